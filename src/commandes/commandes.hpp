@@ -1,0 +1,18 @@
+#pragma once
+
+#include "dialogues.hpp"
+#include "etat.hpp"
+#include "fenetre.hpp"
+#include "repartiteur.hpp"
+
+namespace tessel {
+
+// Registers every native command of the application in `repartiteur`. The
+// references must outlive it.
+void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre);
+
+// Under the process mutex, empties `fichier_courant` and releases its lock
+// file; what `quitter` and a second close request both do.
+void libererFichierCourant(Etat& etat);
+
+}  // namespace tessel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessel {
+
+struct FiltreFichiers {
+  std::string nom;                       // "Planning Tessel'"
+  std::vector<std::string> extensions;   // without the dot: {"tessel"}
+};
+
+// The file dialogs as the command layer sees them. Each call comes from a
+// worker thread and blocks until the user answers; std::nullopt means the user
+// closed the dialog without choosing. GTK's native chooser implements it in the
+// application, a scripted chooser in tests.
+class Dialogues {
+ public:
+  virtual ~Dialogues() = default;
+
+  virtual std::optional<std::filesystem::path> choisirFichierAOuvrir(
+      const std::string& titre, const FiltreFichiers& filtre,
+      const std::optional<std::filesystem::path>& dossierDepart) = 0;
+
+  // The dialog itself confirms overwriting an existing file.
+  virtual std::optional<std::filesystem::path> choisirFichierAEnregistrer(
+      const std::string& titre, const FiltreFichiers& filtre, const std::string& nomPropose,
+      const std::optional<std::filesystem::path>& dossierDepart) = 0;
+
+  virtual std::optional<std::filesystem::path> choisirDossier(
+      const std::string& titre, const std::optional<std::filesystem::path>& dossierDepart) = 0;
+};
+
+}  // namespace tessel

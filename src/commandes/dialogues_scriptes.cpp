@@ -1,0 +1,41 @@
+#include "dialogues_scriptes.hpp"
+
+namespace tessel {
+
+void DialoguesScriptes::repondre(std::optional<std::filesystem::path> reponse) {
+  std::lock_guard verrou(mutex_);
+  reponses_.push_back(std::move(reponse));
+}
+
+std::vector<DialoguesScriptes::Demande> DialoguesScriptes::demandes() const {
+  std::lock_guard verrou(mutex_);
+  return demandes_;
+}
+
+std::optional<std::filesystem::path> DialoguesScriptes::suivante(Demande demande) {
+  std::lock_guard verrou(mutex_);
+  demandes_.push_back(std::move(demande));
+  if (reponses_.empty()) return std::nullopt;
+  auto reponse = std::move(reponses_.front());
+  reponses_.pop_front();
+  return reponse;
+}
+
+std::optional<std::filesystem::path> DialoguesScriptes::choisirFichierAOuvrir(
+    const std::string& titre, const FiltreFichiers& filtre,
+    const std::optional<std::filesystem::path>& dossierDepart) {
+  return suivante({Sorte::ouvrir, titre, filtre, {}, dossierDepart});
+}
+
+std::optional<std::filesystem::path> DialoguesScriptes::choisirFichierAEnregistrer(
+    const std::string& titre, const FiltreFichiers& filtre, const std::string& nomPropose,
+    const std::optional<std::filesystem::path>& dossierDepart) {
+  return suivante({Sorte::enregistrer, titre, filtre, nomPropose, dossierDepart});
+}
+
+std::optional<std::filesystem::path> DialoguesScriptes::choisirDossier(
+    const std::string& titre, const std::optional<std::filesystem::path>& dossierDepart) {
+  return suivante({Sorte::dossier, titre, {}, {}, dossierDepart});
+}
+
+}  // namespace tessel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "dialogues.hpp"
+
+#include <deque>
+#include <mutex>
+
+namespace tessel {
+
+// A chooser that answers from a script instead of a person: each dialog takes
+// the next queued answer (a path, or std::nullopt for "cancelled"); an empty
+// script cancels. Every request is recorded so tests can check what was asked.
+class DialoguesScriptes final : public Dialogues {
+ public:
+  enum class Sorte { ouvrir, enregistrer, dossier };
+
+  struct Demande {
+    Sorte sorte;
+    std::string titre;
+    FiltreFichiers filtre;  // empty for a folder
+    std::string nomPropose; // empty unless saving
+    std::optional<std::filesystem::path> dossierDepart;
+  };
+
+  void repondre(std::optional<std::filesystem::path> reponse);
+  std::vector<Demande> demandes() const;
+
+  std::optional<std::filesystem::path> choisirFichierAOuvrir(
+      const std::string& titre, const FiltreFichiers& filtre,
+      const std::optional<std::filesystem::path>& dossierDepart) override;
+  std::optional<std::filesystem::path> choisirFichierAEnregistrer(
+      const std::string& titre, const FiltreFichiers& filtre, const std::string& nomPropose,
+      const std::optional<std::filesystem::path>& dossierDepart) override;
+  std::optional<std::filesystem::path> choisirDossier(
+      const std::string& titre, const std::optional<std::filesystem::path>& dossierDepart) override;
+
+ private:
+  std::optional<std::filesystem::path> suivante(Demande demande);
+
+  mutable std::mutex mutex_;
+  std::deque<std::optional<std::filesystem::path>> reponses_;
+  std::vector<Demande> demandes_;
+};
+
+}  // namespace tessel

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+
+namespace tessel {
+
+// The native process state: one for the whole process, guarded by `mutex`,
+// which is held for the shortest time and never during a dialog or a write of
+// a planning.
+struct Etat {
+  std::mutex mutex;
+  std::optional<std::filesystem::path> fichier_courant;
+  std::optional<std::filesystem::path> ouverture_en_attente;
+  bool fermeture_demandee = false;
+};
+
+}  // namespace tessel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+
+namespace tessel {
+
+// What a command answers: its JSON result, or the French text shown to the user.
+// Expected failures travel as values; an exception means a programming fault.
+struct Reponse {
+  bool reussie = true;
+  nlohmann::json valeur;  // the result, when reussie
+  std::string erreur;     // the error text, otherwise
+
+  static Reponse resultat(nlohmann::json valeur = nullptr) { return {true, std::move(valeur), {}}; }
+  static Reponse echec(std::string texte) { return {false, nullptr, std::move(texte)}; }
+};
+
+}  // namespace tessel
