@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace tessel {
+
+// The configuration folder (…/fr.velmora.tessel), or none when the home
+// folder cannot be determined.
+std::optional<std::filesystem::path> dossierConfiguration();
+
+// The two kinds of file dialog, each with its remembered folder.
+enum class SorteDossier { plannings, exports };
+
+// Best effort: remembers the folder of `chemin` (or `chemin` itself when it is
+// a folder) for the next dialog of that kind; failures are ignored.
+void memoriserDossier(SorteDossier sorte, const std::filesystem::path& chemin);
+
+// Where a dialog of that kind starts: the remembered folder, the program
+// folder, or the user's documents folder; none when no candidate qualifies.
+std::optional<std::filesystem::path> dossierDeDepart(SorteDossier sorte);
+
+}  // namespace tessel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tessel {
+
+// A proposed name made safe as a file name: its first 70 code points, every
+// character but Unicode letters, digits, space, "-", "_" and "'" replaced by a
+// space, trimmed; "planning" when nothing is left.
+std::string nettoyerNomFichier(std::string_view propose);
+
+// The last component of a path as UTF-8 text (invalid sequences replaced by
+// U+FFFD), or the empty text.
+std::string nomDeFichier(const std::filesystem::path& chemin);
+
+}  // namespace tessel
