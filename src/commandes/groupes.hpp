@@ -1,0 +1,22 @@
+#pragma once
+
+#include "dialogues.hpp"
+#include "etat.hpp"
+#include "fenetre.hpp"
+#include "repartiteur.hpp"
+
+// Each group of native commands registers itself from its own file.
+namespace tessel {
+
+// version, plein_ecran, quitter
+void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Fenetre& fenetre);
+// ouvrir, rouvrir_dernier, confirmer_ouverture, abandonner_ouverture, enregistrer, enregistrer_sous
+void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues);
+// lire_preferences, ecrire_preferences
+void enregistrerCommandesPreferences(Repartiteur& repartiteur);
+// lister_sauvegardes, lire_sauvegarde, copie_avant_restauration
+void enregistrerCommandesSauvegardes(Repartiteur& repartiteur, Etat& etat);
+// exporter_html, exporter_html_dossier, exporter_csv, importer_csv
+void enregistrerCommandesExports(Repartiteur& repartiteur, Dialogues& dialogues);
+
+}  // namespace tessel
