@@ -1,0 +1,243 @@
+#include "fichiers/sauvegardes.hpp"
+
+#include "fichiers/ecriture.hpp"
+#include "fichiers/systeme.hpp"
+#include "fichiers/windows1252.hpp"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace tessel {
+namespace {
+
+constexpr std::string_view extensionCopie = ".tessel";
+constexpr std::string_view prefixeJour = "jour_";
+constexpr std::string_view prefixeAvantRestauration = "avant-restauration_";
+
+bool estChiffre(char c) { return c >= '0' && c <= '9'; }
+
+// Digits everywhere but at the given separator positions.
+bool aLaForme(std::string_view texte, std::string_view modele) {
+  if (texte.size() != modele.size()) return false;
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    if (modele[i] == '9' ? !estChiffre(texte[i]) : texte[i] != modele[i]) return false;
+  }
+  return true;
+}
+
+struct Contenu {
+  std::string octets;
+  std::optional<std::string> erreur;
+};
+
+// The whole file, however large: a backup must hold all of the planning.
+Contenu lireEntierement(const std::filesystem::path& chemin) {
+  Contenu contenu;
+  const int fd = systeme().ouvrir(chemin.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    contenu.erreur = descriptionErreur(errno);
+    return contenu;
+  }
+  char tampon[65536];
+  for (;;) {
+    const ssize_t lus = systeme().lire(fd, tampon, sizeof tampon);
+    if (lus < 0) {
+      if (errno == EINTR) continue;
+      contenu.erreur = descriptionErreur(errno);
+      break;
+    }
+    if (lus == 0) break;
+    contenu.octets.append(tampon, static_cast<std::size_t>(lus));
+  }
+  systeme().fermer(fd);
+  return contenu;
+}
+
+// Whether an entry of the folder is a regular file, by its type when the
+// listing gives it, else by its own metadata (links not followed).
+bool estFichierCopie(const std::filesystem::path& dossier, const dirent& entree) {
+  if (entree.d_type == DT_REG) return true;
+  if (entree.d_type != DT_UNKNOWN) return false;
+  struct stat infos {};
+  return systeme().etatLien((dossier / entree.d_name).c_str(), &infos) == 0 && S_ISREG(infos.st_mode);
+}
+
+std::uintmax_t tailleDe(const std::filesystem::path& chemin) {
+  struct stat infos {};
+  if (systeme().etatLien(chemin.c_str(), &infos) != 0) return 0;
+  return static_cast<std::uintmax_t>(infos.st_size);
+}
+
+}  // namespace
+
+bool estHorodatageHeure(std::string_view texte) { return aLaForme(texte, "9999-99-99_99"); }
+
+bool estHorodatagePrecis(std::string_view texte) { return aLaForme(texte, "9999-99-99_99-99-99"); }
+
+bool estDateCopie(std::string_view texte) { return aLaForme(texte, "9999-99-99"); }
+
+std::string_view nomSorte(SorteCopie sorte) {
+  switch (sorte) {
+    case SorteCopie::heure: return "heure";
+    case SorteCopie::jour: return "jour";
+    case SorteCopie::avant_restauration: return "avant_restauration";
+  }
+  return "";
+}
+
+std::size_t copiesGardees(SorteCopie sorte) {
+  switch (sorte) {
+    case SorteCopie::heure: return 24;
+    case SorteCopie::jour: return 30;
+    case SorteCopie::avant_restauration: return 10;
+  }
+  return 0;
+}
+
+std::filesystem::path dossierSauvegardes(const std::filesystem::path& planning) {
+  std::filesystem::path dossier = planning;
+  dossier += ".sauvegardes";
+  return dossier;
+}
+
+std::string radicalCopies(const std::filesystem::path& planning) {
+  // path::stem keeps a name that begins with its only dot whole (".tessel").
+  const std::string radical = planning.filename().stem().native();
+  if (radical.empty() || !estUtf8(radical)) return "planning";
+  return radical;
+}
+
+std::string nomCopie(std::string_view radical, SorteCopie sorte, std::string_view quand) {
+  std::string nom(radical);
+  nom += '_';
+  if (sorte == SorteCopie::jour) nom += prefixeJour;
+  if (sorte == SorteCopie::avant_restauration) nom += prefixeAvantRestauration;
+  nom += quand;
+  nom += extensionCopie;
+  return nom;
+}
+
+std::optional<Sauvegarde> reconnaitreCopie(std::string_view radical, std::string_view nom) {
+  const std::size_t debut = radical.size() + 1;
+  if (nom.size() < debut + extensionCopie.size() || !nom.starts_with(radical) || nom[radical.size()] != '_' ||
+      !nom.ends_with(extensionCopie)) {
+    return std::nullopt;
+  }
+  const std::string_view milieu = nom.substr(debut, nom.size() - debut - extensionCopie.size());
+  // A middle part that announces a kind is judged as that kind only.
+  if (milieu.starts_with(prefixeJour)) {
+    const std::string_view date = milieu.substr(prefixeJour.size());
+    if (!estDateCopie(date)) return std::nullopt;
+    return Sauvegarde{std::string(nom), SorteCopie::jour, std::string(date)};
+  }
+  if (milieu.starts_with(prefixeAvantRestauration)) {
+    const std::string_view horodatage = milieu.substr(prefixeAvantRestauration.size());
+    if (!estHorodatagePrecis(horodatage)) return std::nullopt;
+    return Sauvegarde{std::string(nom), SorteCopie::avant_restauration, std::string(horodatage)};
+  }
+  if (!estHorodatageHeure(milieu)) return std::nullopt;
+  return Sauvegarde{std::string(nom), SorteCopie::heure, std::string(milieu)};
+}
+
+void ordonnerCopies(std::vector<Sauvegarde>& copies) {
+  // std::string compares its bytes as unsigned char.
+  std::stable_sort(copies.begin(), copies.end(), [](const Sauvegarde& a, const Sauvegarde& b) {
+    if (a.quand != b.quand) return a.quand > b.quand;
+    return a.nom > b.nom;
+  });
+}
+
+ListeCopies listerCopies(const std::filesystem::path& planning) {
+  ListeCopies liste;
+  const std::filesystem::path dossier = dossierSauvegardes(planning);
+  if (!estDossier(dossier)) return liste;
+
+  DIR* flux = systeme().ouvrirDossier(dossier.c_str());
+  if (flux == nullptr) {
+    liste.erreur = descriptionErreur(errno);
+    return liste;
+  }
+  const std::string radical = radicalCopies(planning);
+  for (;;) {
+    errno = 0;
+    const dirent* entree = systeme().lireDossier(flux);
+    if (entree == nullptr) {
+      if (errno != 0) liste.erreur = descriptionErreur(errno);
+      break;
+    }
+    const std::string_view nom = entree->d_name;
+    if (nom == "." || nom == ".." || !estUtf8(nom) || !estFichierCopie(dossier, *entree)) continue;
+    if (auto copie = reconnaitreCopie(radical, nom)) {
+      copie->taille = tailleDe(dossier / copie->nom);
+      liste.copies.push_back(std::move(*copie));
+    }
+  }
+  systeme().fermerDossier(flux);
+  if (liste.erreur) {
+    liste.copies.clear();
+    return liste;
+  }
+  ordonnerCopies(liste.copies);
+  return liste;
+}
+
+std::optional<std::string> faireCopie(const std::filesystem::path& planning, const std::string& nom,
+                                      SorteCopie sorte) {
+  const std::filesystem::path dossier = dossierSauvegardes(planning);
+  if (auto erreur = creerDossiers(dossier)) return erreur;
+
+  struct stat infos {};
+  if (systeme().etatLien((dossier / nom).c_str(), &infos) == 0) return std::nullopt;
+  if (errno != ENOENT) return descriptionErreur(errno);
+
+  const Contenu contenu = lireEntierement(planning);
+  if (contenu.erreur) return contenu.erreur;
+  if (auto erreur = ecrireAtomiquement(dossier / nom, contenu.octets)) return erreur;
+
+  ListeCopies liste = listerCopies(planning);
+  if (liste.erreur) return liste.erreur;
+  std::vector<Sauvegarde> memeSorte;
+  for (Sauvegarde& copie : liste.copies) {
+    if (copie.sorte == sorte) memeSorte.push_back(std::move(copie));
+  }
+  std::stable_sort(memeSorte.begin(), memeSorte.end(),
+                   [](const Sauvegarde& a, const Sauvegarde& b) { return a.quand < b.quand; });
+  const std::size_t gardees = copiesGardees(sorte);
+  for (std::size_t i = 0; i + gardees < memeSorte.size(); ++i) {
+    if (systeme().supprimer((dossier / memeSorte[i].nom).c_str()) != 0) return descriptionErreur(errno);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> copiesAvantEnregistrement(const std::filesystem::path& planning,
+                                                     std::string_view horodatage) {
+  if (!estHorodatageHeure(horodatage)) return std::string("horodatage invalide");
+  // Nothing to keep when the planning is not on disk (yet, or any more).
+  struct stat infos {};
+  if (systeme().etat(planning.c_str(), &infos) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return descriptionErreur(errno);
+  }
+  const std::string radical = radicalCopies(planning);
+  if (auto erreur = faireCopie(planning, nomCopie(radical, SorteCopie::jour, horodatage.substr(0, 10)),
+                               SorteCopie::jour)) {
+    return erreur;
+  }
+  return faireCopie(planning, nomCopie(radical, SorteCopie::heure, horodatage), SorteCopie::heure);
+}
+
+std::optional<std::string> copieAvantRestauration(const std::filesystem::path& planning,
+                                                  std::string_view horodatage) {
+  if (!estHorodatagePrecis(horodatage)) return std::string("horodatage invalide");
+  struct stat infos {};
+  if (systeme().etat(planning.c_str(), &infos) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return descriptionErreur(errno);
+  }
+  return faireCopie(planning, nomCopie(radicalCopies(planning), SorteCopie::avant_restauration, horodatage),
+                    SorteCopie::avant_restauration);
+}
+
+}  // namespace tessel
