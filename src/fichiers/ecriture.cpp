@@ -1,0 +1,50 @@
+#include "fichiers/ecriture.hpp"
+
+#include "fichiers/systeme.hpp"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+namespace tessel {
+
+std::optional<std::string> ecrireAtomiquement(const std::filesystem::path& chemin, std::string_view octets) {
+  std::filesystem::path temporaire = chemin;
+  temporaire += ".tmp";
+
+  // A failure before the rename leaves the temporary file; the next write
+  // empties it. The target is untouched either way.
+  const int fd = systeme().ouvrir(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return descriptionErreur(errno);
+  if (auto erreur = ecrireTout(fd, octets)) {
+    systeme().fermer(fd);
+    return erreur;
+  }
+  if (systeme().synchroniser(fd) != 0) {
+    const int numero = errno;
+    systeme().fermer(fd);
+    return descriptionErreur(numero);
+  }
+  if (systeme().fermer(fd) != 0) return descriptionErreur(errno);
+
+  if (systeme().renommer(temporaire.c_str(), chemin.c_str()) != 0) {
+    const int numero = errno;
+    systeme().supprimer(temporaire.c_str());
+    return descriptionErreur(numero);
+  }
+
+  // The rename is durable only once the folder's entry is on disk.
+  std::filesystem::path dossier = chemin.parent_path();
+  if (dossier.empty()) dossier = ".";
+  const int fdDossier = systeme().ouvrir(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fdDossier < 0) return descriptionErreur(errno);
+  if (systeme().synchroniser(fdDossier) != 0) {
+    const int numero = errno;
+    systeme().fermer(fdDossier);
+    return descriptionErreur(numero);
+  }
+  if (systeme().fermer(fdDossier) != 0) return descriptionErreur(errno);
+  return std::nullopt;
+}
+
+}  // namespace tessel

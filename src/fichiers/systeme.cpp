@@ -1,0 +1,90 @@
+#include "fichiers/systeme.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace tessel {
+namespace {
+
+Systeme& systemeReel() {
+  static Systeme reel;
+  return reel;
+}
+
+std::atomic<Systeme*>& enVigueur() {
+  static std::atomic<Systeme*> courant{&systemeReel()};
+  return courant;
+}
+
+}  // namespace
+
+int Systeme::ouvrir(const char* chemin, int drapeaux, mode_t mode) { return ::open(chemin, drapeaux, mode); }
+ssize_t Systeme::lire(int fd, void* tampon, size_t taille) { return ::read(fd, tampon, taille); }
+ssize_t Systeme::ecrire(int fd, const void* tampon, size_t taille) { return ::write(fd, tampon, taille); }
+int Systeme::synchroniser(int fd) { return ::fsync(fd); }
+int Systeme::fermer(int fd) { return ::close(fd); }
+int Systeme::renommer(const char* source, const char* cible) { return ::rename(source, cible); }
+int Systeme::supprimer(const char* chemin) { return ::unlink(chemin); }
+int Systeme::creerDossier(const char* chemin, mode_t mode) { return ::mkdir(chemin, mode); }
+int Systeme::etat(const char* chemin, struct stat* infos) { return ::stat(chemin, infos); }
+int Systeme::etatLien(const char* chemin, struct stat* infos) { return ::lstat(chemin, infos); }
+ssize_t Systeme::lireLien(const char* chemin, char* tampon, size_t taille) {
+  return ::readlink(chemin, tampon, taille);
+}
+DIR* Systeme::ouvrirDossier(const char* chemin) { return ::opendir(chemin); }
+struct dirent* Systeme::lireDossier(DIR* dossier) { return ::readdir(dossier); }
+int Systeme::fermerDossier(DIR* dossier) { return ::closedir(dossier); }
+
+Systeme& systeme() { return *enVigueur().load(); }
+
+SubstitutionSysteme::SubstitutionSysteme(Systeme& substitut) : precedent_(enVigueur().exchange(&substitut)) {}
+
+SubstitutionSysteme::~SubstitutionSysteme() { enVigueur().store(precedent_); }
+
+std::string descriptionErreur(int numero) {
+  char tampon[256];
+  // GNU strerror_r: thread-safe, may return a static text instead of `tampon`.
+  return ::strerror_r(numero, tampon, sizeof tampon);
+}
+
+std::optional<std::string> ecrireTout(int fd, std::string_view octets) {
+  while (!octets.empty()) {
+    const ssize_t ecrits = systeme().ecrire(fd, octets.data(), octets.size());
+    if (ecrits < 0) {
+      if (errno == EINTR) continue;
+      return descriptionErreur(errno);
+    }
+    if (ecrits == 0) return std::string("écriture sans effet (0 octet écrit)");
+    octets.remove_prefix(static_cast<size_t>(ecrits));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> creerDossiers(const std::filesystem::path& dossier) {
+  if (dossier.empty() || estDossier(dossier)) return std::nullopt;
+  const std::filesystem::path parent = dossier.parent_path();
+  if (parent != dossier && !parent.empty()) {
+    if (auto erreur = creerDossiers(parent)) return erreur;
+  }
+  if (systeme().creerDossier(dossier.c_str(), 0777) == 0) return std::nullopt;
+  const int numero = errno;
+  // Another process may have created it in the meantime.
+  if (numero == EEXIST && estDossier(dossier)) return std::nullopt;
+  return descriptionErreur(numero);
+}
+
+bool estDossier(const std::filesystem::path& chemin) {
+  struct stat infos {};
+  return systeme().etat(chemin.c_str(), &infos) == 0 && S_ISDIR(infos.st_mode);
+}
+
+bool estFichierOrdinaire(const std::filesystem::path& chemin) {
+  struct stat infos {};
+  return systeme().etat(chemin.c_str(), &infos) == 0 && S_ISREG(infos.st_mode);
+}
+
+}  // namespace tessel

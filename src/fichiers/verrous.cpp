@@ -1,0 +1,67 @@
+#include "fichiers/verrous.hpp"
+
+#include "fichiers/lecture.hpp"
+#include "fichiers/noms.hpp"
+#include "fichiers/systeme.hpp"
+#include "fichiers/windows1252.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace tessel {
+namespace {
+
+constexpr std::uintmax_t LIMITE_VERROU = 1024;
+
+// An environment variable counts only when it is set and is valid UTF-8.
+std::optional<std::string> variable(const char* nom) {
+  const char* valeur = std::getenv(nom);
+  if (valeur == nullptr || !estUtf8(valeur)) return std::nullopt;
+  return std::string(valeur);
+}
+
+std::filesystem::path fichierVerrou(const std::filesystem::path& planning) {
+  std::filesystem::path verrou = planning;
+  verrou += ".verrou";
+  return verrou;
+}
+
+// The trimmed content of the lock file, or none when it cannot be read.
+std::optional<std::string> lireVerrou(const std::filesystem::path& planning) {
+  const Lecture lecture = lireTexteBorne(fichierVerrou(planning), LIMITE_VERROU);
+  if (!lecture.reussie) return std::nullopt;
+  return std::string(sansEspacesAutour(lecture.contenu));
+}
+
+}  // namespace
+
+std::string identiteVerrou() {
+  const std::string utilisateur = variable("USERNAME").value_or(variable("USER").value_or(""));
+  const std::string poste = variable("COMPUTERNAME").value_or(variable("HOSTNAME").value_or("ce poste"));
+  return utilisateur + "@" + poste + " (processus " + std::to_string(::getpid()) + ")";
+}
+
+std::optional<std::string> inspecterVerrou(const std::filesystem::path& planning) {
+  auto contenu = lireVerrou(planning);
+  if (contenu && *contenu == identiteVerrou()) return std::nullopt;
+  return contenu;
+}
+
+void prendreVerrou(const std::filesystem::path& planning) {
+  inspecterVerrou(planning);
+  // Written in place, not atomically: the lock is advisory and a torn lock
+  // file only shows a strange identity to another instance.
+  const int fd = systeme().ouvrir(fichierVerrou(planning).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  ecrireTout(fd, identiteVerrou());
+  systeme().fermer(fd);
+}
+
+void libererVerrou(const std::filesystem::path& planning) {
+  // Never delete a lock another instance wrote.
+  if (lireVerrou(planning) == identiteVerrou()) systeme().supprimer(fichierVerrou(planning).c_str());
+}
+
+}  // namespace tessel

@@ -1,0 +1,75 @@
+#include "commandes/commandes.hpp"
+#include "commandes/groupes.hpp"
+#include "fichiers/verrous.hpp"
+#include "outils_fichiers_test.hpp"
+
+namespace tessel {
+namespace {
+
+using essais::echoueAvec;
+using essais::reussitAvec;
+
+struct FenetreFactice final : Fenetre {
+  std::optional<std::string> erreurPleinEcran;
+  std::vector<bool> demandesPleinEcran;
+  int terminaisons = 0;
+
+  std::optional<std::string> pleinEcran(bool actif) override {
+    demandesPleinEcran.push_back(actif);
+    return erreurPleinEcran;
+  }
+  void terminer() override { ++terminaisons; }
+};
+
+class CommandesApplicationTest : public essais::DossierTemporaire {
+ protected:
+  CommandesApplicationTest() { enregistrerCommandesApplication(repartiteur, etat, fenetre); }
+
+  Etat etat;
+  FenetreFactice fenetre;
+  Repartiteur repartiteur;
+};
+
+TEST_F(CommandesApplicationTest, VersionSansFichierOuvert) {
+  EXPECT_TRUE(reussitAvec(repartiteur.appeler("version", nullptr), "2.1.0"));
+}
+
+TEST_F(CommandesApplicationTest, PleinEcranTransmetLaDemandeEtLErreurDeLaFenetre) {
+  EXPECT_TRUE(reussitAvec(repartiteur.appeler("plein_ecran", {{"actif", true}}), nullptr));
+  fenetre.erreurPleinEcran = "fenêtre introuvable";
+  EXPECT_TRUE(echoueAvec(repartiteur.appeler("plein_ecran", {{"actif", false}}), "fenêtre introuvable"));
+  EXPECT_EQ(fenetre.demandesPleinEcran, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(repartiteur.appeler("plein_ecran", {{"actif", "oui"}}).reussie);
+}
+
+TEST_F(CommandesApplicationTest, QuitterLibereLeVerrouDuFichierCourantPuisTermine) {
+  const auto planning = racine() / "Équipe.tessel";
+  essais::ecrireFichier(planning, "{}");
+  prendreVerrou(planning);
+  ASSERT_TRUE(std::filesystem::exists(racine() / "Équipe.tessel.verrou"));
+  etat.fichier_courant = planning;
+
+  EXPECT_TRUE(reussitAvec(repartiteur.appeler("quitter", nullptr), nullptr));
+  EXPECT_FALSE(std::filesystem::exists(racine() / "Équipe.tessel.verrou"));
+  EXPECT_FALSE(etat.fichier_courant);
+  EXPECT_EQ(fenetre.terminaisons, 1);
+}
+
+TEST_F(CommandesApplicationTest, QuitterNeSupprimePasLeVerrouDUneAutreInstance) {
+  const auto planning = racine() / "Équipe.tessel";
+  essais::ecrireFichier(planning, "{}");
+  essais::ecrireFichier(racine() / "Équipe.tessel.verrou", "marie@poste-2 (processus 1)");
+  etat.fichier_courant = planning;
+
+  EXPECT_TRUE(reussitAvec(repartiteur.appeler("quitter", nullptr), nullptr));
+  EXPECT_EQ(essais::lireFichier(racine() / "Équipe.tessel.verrou"), "marie@poste-2 (processus 1)");
+  EXPECT_EQ(fenetre.terminaisons, 1);
+}
+
+TEST_F(CommandesApplicationTest, QuitterSansFichierTermineQuandMeme) {
+  EXPECT_TRUE(reussitAvec(repartiteur.appeler("quitter", nullptr), nullptr));
+  EXPECT_EQ(fenetre.terminaisons, 1);
+}
+
+}  // namespace
+}  // namespace tessel
