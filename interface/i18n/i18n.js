@@ -1,0 +1,120 @@
+// Text lookup and number writing in the interface language.
+//
+// The two dictionaries map a key to an entry: a text with {placeholders}, a
+// list of texts, or a rule (a function of the parameter record) for plurals,
+// agreements and optional parts. The dictionaries may import the rule helpers
+// below while this module imports them: the helpers are hoisted function
+// declarations that read no module state when a dictionary builds its rules,
+// so the import cycle is safe in either evaluation order.
+import { FR } from "./fr.js";
+import { EN } from "./en.js";
+
+/** @typedef {string | string[] | ((p: Record<string, any>) => string)} Entree */
+
+/** The interface languages, French first (it is also the fallback). */
+export const LANGUES = Object.freeze(["fr", "en"]);
+
+/** @type {Record<string, Record<string, Entree>>} */
+const DICTIONNAIRES = { fr: FR, en: EN };
+
+let courante = "fr";
+
+/**
+ * Makes `l` the current language when it is "fr" or "en", French otherwise.
+ * @param {unknown} l
+ * @returns {string} the new current language
+ */
+export function choisirLangue(l) {
+  courante = l === "en" ? "en" : "fr";
+  return courante;
+}
+
+/**
+ * The current language; also the collation language of sorted names.
+ * @returns {string}
+ */
+export function langue() {
+  return courante;
+}
+
+/**
+ * The language proposed for a system language tag: English for "en" alone or
+ * followed by a separator ("en-GB", "EN"), French for anything else, a tag
+ * merely starting with the letters ("english") or a missing tag included.
+ * @param {unknown} code
+ * @returns {string}
+ */
+export function langueSysteme(code) {
+  if (typeof code !== "string") return "fr";
+  return /^en(?![\p{L}\p{Nd}_])/iu.test(code) ? "en" : "fr";
+}
+
+/**
+ * @param {Record<string, Entree>} dictionnaire
+ * @param {string} cle
+ */
+function possede(dictionnaire, cle) {
+  // Own keys only: "constructor" or "toString" must not find Object's members.
+  return Object.prototype.hasOwnProperty.call(dictionnaire, cle);
+}
+
+/**
+ * The entry of a key in the current language, else in French, else the key
+ * itself; a rule is applied to `p`, a text has its placeholders filled.
+ * @param {string} cle
+ * @param {Record<string, any>} [p]
+ * @returns {any} a text, or the list of texts of a list entry
+ */
+export function t(cle, p) {
+  const parametres = p ?? {};
+  const dictionnaire = DICTIONNAIRES[courante];
+  const entree = possede(dictionnaire, cle) ? dictionnaire[cle] : possede(FR, cle) ? FR[cle] : undefined;
+  if (entree === undefined) return cle;
+  if (typeof entree === "function") return entree(parametres);
+  if (typeof entree === "string") return remplir(entree, parametres);
+  return entree;
+}
+
+/**
+ * Replaces each {name} (letters, digits, underscores) by the parameter of
+ * that name; a placeholder without parameter stays as written.
+ * @param {string} texte
+ * @param {Record<string, any>} [p]
+ * @returns {string}
+ */
+export function remplir(texte, p = {}) {
+  return texte.replace(/\{([\p{L}\p{Nd}_]+)\}/gu, (motif, nom) =>
+    p != null && Object.prototype.hasOwnProperty.call(p, nom) && p[nom] !== undefined ? String(p[nom]) : motif,
+  );
+}
+
+/**
+ * A rule entry choosing between a singular and a plural text by the count in
+ * parameter `nom` (plural above 1, so 0 takes the singular), placeholders
+ * filled. Example: `pluriel("{n} tâche", "{n} tâches")`.
+ * @param {string} singulier
+ * @param {string} plurielle
+ * @param {string} [nom] name of the count parameter, "n" by default
+ * @returns {(p: Record<string, any>) => string}
+ */
+export function pluriel(singulier, plurielle, nom = "n") {
+  return (p = {}) => remplir(Number(p?.[nom]) > 1 ? plurielle : singulier, p);
+}
+
+/**
+ * A number for display: rounded to the hundredth (a half goes up), shortest
+ * form, no thousands separator, decimal comma in French.
+ * @param {number} n
+ * @returns {string}
+ */
+export function nombre(n) {
+  if (!Number.isFinite(n)) return String(n);
+  // Shift the decimal point in the shortest decimal writing of n rather than
+  // multiplying by 100: 2.345 * 100 is 234.49999999999997 in binary floating
+  // point, while the text "2.345e2" reads as exactly 234.5.
+  const [mantisse, exposant = "0"] = String(n).split("e");
+  const centiemes = Math.round(Number(`${mantisse}e${Number(exposant) + 2}`));
+  const arrondi = centiemes / 100 || 0; // -0 and a negative half rounded to 0 write "0"
+  const texte = String(arrondi);
+  return courante === "fr" ? texte.replace(".", ",") : texte;
+}
