@@ -14,8 +14,15 @@ import { EN } from "./en.js";
 /** The interface languages, French first (it is also the fallback). */
 export const LANGUES = Object.freeze(["fr", "en"]);
 
-/** @type {Record<string, Record<string, Entree>>} */
-const DICTIONNAIRES = { fr: FR, en: EN };
+/**
+ * The dictionary of a language, read at call time: when a dictionary module is
+ * evaluated first, this module runs before its dictionaries are initialised.
+ * @param {string} l
+ * @returns {Record<string, Entree>}
+ */
+function dictionnaireDe(l) {
+  return /** @type {Record<string, Entree>} */ (l === "en" ? EN : FR);
+}
 
 let courante = "fr";
 
@@ -67,8 +74,9 @@ function possede(dictionnaire, cle) {
  */
 export function t(cle, p) {
   const parametres = p ?? {};
-  const dictionnaire = DICTIONNAIRES[courante];
-  const entree = possede(dictionnaire, cle) ? dictionnaire[cle] : possede(FR, cle) ? FR[cle] : undefined;
+  const dictionnaire = dictionnaireDe(courante);
+  const francais = dictionnaireDe("fr");
+  const entree = possede(dictionnaire, cle) ? dictionnaire[cle] : possede(francais, cle) ? francais[cle] : undefined;
   if (entree === undefined) return cle;
   if (typeof entree === "function") return entree(parametres);
   if (typeof entree === "string") return remplir(entree, parametres);
