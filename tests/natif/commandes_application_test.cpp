@@ -6,8 +6,8 @@
 namespace tessel {
 namespace {
 
-using essais::echoueAvec;
-using essais::reussitAvec;
+using essais_fichiers::echoueAvec;
+using essais_fichiers::reussitAvec;
 
 struct FenetreFactice final : Fenetre {
   std::optional<std::string> erreurPleinEcran;
@@ -21,7 +21,7 @@ struct FenetreFactice final : Fenetre {
   void terminer() override { ++terminaisons; }
 };
 
-class CommandesApplicationTest : public essais::DossierTemporaire {
+class CommandesApplicationTest : public essais_fichiers::DossierTemporaire {
  protected:
   CommandesApplicationTest() { enregistrerCommandesApplication(repartiteur, etat, fenetre); }
 
@@ -44,7 +44,7 @@ TEST_F(CommandesApplicationTest, PleinEcranTransmetLaDemandeEtLErreurDeLaFenetre
 
 TEST_F(CommandesApplicationTest, QuitterLibereLeVerrouDuFichierCourantPuisTermine) {
   const auto planning = racine() / "Équipe.tessel";
-  essais::ecrireFichier(planning, "{}");
+  essais_fichiers::ecrireFichier(planning, "{}");
   prendreVerrou(planning);
   ASSERT_TRUE(std::filesystem::exists(racine() / "Équipe.tessel.verrou"));
   etat.fichier_courant = planning;
@@ -57,12 +57,12 @@ TEST_F(CommandesApplicationTest, QuitterLibereLeVerrouDuFichierCourantPuisTermin
 
 TEST_F(CommandesApplicationTest, QuitterNeSupprimePasLeVerrouDUneAutreInstance) {
   const auto planning = racine() / "Équipe.tessel";
-  essais::ecrireFichier(planning, "{}");
-  essais::ecrireFichier(racine() / "Équipe.tessel.verrou", "marie@poste-2 (processus 1)");
+  essais_fichiers::ecrireFichier(planning, "{}");
+  essais_fichiers::ecrireFichier(racine() / "Équipe.tessel.verrou", "marie@poste-2 (processus 1)");
   etat.fichier_courant = planning;
 
   EXPECT_TRUE(reussitAvec(repartiteur.appeler("quitter", nullptr), nullptr));
-  EXPECT_EQ(essais::lireFichier(racine() / "Équipe.tessel.verrou"), "marie@poste-2 (processus 1)");
+  EXPECT_EQ(essais_fichiers::lireFichier(racine() / "Équipe.tessel.verrou"), "marie@poste-2 (processus 1)");
   EXPECT_EQ(fenetre.terminaisons, 1);
 }
 

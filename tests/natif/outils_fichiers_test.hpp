@@ -1,9 +1,12 @@
 #pragma once
 
 #include "commandes/reponse.hpp"
+#include "fichiers/systeme.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace tessel::essais {
+namespace tessel::essais_fichiers {
 
 // Sets an environment variable for the lifetime of the object (std::nullopt
 // unsets it) and restores the previous value afterwards.
@@ -86,6 +89,48 @@ class DossierTemporaire : public ::testing::Test {
   Environnement xdg_;
 };
 
+// Makes the `rang`-th call (from 1) of one kind fail with `numero`; every
+// other call goes to the system. Counting by rank reaches the second open or
+// fsync of an atomic write: the one of the folder.
+class PanneAuRang : public Systeme {
+ public:
+  enum class Appel { ouvrir, ecrire, synchroniser, fermer, renommer, etat };
+
+  PanneAuRang(Appel appel, int rang, int numero) : appel_(appel), rang_(rang), numero_(numero) {}
+
+  int ouvrir(const char* chemin, int drapeaux, mode_t mode) override {
+    return frappe(Appel::ouvrir) ? -1 : Systeme::ouvrir(chemin, drapeaux, mode);
+  }
+  ssize_t ecrire(int fd, const void* tampon, size_t taille) override {
+    if (frappe(Appel::ecrire)) return numero_ == 0 ? 0 : -1;  // 0: a write that writes nothing
+    return Systeme::ecrire(fd, tampon, taille);
+  }
+  int synchroniser(int fd) override { return frappe(Appel::synchroniser) ? -1 : Systeme::synchroniser(fd); }
+  int fermer(int fd) override {
+    // The descriptor is closed all the same, as close(2) does on Linux.
+    const int resultat = Systeme::fermer(fd);
+    return frappe(Appel::fermer) ? -1 : resultat;
+  }
+  int renommer(const char* source, const char* cible) override {
+    return frappe(Appel::renommer) ? -1 : Systeme::renommer(source, cible);
+  }
+  int etat(const char* chemin, struct stat* infos) override {
+    return frappe(Appel::etat) ? -1 : Systeme::etat(chemin, infos);
+  }
+
+ private:
+  bool frappe(Appel appel) {
+    if (appel != appel_ || ++vus_ != rang_) return false;
+    errno = numero_;
+    return true;
+  }
+
+  Appel appel_;
+  int rang_;
+  int numero_;
+  int vus_ = 0;
+};
+
 // "This command succeeded with this result."
 inline ::testing::AssertionResult reussitAvec(const Reponse& reponse, const nlohmann::json& attendu) {
   if (!reponse.reussie) return ::testing::AssertionFailure() << "échec inattendu : " << reponse.erreur;
@@ -104,4 +149,4 @@ inline ::testing::AssertionResult echoueAvec(const Reponse& reponse, const std::
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace tessel::essais
+}  // namespace tessel::essais_fichiers
