@@ -1,4 +1,5 @@
-#include "fichiers/ecriture.hpp"
+#include "commandes/dialogues_scriptes.hpp"
+#include "commandes/groupes.hpp"
 #include "fichiers/sauvegardes.hpp"
 #include "outils_fichiers_test.hpp"
 #include "panne_systeme_test.hpp"
@@ -114,15 +115,20 @@ TEST(SauvegardesTest, OrdreDecroissantOctetParOctet) {
 
 class SauvegardesDisqueTest : public essais_fichiers::DossierTemporaire {
  protected:
-  SauvegardesDisqueTest() : planning_(racine() / "plannings" / "Équipe.tessel") {}
+  SauvegardesDisqueTest() : planning_(racine() / "plannings" / "Équipe.tessel") {
+    std::filesystem::create_directories(planning_.parent_path());
+    enregistrerCommandesFichiers(repartiteur_, etat_, dialogues_);
+    etat_.fichier_courant = planning_;
+  }
 
   const std::filesystem::path& planning() const { return planning_; }
   std::filesystem::path dossier() const { return dossierSauvegardes(planning_); }
 
-  // What a save does to the disk: copies of the file as it was, then the write.
+  // The save command of the current planning; its error text, if any.
   std::optional<std::string> enregistrer(const std::string& contenu, const std::string& horodatage) {
-    if (auto erreur = copiesAvantEnregistrement(planning_, horodatage)) return erreur;
-    return ecrireAtomiquement(planning_, contenu);
+    const Reponse reponse = repartiteur_.appeler("enregistrer", {{"contenu", contenu}, {"horodatage", horodatage}});
+    if (reponse.reussie) return std::nullopt;
+    return reponse.erreur;
   }
 
   void deposerCopie(SorteCopie sorte, const std::string& quand, const std::string& contenu = "ancienne") {
@@ -133,6 +139,9 @@ class SauvegardesDisqueTest : public essais_fichiers::DossierTemporaire {
 
  private:
   std::filesystem::path planning_;
+  Etat etat_;
+  DialoguesScriptes dialogues_;
+  Repartiteur repartiteur_;
 };
 
 TEST_F(SauvegardesDisqueTest, UneCopieHoraireParHeureAvecLeContenuAvantLaPremiere) {
@@ -162,7 +171,6 @@ TEST_F(SauvegardesDisqueTest, DossierCreeAvecLesDroitsDuMasque) {
 }
 
 TEST_F(SauvegardesDisqueTest, PlanningAbsentSansCopie) {
-  std::filesystem::create_directories(planning().parent_path());
   ASSERT_EQ(enregistrer("v1", "2024-05-13_09"), std::nullopt);
   EXPECT_FALSE(std::filesystem::exists(dossier()));
   EXPECT_EQ(lireFichier(planning()), "v1");
@@ -343,7 +351,7 @@ TEST_F(SauvegardesDisqueTest, PannesDUneCopieLaissentLePlanningIntact) {
       SubstitutionSysteme substitution(panne);
       erreur = enregistrer("après", "2024-05-13_09");
     }
-    EXPECT_EQ(erreur, descriptionErreur(c.numero));
+    EXPECT_EQ(erreur, "copie de sauvegarde impossible : " + descriptionErreur(c.numero));
     EXPECT_GE(panne.tentatives(), 1);
     EXPECT_EQ(lireFichier(planning()), "avant");
   }
