@@ -69,7 +69,7 @@ function possede(dictionnaire, cle) {
  * The entry of a key in the current language, else in French, else the key
  * itself; a rule is applied to `p`, a text has its placeholders filled.
  * @param {string} cle
- * @param {Record<string, any>} [p]
+ * @param {Record<string, any> | null} [p]
  * @returns {any} a text, or the list of texts of a list entry
  */
 export function t(cle, p) {
@@ -87,7 +87,7 @@ export function t(cle, p) {
  * Replaces each {name} (letters, digits, underscores) by the parameter of
  * that name; a placeholder without parameter stays as written.
  * @param {string} texte
- * @param {Record<string, any>} [p]
+ * @param {Record<string, any> | null} [p]
  * @returns {string}
  */
 export function remplir(texte, p = {}) {
@@ -99,14 +99,24 @@ export function remplir(texte, p = {}) {
 /**
  * A rule entry choosing between a singular and a plural text by the count in
  * parameter `nom` (plural above 1, so 0 takes the singular), placeholders
- * filled. Example: `pluriel("{n} tâche", "{n} tâches")`.
+ * filled. The count may be a number or a number already written by `nombre`
+ * ("1,5"). Example: `pluriel("{n} tâche", "{n} tâches")`.
  * @param {string} singulier
  * @param {string} plurielle
  * @param {string} [nom] name of the count parameter, "n" by default
  * @returns {(p: Record<string, any>) => string}
  */
 export function pluriel(singulier, plurielle, nom = "n") {
-  return (p = {}) => remplir(Number(p?.[nom]) > 1 ? plurielle : singulier, p);
+  return (p = {}) => remplir(estPluriel(p?.[nom]) ? plurielle : singulier, p);
+}
+
+/**
+ * Whether a count takes the plural: above 1, in either decimal writing.
+ * @param {unknown} compte
+ * @returns {boolean}
+ */
+export function estPluriel(compte) {
+  return Number(typeof compte === "string" ? compte.replace(",", ".") : compte) > 1;
 }
 
 /**
