@@ -1,0 +1,638 @@
+// Strict validation of a planning, and the reader and writer of its file text.
+//
+// Every check stops at the first fault and raises an ErreurValidation carrying
+// the path of the faulty value; `validerPlanning` and `lirePlanning` turn that
+// error into a read result and let every other error through, since any other
+// error is a fault of the program, not of the data.
+//
+// Records are walked along their known structure only: a value of the wrong
+// kind is refused without being looked into, so an arbitrarily deep or large
+// JSON value costs no more than its first level. Field names are read as own
+// properties, so keys such as "__proto__" or "constructor" are plain unknown
+// fields.
+import { t, nombre } from "../i18n/i18n.js";
+import {
+  FORMAT,
+  VERSION_FORMAT,
+  LIMITES,
+  PREFIXES,
+  LONGUEUR_IDENTIFIANT,
+  STATUTS,
+  PRIORITES,
+  DEMI_JOURNEES,
+} from "./modele.js";
+import { estDateValide, debutSemaine, jourSemaine, CALENDRIERS } from "./calendrier.js";
+import { boucle } from "./dependances.js";
+import { migrer } from "./migration.js";
+import { decoderJson, clesDe } from "./json.js";
+
+export { LIMITES };
+
+export class ErreurValidation extends Error {
+  /**
+   * @param {string} chemin path of the faulty value
+   * @param {string} texte localised text of the fault
+   */
+  constructor(chemin, texte) {
+    super(chemin + t("ponct.deuxPoints") + texte);
+    this.name = "ErreurValidation";
+    this.chemin = chemin;
+  }
+}
+
+/**
+ * @param {string} chemin
+ * @param {string} cle
+ * @param {Record<string, unknown>} [p]
+ * @returns {never}
+ */
+function echec(chemin, cle, p) {
+  throw new ErreurValidation(chemin, String(t(cle, p)));
+}
+
+/** @param {unknown} v @returns {v is Record<string, unknown>} */
+const estObjet = (v) => typeof v === "object" && v !== null && !Array.isArray(v);
+
+const aLui = Object.prototype.hasOwnProperty;
+
+// Numbers in messages and in the file: shortest round-trip digits, never an exponent.
+/** @param {number} n @returns {string} */
+export function ecrireNombre(n) {
+  const s = String(n);
+  const e = s.indexOf("e");
+  if (e < 0) return s;
+  const signe = s[0] === "-" ? "-" : "";
+  const [entier, fraction = ""] = s.slice(signe.length, e).split(".");
+  const chiffres = entier + fraction;
+  const point = entier.length + Number(s.slice(e + 1));
+  if (point <= 0) return signe + "0." + "0".repeat(-point) + chiffres;
+  if (point >= chiffres.length) return signe + chiffres + "0".repeat(point - chiffres.length);
+  return signe + chiffres.slice(0, point) + "." + chiffres.slice(point);
+}
+
+/** @param {unknown} v JSON form of a value in a message; containers are abbreviated */
+function formeJson(v) {
+  if (v === undefined) return "undefined";
+  if (typeof v === "number") return Number.isFinite(v) ? ecrireNombre(v) : String(v);
+  if (Array.isArray(v)) return "[…]";
+  if (typeof v === "object" && v !== null) return "{…}";
+  return JSON.stringify(v);
+}
+
+// ---- single values ----
+
+const REFUSES = /[\u0000-\u0008\u000b-\u001f\u007f-\u009f\u200b-\u200f\u202a-\u202e\u2060-\u2064\u2066-\u2069\ufeff]/;
+const ESPACE = "[\\t\\n\\u000b\\f\\r \\u00a0\\u1680\\u2000-\\u200a\\u2028\\u2029\\u202f\\u205f\\u3000\\ufeff]";
+const ESPACE_AUX_BORDS = new RegExp(`^${ESPACE}|${ESPACE}$`);
+const ASCII_VISIBLE = /^[\x20-\x7e]*$/;
+const SURROGAT = /[\ud800-\udfff]/;
+
+/** @param {string} s length in code points (an unpaired surrogate counts as one) */
+function longueur(s) {
+  if (!SURROGAT.test(s)) return s.length;
+  let n = 0;
+  for (const _ of s) n++;
+  return n;
+}
+
+/**
+ * @param {unknown} v
+ * @param {string} chemin
+ * @param {number} min 0 or 1
+ * @param {number} max
+ * @param {boolean} [multiligne]
+ */
+function texte(v, chemin, min, max, multiligne = false) {
+  if (typeof v !== "string") echec(chemin, "val.texte");
+  const ascii = ASCII_VISIBLE.test(v);
+  const n = ascii ? v.length : longueur(v);
+  if (n < min) echec(chemin, "val.texteVide");
+  if (n > max) echec(chemin, "val.texteLong", { n, max });
+  if (ascii) {
+    if (!multiligne && ESPACE_AUX_BORDS.test(v)) echec(chemin, "val.espaces");
+    return;
+  }
+  if (v.normalize("NFC") !== v) echec(chemin, "val.nfc");
+  if (REFUSES.test(v)) echec(chemin, "val.controle");
+  if (multiligne) return;
+  if (v.includes("\n") || v.includes("\t")) echec(chemin, "val.retour");
+  if (ESPACE_AUX_BORDS.test(v)) echec(chemin, "val.espaces");
+}
+
+/**
+ * @param {unknown} v
+ * @param {string} chemin
+ * @param {number} min
+ * @param {number} max
+ * @param {{ entier?: boolean, pas?: number }} [regle]
+ */
+function nombreBorne(v, chemin, min, max, { entier = false, pas } = {}) {
+  if (typeof v !== "number" || !Number.isFinite(v)) echec(chemin, "val.nombre");
+  if (entier && !Number.isInteger(v)) echec(chemin, "val.entier");
+  if (v < min || v > max) echec(chemin, "val.bornes", { v: ecrireNombre(v), min: ecrireNombre(min), max: ecrireNombre(max) });
+  if (pas !== undefined) {
+    const q = v / pas;
+    if (Math.abs(q - Math.round(q)) > 1e-9) echec(chemin, "val.pas", { pas: nombre(pas) });
+  }
+}
+
+/** @param {unknown} v @param {string} chemin */
+function date(v, chemin) {
+  if (!estDateValide(v)) echec(chemin, "val.date");
+}
+
+/** @param {unknown} v @param {string} chemin @param {number} max @returns {unknown[]} */
+function liste(v, chemin, max) {
+  if (!Array.isArray(v)) echec(chemin, "val.liste");
+  if (v.length > max) echec(chemin, "val.listeLongue", { n: v.length, max });
+  return v;
+}
+
+/** @param {unknown} v @param {string} chemin @param {readonly unknown[]} possibles */
+function choix(v, chemin, possibles) {
+  if (!possibles.includes(v)) echec(chemin, "val.choix", { v: formeJson(v), possibles: possibles.join(", ") });
+}
+
+/** @param {unknown} v @param {string} chemin */
+function booleen(v, chemin) {
+  if (v !== true && v !== false) echec(chemin, "val.booleen");
+}
+
+const COULEUR = /^#[0-9a-fA-F]{6}$/;
+/** @param {unknown} v @param {string} chemin */
+function couleur(v, chemin) {
+  if (typeof v !== "string" || !COULEUR.test(v)) echec(chemin, "val.couleur");
+}
+
+/** @type {Map<string, RegExp>} */
+const formesIdentifiant = new Map();
+/** @param {string} type */
+function formeIdentifiant(type) {
+  let forme = formesIdentifiant.get(type);
+  if (!forme) {
+    forme = new RegExp(`^${PREFIXES[type]}-[a-z0-9]{${LONGUEUR_IDENTIFIANT}}$`);
+    formesIdentifiant.set(type, forme);
+  }
+  return forme;
+}
+
+/** @param {unknown} v @param {string} chemin @param {string} type a key of PREFIXES */
+function identifiant(v, chemin, type) {
+  if (typeof v !== "string" || !formeIdentifiant(type).test(v)) echec(chemin, "val.identifiant", { type });
+}
+
+/**
+ * @param {unknown} v
+ * @param {string} chemin
+ * @param {readonly string[]} attendus
+ * @returns {Record<string, any>}
+ */
+function champsExacts(v, chemin, attendus) {
+  if (!estObjet(v)) echec(chemin, "val.objet");
+  for (const cle of clesDe(v)) {
+    if (!attendus.includes(cle)) echec(chemin, "val.champInconnu", { cle });
+  }
+  for (const cle of attendus) {
+    if (!aLui.call(v, cle)) echec(chemin, "val.champManquant", { cle });
+  }
+  return v;
+}
+
+/** @param {unknown} v @param {string} chemin */
+function joursTravailles(v, chemin) {
+  const jours = liste(v, chemin, 7);
+  jours.forEach((j, i) => nombreBorne(j, `${chemin}[${i}]`, 1, 7, { entier: true }));
+  if (new Set(jours).size !== jours.length) echec(chemin, "val.jourDouble");
+}
+
+/** @param {Record<string, unknown>} r @param {string} chemin path of the record holding both lists */
+function feriesManuels(r, chemin) {
+  const cheminAjoutes = chemin + ".feries_ajoutes";
+  liste(r.feries_ajoutes, cheminAjoutes, LIMITES.feriesManuels).forEach((f, i) => {
+    const c = `${cheminAjoutes}[${i}]`;
+    const ferie = champsExacts(f, c, ["date", "nom"]);
+    date(ferie.date, c + ".date");
+    texte(ferie.nom, c + ".nom", 1, LIMITES.nomFerie);
+  });
+  const cheminRetires = chemin + ".feries_retires";
+  liste(r.feries_retires, cheminRetires, LIMITES.feriesManuels).forEach((d, i) => date(d, `${cheminRetires}[${i}]`));
+}
+
+/**
+ * @param {unknown} v
+ * @param {string} chemin
+ * @param {number | null} premierJour first weekday, or null where weeks are not checked
+ */
+function placement(v, chemin, premierJour) {
+  if (!estObjet(v)) echec(chemin, "val.objet");
+  choix(aLui.call(v, "type") ? v.type : undefined, chemin + ".type", ["jour", "semaine"]);
+  if (v.type === "jour") {
+    champsExacts(v, chemin, ["type", "date"]);
+    date(v.date, chemin + ".date");
+    return;
+  }
+  champsExacts(v, chemin, ["type", "debut"]);
+  date(v.debut, chemin + ".debut");
+  if (premierJour !== null && debutSemaine(/** @type {string} */ (v.debut), premierJour) !== v.debut) {
+    echec(chemin + ".debut", "val.pasPremierJour");
+  }
+}
+
+const SANS_IDENTIFIANT = Symbol("sans identifiant");
+/** @param {unknown[]} elements @param {string} chemin */
+function identifiantsUniques(elements, chemin) {
+  const vus = new Set();
+  elements.forEach((e, i) => {
+    const id = estObjet(e) && aLui.call(e, "id") ? e.id : SANS_IDENTIFIANT;
+    if (vus.has(id)) echec(`${chemin}[${i}].id`, "val.idDouble");
+    vus.add(id);
+  });
+}
+
+/** @param {Record<string, any>} r @param {string} champ */
+const valeur = (r, champ) => r[champ];
+
+// ---- records ----
+
+/**
+ * Planning name: single-line text of 1 to 100 characters.
+ * @param {unknown} nom
+ * @param {string} [chemin]
+ * @returns {void}
+ */
+export function validerNomPlanning(nom, chemin = "nom") {
+  texte(nom, chemin, 1, LIMITES.nomPlanning);
+}
+
+/**
+ * @param {unknown} r settings record
+ * @param {string} [chemin]
+ * @returns {void}
+ */
+export function validerReglages(r, chemin = "reglages") {
+  const reglages = champsExacts(r, chemin, ["premier_jour_semaine", "equipe", "alertes"]);
+  nombreBorne(reglages.premier_jour_semaine, chemin + ".premier_jour_semaine", 1, 7, { entier: true });
+  const cheminEquipe = chemin + ".equipe";
+  const equipe = champsExacts(reglages.equipe, cheminEquipe, [
+    "heures_par_jour",
+    "jours_travailles",
+    "feries",
+    "feries_ajoutes",
+    "feries_retires",
+  ]);
+  nombreBorne(equipe.heures_par_jour, cheminEquipe + ".heures_par_jour", 0.25, LIMITES.heuresParJourMax, { pas: 0.01 });
+  joursTravailles(equipe.jours_travailles, cheminEquipe + ".jours_travailles");
+  choix(equipe.feries, cheminEquipe + ".feries", Object.keys(CALENDRIERS));
+  feriesManuels(equipe, cheminEquipe);
+  const cheminAlertes = chemin + ".alertes";
+  const alertes = champsExacts(reglages.alertes, cheminAlertes, ["seuil_echeance_jours", "bloquee_jours"]);
+  nombreBorne(alertes.seuil_echeance_jours, cheminAlertes + ".seuil_echeance_jours", 0, LIMITES.seuilEcheanceMax, { entier: true });
+  nombreBorne(alertes.bloquee_jours, cheminAlertes + ".bloquee_jours", 1, LIMITES.bloqueeJoursMax, { entier: true });
+}
+
+const CHAMPS_PERSONNE = [
+  "id",
+  "nom",
+  "initiales",
+  "couleur",
+  "heures_par_jour",
+  "jours_travailles",
+  "feries",
+  "feries_ajoutes",
+  "feries_retires",
+  "absences",
+  "archivee",
+];
+
+/**
+ * @param {unknown} p person record
+ * @param {string} [chemin]
+ * @returns {void}
+ */
+export function validerPersonne(p, chemin = "personne") {
+  const personne = champsExacts(p, chemin, CHAMPS_PERSONNE);
+  identifiant(personne.id, chemin + ".id", "personne");
+  texte(personne.nom, chemin + ".nom", 1, LIMITES.nomPersonne);
+  texte(personne.initiales, chemin + ".initiales", 1, 3);
+  couleur(personne.couleur, chemin + ".couleur");
+  if (personne.heures_par_jour !== null) {
+    nombreBorne(personne.heures_par_jour, chemin + ".heures_par_jour", 0.25, LIMITES.heuresParJourMax, { pas: 0.01 });
+  }
+  if (personne.jours_travailles !== null) joursTravailles(personne.jours_travailles, chemin + ".jours_travailles");
+  if (personne.feries !== null) choix(personne.feries, chemin + ".feries", Object.keys(CALENDRIERS));
+  feriesManuels(personne, chemin);
+  const cheminAbsences = chemin + ".absences";
+  liste(personne.absences, cheminAbsences, LIMITES.absences).forEach((a, i) => {
+    const c = `${cheminAbsences}[${i}]`;
+    const absence = champsExacts(a, c, ["debut", "fin", "demi_journee", "motif"]);
+    date(absence.debut, c + ".debut");
+    date(absence.fin, c + ".fin");
+    if (absence.fin < absence.debut) echec(c, "val.finAvantDebut");
+    if (absence.demi_journee !== null) {
+      choix(absence.demi_journee, c + ".demi_journee", DEMI_JOURNEES);
+      if (absence.debut !== absence.fin) echec(c, "val.demiJournee");
+    }
+    if (absence.motif !== null) texte(absence.motif, c + ".motif", 1, LIMITES.motifAbsence);
+  });
+  booleen(personne.archivee, chemin + ".archivee");
+}
+
+/**
+ * @param {unknown} c project field record
+ * @param {string} [chemin]
+ * @returns {void}
+ */
+export function validerChampProjet(c, chemin = "champ") {
+  const champ = champsExacts(c, chemin, ["id", "nom", "visible", "entete"]);
+  identifiant(champ.id, chemin + ".id", "champ");
+  texte(champ.nom, chemin + ".nom", 1, LIMITES.nomChamp);
+  booleen(champ.visible, chemin + ".visible");
+  booleen(champ.entete, chemin + ".entete");
+}
+
+/**
+ * The whole list of project fields.
+ * @param {unknown} champs
+ * @param {string} [chemin]
+ * @returns {void}
+ */
+export function validerChampsProjet(champs, chemin = "champs_projet") {
+  const elements = liste(champs, chemin, LIMITES.champsProjet);
+  elements.forEach((c, i) => validerChampProjet(c, `${chemin}[${i}]`));
+  identifiantsUniques(elements, chemin);
+  if (elements.filter((c) => valeur(/** @type {any} */ (c), "entete")).length > 1) echec(chemin, "val.uneEntete");
+}
+
+const CODE_PROJET = /^[A-Z0-9]{1,6}$/;
+
+/**
+ * @param {unknown} j project record
+ * @param {string} [chemin]
+ * @param {unknown} [planning] when given, field values must name its project fields
+ * @returns {void}
+ */
+export function validerProjet(j, chemin = "projet", planning) {
+  const champsConnus = planning === undefined ? null : identifiantsDe(valeur(/** @type {any} */ (planning), "champs_projet"));
+  verifierProjet(j, chemin, champsConnus);
+}
+
+/**
+ * @param {unknown} j
+ * @param {string} chemin
+ * @param {Set<unknown> | null} champsConnus
+ */
+function verifierProjet(j, chemin, champsConnus) {
+  const projet = champsExacts(j, chemin, ["id", "nom", "code", "couleur", "description", "archive", "champs"]);
+  identifiant(projet.id, chemin + ".id", "projet");
+  texte(projet.nom, chemin + ".nom", 1, LIMITES.nomProjet);
+  if (typeof projet.code !== "string" || !CODE_PROJET.test(projet.code)) echec(chemin + ".code", "val.code");
+  couleur(projet.couleur, chemin + ".couleur");
+  texte(projet.description, chemin + ".description", 0, LIMITES.descriptionProjet);
+  booleen(projet.archive, chemin + ".archive");
+  const cheminChamps = chemin + ".champs";
+  const valeurs = projet.champs;
+  if (!estObjet(valeurs)) echec(cheminChamps, "val.objet");
+  const cles = clesDe(valeurs);
+  if (cles.length > LIMITES.champsProjet) echec(cheminChamps, "val.tropDeValeurs");
+  for (const cle of cles) {
+    identifiant(cle, cheminChamps, "champ");
+    if (champsConnus !== null && !champsConnus.has(cle)) echec(cheminChamps, "val.champProjetInconnu", { cle });
+    texte(valeurs[cle], cheminChamps + "." + cle, 1, LIMITES.valeurChamp);
+  }
+}
+
+/** @param {unknown} elements @returns {Set<unknown>} identifiers of the records of a list */
+function identifiantsDe(elements) {
+  const ids = new Set();
+  if (Array.isArray(elements)) for (const e of elements) if (estObjet(e) && aLui.call(e, "id")) ids.add(e.id);
+  return ids;
+}
+
+const CHAMPS_TACHE = [
+  "id",
+  "titre",
+  "projet",
+  "description",
+  "duree_h",
+  "echeance",
+  "priorite",
+  "ordre",
+  "statut",
+  "statut_depuis",
+  "etiquettes",
+  "personne",
+  "placement",
+  "dependances",
+];
+
+/**
+ * @typedef {{ projets: Set<unknown>, personnes: Set<unknown>, taches: Set<unknown>, premierJour: number }} References
+ */
+
+/** @param {any} planning @returns {References} */
+function referencesDe(planning) {
+  return {
+    projets: identifiantsDe(planning?.projets),
+    personnes: identifiantsDe(planning?.personnes),
+    taches: identifiantsDe(planning?.taches),
+    premierJour: planning?.reglages?.premier_jour_semaine,
+  };
+}
+
+/**
+ * A task, its references checked against the planning as it is.
+ * @param {unknown} planning
+ * @param {unknown} t task record
+ * @param {string} [chemin]
+ * @returns {void}
+ */
+export function validerTache(planning, t, chemin = "tache") {
+  verifierTache(t, chemin, referencesDe(planning));
+}
+
+/** @param {unknown} tache @param {string} chemin @param {References} refs */
+function verifierTache(tache, chemin, refs) {
+  const t = champsExacts(tache, chemin, CHAMPS_TACHE);
+  identifiant(t.id, chemin + ".id", "tache");
+  texte(t.titre, chemin + ".titre", 1, LIMITES.titre);
+  identifiant(t.projet, chemin + ".projet", "projet");
+  if (!refs.projets.has(t.projet)) echec(chemin + ".projet", "val.projetInexistant");
+  texte(t.description, chemin + ".description", 0, LIMITES.description, true);
+  if (t.duree_h !== null) nombreBorne(t.duree_h, chemin + ".duree_h", 0, LIMITES.dureeMax, { pas: 0.5 });
+  if (t.echeance !== null) date(t.echeance, chemin + ".echeance");
+  if (t.priorite !== null) choix(t.priorite, chemin + ".priorite", PRIORITES);
+  if (t.ordre !== null) nombreBorne(t.ordre, chemin + ".ordre", 0, LIMITES.ordreMax, { entier: true });
+  choix(t.statut, chemin + ".statut", STATUTS);
+  if (t.statut_depuis !== null) date(t.statut_depuis, chemin + ".statut_depuis");
+  const cheminEtiquettes = chemin + ".etiquettes";
+  const etiquettes = liste(t.etiquettes, cheminEtiquettes, LIMITES.etiquettes);
+  etiquettes.forEach((e, i) => texte(e, `${cheminEtiquettes}[${i}]`, 1, LIMITES.etiquette));
+  sansDouble(etiquettes, cheminEtiquettes, "val.etiquetteDouble");
+  if (t.personne !== null) {
+    identifiant(t.personne, chemin + ".personne", "personne");
+    if (!refs.personnes.has(t.personne)) echec(chemin + ".personne", "val.personneInexistante");
+  }
+  if (t.placement !== null) {
+    placement(t.placement, chemin + ".placement", refs.premierJour);
+    if (t.personne === null) echec(chemin + ".placement", "val.placeeSansPersonne");
+  }
+  const cheminDependances = chemin + ".dependances";
+  const dependances = liste(t.dependances, cheminDependances, LIMITES.dependances);
+  dependances.forEach((d, i) => {
+    const c = `${cheminDependances}[${i}]`;
+    identifiant(d, c, "tache");
+    if (d === t.id) echec(c, "hist.dependSoi");
+    if (!refs.taches.has(d)) echec(c, "val.tacheInexistante");
+  });
+  sansDouble(dependances, cheminDependances, "val.dependanceDouble");
+}
+
+/** A value listed twice is reported at its second position. @param {unknown[]} elements @param {string} chemin @param {string} cle */
+function sansDouble(elements, chemin, cle) {
+  const vus = new Set();
+  elements.forEach((e, i) => {
+    if (vus.has(e)) echec(`${chemin}[${i}]`, cle);
+    vus.add(e);
+  });
+}
+
+const HEURE = /^([01][0-9]|2[0-3]):[0-5][0-9]$/;
+const CHAMPS_RESUME = ["id", "titre", "projet", "personne", "placement", "statut", "duree_h", "echeance"];
+
+/**
+ * A meeting snapshot. Its summaries are checked for form only: they may name
+ * objects deleted since, and their weeks follow the settings of that day.
+ * @param {unknown} r
+ * @param {string} [chemin]
+ * @returns {void}
+ */
+export function validerReunion(r, chemin = "reunion") {
+  const reunion = champsExacts(r, chemin, ["id", "nom", "date", "heure", "taches"]);
+  identifiant(reunion.id, chemin + ".id", "reunion");
+  texte(reunion.nom, chemin + ".nom", 1, LIMITES.nomReunion);
+  date(reunion.date, chemin + ".date");
+  if (typeof reunion.heure !== "string" || !HEURE.test(reunion.heure)) echec(chemin + ".heure", "val.heure");
+  const cheminTaches = chemin + ".taches";
+  const resumes = liste(reunion.taches, cheminTaches, LIMITES.taches);
+  resumes.forEach((s, i) => {
+    const c = `${cheminTaches}[${i}]`;
+    const resume = champsExacts(s, c, CHAMPS_RESUME);
+    identifiant(resume.id, c + ".id", "tache");
+    texte(resume.titre, c + ".titre", 1, LIMITES.titre);
+    identifiant(resume.projet, c + ".projet", "projet");
+    if (resume.personne !== null) identifiant(resume.personne, c + ".personne", "personne");
+    if (resume.placement !== null) placement(resume.placement, c + ".placement", null);
+    choix(resume.statut, c + ".statut", STATUTS);
+    if (resume.duree_h !== null) nombreBorne(resume.duree_h, c + ".duree_h", 0, LIMITES.dureeMax, { pas: 0.5 });
+    if (resume.echeance !== null) date(resume.echeance, c + ".echeance");
+  });
+  identifiantsUniques(resumes, cheminTaches);
+}
+
+const CHAMPS_PLANNING = ["format", "version", "nom", "reglages", "champs_projet", "personnes", "projets", "taches", "reunions"];
+
+/** @param {unknown} objet */
+function verifierPlanning(objet) {
+  if (!estObjet(objet)) echec("fichier", "val.objet");
+  if (!aLui.call(objet, "format") || objet.format !== FORMAT) echec("format", "val.pasTessel");
+  const version = aLui.call(objet, "version") ? objet.version : undefined;
+  if (version !== VERSION_FORMAT) {
+    if (typeof version === "number" && version > VERSION_FORMAT) echec("version", "val.versionRecente", { v: ecrireNombre(version) });
+    echec("version", "val.versionInconnue");
+  }
+  const avecDemonstration = aLui.call(objet, "demonstration");
+  const p = champsExacts(objet, "fichier", avecDemonstration ? [...CHAMPS_PLANNING, "demonstration"] : CHAMPS_PLANNING);
+  if (avecDemonstration) {
+    date(p.demonstration, "demonstration");
+    if (jourSemaine(p.demonstration) !== 1) echec("demonstration", "val.demonstrationLundi");
+  }
+  validerNomPlanning(p.nom);
+  validerReglages(p.reglages);
+  validerChampsProjet(p.champs_projet);
+
+  const personnes = liste(p.personnes, "personnes", LIMITES.personnes);
+  personnes.forEach((x, i) => validerPersonne(x, `personnes[${i}]`));
+  identifiantsUniques(personnes, "personnes");
+
+  const projets = liste(p.projets, "projets", LIMITES.projets);
+  const champsConnus = identifiantsDe(p.champs_projet);
+  projets.forEach((x, i) => verifierProjet(x, `projets[${i}]`, champsConnus));
+  identifiantsUniques(projets, "projets");
+
+  const taches = liste(p.taches, "taches", LIMITES.taches);
+  identifiantsUniques(taches, "taches");
+  const refs = referencesDe(p);
+  taches.forEach((x, i) => verifierTache(x, `taches[${i}]`, refs));
+  if (boucle(/** @type {any[]} */ (taches)) !== null) echec("taches", "val.boucle");
+
+  const reunions = liste(p.reunions, "reunions", LIMITES.reunions);
+  reunions.forEach((x, i) => validerReunion(x, `reunions[${i}]`));
+  identifiantsUniques(reunions, "reunions");
+}
+
+/**
+ * Read result: `ok` true with `planning` (and `convertiDepuis` after a
+ * conversion), or `ok` false with `erreur` (and `chemin` for a fault of the data).
+ * @typedef {{ ok: boolean, planning?: any, convertiDepuis?: number, erreur?: string, chemin?: string }} Lecture
+ */
+
+/**
+ * Validates a decoded JSON value as a whole planning. Never raises for a
+ * fault of the data; the planning of a valid result is the value given.
+ * @param {unknown} objet
+ * @returns {Lecture}
+ */
+export function validerPlanning(objet) {
+  try {
+    verifierPlanning(objet);
+  } catch (e) {
+    if (e instanceof ErreurValidation) return { ok: false, erreur: e.message, chemin: e.chemin };
+    throw e;
+  }
+  return { ok: true, planning: objet };
+}
+
+/**
+ * Reads the text of a planning file: decodes it strictly, converts an older
+ * format and validates the result.
+ * @param {unknown} contenu
+ * @returns {Lecture}
+ */
+export function lirePlanning(contenu) {
+  if (typeof contenu !== "string") return { ok: false, erreur: String(t("val.contenuTexte")) };
+  if (contenu.length > LIMITES.tailleFichier) {
+    return { ok: false, erreur: String(t("val.tropVolumineux", { mo: LIMITES.tailleFichier / (1024 * 1024) })) };
+  }
+  let decode;
+  try {
+    decode = decoderJson(contenu);
+  } catch (e) {
+    if (e instanceof SyntaxError) return { ok: false, erreur: String(t("val.illisible")) };
+    throw e;
+  }
+  const { objet, depuis } = migrer(decode);
+  const lecture = validerPlanning(objet);
+  return lecture.ok && depuis !== null ? { ...lecture, convertiDepuis: depuis } : lecture;
+}
+
+// A number token of JSON.stringify's output written with an exponent: on a
+// line of its own (a list element) or after a field name. Texts cannot match,
+// since a line holding a text always ends with its closing quote.
+const NOMBRE_A_EXPOSANT = /(^ *|": )(-?[0-9.]+e[+-][0-9]+)(?=,?$)/gm;
+
+/**
+ * The file text of a valid planning: 2-space indentation, fields in their
+ * order in memory, numbers without exponent, one final line feed.
+ * @param {unknown} planning
+ * @returns {string}
+ */
+export function ecrirePlanning(planning) {
+  // JSON.stringify already writes the exact form of texts (escapes of
+  // controls and unpaired surrogates in lower-case hex, the rest as is);
+  // only its exponent notation for very small or large numbers differs.
+  const json = JSON.stringify(planning, null, 2);
+  const texte = json.includes("e-") || json.includes("e+")
+    ? json.replace(NOMBRE_A_EXPOSANT, (_, avant, n) => avant + ecrireNombre(Number(n)))
+    : json;
+  return texte + "\n";
+}
