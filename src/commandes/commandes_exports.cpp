@@ -56,23 +56,23 @@ Reponse exporterHtmlDossier(Dialogues& dialogues, const nlohmann::json& pages) {
   });
   if (tropGrande) return Reponse::echec("export trop volumineux");
 
-  const auto dossier = dialogues.choisirDossier("Dossier où écrire une page par personne",
-                                                dossierDeDepart(SorteDossier::exports));
-  if (!dossier) return Reponse::resultat();
+  const auto choisi = dialogues.choisirDossier("Dossier où écrire une page par personne",
+                                               dossierDeDepart(SorteDossier::exports));
+  if (!choisi) return Reponse::resultat();
+  // A chosen path may end with a separator; the folder is the same without it.
+  const std::filesystem::path dossier = choisi->has_filename() ? *choisi : choisi->parent_path();
 
   std::vector<std::string> noms;
   for (const nlohmann::json& page : pages) noms.push_back(page.at("nom").get<std::string>());
   const std::vector<std::string> fichiers = nommerPages(noms);
   for (std::size_t i = 0; i < fichiers.size(); ++i) {
     const std::string& contenu = pages[i].at("contenu").get_ref<const std::string&>();
-    if (auto erreur = ecrireAtomiquement(*dossier / fichiers[i], contenu)) {
+    if (auto erreur = ecrireAtomiquement(dossier / fichiers[i], contenu)) {
       return Reponse::echec("export impossible (" + fichiers[i] + ") : " + *erreur);
     }
   }
-  memoriserDossier(SorteDossier::exports, *dossier);
-  // A chosen path may end with a separator; its name is that of the folder.
-  const std::filesystem::path sansSeparateur = dossier->has_filename() ? *dossier : dossier->parent_path();
-  return Reponse::resultat(nlohmann::json::array({nomDeFichier(sansSeparateur), fichiers.size()}));
+  memoriserDossier(SorteDossier::exports, dossier);
+  return Reponse::resultat(nlohmann::json::array({nomDeFichier(dossier), fichiers.size()}));
 }
 
 Reponse exporterCsv(Dialogues& dialogues, const std::string& contenu, const std::string& nomPropose) {
