@@ -1,0 +1,427 @@
+#include "commandes/dialogues_scriptes.hpp"
+#include "commandes/groupes.hpp"
+#include "fichiers/systeme.hpp"
+#include "fichiers/verrous.hpp"
+#include "outils_fichiers_test.hpp"
+
+#include <thread>
+
+namespace tessel {
+namespace {
+
+using essais_fichiers::echoueAvec;
+using essais_fichiers::ecrireFichier;
+using essais_fichiers::entrees;
+using essais_fichiers::lireFichier;
+using essais_fichiers::PanneAuRang;
+using essais_fichiers::reussitAvec;
+using nlohmann::json;
+
+const std::string AUCUN_FICHIER = "aucun fichier ouvert : utilisez « Enregistrer sous… »";
+
+class CommandesFichiersTest : public essais_fichiers::DossierTemporaire {
+ protected:
+  CommandesFichiersTest() {
+    enregistrerCommandesFichiers(repartiteur, etat, dialogues);
+    std::filesystem::create_directories(plannings());
+  }
+
+  std::filesystem::path plannings() const { return racine() / "Plannings"; }
+  std::filesystem::path planning() const { return plannings() / "Équipe.tessel"; }
+  static std::filesystem::path verrouDe(std::filesystem::path p) { return p += ".verrou"; }
+
+  Reponse appeler(const std::string& commande, const json& arguments = nullptr) {
+    return repartiteur.appeler(commande, arguments);
+  }
+  Reponse ouvrir(const std::filesystem::path& chemin) {
+    dialogues.repondre(chemin);
+    return appeler("ouvrir");
+  }
+  Reponse confirmer(bool demonstration = false) {
+    return appeler("confirmer_ouverture", {{"demonstration", demonstration}});
+  }
+  Reponse enregistrer(const std::string& contenu, const std::string& horodatage = "2024-05-13_09") {
+    return appeler("enregistrer", {{"contenu", contenu}, {"horodatage", horodatage}});
+  }
+  Reponse enregistrerSous(const std::optional<std::filesystem::path>& choix, const std::string& contenu,
+                          const std::string& nomPropose = "Équipe") {
+    dialogues.repondre(choix);
+    return appeler("enregistrer_sous", {{"contenu", contenu}, {"nomPropose", nomPropose}});
+  }
+  // Opens and adopts `chemin` as the current file.
+  void adopter(const std::filesystem::path& chemin) {
+    ASSERT_TRUE(ouvrir(chemin).reussie);
+    ASSERT_TRUE(reussitAvec(confirmer(), nullptr));
+  }
+  std::string memoire(const char* nom) const { return lireFichier(configuration() / nom); }
+
+  Etat etat;
+  DialoguesScriptes dialogues;
+  Repartiteur repartiteur;
+};
+
+TEST_F(CommandesFichiersTest, OuvrirPuisConfirmerAdopteLeFichier) {
+  ecrireFichier(planning(), "{\"format\":\"tessel\"}");
+  EXPECT_TRUE(reussitAvec(ouvrir(planning()),
+                          json({{"nom", "Équipe.tessel"}, {"contenu", "{\"format\":\"tessel\"}"}, {"verrou", nullptr}})));
+  const auto demande = dialogues.demandes().at(0);
+  EXPECT_EQ(demande.sorte, DialoguesScriptes::Sorte::ouvrir);
+  EXPECT_EQ(demande.titre, "Ouvrir un planning");
+  EXPECT_EQ(demande.filtre.nom, "Planning Tessel'");
+  EXPECT_EQ(demande.filtre.extensions, std::vector<std::string>{"tessel"});
+  // Opening only reads: no lock, no memory, no current file yet.
+  EXPECT_FALSE(std::filesystem::exists(verrouDe(planning())));
+  EXPECT_FALSE(etat.fichier_courant);
+  EXPECT_EQ(etat.ouverture_en_attente, planning());
+
+  EXPECT_TRUE(reussitAvec(confirmer(), nullptr));
+  EXPECT_EQ(etat.fichier_courant, planning());
+  EXPECT_FALSE(etat.ouverture_en_attente);
+  EXPECT_EQ(lireFichier(verrouDe(planning())), identiteVerrou());
+  EXPECT_EQ(memoire("dernier_fichier.txt"), planning().string());
+  EXPECT_EQ(memoire("dossier_plannings.txt"), plannings().string());
+
+  // The next dialog starts in the remembered planning folder.
+  dialogues.repondre(std::nullopt);
+  EXPECT_TRUE(reussitAvec(appeler("ouvrir"), nullptr));
+  EXPECT_EQ(dialogues.demandes().at(1).dossierDepart, plannings());
+  EXPECT_EQ(etat.fichier_courant, planning());
+}
+
+TEST_F(CommandesFichiersTest, ConfirmerSansOuvertureEnCours) {
+  EXPECT_TRUE(echoueAvec(confirmer(), "aucune ouverture en cours"));
+  ecrireFichier(planning(), "{}");
+  adopter(planning());
+  EXPECT_TRUE(echoueAvec(confirmer(), "aucune ouverture en cours"));  // twice in a row
+  ASSERT_TRUE(ouvrir(planning()).reussie);
+  EXPECT_TRUE(reussitAvec(appeler("abandonner_ouverture"), nullptr));
+  EXPECT_TRUE(echoueAvec(confirmer(), "aucune ouverture en cours"));
+  EXPECT_TRUE(reussitAvec(appeler("abandonner_ouverture"), nullptr));  // cannot fail
+}
+
+TEST_F(CommandesFichiersTest, OuvrirAnnuleNeChangeRien) {
+  dialogues.repondre(std::nullopt);
+  EXPECT_TRUE(reussitAvec(appeler("ouvrir"), nullptr));
+  EXPECT_FALSE(etat.ouverture_en_attente);
+  EXPECT_TRUE(echoueAvec(confirmer(), "aucune ouverture en cours"));
+}
+
+TEST_F(CommandesFichiersTest, VerrouRapporteALOuverture) {
+  struct Cas {
+    const char* nom;
+    std::optional<std::string> verrou;
+    json attendu;
+  };
+  const Cas cas[] = {
+      {"autre instance", "marie@poste-2 (processus 4242)", "marie@poste-2 (processus 4242)"},
+      {"verrou blanc", "  \n", ""},
+      {"notre propre verrou", identiteVerrou(), nullptr},
+      {"aucun verrou", std::nullopt, nullptr},
+  };
+  ecrireFichier(planning(), "{}");
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::filesystem::remove(verrouDe(planning()));
+    if (c.verrou) ecrireFichier(verrouDe(planning()), *c.verrou);
+    const Reponse reponse = ouvrir(planning());
+    ASSERT_TRUE(reponse.reussie) << reponse.erreur;
+    EXPECT_EQ(reponse.valeur.at("verrou"), c.attendu);
+    if (c.verrou) {
+      EXPECT_EQ(lireFichier(verrouDe(planning())), *c.verrou);  // only read
+    }
+  }
+  // Adopting anyway overwrites another instance's lock with ours.
+  ecrireFichier(verrouDe(planning()), "marie@poste-2 (processus 4242)");
+  adopter(planning());
+  EXPECT_EQ(lireFichier(verrouDe(planning())), identiteVerrou());
+}
+
+TEST_F(CommandesFichiersTest, ErreursDeLectureALOuverture) {
+  struct Cas {
+    const char* nom;
+    std::string octets;
+    std::string erreur;
+  };
+  const Cas cas[] = {
+      {"un octet au-delà de 20 Mio", std::string(20971521, ' '), "fichier trop volumineux (20480 Ko, maximum 20480 Ko)"},
+      {"Windows-1252", "{\"nom\":\"\xC9quipe d'\xE9t\xE9\"}", "ce n'est pas un fichier texte (UTF-8)"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ecrireFichier(planning(), c.octets);
+    EXPECT_TRUE(echoueAvec(ouvrir(planning()), c.erreur));
+    EXPECT_FALSE(etat.ouverture_en_attente);
+  }
+  EXPECT_TRUE(echoueAvec(ouvrir(plannings() / "absent.tessel"), "lecture impossible : " + descriptionErreur(ENOENT)));
+  EXPECT_TRUE(echoueAvec(confirmer(), "aucune ouverture en cours"));
+}
+
+TEST_F(CommandesFichiersTest, UneSecondeOuvertureRemplaceCelleEnAttente) {
+  const auto autre = plannings() / "Autre.tessel";
+  ecrireFichier(planning(), "{}");
+  ecrireFichier(autre, "{}");
+  ASSERT_TRUE(ouvrir(planning()).reussie);
+  ASSERT_TRUE(ouvrir(autre).reussie);
+  EXPECT_TRUE(reussitAvec(confirmer(), nullptr));
+  EXPECT_EQ(etat.fichier_courant, autre);
+  EXPECT_FALSE(std::filesystem::exists(verrouDe(planning())));
+}
+
+TEST_F(CommandesFichiersTest, RouvrirDernier) {
+  EXPECT_TRUE(reussitAvec(appeler("rouvrir_dernier"), nullptr));  // no memory yet
+  ecrireFichier(planning(), "{\"a\":1}");
+  struct Cas {
+    const char* nom;
+    std::string memoire;
+    bool ouvre;
+  };
+  const Cas cas[] = {
+      {"chemin entouré d'espaces", "  " + planning().string() + "\n", true},
+      {"fichier supprimé", (plannings() / "supprimé.tessel").string(), false},
+      {"un dossier", plannings().string(), false},
+      {"vide", "", false},
+      {"trop long", std::string(4097, '/'), false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    etat.ouverture_en_attente.reset();
+    ecrireFichier(configuration() / "dernier_fichier.txt", c.memoire);
+    const Reponse reponse = appeler("rouvrir_dernier");
+    ASSERT_TRUE(reponse.reussie) << reponse.erreur;
+    if (c.ouvre) {
+      EXPECT_EQ(reponse.valeur, json({{"nom", "Équipe.tessel"}, {"contenu", "{\"a\":1}"}, {"verrou", nullptr}}));
+      EXPECT_EQ(etat.ouverture_en_attente, planning());
+    } else {
+      EXPECT_EQ(reponse.valeur, nullptr);
+      EXPECT_FALSE(etat.ouverture_en_attente);
+    }
+  }
+  ecrireFichier(planning(), "\xFF");
+  ecrireFichier(configuration() / "dernier_fichier.txt", planning().string());
+  EXPECT_TRUE(echoueAvec(appeler("rouvrir_dernier"), "ce n'est pas un fichier texte (UTF-8)"));
+}
+
+TEST_F(CommandesFichiersTest, ConfirmerUneDemonstrationLibereLeFichierCourant) {
+  const auto demonstration = racine() / "Applications" / "demonstration.tessel";
+  ecrireFichier(planning(), "{}");
+  ecrireFichier(demonstration, "{\"demo\":true}");
+  adopter(planning());
+
+  ASSERT_TRUE(ouvrir(demonstration).reussie);
+  EXPECT_TRUE(reussitAvec(confirmer(true), nullptr));
+  EXPECT_FALSE(etat.fichier_courant);
+  EXPECT_FALSE(std::filesystem::exists(verrouDe(planning())));
+  EXPECT_FALSE(std::filesystem::exists(verrouDe(demonstration)));
+  EXPECT_EQ(memoire("dernier_fichier.txt"), planning().string());
+  EXPECT_EQ(memoire("dossier_plannings.txt"), demonstration.parent_path().string());
+
+  EXPECT_TRUE(echoueAvec(enregistrer("{}"), AUCUN_FICHIER));
+  EXPECT_EQ(lireFichier(demonstration), "{\"demo\":true}");
+}
+
+TEST_F(CommandesFichiersTest, EnregistrerEcritLeFichierCourantApresSesCopies) {
+  EXPECT_TRUE(echoueAvec(enregistrer("{}"), AUCUN_FICHIER));
+  ecrireFichier(planning(), "avant");
+  adopter(planning());
+  // A save neither reads nor rewrites the lock file.
+  ecrireFichier(verrouDe(planning()), "modifié à la main");
+
+  EXPECT_TRUE(reussitAvec(enregistrer("après", "2024-05-13_09"), "Équipe.tessel"));
+  EXPECT_EQ(lireFichier(planning()), "après");
+  EXPECT_EQ(lireFichier(verrouDe(planning())), "modifié à la main");
+  const auto copies = plannings() / "Équipe.tessel.sauvegardes";
+  EXPECT_EQ(entrees(copies), (std::vector<std::string>{"Équipe_2024-05-13_09.tessel", "Équipe_jour_2024-05-13.tessel"}));
+  EXPECT_EQ(lireFichier(copies / "Équipe_2024-05-13_09.tessel"), "avant");
+  EXPECT_EQ(entrees(plannings()),
+            (std::vector<std::string>{"Équipe.tessel", "Équipe.tessel.sauvegardes", "Équipe.tessel.verrou"}));
+
+  // Deleted meanwhile: written again, no copy.
+  std::filesystem::remove(planning());
+  EXPECT_TRUE(reussitAvec(enregistrer("recréé", "2024-05-13_10"), "Équipe.tessel"));
+  EXPECT_EQ(lireFichier(planning()), "recréé");
+  EXPECT_EQ(entrees(copies).size(), 2u);
+}
+
+TEST_F(CommandesFichiersTest, EnregistrerRefuseSansRienEcrire) {
+  ecrireFichier(planning(), "avant");
+  adopter(planning());
+  const auto copies = plannings() / "Équipe.tessel.sauvegardes";
+  const std::pair<std::string, std::string> cas[] = {
+      {"2024-05-13 09", "copie de sauvegarde impossible : horodatage invalide"},
+      {"2024-05-13_9", "copie de sauvegarde impossible : horodatage invalide"},
+      {"", "copie de sauvegarde impossible : horodatage invalide"},
+  };
+  for (const auto& [horodatage, erreur] : cas) EXPECT_TRUE(echoueAvec(enregistrer("après", horodatage), erreur));
+  EXPECT_TRUE(echoueAvec(enregistrer(std::string(20971521, ' ')), "planning trop volumineux (plus de 20 Mo)"));
+  EXPECT_EQ(lireFichier(planning()), "avant");
+  EXPECT_FALSE(std::filesystem::exists(copies));
+
+  // A copy that cannot be made aborts the save before the planning is touched.
+  ecrireFichier(copies, "un fichier à la place du dossier");
+  const Reponse copieImpossible = enregistrer("après");
+  EXPECT_FALSE(copieImpossible.reussie);
+  EXPECT_TRUE(copieImpossible.erreur.starts_with("copie de sauvegarde impossible : ")) << copieImpossible.erreur;
+  EXPECT_EQ(lireFichier(planning()), "avant");
+}
+
+TEST_F(CommandesFichiersTest, EnregistrerRapporteUnEchecDEcriture) {
+  ecrireFichier(planning(), "avant");
+  adopter(planning());
+  // Ranks count the calls of the backups as well; the last rename is the planning's.
+  PanneAuRang panne(PanneAuRang::Appel::renommer, 3, ENOSPC);
+  SubstitutionSysteme substitution(panne);
+  EXPECT_TRUE(echoueAvec(enregistrer("après"), "enregistrement impossible : " + descriptionErreur(ENOSPC)));
+  EXPECT_EQ(lireFichier(planning()), "avant");
+  EXPECT_FALSE(std::filesystem::exists(plannings() / "Équipe.tessel.tmp"));
+}
+
+TEST_F(CommandesFichiersTest, EnregistrerSousProposeUnNomNettoye) {
+  const std::pair<std::string, std::string> cas[] = {
+      {"Équipe", "Équipe.tessel"},
+      {"../../etc/passwd", "etc passwd.tessel"},
+      {"///", "planning.tessel"},
+      {"", "planning.tessel"},
+      {std::string(100, 'n'), std::string(70, 'n') + ".tessel"},
+  };
+  for (const auto& [propose, nom] : cas) {
+    EXPECT_TRUE(reussitAvec(enregistrerSous(std::nullopt, "{}", propose), nullptr));  // cancelled
+    const auto demande = dialogues.demandes().back();
+    EXPECT_EQ(demande.sorte, DialoguesScriptes::Sorte::enregistrer);
+    EXPECT_EQ(demande.titre, "Enregistrer le planning");
+    EXPECT_EQ(demande.filtre.nom, "Planning Tessel'");
+    EXPECT_EQ(demande.nomPropose, nom);
+  }
+  EXPECT_FALSE(etat.fichier_courant);
+  EXPECT_EQ(entrees(plannings()), std::vector<std::string>{});
+}
+
+TEST_F(CommandesFichiersTest, EnregistrerSousImposeLExtension) {
+  const std::pair<std::string, std::string> cas[] = {
+      {"rapport.json", "rapport.tessel"},
+      {"note", "note.tessel"},
+      {"Bilan.TESSEL", "Bilan.tessel"},
+      {"a.b.tessel", "a.b.tessel"},
+      {".tessel", ".tessel.tessel"},
+  };
+  for (const auto& [choisi, ecrit] : cas) {
+    SCOPED_TRACE(choisi);
+    EXPECT_TRUE(reussitAvec(enregistrerSous(plannings() / choisi, "{\"n\":1}"), ecrit));
+    EXPECT_EQ(lireFichier(plannings() / ecrit), "{\"n\":1}");
+    EXPECT_EQ(etat.fichier_courant, plannings() / ecrit);
+  }
+}
+
+TEST_F(CommandesFichiersTest, EnregistrerSousNeRemplacePasEnSilenceLeFichierDUnAutreNom) {
+  ecrireFichier(plannings() / "rapport.tessel", "à garder");
+  const Reponse reponse = enregistrerSous(plannings() / "rapport", "{}");
+  EXPECT_TRUE(echoueAvec(reponse, "enregistrement impossible : le fichier « rapport.tessel » existe déjà ; "
+                                  "choisissez ce nom dans la fenêtre d'enregistrement pour le remplacer"));
+  EXPECT_EQ(lireFichier(plannings() / "rapport.tessel"), "à garder");
+  EXPECT_FALSE(etat.fichier_courant);
+  // Chosen by that very name, the dialog has confirmed the overwrite.
+  EXPECT_TRUE(reussitAvec(enregistrerSous(plannings() / "rapport.tessel", "{}"), "rapport.tessel"));
+  EXPECT_EQ(lireFichier(plannings() / "rapport.tessel"), "{}");
+}
+
+TEST_F(CommandesFichiersTest, EnregistrerSousChangeDeFichierCourantEtDeVerrou) {
+  ecrireFichier(planning(), "{}");
+  adopter(planning());
+  const auto ailleurs = racine() / "Ailleurs";
+  std::filesystem::create_directories(ailleurs);
+  ecrireFichier(plannings() / "Autre.tessel", "{}");
+  ASSERT_TRUE(ouvrir(plannings() / "Autre.tessel").reussie);  // pending, untouched by the save-as
+
+  EXPECT_TRUE(reussitAvec(enregistrerSous(ailleurs / "Copie.tessel", "{\"copie\":1}"), "Copie.tessel"));
+  EXPECT_EQ(dialogues.demandes().back().dossierDepart, plannings());
+  EXPECT_EQ(etat.fichier_courant, ailleurs / "Copie.tessel");
+  EXPECT_EQ(etat.ouverture_en_attente, plannings() / "Autre.tessel");
+  EXPECT_FALSE(std::filesystem::exists(verrouDe(planning())));
+  EXPECT_EQ(lireFichier(verrouDe(ailleurs / "Copie.tessel")), identiteVerrou());
+  EXPECT_EQ(memoire("dernier_fichier.txt"), (ailleurs / "Copie.tessel").string());
+  EXPECT_EQ(memoire("dossier_plannings.txt"), ailleurs.string());
+  EXPECT_EQ(entrees(ailleurs), (std::vector<std::string>{"Copie.tessel", "Copie.tessel.verrou"}));
+
+  EXPECT_TRUE(reussitAvec(enregistrer("{\"copie\":2}"), "Copie.tessel"));
+  EXPECT_EQ(lireFichier(ailleurs / "Copie.tessel"), "{\"copie\":2}");
+  EXPECT_EQ(lireFichier(planning()), "{}");
+}
+
+TEST_F(CommandesFichiersTest, EnregistrerSousEnEchecLaisseLEtatInchange) {
+  ecrireFichier(planning(), "{}");
+  adopter(planning());
+  EXPECT_TRUE(echoueAvec(enregistrerSous(racine() / "absent" / "x.tessel", "{}"),
+                         "enregistrement impossible : " + descriptionErreur(ENOENT)));
+  EXPECT_EQ(etat.fichier_courant, planning());
+  EXPECT_EQ(lireFichier(verrouDe(planning())), identiteVerrou());
+  EXPECT_EQ(memoire("dernier_fichier.txt"), planning().string());
+
+  const size_t demandes = dialogues.demandes().size();
+  EXPECT_TRUE(echoueAvec(enregistrerSous(plannings() / "gros.tessel", std::string(20971521, ' ')),
+                         "planning trop volumineux (plus de 20 Mo)"));
+  EXPECT_EQ(dialogues.demandes().size(), demandes);  // refused before any dialog
+}
+
+TEST_F(CommandesFichiersTest, SeulesLesCommandesADialogueOntLeurFil) {
+  for (const char* commande : {"ouvrir", "enregistrer_sous"}) EXPECT_TRUE(repartiteur.avecDialogue(commande));
+  for (const char* commande : {"rouvrir_dernier", "confirmer_ouverture", "abandonner_ouverture", "enregistrer"}) {
+    EXPECT_TRUE(repartiteur.existe(commande));
+    EXPECT_FALSE(repartiteur.avecDialogue(commande));
+  }
+}
+
+// Checks, at each dialog and at each rename, that the process mutex is free.
+struct MutexLibre final : Dialogues, Systeme {
+  explicit MutexLibre(Etat& e) : etat(e) {}
+  Etat& etat;
+  std::vector<std::filesystem::path> reponses;
+  int occupe = 0;
+
+  // From another thread: try_lock by the owning thread would be undefined.
+  void verifier() {
+    std::thread([this] {
+      if (etat.mutex.try_lock()) etat.mutex.unlock();
+      else ++occupe;
+    }).join();
+  }
+  std::optional<std::filesystem::path> suivante() {
+    verifier();
+    auto reponse = reponses.front();
+    reponses.erase(reponses.begin());
+    return reponse;
+  }
+  std::optional<std::filesystem::path> choisirFichierAOuvrir(const std::string&, const FiltreFichiers&,
+                                                             const std::optional<std::filesystem::path>&) override {
+    return suivante();
+  }
+  std::optional<std::filesystem::path> choisirFichierAEnregistrer(
+      const std::string&, const FiltreFichiers&, const std::string&,
+      const std::optional<std::filesystem::path>&) override {
+    return suivante();
+  }
+  std::optional<std::filesystem::path> choisirDossier(const std::string&,
+                                                      const std::optional<std::filesystem::path>&) override {
+    return suivante();
+  }
+  int renommer(const char* source, const char* cible) override {
+    if (std::string_view(cible).ends_with(".tessel")) verifier();
+    return Systeme::renommer(source, cible);
+  }
+};
+
+TEST_F(CommandesFichiersTest, LeMutexNEstTenuNiPendantUnDialogueNiPendantUneEcriture) {
+  MutexLibre sonde(etat);
+  Repartiteur sonde_repartiteur;
+  enregistrerCommandesFichiers(sonde_repartiteur, etat, sonde);
+  SubstitutionSysteme substitution(sonde);
+  ecrireFichier(planning(), "{}");
+  sonde.reponses = {planning(), plannings() / "Copie.tessel"};
+
+  ASSERT_TRUE(sonde_repartiteur.appeler("ouvrir", nullptr).reussie);
+  ASSERT_TRUE(sonde_repartiteur.appeler("confirmer_ouverture", {{"demonstration", false}}).reussie);
+  ASSERT_TRUE(sonde_repartiteur.appeler("enregistrer", {{"contenu", "{}"}, {"horodatage", "2024-05-13_09"}}).reussie);
+  ASSERT_TRUE(sonde_repartiteur.appeler("enregistrer_sous", {{"contenu", "{}"}, {"nomPropose", "Copie"}}).reussie);
+  EXPECT_EQ(sonde.occupe, 0);
+}
+
+}  // namespace
+}  // namespace tessel
