@@ -639,7 +639,7 @@ export const EN = {
   "barre.reunionTitre": "Meeting: what has changed since the last meeting, and “Close the meeting”",
   "barre.tableauTitre": "Dashboard: the key figures of the schedule",
   "barre.presentation": "Presentation",
-  "barre.presentationTitre": "Presentation mode: full screen, without the settings (F11)",
+  "barre.presentationTitre": "Presentation mode: full screen, side panel closed (F11)",
   "barre.exporter": "Export",
   "barre.exporterTitre": "Export a read-only HTML page or a CSV table",
   "barre.filtres": "Filters",

@@ -639,7 +639,7 @@ export const FR = {
   "barre.reunionTitre": "Réunion : ce qui a changé depuis la dernière réunion, et « Clore la réunion »",
   "barre.tableauTitre": "Tableau de bord : les chiffres clés du planning",
   "barre.presentation": "Présentation",
-  "barre.presentationTitre": "Mode présentation : plein écran, sans les réglages (F11)",
+  "barre.presentationTitre": "Mode présentation : plein écran, panneau latéral fermé (F11)",
   "barre.exporter": "Exporter",
   "barre.exporterTitre": "Exporter une page HTML en lecture seule ou un tableau CSV",
   "barre.filtres": "Filtres",
