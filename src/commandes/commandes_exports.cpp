@@ -22,9 +22,8 @@ constexpr std::size_t pagesAuPlus = 60;
 // the path with its extension replaced by the first of them, or added.
 std::filesystem::path avecExtension(std::filesystem::path chemin, std::initializer_list<std::string_view> admises) {
   const std::string extension = chemin.extension().native();
-  const bool admise = std::any_of(admises.begin(), admises.end(), [&](std::string_view e) {
-    return extension.size() == e.size() + 1 && extension[0] == '.' && std::string_view(extension).substr(1) == e;
-  });
+  const bool admise = std::any_of(admises.begin(), admises.end(),
+                                  [&](std::string_view e) { return extension == "." + std::string(e); });
   if (!admise) chemin.replace_extension(std::string(*admises.begin()));
   return chemin;
 }
