@@ -124,13 +124,13 @@ TEST_F(EcritureTest, UnDossierAbsentEstUneErreur) {
 // must always hold exactly one of the texts written, never a mix or a prefix.
 TEST_F(EcritureTest, UnArretBrutalNeLaissePasDeFichierMelange) {
   std::vector<std::string> textes;
-  for (char c : std::string("abcdefgh")) textes.push_back(std::string(64 * 1024 + (c - 'a') * 4099, c));
+  for (char c : std::string("abcdefgh")) textes.push_back(std::string(256 * 1024 + (c - 'a') * 4099, c));
   const std::set<std::string> possibles(textes.begin(), textes.end());
   ASSERT_EQ(ecrireAtomiquement(planning(), textes[0]), std::nullopt);
 
   std::mt19937 hasard(std::random_device{}());
   std::uniform_int_distribution<int> attente(200, 20000);  // microseconds
-  for (int arret = 0; arret < 12; ++arret) {
+  for (int arret = 0; arret < 30; ++arret) {
     const pid_t enfant = ::fork();
     ASSERT_NE(enfant, -1);
     if (enfant == 0) {
