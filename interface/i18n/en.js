@@ -1,7 +1,7 @@
 // The English (British) dictionary: key → text, list of texts, or rule of the parameter record.
 // The rule helpers are hoisted functions of i18n.js that read no module state, so
 // importing them is safe even though i18n.js imports this module back.
-import { pluriel, remplir } from "./i18n.js";
+import { estPluriel, pluriel, remplir } from "./i18n.js";
 
 /** @type {Record<string, string | string[] | ((p: Record<string, any>) => string)>} */
 export const EN = {
@@ -305,9 +305,9 @@ export const EN = {
   "tab.pasDeReunion": "No meeting recorded yet: “Close the meeting” (Meeting button) keeps a snapshot each time.",
   "tab.col.reunion": "Meeting",
   "tab.col.ouvertes": "Open",
-  "tab.lib.ouvertes": "{nom}: {n} open tasks",
-  "tab.lib.faites": "{nom}: {n} tasks done",
-  "tab.lib.retard": "{nom}: {n} late tasks",
+  "tab.lib.ouvertes": pluriel("{nom}: {n} open task", "{nom}: {n} open tasks"),
+  "tab.lib.faites": pluriel("{nom}: {n} task done", "{nom}: {n} tasks done"),
+  "tab.lib.retard": pluriel("{nom}: {n} late task", "{nom}: {n} late tasks"),
   "tab.titre": "Dashboard",
   "tab.projetsFiltres": "Filtered projects · ",
   "tab.tousProjets": "All projects · ",
@@ -523,7 +523,7 @@ export const EN = {
   "cfg.membre": "Member",
   "cfg.actif": "Active",
   "cfg.ancienMembreBouton": "Former member",
-  "cfg.tachesPersonne": "{n} tasks assigned, {o} not completed. A person with tasks cannot be deleted: make them a “former member”; they disappear from the schedule and the history is kept.",
+  "cfg.tachesPersonne": (p) => remplir(estPluriel(p.n) ? "{n} tasks assigned" : "{n} task assigned", p) + remplir(", {o} not completed", p) + ". A person with tasks cannot be deleted: make them a “former member”; they disappear from the schedule and the history is kept.",
   "cfg.personneSupprimable": "No tasks assigned: the person can be deleted.",
   "cfg.personneNonSupprimable": "Not possible: the person has tasks (make them a former member)",
   "cfg.supprimerPersonneTitre": "Delete this person (Ctrl+Z to undo)",
@@ -552,7 +552,7 @@ export const EN = {
   "cfg.inactif": "Inactive",
   "cfg.descriptionProjet": "Project description",
   "cfg.masque": "{nom} (hidden)",
-  "cfg.tachesProjet": "{n} tasks in this project, {o} not completed. A project with tasks cannot be deleted: make it inactive to remove it from the filters and the task menu, keeping its history.",
+  "cfg.tachesProjet": (p) => remplir(estPluriel(p.n) ? "{n} tasks in this project" : "{n} task in this project", p) + remplir(", {o} not completed", p) + ". A project with tasks cannot be deleted: make it inactive to remove it from the filters and the task menu, keeping its history.",
   "cfg.projetSupprimable": "No tasks in this project: it can be deleted.",
   "cfg.listeCsv": "Task list (CSV)",
   "cfg.aideCsv": "The template is an empty CSV file with the expected columns: one row per task (Title and Deadline at least), to be filled in with Excel or LibreOffice and then imported here. Imported tasks go to “To schedule”.",
@@ -601,7 +601,7 @@ export const EN = {
   "exp.equipe": "The whole team",
   "exp.personne": "One person",
   "exp.chacun": "One page per person",
-  "exp.aideEquipe": "The whole schedule: {p} people, {t} tasks, including tasks to schedule.",
+  "exp.aideEquipe": (p) => remplir("The whole schedule: " + (estPluriel(p.p) ? "{p} people" : "{p} person") + ", " + (estPluriel(p.t) ? "{t} tasks" : "{t} task") + ", including tasks to schedule.", p),
   "exp.aidePersonne": pluriel("Only {nom}'s {n} task (scheduled or to schedule), their absences and the projects concerned; neither the other members nor their tasks.", "Only {nom}'s {n} tasks (scheduled or to schedule), their absences and the projects concerned; neither the other members nor their tasks."),
   "exp.choisirPersonne": "Choose the person.",
   "exp.aideChacun": "{n} pages, one per team member, written to the folder you choose. Each page only contains that person's tasks.",
@@ -758,7 +758,7 @@ export const EN = {
   "app.csvVide": "This file contains no tasks (only the heading row).",
   "app.aucuneLigne": "No row can be imported.",
   "app.importees": (p) => remplir(Number(p.n) > 1 ? "{n} tasks imported" : "{n} task imported", p) + (Number(p.j) > 0 ? remplir(Number(p.j) > 1 ? ", {j} projects created" : ", {j} project created", p) : "") + ": they are in “To schedule” (Ctrl+Z to undo everything).",
-  "app.reunionEnregistree": "“{nom}” saved: snapshot of {n} tasks. Changes are counted from now on. Click the name to edit it (Ctrl+Z to undo).",
+  "app.reunionEnregistree": (p) => remplir("“{nom}” saved: snapshot of " + (estPluriel(p.n) ? "{n} tasks" : "{n} task") + ". Changes are counted from now on. Click the name to edit it (Ctrl+Z to undo).", p),
   "app.retourActuel": "Back to the current schedule (after “{nom}”).",
   "app.reunionSupprimee": "Meeting “{nom}” deleted (Ctrl+Z to undo).",
   "app.annule": "Undone: {x}.",

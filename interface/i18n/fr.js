@@ -1,7 +1,7 @@
 // The French dictionary: key → text, list of texts, or rule of the parameter record.
 // The rule helpers are hoisted functions of i18n.js that read no module state, so
 // importing them is safe even though i18n.js imports this module back.
-import { pluriel, remplir } from "./i18n.js";
+import { estPluriel, pluriel, remplir } from "./i18n.js";
 
 /** @type {Record<string, string | string[] | ((p: Record<string, any>) => string)>} */
 export const FR = {
@@ -305,9 +305,9 @@ export const FR = {
   "tab.pasDeReunion": "Pas encore de réunion enregistrée : « Clore la réunion » (bouton Réunion) en garde une photo à chaque fois.",
   "tab.col.reunion": "Réunion",
   "tab.col.ouvertes": "Ouvertes",
-  "tab.lib.ouvertes": "{nom} : {n} tâches ouvertes",
-  "tab.lib.faites": "{nom} : {n} tâches faites",
-  "tab.lib.retard": "{nom} : {n} tâches en retard",
+  "tab.lib.ouvertes": pluriel("{nom} : {n} tâche ouverte", "{nom} : {n} tâches ouvertes"),
+  "tab.lib.faites": pluriel("{nom} : {n} tâche faite", "{nom} : {n} tâches faites"),
+  "tab.lib.retard": pluriel("{nom} : {n} tâche en retard", "{nom} : {n} tâches en retard"),
   "tab.titre": "Tableau de bord",
   "tab.projetsFiltres": "Projets filtrés · ",
   "tab.tousProjets": "Tous les projets · ",
@@ -523,7 +523,7 @@ export const FR = {
   "cfg.membre": "Membre",
   "cfg.actif": "Actif",
   "cfg.ancienMembreBouton": "Ancien membre",
-  "cfg.tachesPersonne": "{n} tâches affectées, dont {o} non terminées. Une personne qui a des tâches ne peut pas être supprimée : passez-la en « ancien membre », elle disparaît du planning et l'historique est gardé.",
+  "cfg.tachesPersonne": (p) => remplir(estPluriel(p.n) ? "{n} tâches affectées" : "{n} tâche affectée", p) + remplir(estPluriel(p.o) ? ", dont {o} non terminées" : ", dont {o} non terminée", p) + ". Une personne qui a des tâches ne peut pas être supprimée : passez-la en « ancien membre », elle disparaît du planning et l'historique est gardé.",
   "cfg.personneSupprimable": "Aucune tâche affectée : la personne peut être supprimée.",
   "cfg.personneNonSupprimable": "Impossible : la personne a des tâches (passez-la en ancien membre)",
   "cfg.supprimerPersonneTitre": "Supprimer cette personne (Ctrl+Z pour annuler)",
@@ -552,7 +552,7 @@ export const FR = {
   "cfg.inactif": "Inactif",
   "cfg.descriptionProjet": "Description du projet",
   "cfg.masque": "{nom} (masqué)",
-  "cfg.tachesProjet": "{n} tâches dans ce projet, dont {o} non terminées. Un projet qui a des tâches ne peut pas être supprimé : rendez-le inactif pour le retirer des filtres et du menu des tâches, en gardant son historique.",
+  "cfg.tachesProjet": (p) => remplir(estPluriel(p.n) ? "{n} tâches dans ce projet" : "{n} tâche dans ce projet", p) + remplir(estPluriel(p.o) ? ", dont {o} non terminées" : ", dont {o} non terminée", p) + ". Un projet qui a des tâches ne peut pas être supprimé : rendez-le inactif pour le retirer des filtres et du menu des tâches, en gardant son historique.",
   "cfg.projetSupprimable": "Aucune tâche dans ce projet : il peut être supprimé.",
   "cfg.listeCsv": "Liste de tâches (CSV)",
   "cfg.aideCsv": "Le modèle est un fichier CSV vide, avec les colonnes attendues : une ligne par tâche (Titre et Échéance au minimum), à remplir dans Excel ou LibreOffice, puis à importer ici. Les tâches importées arrivent « À planifier ».",
@@ -601,7 +601,7 @@ export const FR = {
   "exp.equipe": "Toute l'équipe",
   "exp.personne": "Une personne",
   "exp.chacun": "Une page par personne",
-  "exp.aideEquipe": "Tout le planning : {p} personnes, {t} tâches, y compris les tâches à planifier.",
+  "exp.aideEquipe": (p) => remplir("Tout le planning : " + (estPluriel(p.p) ? "{p} personnes" : "{p} personne") + ", " + (estPluriel(p.t) ? "{t} tâches" : "{t} tâche") + ", y compris les tâches à planifier.", p),
   "exp.aidePersonne": pluriel("Seulement {n} tâche de {nom} (placées ou à planifier), ses absences et les projets concernés ; ni les autres membres, ni leurs tâches.", "Seulement les {n} tâches de {nom} (placées ou à planifier), ses absences et les projets concernés ; ni les autres membres, ni leurs tâches."),
   "exp.choisirPersonne": "Choisissez la personne.",
   "exp.aideChacun": "{n} pages, une par membre de l'équipe, écrites dans le dossier que vous choisirez. Chaque page ne contient que les tâches de la personne.",
@@ -758,7 +758,7 @@ export const FR = {
   "app.csvVide": "Ce fichier ne contient aucune tâche (seulement la ligne des titres).",
   "app.aucuneLigne": "Aucune ligne importable.",
   "app.importees": (p) => remplir(Number(p.n) > 1 ? "{n} tâches importées" : "{n} tâche importée", p) + (Number(p.j) > 0 ? remplir(Number(p.j) > 1 ? ", {j} projets créés" : ", {j} projet créé", p) : "") + " : elles sont dans « À planifier » (Ctrl+Z pour tout annuler).",
-  "app.reunionEnregistree": "« {nom} » enregistrée : {n} tâches photographiées. Les changements sont comptés à partir de maintenant. Cliquez sur le nom pour le modifier (Ctrl+Z pour annuler).",
+  "app.reunionEnregistree": (p) => remplir("« {nom} » enregistrée : " + (estPluriel(p.n) ? "{n} tâches photographiées" : "{n} tâche photographiée") + ". Les changements sont comptés à partir de maintenant. Cliquez sur le nom pour le modifier (Ctrl+Z pour annuler).", p),
   "app.retourActuel": "Retour au planning actuel (après « {nom} »).",
   "app.reunionSupprimee": "Réunion « {nom} » supprimée (Ctrl+Z pour annuler).",
   "app.annule": "Annulé : {x}.",

@@ -194,6 +194,37 @@ test("telling entries read as quoted", async (ctx) => {
       fr: "Seulement les 2 tâches de Léa (placées ou à planifier), ses absences et les projets concernés ; ni les autres membres, ni leurs tâches.",
       en: "Only Léa's 2 tasks (scheduled or to schedule), their absences and the projects concerned; neither the other members nor their tasks.",
     },
+    // Texts with two counts: each noun follows its own count.
+    {
+      cle: "exp.aideEquipe",
+      p: { p: 1, t: 2 },
+      fr: "Tout le planning : 1 personne, 2 tâches, y compris les tâches à planifier.",
+      en: "The whole schedule: 1 person, 2 tasks, including tasks to schedule.",
+    },
+    {
+      cle: "exp.aideEquipe",
+      p: { p: 3, t: 0 },
+      fr: "Tout le planning : 3 personnes, 0 tâche, y compris les tâches à planifier.",
+      en: "The whole schedule: 3 people, 0 task, including tasks to schedule.",
+    },
+    {
+      cle: "cfg.tachesPersonne",
+      p: { n: 1, o: 1 },
+      fr: "1 tâche affectée, dont 1 non terminée. Une personne qui a des tâches ne peut pas être supprimée : passez-la en « ancien membre », elle disparaît du planning et l'historique est gardé.",
+      en: "1 task assigned, 1 not completed. A person with tasks cannot be deleted: make them a “former member”; they disappear from the schedule and the history is kept.",
+    },
+    {
+      cle: "cfg.tachesProjet",
+      p: { n: 4, o: 0 },
+      fr: "4 tâches dans ce projet, dont 0 non terminée. Un projet qui a des tâches ne peut pas être supprimé : rendez-le inactif pour le retirer des filtres et du menu des tâches, en gardant son historique.",
+      en: "4 tasks in this project, 0 not completed. A project with tasks cannot be deleted: make it inactive to remove it from the filters and the task menu, keeping its history.",
+    },
+    {
+      cle: "app.reunionEnregistree",
+      p: { nom: "Point", n: 1 },
+      fr: "« Point » enregistrée : 1 tâche photographiée. Les changements sont comptés à partir de maintenant. Cliquez sur le nom pour le modifier (Ctrl+Z pour annuler).",
+      en: "“Point” saved: snapshot of 1 task. Changes are counted from now on. Click the name to edit it (Ctrl+Z to undo).",
+    },
   ];
   try {
     for (const { cle, p, fr, en } of cas) {
