@@ -47,16 +47,26 @@ const FORME_DATE = /^\d{4}-\d{2}-\d{2}$/;
 // Dates
 
 /**
- * Day number of a date text, read digit by digit.
+ * Year of a date text, read digit by digit.
+ * @param {string} date
+ * @returns {number}
+ */
+function anneeDe(date) {
+  return (
+    (date.charCodeAt(0) - 48) * 1000 +
+    (date.charCodeAt(1) - 48) * 100 +
+    (date.charCodeAt(2) - 48) * 10 +
+    (date.charCodeAt(3) - 48)
+  );
+}
+
+/**
+ * Day number of a date text.
  * @param {string} date
  * @returns {number}
  */
 function numeroJour(date) {
-  const annee =
-    (date.charCodeAt(0) - 48) * 1000 +
-    (date.charCodeAt(1) - 48) * 100 +
-    (date.charCodeAt(2) - 48) * 10 +
-    (date.charCodeAt(3) - 48);
+  const annee = anneeDe(date);
   const mois = (date.charCodeAt(5) - 48) * 10 + (date.charCodeAt(6) - 48);
   const jour = (date.charCodeAt(8) - 48) * 10 + (date.charCodeAt(9) - 48);
   return Date.UTC(annee, mois - 1, jour) / MS_JOUR;
@@ -175,8 +185,7 @@ export function debutSemaine(date, premierJour = 1) {
 export function numeroSemaineIso(date) {
   const n = numeroJour(date);
   const jeudi = n + 4 - jourSemaineDe(n);
-  const annee = new Date(jeudi * MS_JOUR).getUTCFullYear();
-  return 1 + Math.floor((jeudi - Date.UTC(annee, 0, 1) / MS_JOUR) / 7);
+  return 1 + Math.floor((jeudi - Date.UTC(anneeDe(texteJour(jeudi)), 0, 1) / MS_JOUR) / 7);
 }
 
 /**
@@ -348,12 +357,7 @@ export function feriesAnnee(code, annee) {
  * @returns {string | undefined}
  */
 function cleFerie(code, date) {
-  const annee =
-    (date.charCodeAt(0) - 48) * 1000 +
-    (date.charCodeAt(1) - 48) * 100 +
-    (date.charCodeAt(2) - 48) * 10 +
-    (date.charCodeAt(3) - 48);
-  return ensembleFeries(code, annee).get(date);
+  return ensembleFeries(code, anneeDe(date)).get(date);
 }
 
 // ---------------------------------------------------------------------------

@@ -169,20 +169,27 @@ describe("dependancesNonTenues", () => {
     ]);
   });
 
-  test("sees tasks replaced, removed or added since the last question", () => {
+  test("sees tasks replaced, moved, removed or added since the last question", () => {
     const t = tache("t", ["a", "b"], jour("2025-06-04"));
-    const p = planning([t, tache("a", [], jour("2025-06-09")), tache("b", [], jour("2025-06-01"))]);
-    assert.deepEqual(dependancesNonTenues(p, t), [{ dep: "a", motif: "avant" }]);
+    const p = planning([t, tache("a", [], jour("2025-06-09")), tache("b")]);
+    assert.deepEqual(dependancesNonTenues(p, t), [
+      { dep: "a", motif: "avant" },
+      { dep: "b", motif: "non_planifiee" },
+    ]);
     // Replaced in place, as the history does.
     p.taches[1] = tache("a", [], jour("2025-06-02"));
-    assert.deepEqual(dependancesNonTenues(p, t), []);
-    // Removed and another added: same length, other positions.
-    p.taches.splice(1, 1);
-    p.taches.unshift(tache("z"));
-    assert.deepEqual(dependancesNonTenues(p, t), []);
-    p.taches.splice(p.taches.findIndex((x) => x.id === "b"), 1);
-    p.taches.push(tache("b"));
     assert.deepEqual(dependancesNonTenues(p, t), [{ dep: "b", motif: "non_planifiee" }]);
+    // Every task moved two places on.
+    p.taches.unshift(tache("y"), tache("z"));
+    assert.deepEqual(dependancesNonTenues(p, t), [{ dep: "b", motif: "non_planifiee" }]);
+    assert.equal(enAttente(p, t), true);
+    // Removed, then added again as done.
+    p.taches.splice(p.taches.findIndex((x) => x.id === "b"), 1);
+    assert.equal(enAttente(p, t), true);
+    p.taches.push(tache("b", [], { statut: "fait" }));
+    p.taches[p.taches.findIndex((x) => x.id === "a")] = tache("a", [], { statut: "fait" });
+    assert.equal(enAttente(p, t), false);
+    assert.deepEqual(dependancesNonTenues(p, t), []);
   });
 });
 
