@@ -84,7 +84,11 @@ function formeJson(v) {
 const REFUSES = /[\u0000-\u0008\u000b-\u001f\u007f-\u009f\u200b-\u200f\u202a-\u202e\u2060-\u2064\u2066-\u2069\ufeff]/;
 const ESPACE = "[\\t\\n\\u000b\\f\\r \\u00a0\\u1680\\u2000-\\u200a\\u2028\\u2029\\u202f\\u205f\\u3000\\ufeff]";
 const ESPACE_AUX_BORDS = new RegExp(`^${ESPACE}|${ESPACE}$`);
-const ASCII_VISIBLE = /^[\x20-\x7e]*$/;
+// Texts made only of printable characters below U+0300 (ASCII and Latin-1,
+// Latin Extended, spacing modifiers) hold no combining mark, no refused
+// character, no line feed or tab and no surrogate: they are NFC, and their
+// length is their number of code points.
+const SIMPLE = /^[\x20-\x7e\u00a0-\u02ff]*$/;
 const SURROGAT = /[\ud800-\udfff]/;
 
 /** @param {string} s length in code points (an unpaired surrogate counts as one) */
@@ -104,11 +108,11 @@ function longueur(s) {
  */
 function texte(v, chemin, min, max, multiligne = false) {
   if (typeof v !== "string") echec(chemin, "val.texte");
-  const ascii = ASCII_VISIBLE.test(v);
-  const n = ascii ? v.length : longueur(v);
+  const simple = SIMPLE.test(v);
+  const n = simple ? v.length : longueur(v);
   if (n < min) echec(chemin, "val.texteVide");
   if (n > max) echec(chemin, "val.texteLong", { n, max });
-  if (ascii) {
+  if (simple) {
     if (!multiligne && ESPACE_AUX_BORDS.test(v)) echec(chemin, "val.espaces");
     return;
   }
@@ -136,9 +140,30 @@ function nombreBorne(v, chemin, min, max, { entier = false, pas } = {}) {
   }
 }
 
+// Dates found valid, and starts of week, are kept: a planning repeats the
+// same few hundred days many times. Both caches are bounded by the number of
+// days from 2000 to 2100.
+/** @type {Set<unknown>} */
+const datesValides = new Set();
+/** @type {Map<string, string>} */
+const debutsDeSemaine = new Map();
+
 /** @param {unknown} v @param {string} chemin */
 function date(v, chemin) {
+  if (datesValides.has(v)) return;
   if (!estDateValide(v)) echec(chemin, "val.date");
+  datesValides.add(v);
+}
+
+/** @param {string} jour a valid date @param {number} premierJour */
+function debutDeSemaine(jour, premierJour) {
+  const cle = jour + premierJour;
+  let debut = debutsDeSemaine.get(cle);
+  if (debut === undefined) {
+    debut = debutSemaine(jour, premierJour);
+    debutsDeSemaine.set(cle, debut);
+  }
+  return debut;
 }
 
 /** @param {unknown} v @param {string} chemin @param {number} max @returns {unknown[]} */
@@ -181,17 +206,33 @@ function identifiant(v, chemin, type) {
   if (typeof v !== "string" || !formeIdentifiant(type).test(v)) echec(chemin, "val.identifiant", { type });
 }
 
+/** @type {WeakMap<readonly string[], Set<string>>} */
+const ensembles = new WeakMap();
+/** @param {readonly string[]} liste */
+function ensembleDe(liste) {
+  let ensemble = ensembles.get(liste);
+  if (!ensemble) {
+    ensemble = new Set(liste);
+    ensembles.set(liste, ensemble);
+  }
+  return ensemble;
+}
+
 /**
  * @param {unknown} v
  * @param {string} chemin
- * @param {readonly string[]} attendus
+ * @param {readonly string[]} attendus a constant list
  * @returns {Record<string, any>}
  */
 function champsExacts(v, chemin, attendus) {
   if (!estObjet(v)) echec(chemin, "val.objet");
-  for (const cle of clesDe(v)) {
-    if (!attendus.includes(cle)) echec(chemin, "val.champInconnu", { cle });
+  const connus = ensembleDe(attendus);
+  const cles = clesDe(v);
+  for (const cle of cles) {
+    if (!connus.has(cle)) echec(chemin, "val.champInconnu", { cle });
   }
+  // Every field is known and named once: as many fields as expected means none is missing.
+  if (cles.length === attendus.length) return v;
   for (const cle of attendus) {
     if (!aLui.call(v, cle)) echec(chemin, "val.champManquant", { cle });
   }
@@ -205,12 +246,13 @@ function joursTravailles(v, chemin) {
   if (new Set(jours).size !== jours.length) echec(chemin, "val.jourDouble");
 }
 
+const CHAMPS_FERIE = ["date", "nom"];
 /** @param {Record<string, unknown>} r @param {string} chemin path of the record holding both lists */
 function feriesManuels(r, chemin) {
   const cheminAjoutes = chemin + ".feries_ajoutes";
   liste(r.feries_ajoutes, cheminAjoutes, LIMITES.feriesManuels).forEach((f, i) => {
     const c = `${cheminAjoutes}[${i}]`;
-    const ferie = champsExacts(f, c, ["date", "nom"]);
+    const ferie = champsExacts(f, c, CHAMPS_FERIE);
     date(ferie.date, c + ".date");
     texte(ferie.nom, c + ".nom", 1, LIMITES.nomFerie);
   });
@@ -218,6 +260,9 @@ function feriesManuels(r, chemin) {
   liste(r.feries_retires, cheminRetires, LIMITES.feriesManuels).forEach((d, i) => date(d, `${cheminRetires}[${i}]`));
 }
 
+const CHAMPS_JOUR = ["type", "date"];
+const CHAMPS_SEMAINE = ["type", "debut"];
+const TYPES_PLACEMENT = ["jour", "semaine"];
 /**
  * @param {unknown} v
  * @param {string} chemin
@@ -225,15 +270,15 @@ function feriesManuels(r, chemin) {
  */
 function placement(v, chemin, premierJour) {
   if (!estObjet(v)) echec(chemin, "val.objet");
-  choix(aLui.call(v, "type") ? v.type : undefined, chemin + ".type", ["jour", "semaine"]);
+  choix(aLui.call(v, "type") ? v.type : undefined, chemin + ".type", TYPES_PLACEMENT);
   if (v.type === "jour") {
-    champsExacts(v, chemin, ["type", "date"]);
+    champsExacts(v, chemin, CHAMPS_JOUR);
     date(v.date, chemin + ".date");
     return;
   }
-  champsExacts(v, chemin, ["type", "debut"]);
+  champsExacts(v, chemin, CHAMPS_SEMAINE);
   date(v.debut, chemin + ".debut");
-  if (premierJour !== null && debutSemaine(/** @type {string} */ (v.debut), premierJour) !== v.debut) {
+  if (premierJour !== null && debutDeSemaine(/** @type {string} */ (v.debut), premierJour) !== v.debut) {
     echec(chemin + ".debut", "val.pasPremierJour");
   }
 }
@@ -264,28 +309,25 @@ export function validerNomPlanning(nom, chemin = "nom") {
   texte(nom, chemin, 1, LIMITES.nomPlanning);
 }
 
+const CHAMPS_REGLAGES = ["premier_jour_semaine", "equipe", "alertes"];
+const CHAMPS_EQUIPE = ["heures_par_jour", "jours_travailles", "feries", "feries_ajoutes", "feries_retires"];
+const CHAMPS_ALERTES = ["seuil_echeance_jours", "bloquee_jours"];
 /**
  * @param {unknown} r settings record
  * @param {string} [chemin]
  * @returns {void}
  */
 export function validerReglages(r, chemin = "reglages") {
-  const reglages = champsExacts(r, chemin, ["premier_jour_semaine", "equipe", "alertes"]);
+  const reglages = champsExacts(r, chemin, CHAMPS_REGLAGES);
   nombreBorne(reglages.premier_jour_semaine, chemin + ".premier_jour_semaine", 1, 7, { entier: true });
   const cheminEquipe = chemin + ".equipe";
-  const equipe = champsExacts(reglages.equipe, cheminEquipe, [
-    "heures_par_jour",
-    "jours_travailles",
-    "feries",
-    "feries_ajoutes",
-    "feries_retires",
-  ]);
+  const equipe = champsExacts(reglages.equipe, cheminEquipe, CHAMPS_EQUIPE);
   nombreBorne(equipe.heures_par_jour, cheminEquipe + ".heures_par_jour", 0.25, LIMITES.heuresParJourMax, { pas: 0.01 });
   joursTravailles(equipe.jours_travailles, cheminEquipe + ".jours_travailles");
   choix(equipe.feries, cheminEquipe + ".feries", Object.keys(CALENDRIERS));
   feriesManuels(equipe, cheminEquipe);
   const cheminAlertes = chemin + ".alertes";
-  const alertes = champsExacts(reglages.alertes, cheminAlertes, ["seuil_echeance_jours", "bloquee_jours"]);
+  const alertes = champsExacts(reglages.alertes, cheminAlertes, CHAMPS_ALERTES);
   nombreBorne(alertes.seuil_echeance_jours, cheminAlertes + ".seuil_echeance_jours", 0, LIMITES.seuilEcheanceMax, { entier: true });
   nombreBorne(alertes.bloquee_jours, cheminAlertes + ".bloquee_jours", 1, LIMITES.bloqueeJoursMax, { entier: true });
 }
@@ -304,6 +346,7 @@ const CHAMPS_PERSONNE = [
   "archivee",
 ];
 
+const CHAMPS_ABSENCE = ["debut", "fin", "demi_journee", "motif"];
 /**
  * @param {unknown} p person record
  * @param {string} [chemin]
@@ -324,7 +367,7 @@ export function validerPersonne(p, chemin = "personne") {
   const cheminAbsences = chemin + ".absences";
   liste(personne.absences, cheminAbsences, LIMITES.absences).forEach((a, i) => {
     const c = `${cheminAbsences}[${i}]`;
-    const absence = champsExacts(a, c, ["debut", "fin", "demi_journee", "motif"]);
+    const absence = champsExacts(a, c, CHAMPS_ABSENCE);
     date(absence.debut, c + ".debut");
     date(absence.fin, c + ".fin");
     if (absence.fin < absence.debut) echec(c, "val.finAvantDebut");
@@ -337,13 +380,14 @@ export function validerPersonne(p, chemin = "personne") {
   booleen(personne.archivee, chemin + ".archivee");
 }
 
+const CHAMPS_CHAMP = ["id", "nom", "visible", "entete"];
 /**
  * @param {unknown} c project field record
  * @param {string} [chemin]
  * @returns {void}
  */
 export function validerChampProjet(c, chemin = "champ") {
-  const champ = champsExacts(c, chemin, ["id", "nom", "visible", "entete"]);
+  const champ = champsExacts(c, chemin, CHAMPS_CHAMP);
   identifiant(champ.id, chemin + ".id", "champ");
   texte(champ.nom, chemin + ".nom", 1, LIMITES.nomChamp);
   booleen(champ.visible, chemin + ".visible");
@@ -364,6 +408,7 @@ export function validerChampsProjet(champs, chemin = "champs_projet") {
 }
 
 const CODE_PROJET = /^[A-Z0-9]{1,6}$/;
+const CHAMPS_PROJET = ["id", "nom", "code", "couleur", "description", "archive", "champs"];
 
 /**
  * @param {unknown} j project record
@@ -382,7 +427,7 @@ export function validerProjet(j, chemin = "projet", planning) {
  * @param {Set<unknown> | null} champsConnus
  */
 function verifierProjet(j, chemin, champsConnus) {
-  const projet = champsExacts(j, chemin, ["id", "nom", "code", "couleur", "description", "archive", "champs"]);
+  const projet = champsExacts(j, chemin, CHAMPS_PROJET);
   identifiant(projet.id, chemin + ".id", "projet");
   texte(projet.nom, chemin + ".nom", 1, LIMITES.nomProjet);
   if (typeof projet.code !== "string" || !CODE_PROJET.test(projet.code)) echec(chemin + ".code", "val.code");
@@ -497,6 +542,7 @@ function sansDouble(elements, chemin, cle) {
 }
 
 const HEURE = /^([01][0-9]|2[0-3]):[0-5][0-9]$/;
+const CHAMPS_REUNION = ["id", "nom", "date", "heure", "taches"];
 const CHAMPS_RESUME = ["id", "titre", "projet", "personne", "placement", "statut", "duree_h", "echeance"];
 
 /**
@@ -507,7 +553,7 @@ const CHAMPS_RESUME = ["id", "titre", "projet", "personne", "placement", "statut
  * @returns {void}
  */
 export function validerReunion(r, chemin = "reunion") {
-  const reunion = champsExacts(r, chemin, ["id", "nom", "date", "heure", "taches"]);
+  const reunion = champsExacts(r, chemin, CHAMPS_REUNION);
   identifiant(reunion.id, chemin + ".id", "reunion");
   texte(reunion.nom, chemin + ".nom", 1, LIMITES.nomReunion);
   date(reunion.date, chemin + ".date");
@@ -530,6 +576,7 @@ export function validerReunion(r, chemin = "reunion") {
 }
 
 const CHAMPS_PLANNING = ["format", "version", "nom", "reglages", "champs_projet", "personnes", "projets", "taches", "reunions"];
+const CHAMPS_DEMONSTRATION = [...CHAMPS_PLANNING, "demonstration"];
 
 /** @param {unknown} objet */
 function verifierPlanning(objet) {
@@ -541,7 +588,7 @@ function verifierPlanning(objet) {
     echec("version", "val.versionInconnue");
   }
   const avecDemonstration = aLui.call(objet, "demonstration");
-  const p = champsExacts(objet, "fichier", avecDemonstration ? [...CHAMPS_PLANNING, "demonstration"] : CHAMPS_PLANNING);
+  const p = champsExacts(objet, "fichier", avecDemonstration ? CHAMPS_DEMONSTRATION : CHAMPS_PLANNING);
   if (avecDemonstration) {
     date(p.demonstration, "demonstration");
     if (jourSemaine(p.demonstration) !== 1) echec("demonstration", "val.demonstrationLundi");
