@@ -1,0 +1,16 @@
+#pragma once
+
+namespace tessel {
+
+// The process: reads the command line, builds the process state, the
+// commands, the bridge and the window, runs the window loop, and ends the
+// command threads cleanly. `executer` returns the exit status.
+class Application {
+ public:
+  int executer(int argc, char** argv);
+
+ private:
+  int lancer(bool automatisation);
+};
+
+}  // namespace tessel

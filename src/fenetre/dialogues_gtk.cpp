@@ -1,0 +1,115 @@
+#include "dialogues_gtk.hpp"
+
+#include "gobjet.hpp"
+
+namespace tessel {
+
+using Reponse = std::optional<std::filesystem::path>;
+
+// A dialog on screen and the worker waiting for its answer.
+struct DialoguesGtk::Ouvert {
+  Objet<GtkFileChooserNative> dialogue;
+  std::function<void(Reponse)> terminer;
+  std::set<Ouvert*>* ouverts;
+  Connexion reponse;
+};
+
+namespace {
+
+// GTK 3 filters match patterns case-sensitively: "*.[tT][eE][sS]…" accepts
+// "Equipe.TESSEL" as well.
+std::string motif(const std::string& extension) {
+  std::string sortie = "*.";
+  for (const char c : extension) {
+    const char bas = g_ascii_tolower(c);
+    const char haut = g_ascii_toupper(c);
+    if (bas == haut) {
+      sortie += c;
+    } else {
+      sortie += {'[', bas, haut, ']'};
+    }
+  }
+  return sortie;
+}
+
+void ajouterFiltre(GtkFileChooser* chooser, const FiltreFichiers& filtre) {
+  if (filtre.extensions.empty()) return;
+  GtkFileFilter* gtkFiltre = gtk_file_filter_new();
+  gtk_file_filter_set_name(gtkFiltre, filtre.nom.c_str());
+  for (const std::string& extension : filtre.extensions) gtk_file_filter_add_pattern(gtkFiltre, motif(extension).c_str());
+  gtk_file_chooser_add_filter(chooser, gtkFiltre);  // takes the floating reference
+}
+
+void placerDansDossier(GtkFileChooser* chooser, const std::optional<std::filesystem::path>& dossier) {
+  std::error_code erreur;
+  if (dossier && std::filesystem::is_directory(*dossier, erreur)) {
+    gtk_file_chooser_set_current_folder(chooser, dossier->c_str());
+  }
+}
+
+void surReponse(GtkNativeDialog* dialogue, gint reponse, gpointer donnees) {
+  auto* ouvert = static_cast<DialoguesGtk::Ouvert*>(donnees);
+  Reponse choix;
+  if (reponse == GTK_RESPONSE_ACCEPT) {
+    const Chaine fichier(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialogue)));
+    if (fichier) choix = std::filesystem::path(fichier.get());
+  }
+  ouvert->terminer(std::move(choix));
+  ouvert->ouverts->erase(ouvert);
+  delete ouvert;
+}
+
+}  // namespace
+
+DialoguesGtk::DialoguesGtk(FilFenetre& fil, GtkWindow* parent) : fil_(fil), parent_(parent) {}
+
+DialoguesGtk::~DialoguesGtk() {
+  for (Ouvert* ouvert : ouverts_) {
+    ouvert->reponse.couper();
+    gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(ouvert->dialogue.get()));
+    delete ouvert;
+  }
+}
+
+Reponse DialoguesGtk::choisir(const std::string& titre, GtkFileChooserAction action, const char* bouton,
+                              Preparer preparer) {
+  const auto choix = fil_.attendre<Reponse>([this, titre, action, bouton, preparer](std::function<void(Reponse)> terminer) {
+    GtkFileChooserNative* dialogue = gtk_file_chooser_native_new(titre.c_str(), parent_, action, bouton, "_Annuler");
+    auto* ouvert = new Ouvert{Objet<GtkFileChooserNative>(dialogue), std::move(terminer), &ouverts_, {}};
+    ouvert->reponse = Connexion(dialogue, "response", surReponse, ouvert);
+    ouverts_.insert(ouvert);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialogue), TRUE);
+    preparer(GTK_FILE_CHOOSER(dialogue));
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialogue));
+  });
+  // The application ending while the dialog is open counts as "cancelled".
+  return choix ? *choix : std::nullopt;
+}
+
+Reponse DialoguesGtk::choisirFichierAOuvrir(const std::string& titre, const FiltreFichiers& filtre,
+                                            const std::optional<std::filesystem::path>& dossierDepart) {
+  return choisir(titre, GTK_FILE_CHOOSER_ACTION_OPEN, "_Ouvrir", [filtre, dossierDepart](GtkFileChooser* chooser) {
+    ajouterFiltre(chooser, filtre);
+    placerDansDossier(chooser, dossierDepart);
+  });
+}
+
+Reponse DialoguesGtk::choisirFichierAEnregistrer(const std::string& titre, const FiltreFichiers& filtre,
+                                                 const std::string& nomPropose,
+                                                 const std::optional<std::filesystem::path>& dossierDepart) {
+  return choisir(titre, GTK_FILE_CHOOSER_ACTION_SAVE, "_Enregistrer",
+                 [filtre, nomPropose, dossierDepart](GtkFileChooser* chooser) {
+                   ajouterFiltre(chooser, filtre);
+                   placerDansDossier(chooser, dossierDepart);
+                   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+                   gtk_file_chooser_set_current_name(chooser, nomPropose.c_str());
+                 });
+}
+
+Reponse DialoguesGtk::choisirDossier(const std::string& titre,
+                                     const std::optional<std::filesystem::path>& dossierDepart) {
+  return choisir(titre, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Choisir",
+                 [dossierDepart](GtkFileChooser* chooser) { placerDansDossier(chooser, dossierDepart); });
+}
+
+}  // namespace tessel

@@ -1,0 +1,253 @@
+#include "fenetre_principale.hpp"
+
+#include "commandes/commandes.hpp"
+#include "ressources/ressources.hpp"
+#include "schema.hpp"
+#include "script_pont.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+namespace tessel {
+namespace {
+
+constexpr const char* TITRE = "Tessel'";
+constexpr const char* PAGE = "tessel://app/index.html";
+constexpr const char* NOM_APPLICATION = "Tessel";
+constexpr const char* EVENEMENT_FERMETURE = "tessel://fermeture";
+constexpr int LARGEUR = 1280;
+constexpr int HAUTEUR = 800;
+constexpr int LARGEUR_MINIMALE = 800;
+constexpr int HAUTEUR_MINIMALE = 500;
+
+// A call waiting for its command: the reply and the JavaScript context its
+// result is built in. Created, answered and released on the window's thread.
+class ReponseEnAttente {
+ public:
+  ReponseEnAttente(WebKitScriptMessageReply* reponse, JSCContext* contexte)
+      : reponse_(webkit_script_message_reply_ref(reponse)), contexte_(JSC_CONTEXT(g_object_ref(contexte))) {}
+  ~ReponseEnAttente() {
+    webkit_script_message_reply_unref(reponse_);
+    g_object_unref(contexte_);
+  }
+  ReponseEnAttente(const ReponseEnAttente&) = delete;
+  ReponseEnAttente& operator=(const ReponseEnAttente&) = delete;
+
+  void repondre(const ReponseTexte& texte) {
+    if (!texte.reussie) {
+      webkit_script_message_reply_return_error_message(reponse_, texte.texte.c_str());
+      return;
+    }
+    const Objet<JSCValue> valeur(jsc_value_new_from_json(contexte_, texte.texte.c_str()));
+    webkit_script_message_reply_return_value(reponse_, valeur.get());
+  }
+
+ private:
+  WebKitScriptMessageReply* reponse_;
+  JSCContext* contexte_;
+};
+
+gboolean surSuppression(GtkWidget*, GdkEvent*, gpointer soi) {
+  return static_cast<FenetrePrincipale*>(soi)->demandeDeFermeture() ? FALSE : TRUE;
+}
+
+void surDestruction(GtkWidget*, gpointer soi) { static_cast<FenetrePrincipale*>(soi)->fenetreDetruite(); }
+
+gboolean surMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reponse, gpointer soi) {
+  static_cast<FenetrePrincipale*>(soi)->recevoirAppel(message, reponse);
+  return TRUE;
+}
+
+void surFermetureVue(WebKitWebView*, gpointer soi) { static_cast<FenetrePrincipale*>(soi)->fermerSansAttendre(); }
+
+void surPanneVue(WebKitWebView*, WebKitWebProcessTerminationReason raison, gpointer soi) {
+  if (raison != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) static_cast<FenetrePrincipale*>(soi)->vueEnPanne();
+}
+
+void surAutomatisation(WebKitWebContext*, WebKitAutomationSession* session, gpointer soi) {
+  static_cast<FenetrePrincipale*>(soi)->sessionAutomatisation(session);
+}
+
+WebKitWebView* surCreationVue(WebKitAutomationSession*, gpointer soi) {
+  return static_cast<FenetrePrincipale*>(soi)->vue();
+}
+
+// The window shows the interface and nothing else: a link or a script cannot
+// take it to another address, nor open a second window.
+gboolean surDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* adresse = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string_view texte = adresse != nullptr ? adresse : "";
+  if (!cheminDeLAdresse(texte) && texte != "about:blank") {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void quitterBoucle() {
+  if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+}  // namespace
+
+void FenetrePrincipale::vueEnPanne() {
+  std::cerr << "impossible de démarrer Tessel'\nle processus de la vue web s'est arrêté\n";
+  // Nobody holds the planning any more: leave no lock behind.
+  libererFichierCourant(etat_);
+  statut_ = 1;
+  if (fenetre_ != nullptr) gtk_widget_destroy(fenetre_);
+}
+
+FenetrePrincipale::FenetrePrincipale(Etat& etat, FilFenetre& fil, bool automatisation)
+    : etat_(etat), fil_(fil), automatisation_(automatisation) {
+  // Ephemeral: the interface keeps nothing in the web view's own storage.
+  contexte_.reset(webkit_web_context_new_ephemeral());
+  if (!contexte_) throw std::runtime_error("contexte de la vue web impossible à créer");
+  webkit_web_context_set_sandbox_enabled(contexte_.get(), TRUE);
+  enregistrerSchema(contexte_.get());
+  if (automatisation_) {
+    webkit_web_context_set_automation_allowed(contexte_.get(), TRUE);
+    connexions_.emplace_back(contexte_.get(), "automation-started", surAutomatisation, this);
+  }
+
+  contenus_.reset(webkit_user_content_manager_new());
+  WebKitUserScript* script = webkit_user_script_new(SCRIPT_PONT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(contenus_.get(), script);
+  webkit_user_script_unref(script);
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(contenus_.get(), "tessel", nullptr)) {
+    throw std::runtime_error("pont natif impossible à installer");
+  }
+  connexions_.emplace_back(contenus_.get(), "script-message-with-reply-received::tessel", surMessage, this);
+
+  fenetre_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  if (fenetre_ == nullptr) throw std::runtime_error("fenêtre impossible à créer");
+  gtk_widget_set_name(fenetre_, "main");
+  gtk_window_set_title(GTK_WINDOW(fenetre_), TITRE);
+  gtk_window_set_default_size(GTK_WINDOW(fenetre_), LARGEUR, HAUTEUR);
+  GdkGeometry minimum{};
+  minimum.min_width = LARGEUR_MINIMALE;
+  minimum.min_height = HAUTEUR_MINIMALE;
+  gtk_window_set_geometry_hints(GTK_WINDOW(fenetre_), nullptr, &minimum, GDK_HINT_MIN_SIZE);
+  connexions_.emplace_back(fenetre_, "delete-event", surSuppression, this);
+  connexions_.emplace_back(fenetre_, "destroy", surDestruction, this);
+
+  // A view driven by WebKitWebDriver must be created as such.
+  vue_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte_.get(), "user-content-manager",
+                                      contenus_.get(), "is-controlled-by-automation", automatisation_ ? TRUE : FALSE,
+                                      nullptr));
+  if (vue_ == nullptr) throw std::runtime_error("vue web impossible à créer");
+  gtk_container_add(GTK_CONTAINER(fenetre_), GTK_WIDGET(vue_));
+  WebKitSettings* reglages = webkit_web_view_get_settings(vue_);
+  webkit_settings_set_enable_developer_extras(reglages, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(reglages, FALSE);
+  connexions_.emplace_back(vue_, "decide-policy", surDecision, this);
+  connexions_.emplace_back(vue_, "close", surFermetureVue, this);
+  connexions_.emplace_back(vue_, "web-process-terminated", surPanneVue, this);
+}
+
+FenetrePrincipale::~FenetrePrincipale() {
+  connexions_.clear();
+  if (fenetre_ != nullptr) gtk_widget_destroy(fenetre_);
+}
+
+void FenetrePrincipale::demarrer(Ordonnanceur& ordonnanceur) {
+  ordonnanceur_ = &ordonnanceur;
+  webkit_web_view_load_uri(vue_, PAGE);
+  gtk_widget_show_all(fenetre_);
+}
+
+// The first request only tells the interface, which finishes its save and
+// calls `quitter`; any later one closes at once, so that an interface that
+// never answers cannot keep the window open.
+bool FenetrePrincipale::demandeDeFermeture() {
+  bool premiere = false;
+  {
+    std::lock_guard garde(etat_.mutex);
+    premiere = !etat_.fermeture_demandee;
+    etat_.fermeture_demandee = true;
+  }
+  if (premiere) {
+    emettre(EVENEMENT_FERMETURE, nullptr);
+    return false;
+  }
+  libererFichierCourant(etat_);
+  return true;
+}
+
+void FenetrePrincipale::fermerSansAttendre() {
+  libererFichierCourant(etat_);
+  if (fenetre_ != nullptr) gtk_widget_destroy(fenetre_);
+}
+
+void FenetrePrincipale::fenetreDetruite() {
+  fenetre_ = nullptr;
+  vue_ = nullptr;
+  quitterBoucle();
+}
+
+void FenetrePrincipale::emettre(const std::string& evenement, const nlohmann::json& donnees) {
+  if (vue_ == nullptr) return;
+  const std::string script =
+      std::string(FONCTION_EVENEMENTS) + "(" + nlohmann::json(evenement).dump() + ", " + donnees.dump() + ");";
+  webkit_web_view_evaluate_javascript(vue_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void FenetrePrincipale::recevoirAppel(JSCValue* message, WebKitScriptMessageReply* reponse) {
+  const Chaine json(jsc_value_to_json(message, 0));
+  auto lu = json ? lireAppel(json.get()) : std::string("message du pont illisible : objet JSON attendu");
+  if (const auto* erreur = std::get_if<std::string>(&lu)) {
+    webkit_script_message_reply_return_error_message(reponse, erreur->c_str());
+    return;
+  }
+  Appel appel = std::get<Appel>(std::move(lu));
+  std::string nom = appel.commande;
+  // The reply travels to the command's thread and back, and is released on
+  // the window's thread: it is moved along, never shared across threads.
+  auto attente = std::make_shared<ReponseEnAttente>(reponse, jsc_value_get_context(message));
+  ordonnanceur_->soumettre(std::move(appel), [attente, nom = std::move(nom)](Reponse resultat) mutable {
+    FilFenetre::poster([attente = std::move(attente), texte = enTexte(nom, resultat)] { attente->repondre(texte); });
+  });
+}
+
+std::optional<std::string> FenetrePrincipale::pleinEcran(bool actif) {
+  const auto fait = fil_.attendre<bool>([this, actif](std::function<void(bool)> terminer) {
+    if (fenetre_ == nullptr) return terminer(false);
+    if (actif) {
+      gtk_window_fullscreen(GTK_WINDOW(fenetre_));
+    } else {
+      gtk_window_unfullscreen(GTK_WINDOW(fenetre_));
+    }
+    terminer(true);
+  });
+  if (!fait || !*fait) return "la fenêtre est fermée";
+  return std::nullopt;
+}
+
+void FenetrePrincipale::terminer() {
+  FilFenetre::poster([this] {
+    statut_ = 0;
+    quitterBoucle();
+  });
+}
+
+void FenetrePrincipale::sessionAutomatisation(WebKitAutomationSession* session) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, NOM_APPLICATION);
+  webkit_application_info_set_version(info, 2, 1, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  connexions_.emplace_back(session, "create-web-view", surCreationVue, this);
+}
+
+}  // namespace tessel

@@ -1,0 +1,51 @@
+#include "script_pont.hpp"
+
+namespace tessel {
+
+const char* const SCRIPT_PONT = R"js((() => {
+  "use strict";
+  const canal = window.webkit.messageHandlers.tessel;
+  const abonnes = new Map();
+
+  // A Promise of the command's JSON result, rejected with an Error whose
+  // message is the host's text; arguments that cannot be sent reject too.
+  const appeler = (commande, args) =>
+    new Promise((resoudre) => {
+      resoudre(canal.postMessage({ commande: String(commande), arguments: args === undefined ? {} : args }));
+    });
+
+  const ecouter = (evenement, fonction) => {
+    if (typeof fonction !== "function") throw new TypeError("tessel.ecouter : une fonction est attendue");
+    let liste = abonnes.get(evenement);
+    if (!liste) {
+      liste = new Set();
+      abonnes.set(evenement, liste);
+    }
+    // A record per subscription: the same function may subscribe twice.
+    const abonnement = { fonction };
+    liste.add(abonnement);
+    return () => {
+      liste.delete(abonnement);
+    };
+  };
+
+  // A subscriber that throws is reported and does not keep the others from
+  // hearing the event.
+  const recevoir = (evenement, donnees) => {
+    for (const { fonction } of [...(abonnes.get(evenement) ?? [])]) {
+      try {
+        fonction(donnees);
+      } catch (erreur) {
+        queueMicrotask(() => {
+          throw erreur;
+        });
+      }
+    }
+  };
+
+  Object.defineProperty(window, "tessel", { value: Object.freeze({ appeler, ecouter }), enumerable: true });
+  Object.defineProperty(window, "__tesselRecevoir", { value: recevoir });
+})();
+)js";
+
+}  // namespace tessel

@@ -1,0 +1,3 @@
+#include "fenetre/application.hpp"
+
+int main(int argc, char** argv) { return tessel::Application().executer(argc, argv); }
