@@ -1,0 +1,352 @@
+// The undoable history: every change to a planning is a list of change
+// records {collection, id, apres, position} applied here as one action.
+//
+// An action keeps, for each record, independent copies of the object before
+// and after, so undo and redo only put states back; nothing else of the
+// planning is ever copied. After applying a list, only what it changed is
+// validated (the settings excepted: they can invalidate any placed task), and
+// a refusal puts every "before" state back in reverse order, which restores
+// the lists exactly, field order included.
+//
+// Objects are found by identifier through one position index per list, kept
+// up to date by the history's own insertions and removals; a position is
+// trusted only when the object found there has the identifier sought.
+import { t } from "../i18n/i18n.js";
+import { copieJson } from "./json.js";
+import { boucle } from "./dependances.js";
+import {
+  validerNomPlanning,
+  validerReglages,
+  validerTache,
+  validerPersonne,
+  validerProjet,
+  validerReunion,
+  validerChampsProjet,
+} from "./validation.js";
+
+export * from "./operations.js";
+
+/**
+ * @typedef {{ collection: string, id: string, apres: any, position?: number | null }} Changement
+ * @typedef {{ collection: string, id: string, index: number, position: number | null, avant: any, apres: any }} Prepare
+ * @typedef {{ libelle: string, changements: Prepare[] }} Action
+ * @typedef {{ type: "executer" | "annuler" | "retablir", libelle: string }} Evenement
+ */
+
+const LISTES = ["taches", "personnes", "projets", "champs_projet", "reunions"];
+const VALEURS_PLANNING = ["nom", "reglages"];
+const LIMITE_DEFAUT = 200;
+
+/** The position of each object of one list of the planning, by identifier. */
+class Repertoire {
+  constructor() {
+    /** @type {any[] | null} the list the positions describe; null when they must be rebuilt */
+    this.liste = null;
+    /** @type {Map<unknown, number>} */
+    this.positions = new Map();
+  }
+
+  /** @param {any[]} liste */
+  reconstruire(liste) {
+    this.positions = new Map();
+    liste.forEach((objet, i) => this.positions.set(objet?.id, i));
+    this.liste = liste;
+  }
+
+  /**
+   * @param {any[]} liste
+   * @param {unknown} id
+   * @returns {number} the object's index, -1 when absent
+   */
+  position(liste, id) {
+    if (this.liste !== liste) this.reconstruire(liste);
+    const i = this.positions.get(id);
+    if (i !== undefined && liste[i]?.id === id) return i;
+    // Identifiers are unique in a valid planning, so an index that covers the
+    // whole list tells an absent object for sure.
+    if (i === undefined && this.positions.size === liste.length) return -1;
+    this.reconstruire(liste);
+    return this.positions.get(id) ?? -1;
+  }
+
+  /** @param {any[]} liste @param {number} k @param {any} objet */
+  inserer(liste, k, objet) {
+    liste.splice(k, 0, objet);
+    if (this.liste === liste && k === liste.length - 1) this.positions.set(objet.id, k);
+    else this.liste = null;
+  }
+
+  /** @param {any[]} liste @param {number} k */
+  retirer(liste, k) {
+    const [objet] = liste.splice(k, 1);
+    if (this.liste === liste && k === liste.length) this.positions.delete(objet?.id);
+    else this.liste = null;
+  }
+}
+
+export class Historique {
+  /** @type {Record<string, Repertoire>} position index of each list */
+  #repertoires;
+
+  /**
+   * A history bound to a planning that is already valid; the planning is
+   * changed in place from then on.
+   * @param {any} planning
+   * @param {{ limite?: number, surChangement?: (evenement: Evenement) => void }} [options]
+   *   `limite`: actions kept for undo (200); `surChangement`: called after each change
+   */
+  constructor(planning, { limite = LIMITE_DEFAUT, surChangement } = {}) {
+    if (!Number.isInteger(limite) || limite < 1) throw new RangeError(`limite d'historique invalide : ${limite}`);
+    this.planning = planning;
+    this.limite = limite;
+    /** @type {(evenement: Evenement) => void} */
+    this.surChangement = surChangement ?? (() => {});
+    /** @type {Action[]} done actions, oldest first */
+    this.passe = [];
+    /** @type {Action[]} undone actions, the next one to redo last */
+    this.futur = [];
+    this.#repertoires = Object.fromEntries(LISTES.map((c) => [c, new Repertoire()]));
+  }
+
+  /** @returns {boolean} */
+  get peutAnnuler() {
+    return this.passe.length > 0;
+  }
+
+  /** @returns {boolean} */
+  get peutRetablir() {
+    return this.futur.length > 0;
+  }
+
+  /** @returns {string | null} the label of the last done action */
+  get dernierLibelle() {
+    return this.passe.length > 0 ? this.passe[this.passe.length - 1].libelle : null;
+  }
+
+  /**
+   * Applies a list of change records as one undoable action, after checking
+   * the result; a refused list raises its error and leaves the planning
+   * exactly as it was.
+   * @param {string} libelle the undo label
+   * @param {Changement[]} changements
+   * @returns {boolean} true if applied and recorded, false if there was nothing to do
+   */
+  executer(libelle, changements) {
+    if (changements.length === 0) return false;
+    const prepares = changements.map((c) => this.#preparer(c));
+    if (prepares.every(sansEffet)) return false;
+    for (const p of prepares) this.#appliquer(p, "apres");
+    try {
+      this.#verifier(libelle, prepares);
+    } catch (e) {
+      for (let i = prepares.length - 1; i >= 0; i--) this.#appliquer(prepares[i], "avant");
+      throw e;
+    }
+    this.passe.push({ libelle, changements: prepares });
+    if (this.passe.length > this.limite) this.passe.shift();
+    this.futur = [];
+    this.surChangement({ type: "executer", libelle });
+    return true;
+  }
+
+  /** @returns {string | null} the label of the undone action, null when there was none */
+  annuler() {
+    const action = this.passe.pop();
+    if (action === undefined) return null;
+    for (let i = action.changements.length - 1; i >= 0; i--) this.#appliquer(action.changements[i], "avant");
+    this.futur.push(action);
+    this.surChangement({ type: "annuler", libelle: action.libelle });
+    return action.libelle;
+  }
+
+  /** @returns {string | null} the label of the redone action, null when there was none */
+  retablir() {
+    const action = this.futur.pop();
+    if (action === undefined) return null;
+    for (const p of action.changements) this.#appliquer(p, "apres");
+    this.passe.push(action);
+    this.surChangement({ type: "retablir", libelle: action.libelle });
+    return action.libelle;
+  }
+
+  /**
+   * @param {Changement} c
+   * @returns {Prepare}
+   */
+  #preparer(c) {
+    const { collection, id } = c;
+    const position = c.position ?? null;
+    if (collection === "planning") {
+      if (!VALEURS_PLANNING.includes(id) || c.apres == null || position !== null) {
+        throw new Error(`valeur du planning invalide : ${id}`);
+      }
+      return { collection, id, index: 0, position: null, avant: copieJson(this.planning[id]), apres: copieJson(c.apres) };
+    }
+    if (!LISTES.includes(collection)) throw new Error(`collection inconnue : ${collection}`);
+    const apres = c.apres ?? null;
+    if (apres !== null && (typeof apres !== "object" || apres.id !== id)) {
+      throw new Error("l'identifiant d'un objet ne peut pas changer");
+    }
+    const liste = this.planning[collection];
+    const k = this.#repertoires[collection].position(liste, id);
+    if (position !== null && (apres === null || k < 0 || !Number.isInteger(position) || position < 0 || position >= liste.length)) {
+      throw new Error("position invalide");
+    }
+    return {
+      collection,
+      id,
+      index: k < 0 ? Infinity : k,
+      position,
+      avant: k < 0 ? null : copieJson(liste[k]),
+      apres: copieJson(apres),
+    };
+  }
+
+  /**
+   * Puts one side of a prepared record into the planning, as a fresh copy.
+   * @param {Prepare} p
+   * @param {"avant" | "apres"} cote
+   */
+  #appliquer(p, cote) {
+    if (p.collection === "planning") {
+      this.planning[p.id] = copieJson(p[cote]);
+      return;
+    }
+    const liste = this.planning[p.collection];
+    const repertoire = this.#repertoires[p.collection];
+    const k = repertoire.position(liste, p.id);
+    const etat = p[cote] === null ? null : copieJson(p[cote]);
+    if (etat === null) {
+      if (k >= 0) repertoire.retirer(liste, k);
+    } else if (k < 0) {
+      repertoire.inserer(liste, Math.min(p.index, liste.length), etat);
+    } else if (p.position !== null) {
+      repertoire.retirer(liste, k);
+      repertoire.inserer(liste, cote === "apres" ? p.position : p.index, etat);
+    } else {
+      liste[k] = etat;
+    }
+  }
+
+  /**
+   * Checks the planning as the applied records left it: the changed objects,
+   * then the deletions, then the dependency loops. Raises the first fault.
+   * @param {string} libelle
+   * @param {Prepare[]} prepares
+   */
+  #verifier(libelle, prepares) {
+    const planning = this.planning;
+    prepares.forEach((p, i) => {
+      if (p.apres === null) return;
+      const chemin = `${libelle} [${i}]`;
+      switch (p.collection) {
+        case "planning":
+          if (p.id === "nom") {
+            validerNomPlanning(p.apres, chemin);
+          } else {
+            validerReglages(p.apres, chemin);
+            planning.taches.forEach((tache, k) => validerTache(this.#vueReferences(tache), tache, `taches[${k}]`));
+          }
+          break;
+        case "taches":
+          validerTache(this.#vueReferences(p.apres), p.apres, chemin);
+          break;
+        case "personnes":
+          validerPersonne(p.apres, chemin);
+          break;
+        case "projets":
+          validerProjet(p.apres, chemin, planning);
+          break;
+        case "reunions":
+          validerReunion(p.apres, chemin);
+          break;
+        case "champs_projet":
+          validerChampsProjet(planning.champs_projet, chemin);
+          break;
+      }
+    });
+    for (const p of prepares) if (p.apres === null) this.#verifierSuppression(p);
+    if (prepares.some(ajouteDesLiens)) {
+      const cycle = boucle(planning.taches);
+      if (cycle !== null) {
+        const chaine = cycle.map((id) => `« ${this.#trouver("taches", id)?.titre} »`).join(" → ");
+        throw new Error(t("hist.boucle", { chaine }));
+      }
+    }
+  }
+
+  /** A deleted object must no longer be referred to. @param {Prepare} p */
+  #verifierSuppression(p) {
+    const { projets, taches } = this.planning;
+    if (p.collection === "champs_projet") {
+      const projet = projets.find((j) => Object.prototype.hasOwnProperty.call(j.champs, p.id));
+      if (projet) throw new Error(t("hist.suppressionChamp", { nom: projet.nom }));
+    } else if (p.collection === "personnes" || p.collection === "projets") {
+      const champ = p.collection === "personnes" ? "personne" : "projet";
+      const tache = taches.find((x) => x[champ] === p.id);
+      if (tache) throw new Error(t("hist.suppressionReference", { titre: tache.titre }));
+    } else if (p.collection === "taches") {
+      const tache = taches.find((x) => x.dependances.includes(p.id));
+      if (tache) throw new Error(t("hist.suppressionDependance", { titre: tache.titre }));
+    }
+  }
+
+  /**
+   * @param {string} collection
+   * @param {unknown} id
+   * @returns {any} the object of that list with that identifier, or undefined
+   */
+  #trouver(collection, id) {
+    const liste = this.planning[collection];
+    const k = this.#repertoires[collection].position(liste, id);
+    return k < 0 ? undefined : liste[k];
+  }
+
+  /**
+   * The planning as a task's validation sees it: the task rule only asks
+   * whether its project, its person and its dependencies exist, so their
+   * lists are narrowed to the objects it names (those found). The answers are
+   * those of the whole planning, at the cost of a few lookups instead of
+   * indexing every list for each task validated.
+   * @param {any} tache
+   * @returns {any}
+   */
+  #vueReferences(tache) {
+    /** @param {string} collection @param {unknown} id */
+    const trouves = (collection, id) => {
+      const objet = this.#trouver(collection, id);
+      return objet === undefined ? [] : [objet];
+    };
+    const dependances = Array.isArray(tache?.dependances) ? tache.dependances : [];
+    return {
+      ...this.planning,
+      projets: trouves("projets", tache?.projet),
+      personnes: trouves("personnes", tache?.personne),
+      taches: dependances.flatMap((d) => trouves("taches", d)),
+    };
+  }
+}
+
+/**
+ * A record that leaves its object as it is: same JSON text before and after,
+ * and no move.
+ * @param {Prepare} p
+ * @returns {boolean}
+ */
+function sansEffet(p) {
+  return JSON.stringify(p.avant) === JSON.stringify(p.apres) && (p.position === null || p.position === p.index);
+}
+
+/**
+ * A task record that gives its task a dependency it did not have. Every
+ * state the history reaches is free of loops, so a new loop needs a new
+ * link: without one, the search over the whole task list (thousands of
+ * tasks) would find nothing and is skipped.
+ * @param {Prepare} p
+ * @returns {boolean}
+ */
+function ajouteDesLiens(p) {
+  if (p.collection !== "taches" || p.apres === null) return false;
+  const avant = new Set(p.avant?.dependances ?? []);
+  return p.apres.dependances.some((/** @type {string} */ d) => !avant.has(d));
+}
