@@ -133,13 +133,23 @@ export class Historique {
    */
   executer(libelle, changements) {
     if (changements.length === 0) return false;
-    const prepares = changements.map((c) => this.#preparer(c));
-    if (prepares.every(sansEffet)) return false;
-    for (const p of prepares) this.#appliquer(p, "apres");
+    // Each record is prepared against the planning as the records before it
+    // left it, then applied: its "before" state and index are then exactly
+    // what undoing that one step needs, so putting the "before" states back
+    // in reverse order restores every list, even after several deletions
+    // from one list.
+    /** @type {Prepare[]} */
+    const prepares = [];
     try {
+      for (const c of changements) {
+        const p = this.#preparer(c);
+        prepares.push(p);
+        if (!sansEffet(p)) this.#appliquer(p, "apres");
+      }
+      if (prepares.every(sansEffet)) return false;
       this.#verifier(libelle, prepares);
     } catch (e) {
-      for (let i = prepares.length - 1; i >= 0; i--) this.#appliquer(prepares[i], "avant");
+      this.#defaire(prepares);
       throw e;
     }
     this.passe.push({ libelle, changements: prepares });
@@ -153,7 +163,7 @@ export class Historique {
   annuler() {
     const action = this.passe.pop();
     if (action === undefined) return null;
-    for (let i = action.changements.length - 1; i >= 0; i--) this.#appliquer(action.changements[i], "avant");
+    this.#defaire(action.changements);
     this.futur.push(action);
     this.surChangement({ type: "annuler", libelle: action.libelle });
     return action.libelle;
@@ -200,6 +210,11 @@ export class Historique {
       avant: k < 0 ? null : copieJson(liste[k]),
       apres: copieJson(apres),
     };
+  }
+
+  /** Puts back the "before" states of prepared records, last first. @param {Prepare[]} prepares */
+  #defaire(prepares) {
+    for (let i = prepares.length - 1; i >= 0; i--) this.#appliquer(prepares[i], "avant");
   }
 
   /**

@@ -55,6 +55,14 @@ describe("Historique.executer accepts a valid list as one undoable action", () =
       ...p.taches.map((/** @type {any} */ x) => ({ collection: "taches", id: x.id, apres: avec(x, { personne: p.personnes[1].id }) })),
       { collection: "personnes", id: p.personnes[0].id, apres: null },
     ]],
+    ["two tasks deleted from the start of the list, first to last", (p) => [
+      { collection: "taches", id: p.taches[0].id, apres: null },
+      { collection: "taches", id: p.taches[1].id, apres: null },
+    ]],
+    ["a field moved then the other field deleted", (p) => [
+      { collection: "champs_projet", id: p.champs_projet[0].id, apres: p.champs_projet[0], position: 1 },
+      { collection: "champs_projet", id: p.champs_projet[1].id, apres: null },
+    ]],
     ["the same task changed twice in one list", (p) => [
       { collection: "taches", id: p.taches[2].id, apres: avec(p.taches[2], { titre: "Un" }) },
       { collection: "taches", id: p.taches[2].id, apres: avec(p.taches[2], { titre: "Deux", ordre: 5 }) },
@@ -122,6 +130,11 @@ describe("Historique.executer refuses a faulty list and leaves the planning as i
     ["a fractional position", (p) => [{ collection: "champs_projet", id: p.champs_projet[0].id, apres: p.champs_projet[0], position: 0.5 }], "position invalide"],
     ["a negative position", (p) => [{ collection: "champs_projet", id: p.champs_projet[0].id, apres: p.champs_projet[0], position: -1 }], "position invalide"],
     ["a position past the end", (p) => [{ collection: "champs_projet", id: p.champs_projet[0].id, apres: p.champs_projet[0], position: 2 }], "position invalide"],
+    ["a fault after two deletions from the start of a list", (p) => [
+      { collection: "taches", id: p.taches[0].id, apres: null },
+      { collection: "taches", id: p.taches[1].id, apres: null },
+      { collection: "taches", id: p.taches[2].id, apres: avec(p.taches[2], { titre: "" }) },
+    ], "créer une tâche [2].titre : texte vide"],
     ["a preparation fault after a valid record", (p) => [
       { collection: "taches", id: p.taches[2].id, apres: null },
       { collection: "inconnue", id: "x", apres: null },
