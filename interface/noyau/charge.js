@@ -1,0 +1,205 @@
+// Workload: the hours planned for a person on a day or over a week, against
+// the hours the person has. In Post-it mode the planned hours are the
+// durations of the post-its placed there; in calculated mode, the hours the
+// calculation laid there. An indicator only: nothing here moves a task.
+//
+// `chargeJour` and `chargeSemaine` answer one question by scanning the tasks;
+// a display asks for every person and day on screen, so `operationsDeCharge`
+// indexes the tasks and caches the capacities once for all those questions.
+import { ajouterJours, capaciteJour, debutSemaine } from "./calendrier.js";
+
+// Float sums of capacities land a hair off their decimal value
+// (0.7 + 1.4 + 1.4 = 3.4999999999999996); this much counts as equal.
+const TOLERANCE = 1e-9;
+
+/**
+ * @typedef {{ heures: number, capacite: number, taux: number | null, surcharge: boolean }} Bilan
+ * @typedef {import("./calcul.js").Calcul} Calcul
+ * @typedef {{ jour: (personne: string, date: string) => Bilan, semaine: (personne: string, debut: string) => Bilan }} OperationsDeCharge
+ */
+
+/**
+ * First day of the week that holds the date, by the planning's first weekday.
+ * @param {any} planning
+ * @param {string} date
+ * @returns {string}
+ */
+export function semaineDe(planning, date) {
+  return debutSemaine(date, planning.reglages.premier_jour_semaine);
+}
+
+/**
+ * @param {any[]} taches
+ * @returns {number} the sum of their durations, an unknown one counting 0
+ */
+export function heures(taches) {
+  let total = 0;
+  for (const t of taches) total += t.duree_h ?? 0;
+  return total;
+}
+
+/**
+ * The person's tasks placed on that day (not those placed in its week).
+ * @param {any} planning
+ * @param {string} personne person id
+ * @param {string} date
+ * @returns {any[]}
+ */
+export function tachesDuJour(planning, personne, date) {
+  return planning.taches.filter(
+    (/** @type {any} */ t) => t.personne === personne && t.placement?.type === "jour" && t.placement.date === date,
+  );
+}
+
+/**
+ * The person's tasks placed in the week: in the week itself, or on one of its
+ * 7 days.
+ * @param {any} planning
+ * @param {string} personne person id
+ * @param {string} debut first day of the week
+ * @returns {any[]}
+ */
+export function tachesDeLaSemaine(planning, personne, debut) {
+  const fin = ajouterJours(debut, 6);
+  return planning.taches.filter((/** @type {any} */ t) => {
+    if (t.personne !== personne || t.placement === null) return false;
+    if (t.placement.type === "semaine") return t.placement.debut === debut;
+    return t.placement.date >= debut && t.placement.date <= fin;
+  });
+}
+
+/**
+ * The load record of planned hours against available hours. Without
+ * capacity, any planned hour is an overload; with it, only more hours than
+ * it (a full load is not an overload).
+ * @param {number} heuresPrevues
+ * @param {number} capacite
+ * @returns {Bilan}
+ */
+export function bilan(heuresPrevues, capacite) {
+  return {
+    heures: heuresPrevues,
+    capacite,
+    taux: capacite > 0 ? heuresPrevues / capacite : null,
+    surcharge: heuresPrevues > capacite + TOLERANCE,
+  };
+}
+
+/**
+ * The person's load on a day: Post-it mode, or calculated mode when the
+ * calculation is given.
+ * @param {any} planning
+ * @param {string} personne person id
+ * @param {string} date
+ * @param {Calcul | null} [calcul]
+ * @returns {Bilan}
+ */
+export function chargeJour(planning, personne, date, calcul = null) {
+  const p = personneDe(planning, personne);
+  const prevues = calcul === null ? heures(tachesDuJour(planning, personne, date)) : heuresLaissees(calcul, personne, date);
+  return bilan(prevues, capaciteJour(planning, p, date));
+}
+
+/**
+ * The person's load over the 7 days from `debut`: Post-it mode (tasks placed
+ * on those days and tasks placed in that week), or calculated mode when the
+ * calculation is given.
+ * @param {any} planning
+ * @param {string} personne person id
+ * @param {string} debut first day of the week
+ * @param {Calcul | null} [calcul]
+ * @returns {Bilan}
+ */
+export function chargeSemaine(planning, personne, debut, calcul = null) {
+  const p = personneDe(planning, personne);
+  let prevues = calcul === null ? heures(tachesDeLaSemaine(planning, personne, debut)) : 0;
+  let capacite = 0;
+  for (let i = 0; i < 7; i++) {
+    const date = ajouterJours(debut, i);
+    if (calcul !== null) prevues += heuresLaissees(calcul, personne, date);
+    capacite += capaciteJour(planning, p, date);
+  }
+  return bilan(prevues, capacite);
+}
+
+/**
+ * The day and week loads of every person, for all the questions of one
+ * display: the tasks are indexed once and each capacity asked once.
+ * @param {any} planning
+ * @param {Calcul | null} [calcul] calculated mode when given, else Post-it mode
+ * @returns {OperationsDeCharge}
+ */
+export function operationsDeCharge(planning, calcul = null) {
+  /** @type {Map<string, number>} Post-it hours by person|day and person|week start */
+  const parJour = new Map();
+  const parSemaine = new Map();
+  if (calcul === null) {
+    for (const t of planning.taches) {
+      if (t.personne === null || t.placement === null) continue;
+      const semaine = t.placement.type === "semaine";
+      const table = semaine ? parSemaine : parJour;
+      const cle = t.personne + "|" + (semaine ? t.placement.debut : t.placement.date);
+      table.set(cle, (table.get(cle) ?? 0) + (t.duree_h ?? 0));
+    }
+  }
+  /** @type {Map<string, any>} */
+  const personnes = new Map(planning.personnes.map((/** @type {any} */ p) => [p.id, p]));
+  /** @type {Map<string, number>} */
+  const capacites = new Map();
+
+  /**
+   * @param {string} personne
+   * @param {string} date
+   * @returns {[number, number]} planned hours and capacity of the day
+   */
+  const journee = (personne, date) => {
+    const cle = personne + "|" + date;
+    let capacite = capacites.get(cle);
+    if (capacite === undefined) {
+      const p = personnes.get(personne);
+      if (p === undefined) throw new Error("personne inconnue : " + personne);
+      capacite = capaciteJour(planning, p, date);
+      capacites.set(cle, capacite);
+    }
+    const prevues = calcul === null ? parJour.get(cle) ?? 0 : heuresLaissees(calcul, personne, date);
+    return [prevues, capacite];
+  };
+
+  return {
+    jour: (personne, date) => bilan(...journee(personne, date)),
+    semaine: (personne, debut) => {
+      let prevues = calcul === null ? parSemaine.get(personne + "|" + debut) ?? 0 : 0;
+      let capacite = 0;
+      for (let i = 0; i < 7; i++) {
+        const [h, c] = journee(personne, ajouterJours(debut, i));
+        prevues += h;
+        capacite += c;
+      }
+      return bilan(prevues, capacite);
+    },
+  };
+}
+
+/**
+ * Hours the calculation laid for the person on the day. The exact hours are
+ * read, not the sum of the rounded pieces, which may pass a capacity such as
+ * 3.875 by a hundredth and show an overload the calculation never makes.
+ * @param {Calcul} calcul
+ * @param {string} personne
+ * @param {string} date
+ * @returns {number}
+ */
+function heuresLaissees(calcul, personne, date) {
+  return calcul.heuresPosees(personne, date);
+}
+
+/**
+ * @param {any} planning
+ * @param {string} id
+ * @returns {any} the person of the planning with that id
+ */
+function personneDe(planning, id) {
+  const p = planning.personnes.find((/** @type {any} */ x) => x.id === id);
+  if (p === undefined) throw new Error("personne inconnue : " + id);
+  return p;
+}
