@@ -4,11 +4,11 @@
 // closed. The changes since a meeting compare those summaries with the tasks
 // as they are now; nothing derived is stored, so every display computes them
 // again: the comparison is one pass over the tasks with the summaries indexed
-// by identifier, and the working-day gaps are memoised for the call because
-// many tasks usually move between the same two days.
+// by identifier, and the working days between the moved tasks' dates are
+// counted once per call rather than once per task.
 import { t } from "../i18n/i18n.js";
 import { nettoyerTexte, nouvelIdentifiant } from "./modele.js";
-import { debutSemaine, ecartJours, joursOuvresEntre } from "./calendrier.js";
+import { ajouterJours, debutSemaine, ecartJours, joursOuvresEntre } from "./calendrier.js";
 import { debutPlacement } from "./dependances.js";
 import { creerObjet } from "./operations.js";
 
@@ -208,15 +208,6 @@ export function changementsDepuis(planning, reunion) {
   /** @type {Changements} */
   const c = { ajoutees: [], terminees: [], decalees: [], planifiees: [], retirees: [], reaffectees: [], bloquees: [], supprimees: [], nombre: 0 };
   const avant = new Map(reunion.taches.map((resume) => [resume.id, resume]));
-  /** @type {Map<string, number>} */
-  const ecarts = new Map();
-  /** @param {string} de @param {string} a */
-  const ecart = (de, a) => {
-    const cle = de + a;
-    let n = ecarts.get(cle);
-    if (n === undefined) ecarts.set(cle, (n = ecartOuvre(planning, de, a)));
-    return n;
-  };
   const touchees = new Set();
   /** @template {{ id: string }} I @param {I[]} liste @param {I} item */
   const noter = (liste, item) => {
@@ -236,15 +227,44 @@ export function changementsDepuis(planning, reunion) {
     const d1 = debutPlacement(tache.placement);
     if (d0 === null && d1 !== null) noter(c.planifiees, { id, a: d1 });
     else if (d0 !== null && d1 === null) noter(c.retirees, { id, de: d0 });
-    else if (d0 !== null && d1 !== null && d0 !== d1) noter(c.decalees, { id, de: d0, a: d1, ecart: ecart(d0, d1) });
+    else if (d0 !== null && d1 !== null && d0 !== d1) noter(c.decalees, { id, de: d0, a: d1, ecart: 0 });
     if (tache.personne !== resume.personne) noter(c.reaffectees, { id, de: resume.personne, a: tache.personne });
   }
   const presentes = new Set(planning.taches.map((tache) => tache.id));
   for (const resume of reunion.taches) {
     if (!presentes.has(resume.id)) noter(c.supprimees, { id: resume.id, titre: resume.titre, projet: resume.projet });
   }
+  if (c.decalees.length > 0) {
+    let origine = c.decalees[0].de;
+    for (const d of c.decalees) {
+      if (d.de < origine) origine = d.de;
+      if (d.a < origine) origine = d.a;
+    }
+    const rang = rangOuvre(planning, origine);
+    for (const d of c.decalees) d.ecart = rang(d.a) - rang(d.de);
+  }
   c.nombre = touchees.size;
   return c;
+}
+
+/**
+ * The rank of a day among the team working days after `origine`: the number
+ * of working days in (origine, date]. The gap between two days is then the
+ * difference of their ranks, whichever comes first, and the days are counted
+ * once per call however many tasks moved across them.
+ * @param {any} planning
+ * @param {string} origine no later than any date asked for
+ * @returns {(date: string) => number}
+ */
+function rangOuvre(planning, origine) {
+  const rangs = [0];
+  return (date) => {
+    const k = ecartJours(origine, date);
+    for (let n = rangs.length; n <= k; n++) {
+      rangs.push(rangs[n - 1] + joursOuvresEntre(planning, ajouterJours(origine, n - 1), ajouterJours(origine, n)));
+    }
+    return rangs[k];
+  };
 }
 
 /**

@@ -28,6 +28,7 @@ import {
 } from "../../interface/noyau/modele.js";
 import { validerPlanning, validerReunion, ecrirePlanning } from "../../interface/noyau/validation.js";
 import { Historique } from "../../interface/noyau/historique.js";
+import { ajouterJours } from "../../interface/noyau/calendrier.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 
 afterEach(() => choisirLangue("fr"));
@@ -361,6 +362,29 @@ describe("changementsDepuis", () => {
     const c = changementsDepuis(f.p, r);
     assert.deepEqual(c.terminees, [{ id: deux.id }, { id: un.id }]);
     assert.equal(c.nombre, 2);
+  });
+});
+
+describe("changementsDepuis gaps", () => {
+  test("the gaps of many moves, each way, over holidays and settings, are those of ecartOuvre", () => {
+    const f = fixture();
+    f.p.reglages.equipe.jours_travailles = [1, 2, 3, 4, 6];
+    f.p.reglages.equipe.feries_ajoutes.push({ date: "2026-04-22", nom: "Fermeture" });
+    // Start and end days spread over the year, so that every move goes
+    // a different way and some start before every other day.
+    const moves = Array.from({ length: 40 }, (_, i) => ({
+      de: ajouterJours("2026-03-02", (i * 37) % 101),
+      a: ajouterJours("2026-03-02", ((i * 53) % 160) - 60),
+    })).filter(({ de, a }) => de !== a);
+    for (const { de } of moves) f.p.taches.push(nouvelleTache({ titre: "T", projet: f.banc, personne: f.alice, placement: placementJour(de) }));
+    const r = nouvelleReunion(f.p, { nom: "Point", date: LUNDI, heure: "10:00" });
+    f.p.taches = f.p.taches.map((tache, i) => ({ ...tache, placement: placementJour(moves[i].a) }));
+    const c = changementsDepuis(f.p, r);
+    assert.deepEqual(
+      c.decalees.map((d) => d.ecart),
+      moves.map(({ de, a }) => ecartOuvre(f.p, de, a)),
+    );
+    assert.ok(c.decalees.some((d) => d.ecart < 0) && c.decalees.some((d) => d.ecart > 0));
   });
 });
 
