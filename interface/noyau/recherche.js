@@ -55,7 +55,7 @@ export function rechercher(planning, texte) {
   /** @type {Map<string, string>} */
   const projets = new Map();
   for (const projet of planning.projets) {
-    projets.set(projet.id, joindre([projet.nom, projet.code, ...Object.values(projet.champs ?? {})]));
+    projets.set(projet.id, joindre([projet.nom, projet.code, ...Object.values(projet.champs)]));
   }
   /** @type {Map<string, string>} */
   const personnes = new Map();
@@ -63,7 +63,7 @@ export function rechercher(planning, texte) {
   /** @type {Set<string>} */
   const trouvees = new Set();
   for (const tache of planning.taches) {
-    const propre = joindre([tache.titre, tache.description, ...(tache.etiquettes ?? [])]);
+    const propre = joindre([tache.titre, tache.description, ...tache.etiquettes]);
     const projet = projets.get(tache.projet) ?? "";
     const personne = tache.personne == null ? "" : personnes.get(tache.personne) ?? "";
     if (mots.every((mot) => propre.includes(mot) || projet.includes(mot) || personne.includes(mot))) trouvees.add(tache.id);
