@@ -85,14 +85,26 @@ function comptesDe(taches, jour) {
  * @returns {Bilan}
  */
 export function chargePeriode(planning, personne, debut, nbJours, visible = () => true) {
+  const siennes = planning.taches.filter((/** @type {any} */ t) => t.personne === personne.id && visible(t));
+  return chargeDe(planning, personne, siennes, debut, nbJours);
+}
+
+/**
+ * @param {any} planning
+ * @param {any} personne
+ * @param {any[]} taches the person's visible tasks
+ * @param {string} debut
+ * @param {number} nbJours
+ * @returns {Bilan}
+ */
+function chargeDe(planning, personne, taches, debut, nbJours) {
   const fin = ajouterJours(debut, nbJours - 1);
   const derniereSemaine = ajouterJours(fin, -6);
   let prevues = 0;
-  for (const tache of planning.taches) {
-    if (tache.personne !== personne.id || tache.placement === null || !visible(tache)) continue;
-    const p = tache.placement;
+  for (const { placement: p, duree_h } of taches) {
+    if (p === null) continue;
     const dedans = p.type === "jour" ? p.date >= debut && p.date <= fin : p.debut >= debut && p.debut <= derniereSemaine;
-    if (dedans) prevues += tache.duree_h ?? 0;
+    if (dedans) prevues += duree_h ?? 0;
   }
   let capacite = 0;
   for (let i = 0; i < nbJours; i++) capacite += capaciteJour(planning, personne, ajouterJours(debut, i));
@@ -172,6 +184,16 @@ export function indicateurs(planning, { jour, debut, nbJours = 7, visible = () =
   }
   const comptes = comptesDe(taches, jour);
 
+  // The visible tasks of each person, gathered once for every person's load.
+  /** @type {Map<string, any[]>} */
+  const parPersonne = new Map();
+  for (const tache of taches) {
+    if (tache.personne === null) continue;
+    const liste = parPersonne.get(tache.personne);
+    if (liste === undefined) parPersonne.set(tache.personne, [tache]);
+    else liste.push(tache);
+  }
+
   const evolution = reunionsRecentes(planning)
     .slice(0, REUNIONS_EVOLUTION)
     .reverse()
@@ -196,7 +218,7 @@ export function indicateurs(planning, { jour, debut, nbJours = 7, visible = () =
     projets: avancements(planning, taches, jour, visible),
     charge: planning.personnes
       .filter((/** @type {any} */ p) => !p.archivee)
-      .map((/** @type {any} */ p) => ({ id: p.id, ...chargePeriode(planning, p, premier, nbJours, visible) })),
+      .map((/** @type {any} */ p) => ({ id: p.id, ...chargeDe(planning, p, parPersonne.get(p.id) ?? [], premier, nbJours) })),
     periode: { debut: premier, fin: ajouterJours(premier, nbJours - 1) },
     evolution,
   };
