@@ -50,9 +50,9 @@ function barre(part, texte, { danger = false, repere, classe } = {}) {
   const largeur = Math.min(1, Math.max(0, part)) * 100;
   return el(
     "div",
-    { class: classes("barre", classe), role: "img", "aria-label": texte, title: texte },
-    el("div", { class: classes("barre-plein", danger && "danger"), style: { width: `${largeur}%` } }),
-    repere !== undefined && el("div", { class: "barre-repere", style: { left: `${repere * 100}%` } }),
+    { class: classes("tableau-barre", classe), role: "img", "aria-label": texte, title: texte },
+    el("div", { class: classes("tableau-barre-plein", danger && "danger"), style: { width: `${largeur}%` } }),
+    repere !== undefined && el("div", { class: "tableau-barre-repere", style: { left: `${repere * 100}%` } }),
   );
 }
 

@@ -63,7 +63,7 @@ function section(ecran, titre) {
  * @returns {number} the width of the bar's fill, in percent
  */
 function largeur(ligne) {
-  return parseFloat(/** @type {HTMLElement} */ (ligne.querySelector(".barre-plein")).style.width);
+  return parseFloat(/** @type {HTMLElement} */ (ligne.querySelector(".tableau-barre-plein")).style.width);
 }
 
 describe("header and tiles", () => {
@@ -135,13 +135,13 @@ describe("load per person", () => {
     const [alice, bruno] = charge.querySelectorAll(".tableau-ligne");
     assert.equal(alice.querySelector(".tableau-valeur")?.textContent, "▲ 10 / 7 h · 143 %");
     assert.ok(alice.querySelector(".tableau-valeur")?.classList.contains("danger"));
-    assert.ok(alice.querySelector(".barre-plein")?.classList.contains("danger"));
+    assert.ok(alice.querySelector(".tableau-barre-plein")?.classList.contains("danger"));
     assert.ok(largeur(alice) > 100 / 1.5, "past the 100 % mark");
-    assert.equal(/** @type {HTMLElement} */ (alice.querySelector(".barre-repere")).style.left.slice(0, 5), "66.66");
+    assert.equal(/** @type {HTMLElement} */ (alice.querySelector(".tableau-barre-repere")).style.left.slice(0, 5), "66.66");
     const bouton = /** @type {HTMLElement} */ (alice.querySelector("button"));
     assert.deepEqual([bouton.dataset.action, bouton.dataset.valeur, bouton.title], ["tableau-personne", f.alice.id, "Voir le planning de Alice Martin"]);
     assert.equal(bouton.querySelector(".puce-avatar")?.textContent, "AM");
-    const barre = /** @type {HTMLElement} */ (alice.querySelector(".barre"));
+    const barre = /** @type {HTMLElement} */ (alice.querySelector(".tableau-barre"));
     assert.equal(barre.getAttribute("role"), "img");
     assert.equal(barre.getAttribute("aria-label"), "Alice Martin : ▲ 10 / 7 h · 143 %");
     assert.equal(barre.title, barre.getAttribute("aria-label"));
@@ -159,7 +159,7 @@ describe("load per person", () => {
     const [alice, bruno] = section(ecran, "Charge par personne").querySelectorAll(".tableau-ligne");
     assert.equal(alice.querySelector(".tableau-valeur")?.textContent, "▲ 2 h · pas disponible");
     assert.equal(largeur(alice), 100);
-    assert.ok(alice.querySelector(".barre-plein")?.classList.contains("danger"));
+    assert.ok(alice.querySelector(".tableau-barre-plein")?.classList.contains("danger"));
     assert.equal(bruno.querySelector(".tableau-valeur")?.textContent, "0 h · pas disponible");
     assert.equal(largeur(bruno), 0);
   });
@@ -171,7 +171,7 @@ describe("load per person", () => {
     const ecran = rendreTableau(contexte(f.planning, { debut: "2026-03-10", nbJours: 1 }));
     const alice = section(ecran, "Load per person").querySelector(".tableau-ligne");
     assert.equal(alice?.querySelector(".tableau-valeur")?.textContent, "▲ 10.25 / 7 h · 146%");
-    assert.equal(alice?.querySelector(".barre")?.getAttribute("aria-label"), "Alice Martin: ▲ 10.25 / 7 h · 146%");
+    assert.equal(alice?.querySelector(".tableau-barre")?.getAttribute("aria-label"), "Alice Martin: ▲ 10.25 / 7 h · 146%");
   });
 
   test("no one in the team", () => {
@@ -196,7 +196,7 @@ describe("progress per project", () => {
       ],
     );
     assert.equal(lignes[0].querySelector(".tableau-valeur .danger")?.textContent, " · ! 2 en retard");
-    assert.equal(lignes[1].querySelector(".barre")?.getAttribute("aria-label"), "Banc : 60 % des tâches faites");
+    assert.equal(lignes[1].querySelector(".tableau-barre")?.getAttribute("aria-label"), "Banc : 60 % des tâches faites");
     const bouton = /** @type {HTMLElement} */ (lignes[1].querySelector("button"));
     assert.deepEqual([bouton.dataset.action, bouton.dataset.valeur, bouton.title], ["tableau-projet", f.banc.id, "Voir le projet Banc"]);
   });
@@ -247,11 +247,11 @@ describe("change from one meeting to the next", () => {
     const [reunion, aujourdhui] = evolution.querySelectorAll("tbody tr");
     assert.equal(reunion.querySelector("th")?.textContent, "Point02/03");
     assert.equal(reunion.querySelector(".tableau-date")?.textContent, "02/03");
-    const barres = [...reunion.querySelectorAll(".barre")];
+    const barres = [...reunion.querySelectorAll(".tableau-barre")];
     assert.deepEqual(barres.map((b) => b.getAttribute("aria-label")), ["Point : 2 tâches ouvertes", "Point : 0 tâche faite", "Point : 0 tâche en retard"]);
     assert.deepEqual(barres.map((b) => parseFloat(/** @type {HTMLElement} */ (b.firstElementChild).style.width)), [(2 / 7) * 100, 0, 0]);
-    assert.ok(!reunion.querySelector(".barre-plein.danger"));
-    assert.ok(aujourdhui.querySelector("td:last-child .barre-plein")?.classList.contains("danger"));
+    assert.ok(!reunion.querySelector(".tableau-barre-plein.danger"));
+    assert.ok(aujourdhui.querySelector("td:last-child .tableau-barre-plein")?.classList.contains("danger"));
     assert.equal(aujourdhui.querySelector("th")?.textContent, "Aujourd'hui");
   });
 });
