@@ -23,8 +23,12 @@ export const HORIZON_JOURS = 3 * 366;
 // Remaining or free hours at or below this count as none.
 const TOLERANCE = 1e-9;
 
-/** @type {Readonly<Record<string, number>>} */
-const RANG_PRIORITE = Object.freeze({ haute: 0, moyenne: 1, basse: 2 });
+/** @type {ReadonlyMap<unknown, number>} */
+const RANG_PRIORITE = new Map([
+  ["haute", 0],
+  ["moyenne", 1],
+  ["basse", 2],
+]);
 
 /**
  * @typedef {{ date: string, heures: number }} Part hours laid on one day
@@ -174,7 +178,7 @@ function entreesDuCalcul(planning, jour, tables, parJour, textes) {
       tache,
       libres,
       debut,
-      cle: ((debut + 6 * semaine) * 2 + semaine) * 4 + (RANG_PRIORITE[tache.priorite] ?? 1),
+      cle: ((debut + 6 * semaine) * 2 + semaine) * 4 + (RANG_PRIORITE.get(tache.priorite) ?? 1),
       ordre: tache.ordre ?? Number.MAX_SAFE_INTEGER,
       fait: tache.statut === "fait",
       rang: 0,
