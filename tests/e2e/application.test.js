@@ -1,0 +1,239 @@
+// The real application, driven as a user would: its window, its page under
+// the policy, the bridge, the file dialogs under --automation, and the close
+// sequence.
+import { test, describe, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, spawnSync } from "node:child_process";
+import { readFile, writeFile } from "node:fs/promises";
+import { existsSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { attendre, binaire, dossierTemporaire, ouvrirSession } from "./webdriver.js";
+
+const FERMER = join(dirname(fileURLToPath(import.meta.url)), "fermer_fenetre.py");
+const POLITIQUE =
+  "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src 'none'";
+
+/** Calls a command from the page; resolves with {resultat} or {erreur}. */
+const APPELER = `
+  const fini = arguments[arguments.length - 1];
+  window.tessel.appeler(arguments[0], arguments[1]).then(
+    (resultat) => fini({ resultat }),
+    (erreur) => fini({ erreur: erreur instanceof Error ? erreur.message : String(erreur) }));`;
+
+/** @param {import("./webdriver.js").Session} session */
+const pagePrete = (session) =>
+  attendre(
+    async () => (await session.executer("return document.getElementById('version').textContent")) !== "",
+    "affichage de la version",
+  );
+
+/**
+ * Debian's python3-xlib belongs to the system's interpreter, not to another
+ * python3 that may come first in PATH.
+ * @param {number[]} pids @param {number} [fois]
+ */
+function demanderFermeture(pids, fois = 1) {
+  const args = [FERMER, "--fois", String(fois), ...pids.flatMap((p) => ["--pid", String(p)])];
+  const sortie = spawnSync("/usr/bin/python3", args, { encoding: "utf8" });
+  assert.equal(sortie.status, 0, sortie.stderr);
+}
+
+describe("l'application pilotée par WebKitWebDriver", () => {
+  /** @type {Awaited<ReturnType<typeof ouvrirSession>>} */
+  let session;
+  before(async () => {
+    session = await ouvrirSession();
+    await pagePrete(session);
+  });
+  after(() => session?.fermer());
+
+  test("la fenêtre s'appelle Tessel' et montre le nom et la version", async () => {
+    assert.equal(await session.titre(), "Tessel'");
+    assert.equal(await session.texte(await session.trouver(".marque-nom")), "Tessel'");
+    assert.equal(await session.texte(await session.trouver(".marque-version")), "version 2.1.0");
+  });
+
+  test("le pont répond à chaque appel par un résultat ou le texte exact de l'erreur", async () => {
+    const cas = [
+      { commande: "version", args: {}, attendu: { resultat: "2.1.0" } },
+      { commande: "version", args: undefined, attendu: { resultat: "2.1.0" } },
+      { commande: "nimporte", args: {}, attendu: { erreur: "commande inconnue : « nimporte »" } },
+      {
+        commande: "plein_ecran",
+        args: { actif: "oui" },
+        attendu: { erreur: "plein_ecran : l'argument « actif » doit être un booléen" },
+      },
+      {
+        commande: "version",
+        args: [1, 2],
+        attendu: { erreur: "version : les arguments doivent former un objet JSON" },
+      },
+      { commande: "plein_ecran", args: { actif: false }, attendu: { resultat: null } },
+    ];
+    for (const { commande, args, attendu } of cas) {
+      assert.deepEqual(await session.executerAsync(APPELER, commande, args), attendu, commande);
+    }
+  });
+
+  test("des appels simultanés reçoivent chacun leur réponse, dans l'ordre des appels", async () => {
+    const reponses = await session.executerAsync(`
+      const fini = arguments[arguments.length - 1];
+      const noms = ["version", "inconnue", "version", "lire_preferences"];
+      Promise.allSettled(noms.map((n) => window.tessel.appeler(n, {})))
+        .then((r) => fini(r.map((x) => x.status === "fulfilled" ? typeof x.value : x.reason.message)));`);
+    assert.deepEqual(reponses, ["string", "commande inconnue : « inconnue »", "string", "string"]);
+  });
+
+  test("la politique de sécurité refuse script et style en ligne et tout accès réseau", async () => {
+    const constats = await session.executerAsync(`
+      const fini = arguments[arguments.length - 1];
+      const constats = {};
+      const scriptRefuse = new Promise((resoudre) => {
+        document.addEventListener("securitypolicyviolation", (e) => {
+          if (e.effectiveDirective.startsWith("script-src")) resoudre(e.originalPolicy);
+        });
+      });
+      const script = document.createElement("script");
+      script.textContent = "window.__injecte = true;";
+      document.head.append(script);
+      const paragraphe = document.createElement("p");
+      paragraphe.setAttribute("style", "color: rgb(255, 0, 0)");
+      document.body.append(paragraphe);
+      constats.couleur = getComputedStyle(paragraphe).color;
+      const reseau = fetch("tessel://app/index.html").then(() => "permis", () => "refusé");
+      Promise.all([scriptRefuse, reseau]).then(([politique, acces]) => {
+        constats.politique = politique;
+        constats.reseau = acces;
+        constats.execute = window.__injecte === true;
+        fini(constats);
+      });`);
+    assert.equal(constats.politique, POLITIQUE);
+    assert.equal(constats.execute, false);
+    assert.notEqual(constats.couleur, "rgb(255, 0, 0)");
+    assert.equal(constats.reseau, "refusé");
+  });
+
+  test("les deux polices embarquées sont servies", async () => {
+    const chargees = await session.executerAsync(`
+      const fini = arguments[arguments.length - 1];
+      Promise.all(["400", "700"].map((g) => document.fonts.load(g + ' 16px "Atkinson Hyperlegible"')))
+        .then((listes) => fini(listes.map((l) => l.map((f) => f.weight))), (e) => fini(String(e)));`);
+    assert.deepEqual(chargees, [["400"], ["700"]]);
+  });
+
+  test("sous --automation, les dialogues de fichiers prennent la réponse mise en file", async () => {
+    const planning = join(session.dossier, "Équipe.tessel");
+    await writeFile(planning, '{"format":"tessel"}');
+    assert.deepEqual(await session.executerAsync(APPELER, "automatisation_dialogue", { chemin: planning }), {
+      resultat: null,
+    });
+    assert.deepEqual(await session.executerAsync(APPELER, "ouvrir", {}), {
+      resultat: { nom: "Équipe.tessel", contenu: '{"format":"tessel"}', verrou: null },
+    });
+    assert.deepEqual(await session.executerAsync(APPELER, "abandonner_ouverture", {}), { resultat: null });
+
+    await session.executerAsync(APPELER, "automatisation_dialogue", { chemin: "" });
+    assert.deepEqual(await session.executerAsync(APPELER, "ouvrir", {}), { resultat: null });
+    // Nothing queued: the dialog is cancelled too.
+    assert.deepEqual(await session.executerAsync(APPELER, "ouvrir", {}), { resultat: null });
+  });
+});
+
+/**
+ * A session whose application's exit status is written to a file: the driver
+ * starts a shell that starts the binary and records its status.
+ */
+async function sessionAvecStatut() {
+  const { dossier, effacer } = await dossierTemporaire();
+  const fichierStatut = join(dossier, "statut");
+  const session = await ouvrirSession({
+    binaire: "/bin/sh",
+    args: ["-c", '"$0" "$@"; echo $? > "$TESSEL_STATUT"', binaire(), "--automation"],
+    env: { TESSEL_STATUT: fichierStatut },
+  });
+  await pagePrete(session);
+  const statut = async () => {
+    await attendre(() => existsSync(fichierStatut), "fin de l'application");
+    return (await readFile(fichierStatut, "utf8")).trim();
+  };
+  return {
+    session,
+    statut,
+    fermer: async () => {
+      await session.fermer();
+      await effacer();
+    },
+  };
+}
+
+describe("la fermeture", () => {
+  test("la première demande prévient la page sans fermer ; la seconde ferme, statut 0", async () => {
+    const { session, statut, fermer } = await sessionAvecStatut();
+    try {
+      await session.executer(`
+        window.__fermetures = 0;
+        window.tessel.ecouter("tessel://fermeture", (donnees) => {
+          if (donnees === null) window.__fermetures += 1;
+        });`);
+      demanderFermeture(session.processus());
+      await session.executerAsync(`
+        const fini = arguments[arguments.length - 1];
+        const voir = () => (window.__fermetures > 0 ? fini() : setTimeout(voir, 20));
+        voir();`);
+      assert.equal(await session.titre(), "Tessel'");
+      assert.match(await session.texte(await session.trouver("#message")), /Fermeture demandée/);
+      assert.equal(await session.executer("return window.__fermetures"), 1);
+
+      demanderFermeture(session.processus());
+      assert.equal(await statut(), "0");
+    } finally {
+      await fermer();
+    }
+  });
+
+  test("quitter termine l'application avec le statut 0", async () => {
+    const { session, statut, fermer } = await sessionAvecStatut();
+    try {
+      // Called once the script has returned: the driver's answer is not lost
+      // with the process.
+      await session.executer("setTimeout(() => window.tessel.appeler('quitter', {})); return true;");
+      assert.equal(await statut(), "0");
+    } finally {
+      await fermer();
+    }
+  });
+
+  test("deux demandes rapprochées ferment l'application lancée sans pilote, statut 0", async () => {
+    const maison = await dossierTemporaire();
+    try {
+      const tessel = spawn(binaire(), [], { env: maison.env, stdio: "ignore" });
+      const fin = new Promise((r) => tessel.once("exit", (code, signal) => r({ code, signal })));
+      demanderFermeture([tessel.pid ?? 0], 2);
+      assert.deepEqual(await fin, { code: 0, signal: null });
+    } finally {
+      await maison.effacer();
+    }
+  });
+
+  test("un démarrage impossible le dit sur la sortie d'erreur, statut d'échec", async () => {
+    const maison = await dossierTemporaire();
+    try {
+      const sansAffichage = { ...maison.env };
+      delete sansAffichage.DISPLAY;
+      delete sansAffichage.WAYLAND_DISPLAY;
+      const cas = [
+        { nom: "option inconnue", args: ["--inconnue"], env: maison.env, cause: "option inconnue : « --inconnue »" },
+        { nom: "sans affichage", args: [], env: sansAffichage, cause: "aucun affichage graphique disponible" },
+      ];
+      for (const { nom, args, env, cause } of cas) {
+        const sortie = spawnSync(binaire(), args, { env, encoding: "utf8" });
+        assert.equal(sortie.status, 1, nom);
+        assert.ok(sortie.stderr.startsWith("impossible de démarrer Tessel'\n"), `${nom} : ${sortie.stderr}`);
+        assert.ok(sortie.stderr.includes(cause), `${nom} : ${sortie.stderr}`);
+      }
+    } finally {
+      await maison.effacer();
+    }
+  });
+});

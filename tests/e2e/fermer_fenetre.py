@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""Asks Tessel''s window to close, as a window manager does: a WM_PROTOCOLS /
+WM_DELETE_WINDOW client message to the top-level window whose _NET_WM_NAME is
+"Tessel'" (optionally, whose _NET_WM_PID is one of the given pids).
+
+    fermer_fenetre.py [--pid PID]... [--fois N]
+
+Waits for the window to appear; exits with status 1 if it never does."""
+import argparse
+import sys
+import time
+
+from Xlib import X, display
+from Xlib.protocol import event
+
+TITRE = "Tessel'"
+
+
+def fenetres(affichage, racine):
+    yield racine
+    for enfant in racine.query_tree().children:
+        yield from fenetres(affichage, enfant)
+
+
+def trouver(affichage, pids):
+    nom = affichage.intern_atom("_NET_WM_NAME")
+    utf8 = affichage.intern_atom("UTF8_STRING")
+    atome_pid = affichage.intern_atom("_NET_WM_PID")
+    for fenetre in fenetres(affichage, affichage.screen().root):
+        titre = fenetre.get_full_property(nom, utf8)
+        if titre is None or titre.value.decode("utf-8", "replace") != TITRE:
+            continue
+        if pids:
+            propriete = fenetre.get_full_property(atome_pid, X.AnyPropertyType)
+            if propriete is None or propriete.value[0] not in pids:
+                continue
+        return fenetre
+    return None
+
+
+def main():
+    arguments = argparse.ArgumentParser()
+    arguments.add_argument("--pid", type=int, action="append", default=[])
+    arguments.add_argument("--fois", type=int, default=1)
+    options = arguments.parse_args()
+
+    affichage = display.Display()
+    limite = time.monotonic() + 20
+    fenetre = trouver(affichage, options.pid)
+    while fenetre is None:
+        if time.monotonic() > limite:
+            print("fenêtre « Tessel' » introuvable", file=sys.stderr)
+            return 1
+        time.sleep(0.05)
+        fenetre = trouver(affichage, options.pid)
+
+    protocoles = affichage.intern_atom("WM_PROTOCOLS")
+    fermeture = affichage.intern_atom("WM_DELETE_WINDOW")
+    for _ in range(options.fois):
+        message = event.ClientMessage(
+            window=fenetre, client_type=protocoles, data=(32, [fermeture, X.CurrentTime, 0, 0, 0]))
+        fenetre.send_event(message, event_mask=X.NoEventMask)
+    affichage.sync()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
