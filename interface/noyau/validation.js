@@ -471,17 +471,39 @@ const CHAMPS_TACHE = [
 ];
 
 /**
- * @typedef {{ projets: Set<unknown>, personnes: Set<unknown>, taches: Set<unknown>, premierJour: number }} References
+ * @typedef {{ projets: unknown, personnes: unknown, taches: unknown, premierJour: number }} References
  */
 
 /** @param {any} planning @returns {References} */
 function referencesDe(planning) {
   return {
-    projets: identifiantsDe(planning?.projets),
-    personnes: identifiantsDe(planning?.personnes),
-    taches: identifiantsDe(planning?.taches),
+    projets: planning?.projets,
+    personnes: planning?.personnes,
+    taches: planning?.taches,
     premierJour: planning?.reglages?.premier_jour_semaine,
   };
+}
+
+// Position of each identifier in a list, kept per list. A position found is
+// trusted only once the record there is seen to carry that identifier; any
+// miss builds the index again from the list as it is now. So the index may be
+// stale (the history changes lists in place) without ever giving a wrong
+// answer, and checking every task of a planning one by one stays linear.
+/** @type {WeakMap<unknown[], Map<unknown, number>>} */
+const positions = new WeakMap();
+
+/** @param {unknown} liste @param {unknown} id @returns {boolean} whether a record of the list has that identifier */
+function contient(liste, id) {
+  if (!Array.isArray(liste)) return false;
+  const i = positions.get(liste)?.get(id);
+  if (i !== undefined && estObjet(liste[i]) && aLui.call(liste[i], "id") && liste[i].id === id) return true;
+  /** @type {Map<unknown, number>} */
+  const index = new Map();
+  liste.forEach((e, k) => {
+    if (estObjet(e) && aLui.call(e, "id") && !index.has(e.id)) index.set(e.id, k);
+  });
+  positions.set(liste, index);
+  return index.has(id);
 }
 
 /**
@@ -501,7 +523,7 @@ function verifierTache(tache, chemin, refs) {
   identifiant(t.id, chemin + ".id", "tache");
   texte(t.titre, chemin + ".titre", 1, LIMITES.titre);
   identifiant(t.projet, chemin + ".projet", "projet");
-  if (!refs.projets.has(t.projet)) echec(chemin + ".projet", "val.projetInexistant");
+  if (!contient(refs.projets, t.projet)) echec(chemin + ".projet", "val.projetInexistant");
   texte(t.description, chemin + ".description", 0, LIMITES.description, true);
   if (t.duree_h !== null) nombreBorne(t.duree_h, chemin + ".duree_h", 0, LIMITES.dureeMax, { pas: 0.5 });
   if (t.echeance !== null) date(t.echeance, chemin + ".echeance");
@@ -515,7 +537,7 @@ function verifierTache(tache, chemin, refs) {
   sansDouble(etiquettes, cheminEtiquettes, "val.etiquetteDouble");
   if (t.personne !== null) {
     identifiant(t.personne, chemin + ".personne", "personne");
-    if (!refs.personnes.has(t.personne)) echec(chemin + ".personne", "val.personneInexistante");
+    if (!contient(refs.personnes, t.personne)) echec(chemin + ".personne", "val.personneInexistante");
   }
   if (t.placement !== null) {
     placement(t.placement, chemin + ".placement", refs.premierJour);
@@ -527,7 +549,7 @@ function verifierTache(tache, chemin, refs) {
     const c = `${cheminDependances}[${i}]`;
     identifiant(d, c, "tache");
     if (d === t.id) echec(c, "hist.dependSoi");
-    if (!refs.taches.has(d)) echec(c, "val.tacheInexistante");
+    if (!contient(refs.taches, d)) echec(c, "val.tacheInexistante");
   });
   sansDouble(dependances, cheminDependances, "val.dependanceDouble");
 }
@@ -665,6 +687,7 @@ export function lirePlanning(contenu) {
 // A number token of JSON.stringify's output written with an exponent: on a
 // line of its own (a list element) or after a field name. Texts cannot match,
 // since a line holding a text always ends with its closing quote.
+const EXPOSANT = /[0-9]e[-+][0-9]/;
 const NOMBRE_A_EXPOSANT = /(^ *|": )(-?[0-9.]+e[+-][0-9]+)(?=,?$)/gm;
 
 /**
@@ -678,8 +701,6 @@ export function ecrirePlanning(planning) {
   // controls and unpaired surrogates in lower-case hex, the rest as is);
   // only its exponent notation for very small or large numbers differs.
   const json = JSON.stringify(planning, null, 2);
-  const texte = json.includes("e-") || json.includes("e+")
-    ? json.replace(NOMBRE_A_EXPOSANT, (_, avant, n) => avant + ecrireNombre(Number(n)))
-    : json;
+  const texte = EXPOSANT.test(json) ? json.replace(NOMBRE_A_EXPOSANT, (_, avant, n) => avant + ecrireNombre(Number(n))) : json;
   return texte + "\n";
 }

@@ -287,6 +287,20 @@ describe("record validators", () => {
     assert.doesNotThrow(() => validerTache(p, p.taches[1]));
   });
 
+  test("follow lists changed in place between calls", () => {
+    const p = fixture();
+    const [a, b] = p.taches;
+    assert.doesNotThrow(() => validerTache(p, b));
+    // The task depended on is replaced, at the same place, by another one.
+    p.taches[0] = nouvelleTache({ titre: "Autre", projet: a.projet });
+    assert.throws(() => validerTache(p, b), { message: "tache.dependances[0] : tâche inexistante" });
+    p.taches = [];
+    p.taches.push(b, a);
+    assert.doesNotThrow(() => validerTache(p, b));
+    p.projets.splice(0, 1, nouveauProjet({ nom: "Autre" }));
+    assert.throws(() => validerTache(p, b), { message: "tache.projet : projet inexistant" });
+  });
+
   test("default to the record's own path", () => {
     assert.throws(() => validerPersonne({ ...nouvellePersonne({ nom: "Zoé" }), couleur: "#12345" }), { message: "personne.couleur : couleur #rrggbb attendue" });
   });
