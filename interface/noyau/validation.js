@@ -57,7 +57,7 @@ const aLui = Object.prototype.hasOwnProperty;
 
 // Numbers in messages and in the file: shortest round-trip digits, never an exponent.
 /** @param {number} n @returns {string} */
-export function ecrireNombre(n) {
+function ecrireNombre(n) {
   const s = String(n);
   const e = s.indexOf("e");
   if (e < 0) return s;
@@ -294,9 +294,6 @@ function identifiantsUniques(elements, chemin) {
   });
 }
 
-/** @param {Record<string, any>} r @param {string} champ */
-const valeur = (r, champ) => r[champ];
-
 // ---- records ----
 
 /**
@@ -404,7 +401,7 @@ export function validerChampsProjet(champs, chemin = "champs_projet") {
   const elements = liste(champs, chemin, LIMITES.champsProjet);
   elements.forEach((c, i) => validerChampProjet(c, `${chemin}[${i}]`));
   identifiantsUniques(elements, chemin);
-  if (elements.filter((c) => valeur(/** @type {any} */ (c), "entete")).length > 1) echec(chemin, "val.uneEntete");
+  if (elements.filter((/** @type {any} */ c) => c.entete === true).length > 1) echec(chemin, "val.uneEntete");
 }
 
 const CODE_PROJET = /^[A-Z0-9]{1,6}$/;
@@ -417,7 +414,7 @@ const CHAMPS_PROJET = ["id", "nom", "code", "couleur", "description", "archive",
  * @returns {void}
  */
 export function validerProjet(j, chemin = "projet", planning) {
-  const champsConnus = planning === undefined ? null : identifiantsDe(valeur(/** @type {any} */ (planning), "champs_projet"));
+  const champsConnus = planning === undefined ? null : identifiantsDe(/** @type {any} */ (planning)?.champs_projet);
   verifierProjet(j, chemin, champsConnus);
 }
 
