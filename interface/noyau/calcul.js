@@ -23,6 +23,10 @@ export const HORIZON_JOURS = 3 * 366;
 // Remaining or free hours at or below this count as none.
 const TOLERANCE = 1e-9;
 
+// Above every manual order (at most 1,000,000), and small enough that a
+// processing key packed with it stays a whole number below 2^53.
+const SANS_ORDRE = 2 ** 21;
+
 /** @type {ReadonlyMap<unknown, number>} */
 const RANG_PRIORITE = new Map([
   ["haute", 0],
@@ -58,15 +62,14 @@ const RANG_PRIORITE = new Map([
  *   libres: HeuresLibres,
  *   debut: number,
  *   cle: number,
- *   ordre: number,
  *   fait: boolean,
  *   rang: number,
  *   attente: number,
- *   dependantes: Entree[],
+ *   dependantes: Entree[] | null,
  *   fin: number | null,
  * }} Entree
- *   `cle` packs the first three elements of the processing key (anchor day,
- *   day or week, priority) into one number; `attente` counts the
+ *   `cle` packs the processing key but the identifier (anchor day, day or
+ *   week, priority, manual order) into one whole number; `attente` counts the
  *   dependencies not laid yet; `fin` is set once the task is laid
  */
 
@@ -108,7 +111,8 @@ export function calculer(planning, jour) {
       const d = entrees.get(dep);
       if (d === undefined || d.fait) continue;
       e.attente++;
-      d.dependantes.push(e);
+      if (d.dependantes === null) d.dependantes = [e];
+      else d.dependantes.push(e);
     }
   }
 
@@ -126,7 +130,7 @@ export function calculer(planning, jour) {
       }
     }
     poserEtNoter(e, debut, null, attendDe);
-    for (const s of e.dependantes) if (--s.attente === 0) prets.ajouter(s);
+    for (const s of e.dependantes ?? []) if (--s.attente === 0) prets.ajouter(s);
   }
 
   // Only a dependency loop, which the planning's rules refuse, leaves tasks
@@ -178,12 +182,11 @@ function entreesDuCalcul(planning, jour, tables, parJour, textes) {
       tache,
       libres,
       debut,
-      cle: ((debut + 6 * semaine) * 2 + semaine) * 4 + (RANG_PRIORITE.get(tache.priorite) ?? 1),
-      ordre: tache.ordre ?? Number.MAX_SAFE_INTEGER,
+      cle: (((debut + 6 * semaine) * 2 + semaine) * 4 + (RANG_PRIORITE.get(tache.priorite) ?? 1)) * SANS_ORDRE + (tache.ordre ?? SANS_ORDRE - 1),
       fait: tache.statut === "fait",
       rang: 0,
       attente: 0,
-      dependantes: [],
+      dependantes: null,
       fin: null,
     });
   }
@@ -200,7 +203,6 @@ function entreesDuCalcul(planning, jour, tables, parJour, textes) {
 function comparerCles(a, b) {
   return (
     a.cle - b.cle ||
-    a.ordre - b.ordre ||
     (a.tache.id < b.tache.id ? -1 : a.tache.id > b.tache.id ? 1 : 0)
   );
 }
