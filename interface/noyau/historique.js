@@ -260,11 +260,11 @@ export class Historique {
             validerNomPlanning(p.apres, chemin);
           } else {
             validerReglages(p.apres, chemin);
-            planning.taches.forEach((tache, k) => validerTache(this.#vueReferences(tache), tache, `taches[${k}]`));
+            planning.taches.forEach((tache, k) => validerTache(planning, tache, `taches[${k}]`));
           }
           break;
         case "taches":
-          validerTache(this.#vueReferences(p.apres), p.apres, chemin);
+          validerTache(planning, p.apres, chemin);
           break;
         case "personnes":
           validerPersonne(p.apres, chemin);
@@ -315,30 +315,6 @@ export class Historique {
     const liste = this.planning[collection];
     const k = this.#repertoires[collection].position(liste, id);
     return k < 0 ? undefined : liste[k];
-  }
-
-  /**
-   * The planning as a task's validation sees it: the task rule only asks
-   * whether its project, its person and its dependencies exist, so their
-   * lists are narrowed to the objects it names (those found). The answers are
-   * those of the whole planning, at the cost of a few lookups instead of
-   * indexing every list for each task validated.
-   * @param {any} tache
-   * @returns {any}
-   */
-  #vueReferences(tache) {
-    /** @param {string} collection @param {unknown} id */
-    const trouves = (collection, id) => {
-      const objet = this.#trouver(collection, id);
-      return objet === undefined ? [] : [objet];
-    };
-    const dependances = Array.isArray(tache?.dependances) ? tache.dependances : [];
-    return {
-      ...this.planning,
-      projets: trouves("projets", tache?.projet),
-      personnes: trouves("personnes", tache?.personne),
-      taches: dependances.flatMap((d) => trouves("taches", d)),
-    };
   }
 }
 
