@@ -130,48 +130,50 @@ export function chargeSemaine(planning, personne, debut, calcul = null) {
  * @returns {OperationsDeCharge}
  */
 export function operationsDeCharge(planning, calcul = null) {
-  /** @type {Map<string, number>} Post-it hours by person|day and person|week start */
-  const parJour = new Map();
-  const parSemaine = new Map();
+  // Per person, so that no key is built per task: Post-it hours by day and by
+  // week start, and the capacities already asked for.
+  /** @type {Map<string, { personne: any, jours: Map<string, number>, semaines: Map<string, number>, capacites: Map<string, number> }>} */
+  const parPersonne = new Map();
+  for (const p of planning.personnes) parPersonne.set(p.id, { personne: p, jours: new Map(), semaines: new Map(), capacites: new Map() });
   if (calcul === null) {
     for (const t of planning.taches) {
-      if (t.personne === null || t.placement === null) continue;
-      const semaine = t.placement.type === "semaine";
-      const table = semaine ? parSemaine : parJour;
-      const cle = t.personne + "|" + (semaine ? t.placement.debut : t.placement.date);
-      table.set(cle, (table.get(cle) ?? 0) + (t.duree_h ?? 0));
+      const fiche = t.placement === null ? undefined : parPersonne.get(t.personne);
+      if (fiche === undefined) continue;
+      const [table, date] = t.placement.type === "semaine" ? [fiche.semaines, t.placement.debut] : [fiche.jours, t.placement.date];
+      table.set(date, (table.get(date) ?? 0) + (t.duree_h ?? 0));
     }
   }
-  /** @type {Map<string, any>} */
-  const personnes = new Map(planning.personnes.map((/** @type {any} */ p) => [p.id, p]));
-  /** @type {Map<string, number>} */
-  const capacites = new Map();
+
+  /** @param {string} personne */
+  const ficheDe = (personne) => {
+    const fiche = parPersonne.get(personne);
+    if (fiche === undefined) throw new Error("personne inconnue : " + personne);
+    return fiche;
+  };
 
   /**
-   * @param {string} personne
+   * @param {ReturnType<typeof ficheDe>} fiche
    * @param {string} date
    * @returns {[number, number]} planned hours and capacity of the day
    */
-  const journee = (personne, date) => {
-    const cle = personne + "|" + date;
-    let capacite = capacites.get(cle);
+  const journee = (fiche, date) => {
+    let capacite = fiche.capacites.get(date);
     if (capacite === undefined) {
-      const p = personnes.get(personne);
-      if (p === undefined) throw new Error("personne inconnue : " + personne);
-      capacite = capaciteJour(planning, p, date);
-      capacites.set(cle, capacite);
+      capacite = capaciteJour(planning, fiche.personne, date);
+      fiche.capacites.set(date, capacite);
     }
-    const prevues = calcul === null ? parJour.get(cle) ?? 0 : heuresLaissees(calcul, personne, date);
+    const prevues = calcul === null ? fiche.jours.get(date) ?? 0 : heuresLaissees(calcul, fiche.personne.id, date);
     return [prevues, capacite];
   };
 
   return {
-    jour: (personne, date) => bilan(...journee(personne, date)),
+    jour: (personne, date) => bilan(...journee(ficheDe(personne), date)),
     semaine: (personne, debut) => {
-      let prevues = calcul === null ? parSemaine.get(personne + "|" + debut) ?? 0 : 0;
+      const fiche = ficheDe(personne);
+      let prevues = calcul === null ? fiche.semaines.get(debut) ?? 0 : 0;
       let capacite = 0;
       for (let i = 0; i < 7; i++) {
-        const [h, c] = journee(personne, ajouterJours(debut, i));
+        const [h, c] = journee(fiche, ajouterJours(debut, i));
         prevues += h;
         capacite += c;
       }
