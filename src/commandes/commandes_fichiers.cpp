@@ -46,10 +46,10 @@ Reponse preparerOuverture(Etat& etat, const std::filesystem::path& planning) {
   Lecture lecture = lireTexteBorne(planning, LIMITE_PLANNING);
   if (!lecture.reussie) return Reponse::echec(lecture.erreur);
   const auto verrou = inspecterVerrou(planning);
-  nlohmann::json ouverture = {
+  nlohmann::ordered_json ouverture = {
       {"nom", nomDeFichier(planning)},
       {"contenu", std::move(lecture.contenu)},
-      {"verrou", verrou ? nlohmann::json(*verrou) : nlohmann::json(nullptr)},
+      {"verrou", verrou ? nlohmann::ordered_json(*verrou) : nlohmann::ordered_json(nullptr)},
   };
   {
     std::lock_guard garde(etat.mutex);

@@ -16,7 +16,7 @@ std::optional<std::filesystem::path> fichierCourant(Etat& etat) {
   return etat.fichier_courant;
 }
 
-nlohmann::json enJson(const Sauvegarde& copie) {
+nlohmann::ordered_json enJson(const Sauvegarde& copie) {
   return {{"nom", copie.nom}, {"sorte", nomSorte(copie.sorte)}, {"quand", copie.quand}, {"taille", copie.taille}};
 }
 
@@ -25,7 +25,7 @@ Reponse listerSauvegardes(Etat& etat) {
   if (!planning) return Reponse::echec("aucun fichier ouvert");
   const ListeCopies liste = listerCopies(*planning);
   if (liste.erreur) return Reponse::echec("sauvegardes illisibles : " + *liste.erreur);
-  nlohmann::json copies = nlohmann::json::array();
+  nlohmann::ordered_json copies = nlohmann::ordered_json::array();
   for (const Sauvegarde& copie : liste.copies) copies.push_back(enJson(copie));
   return Reponse::resultat(std::move(copies));
 }

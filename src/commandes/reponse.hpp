@@ -10,10 +10,10 @@ namespace tessel {
 // Expected failures travel as values; an exception means a programming fault.
 struct Reponse {
   bool reussie = true;
-  nlohmann::json valeur;  // the result, when reussie
+  nlohmann::ordered_json valeur;  // the result, when reussie; keys keep their order
   std::string erreur;     // the error text, otherwise
 
-  static Reponse resultat(nlohmann::json valeur = nullptr) { return {true, std::move(valeur), {}}; }
+  static Reponse resultat(nlohmann::ordered_json valeur = nullptr) { return {true, std::move(valeur), {}}; }
   static Reponse echec(std::string texte) { return {false, nullptr, std::move(texte)}; }
 };
 

@@ -63,7 +63,7 @@ class CommandesFichiersTest : public essais_fichiers::DossierTemporaire {
 TEST_F(CommandesFichiersTest, OuvrirPuisConfirmerAdopteLeFichier) {
   ecrireFichier(planning(), "{\"format\":\"tessel\"}");
   EXPECT_TRUE(reussitAvec(ouvrir(planning()),
-                          json({{"nom", "Équipe.tessel"}, {"contenu", "{\"format\":\"tessel\"}"}, {"verrou", nullptr}})));
+                          nlohmann::ordered_json({{"nom", "Équipe.tessel"}, {"contenu", "{\"format\":\"tessel\"}"}, {"verrou", nullptr}})));
   const auto demande = dialogues.demandes().at(0);
   EXPECT_EQ(demande.sorte, DialoguesScriptes::Sorte::ouvrir);
   EXPECT_EQ(demande.titre, "Ouvrir un planning");
@@ -189,7 +189,7 @@ TEST_F(CommandesFichiersTest, RouvrirDernier) {
     const Reponse reponse = appeler("rouvrir_dernier");
     ASSERT_TRUE(reponse.reussie) << reponse.erreur;
     if (c.ouvre) {
-      EXPECT_EQ(reponse.valeur, json({{"nom", "Équipe.tessel"}, {"contenu", "{\"a\":1}"}, {"verrou", nullptr}}));
+      EXPECT_EQ(reponse.valeur, nlohmann::ordered_json({{"nom", "Équipe.tessel"}, {"contenu", "{\"a\":1}"}, {"verrou", nullptr}}));
       EXPECT_EQ(etat.ouverture_en_attente, planning());
     } else {
       EXPECT_EQ(reponse.valeur, nullptr);

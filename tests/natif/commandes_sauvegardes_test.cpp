@@ -49,7 +49,7 @@ TEST_F(CommandesSauvegardesTest, ListeVidePuisCopies) {
   ecrireFichier(dossier() / "Équipe_jour_2024-05-13.tessel", "du jour");
   ecrireFichier(dossier() / "Équipe_2024-05-13_09.tessel", "de l'heure");
   ASSERT_TRUE(reussitAvec(appeler("copie_avant_restauration", {{"horodatage", "2024-05-13_09-30-12"}}), nullptr));
-  const nlohmann::json attendu = nlohmann::json::array({
+  const nlohmann::ordered_json attendu = nlohmann::ordered_json::array({
       {{"nom", "Équipe_avant-restauration_2024-05-13_09-30-12.tessel"},
        {"sorte", "avant_restauration"},
        {"quand", "2024-05-13_09-30-12"},

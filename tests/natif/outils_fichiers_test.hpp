@@ -132,7 +132,7 @@ class PanneAuRang : public Systeme {
 };
 
 // "This command succeeded with this result."
-inline ::testing::AssertionResult reussitAvec(const Reponse& reponse, const nlohmann::json& attendu) {
+inline ::testing::AssertionResult reussitAvec(const Reponse& reponse, const nlohmann::ordered_json& attendu) {
   if (!reponse.reussie) return ::testing::AssertionFailure() << "échec inattendu : " << reponse.erreur;
   if (reponse.valeur != attendu) {
     return ::testing::AssertionFailure() << "résultat " << reponse.valeur.dump() << ", attendu " << attendu.dump();
