@@ -52,13 +52,17 @@ export function toutesLesEtiquettes(planning) {
 }
 
 /**
- * One typed label cleaned: NFC, without invisible characters, inner white
- * space reduced to single spaces, trimmed, without leading "#". May be "".
+ * One typed label cleaned: without invisible characters, inner white space
+ * reduced to single spaces, trimmed, without leading "#", in NFC. May be "".
  * @param {string} morceau
  * @returns {string}
  */
 export function nettoyerEtiquette(morceau) {
-  return morceau.normalize("NFC").replace(INVISIBLES, "").replace(ESPACES, " ").trim().replace(DIESES, "");
+  // Composed last: removing a zero-width character between a letter and its
+  // accent leaves a sequence that only then composes, and the file refuses a
+  // label that is not in NFC. No other step is changed by composing, which
+  // leaves white space white space and "#" alone.
+  return morceau.replace(INVISIBLES, "").replace(ESPACES, " ").trim().replace(DIESES, "").normalize("NFC");
 }
 
 /**

@@ -37,6 +37,7 @@ describe("nettoyerEtiquette", () => {
     ["ach\u200bat\u202e", "achat"],
     ["sur\tdeux\nlignes", "surdeuxlignes"],
     ["e\u0301te\u0301", "été"],
+    ["e\u200b\u0301te", "\u00e9te"],
     ["C#", "C#"],
     ["#", ""],
     ["   ", ""],
