@@ -21,11 +21,16 @@ import { court, heuresTexte, intervalle } from "./textes.js";
 const ECHELLE_CHARGE = 1.5;
 
 /**
+ * A ratio as a whole percentage, a half going up. The decimal point is moved
+ * in the ratio's shortest writing rather than by multiplying by 100: 23 / 40
+ * times 100 is 57.49999999999999 in binary floating point, while "0.575e2"
+ * reads as exactly 57.5.
  * @param {number} x a ratio
  * @returns {string} "83 %" / "83%"
  */
 function pourcentage(x) {
-  return t("tab.pourcent", { n: Math.round(x * 100) });
+  const [mantisse, exposant = "0"] = String(x).split("e");
+  return t("tab.pourcent", { n: Math.round(Number(`${mantisse}e${Number(exposant) + 2}`)) });
 }
 
 /**

@@ -202,6 +202,41 @@ describe("progress per project", () => {
   });
 });
 
+describe("percentages of exact halves go up", () => {
+  // Every ratio below is exactly 57.5 %, which binary floating point times 100 puts just under.
+  function planningDesMoities() {
+    const planning = planningVide("Moitiés");
+    const alice = { ...nouvellePersonne({ nom: "Alice" }), heures_par_jour: 10 };
+    const [tenues, avancement] = ["Tenues", "Avancement"].map((nom) => nouveauProjet({ nom }));
+    planning.personnes.push(alice);
+    planning.projets.push(tenues, avancement);
+    for (let i = 0; i < 40; i++) {
+      const depuis = i < 23 ? "2026-03-06" : "2026-03-07";
+      planning.taches.push(nouvelleTache({ titre: `e${i}`, projet: tenues.id, statut: "fait", statut_depuis: depuis, echeance: "2026-03-06" }));
+      planning.taches.push(nouvelleTache({ titre: `a${i}`, projet: avancement.id, statut: i < 23 ? "fait" : "a_faire" }));
+    }
+    planning.taches.push(nouvelleTache({ titre: "charge", projet: tenues.id, personne: alice.id, placement: placementJour("2026-03-10"), duree_h: 11.5 }));
+    return planning;
+  }
+  /** @type {[string, (ecran: HTMLElement) => string | null | undefined, string][]} */
+  const cas = [
+    ["23 deadlines met out of 40", (ecran) => tuile(ecran, "Échéances tenues").querySelector(".tuile-valeur")?.textContent, "58 %"],
+    [
+      "11.5 h over 20 h of capacity",
+      (ecran) => section(ecran, "Charge par personne").querySelector(".tableau-valeur")?.textContent,
+      "11,5 / 20 h · 58 %",
+    ],
+    [
+      "23 tasks done out of 40",
+      (ecran) => section(ecran, "Avancement par projet").querySelectorAll(".tableau-barre")[1]?.getAttribute("aria-label"),
+      "Avancement : 58 % des tâches faites",
+    ],
+  ];
+  for (const [nom, lire, attendu] of cas) {
+    test(nom, () => assert.equal(lire(rendreTableau(contexte(planningDesMoities(), { debut: "2026-03-10", nbJours: 2 }))), attendu));
+  }
+});
+
 describe("late tasks", () => {
   test("by person, by project, and those with no one", () => {
     const f = fixture();
