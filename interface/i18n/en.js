@@ -583,7 +583,14 @@ export const EN = {
   "sauv.titre": "Backups",
   "sauv.aide": "Copies of “{nom}”, in the “{nom}.sauvegardes” folder next to the file. Restoring replaces the current schedule, which is copied first: you can always go back.",
   "sauv.lecture": "Reading…",
-  "sauv.chiffres": "{taches} tasks ({faites} completed), {personnes} people, {projets} projects.",
+  "sauv.chiffres": (p) =>
+    remplir(
+      (estPluriel(p.taches) ? "{taches} tasks" : "{taches} task") +
+        " ({faites} completed), " +
+        (estPluriel(p.personnes) ? "{personnes} people, " : "{personnes} person, ") +
+        (estPluriel(p.projets) ? "{projets} projects." : "{projets} project."),
+      p,
+    ),
   "sauv.identique": "Same as the current schedule: nothing would change.",
   "sauv.difference": "Compared with the current schedule: {liste}.",
   "sauv.dTaches": "tasks: {x}",
@@ -604,11 +611,15 @@ export const EN = {
   "exp.aideEquipe": (p) => remplir("The whole schedule: " + (estPluriel(p.p) ? "{p} people" : "{p} person") + ", " + (estPluriel(p.t) ? "{t} tasks" : "{t} task") + ", including tasks to schedule.", p),
   "exp.aidePersonne": pluriel("Only {nom}'s {n} task (scheduled or to schedule), their absences and the projects concerned; neither the other members nor their tasks.", "Only {nom}'s {n} tasks (scheduled or to schedule), their absences and the projects concerned; neither the other members nor their tasks."),
   "exp.choisirPersonne": "Choose the person.",
-  "exp.aideChacun": "{n} pages, one per team member, written to the folder you choose. Each page only contains that person's tasks.",
+  "exp.aideChacun": pluriel(
+    "{n} page, one per team member, written to the folder you choose. Each page only contains that person's tasks.",
+    "{n} pages, one per team member, written to the folder you choose. Each page only contains that person's tasks.",
+  ),
   "exp.boutonDossier": "Choose the folder and export…",
   "exp.bouton": "Export…",
   "exp.csvTitre": "Task table (CSV)",
-  "exp.csvAide": "All tasks ({n}), one per row, for Excel or LibreOffice: project, title, description, estimated duration, priority, deadline, tags, dependencies, person, planned date, status. The file can be re-imported (the Person, Planned date and Status columns are then ignored).",
+  // `filtre`: a project filter is active, so only the filtered projects' tasks are written.
+  "exp.csvAide": (p) => remplir("All tasks" + (p.filtre ? " of the filtered projects" : "") + " ({n}), one per row, for Excel or LibreOffice: project, title, description, estimated duration, priority, deadline, tags, dependencies, person, planned date, status. The file can be re-imported (the Person, Planned date and Status columns are then ignored).", p),
   "exp.csvBouton": "Export as CSV…",
   "exp.personneAExporter": "Person to export",
   "exp.choisir": "Choose…",
@@ -745,7 +756,7 @@ export const EN = {
   "app.dependanceRefusee": "Dependency refused: {e}",
   "app.premierJourImpossible": "Not possible for now: some tasks are placed “during the week”. Place them on a specific day, then try again.",
   "app.dansProjet": "“{titre}” is now in project “{nom}”.",
-  "app.pagesEcrites": "{n} pages written to the folder “{dossier}”, one per person.",
+  "app.pagesEcrites": pluriel("{n} page written to the folder “{dossier}”, one per person.", "{n} pages written to the folder “{dossier}”, one per person."),
   "app.choisirPersonneDabord": "Choose the person first.",
   "app.exportEnregistre": "Export saved: “{nom}”. It opens in any browser, without a connection.",
   "app.exportImpossible": "Could not export: {e}",

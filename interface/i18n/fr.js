@@ -583,7 +583,14 @@ export const FR = {
   "sauv.titre": "Sauvegardes",
   "sauv.aide": "Copies de « {nom} », dans le dossier « {nom}.sauvegardes » à côté du fichier. Restaurer remplace le planning actuel, qui est d'abord copié : on peut toujours revenir en arrière.",
   "sauv.lecture": "Lecture…",
-  "sauv.chiffres": "{taches} tâches ({faites} terminées), {personnes} personnes, {projets} projets.",
+  "sauv.chiffres": (p) =>
+    remplir(
+      (estPluriel(p.taches) ? "{taches} tâches" : "{taches} tâche") +
+        (estPluriel(p.faites) ? " ({faites} terminées), " : " ({faites} terminée), ") +
+        (estPluriel(p.personnes) ? "{personnes} personnes, " : "{personnes} personne, ") +
+        (estPluriel(p.projets) ? "{projets} projets." : "{projets} projet."),
+      p,
+    ),
   "sauv.identique": "Identique au planning actuel : rien ne changerait.",
   "sauv.difference": "Par rapport au planning actuel : {liste}.",
   "sauv.dTaches": "tâches : {x}",
@@ -604,11 +611,15 @@ export const FR = {
   "exp.aideEquipe": (p) => remplir("Tout le planning : " + (estPluriel(p.p) ? "{p} personnes" : "{p} personne") + ", " + (estPluriel(p.t) ? "{t} tâches" : "{t} tâche") + ", y compris les tâches à planifier.", p),
   "exp.aidePersonne": pluriel("Seulement {n} tâche de {nom} (placées ou à planifier), ses absences et les projets concernés ; ni les autres membres, ni leurs tâches.", "Seulement les {n} tâches de {nom} (placées ou à planifier), ses absences et les projets concernés ; ni les autres membres, ni leurs tâches."),
   "exp.choisirPersonne": "Choisissez la personne.",
-  "exp.aideChacun": "{n} pages, une par membre de l'équipe, écrites dans le dossier que vous choisirez. Chaque page ne contient que les tâches de la personne.",
+  "exp.aideChacun": pluriel(
+    "{n} page, une par membre de l'équipe, écrite dans le dossier que vous choisirez. Chaque page ne contient que les tâches de la personne.",
+    "{n} pages, une par membre de l'équipe, écrites dans le dossier que vous choisirez. Chaque page ne contient que les tâches de la personne.",
+  ),
   "exp.boutonDossier": "Choisir le dossier et exporter…",
   "exp.bouton": "Exporter…",
   "exp.csvTitre": "Tableau des tâches (CSV)",
-  "exp.csvAide": "Toutes les tâches ({n}), une par ligne, pour Excel ou LibreOffice : projet, titre, description, durée estimée, priorité, échéance, étiquettes, dépendances, personne, date prévue, statut. Le fichier peut être réimporté (les colonnes Personne, Date prévue et Statut sont alors ignorées).",
+  // `filtre`: a project filter is active, so only the filtered projects' tasks are written.
+  "exp.csvAide": (p) => remplir("Toutes les tâches" + (p.filtre ? " des projets filtrés" : "") + " ({n}), une par ligne, pour Excel ou LibreOffice : projet, titre, description, durée estimée, priorité, échéance, étiquettes, dépendances, personne, date prévue, statut. Le fichier peut être réimporté (les colonnes Personne, Date prévue et Statut sont alors ignorées).", p),
   "exp.csvBouton": "Exporter en CSV…",
   "exp.personneAExporter": "Personne à exporter",
   "exp.choisir": "Choisir…",
@@ -745,7 +756,7 @@ export const FR = {
   "app.dependanceRefusee": "Dépendance refusée : {e}",
   "app.premierJourImpossible": "Impossible pour l'instant : des tâches sont placées « dans la semaine ». Placez-les sur un jour précis, puis recommencez.",
   "app.dansProjet": "« {titre} » est maintenant dans le projet « {nom} ».",
-  "app.pagesEcrites": "{n} pages écrites dans le dossier « {dossier} », une par personne.",
+  "app.pagesEcrites": pluriel("{n} page écrite dans le dossier « {dossier} », une par personne.", "{n} pages écrites dans le dossier « {dossier} », une par personne."),
   "app.choisirPersonneDabord": "Choisissez d'abord la personne.",
   "app.exportEnregistre": "Export enregistré : « {nom} ». Il s'ouvre dans n'importe quel navigateur, sans connexion.",
   "app.exportImpossible": "Export impossible : {e}",

@@ -17,13 +17,14 @@ const genre = (entree) => (typeof entree === "function" ? "règle" : Array.isArr
 /** @param {string} texte @returns {string[]} the parameter names, sorted, each once */
 const parametres = (texte) => [...new Set([...texte.matchAll(/\{([\p{L}\p{Nd}_]+)\}/gu)].map((m) => m[1]))].sort();
 
-// Every parameter name a dictionary mentions, in a text or in a rule's source,
-// bound to a count above 1 so that rules take their longest form (plurals and
-// optional parts included).
+// Every parameter name a dictionary mentions, in a text, in a rule's source or
+// in what a rule makes of the empty record (a rule built by `pluriel` keeps its
+// texts out of its source), bound to a count above 1 so that rules take their
+// longest form (plurals and optional parts included).
 const RECORD_REPRESENTATIF = Object.fromEntries(
   Object.values(DICTIONNAIRES)
     .flatMap((d) => Object.values(d))
-    .flatMap((entree) => parametres(typeof entree === "function" ? entree.toString() : String(entree)))
+    .flatMap((entree) => parametres(typeof entree === "function" ? entree.toString() + entree({}) : String(entree)))
     .map((nom) => [nom, 2]),
 );
 
@@ -225,6 +226,38 @@ test("telling entries read as quoted", async (ctx) => {
       fr: "« Point » enregistrée : 1 tâche photographiée. Les changements sont comptés à partir de maintenant. Cliquez sur le nom pour le modifier (Ctrl+Z pour annuler).",
       en: "“Point” saved: snapshot of 1 task. Changes are counted from now on. Click the name to edit it (Ctrl+Z to undo).",
     },
+    // Figures of a backup: four counts, each noun following its own.
+    {
+      cle: "sauv.chiffres",
+      p: { taches: 1, faites: 0, personnes: 1, projets: 1 },
+      fr: "1 tâche (0 terminée), 1 personne, 1 projet.",
+      en: "1 task (0 completed), 1 person, 1 project.",
+    },
+    {
+      cle: "sauv.chiffres",
+      p: { taches: 12, faites: 2, personnes: 1, projets: 3 },
+      fr: "12 tâches (2 terminées), 1 personne, 3 projets.",
+      en: "12 tasks (2 completed), 1 person, 3 projects.",
+    },
+    // A team of one exports one page.
+    {
+      cle: "exp.aideChacun",
+      p: { n: 1 },
+      fr: "1 page, une par membre de l'équipe, écrite dans le dossier que vous choisirez. Chaque page ne contient que les tâches de la personne.",
+      en: "1 page, one per team member, written to the folder you choose. Each page only contains that person's tasks.",
+    },
+    {
+      cle: "app.pagesEcrites",
+      p: { n: 1, dossier: "Exports" },
+      fr: "1 page écrite dans le dossier « Exports », une par personne.",
+      en: "1 page written to the folder “Exports”, one per person.",
+    },
+    {
+      cle: "app.pagesEcrites",
+      p: { n: 4, dossier: "Exports" },
+      fr: "4 pages écrites dans le dossier « Exports », une par personne.",
+      en: "4 pages written to the folder “Exports”, one per person.",
+    },
   ];
   try {
     for (const { cle, p, fr, en } of cas) {
@@ -240,7 +273,7 @@ test("telling entries read as quoted", async (ctx) => {
   }
 });
 
-test("rules with optional parts add them only when their count is not 0", async (ctx) => {
+test("rules with optional parts add them only when their count is not 0 or their flag is set", async (ctx) => {
   const cas = [
     {
       cle: "app.absenceAjoutee",
@@ -276,6 +309,19 @@ test("rules with optional parts add them only when their count is not 0", async 
       ],
     },
     { cle: "imp.bouton", sans: { n: 1, c: 0 }, avec: { n: 3, c: 1 }, fr: ["Importer 1 tâche", "Importer 3 tâches et créer 1 projet"], en: ["Import 1 task", "Import 3 tasks and create 1 project"] },
+    {
+      cle: "exp.csvAide",
+      sans: { n: 5, filtre: false },
+      avec: { n: 5, filtre: true },
+      fr: [
+        "Toutes les tâches (5), une par ligne, pour Excel ou LibreOffice : projet, titre, description, durée estimée, priorité, échéance, étiquettes, dépendances, personne, date prévue, statut. Le fichier peut être réimporté (les colonnes Personne, Date prévue et Statut sont alors ignorées).",
+        "Toutes les tâches des projets filtrés (5), une par ligne, pour Excel ou LibreOffice : projet, titre, description, durée estimée, priorité, échéance, étiquettes, dépendances, personne, date prévue, statut. Le fichier peut être réimporté (les colonnes Personne, Date prévue et Statut sont alors ignorées).",
+      ],
+      en: [
+        "All tasks (5), one per row, for Excel or LibreOffice: project, title, description, estimated duration, priority, deadline, tags, dependencies, person, planned date, status. The file can be re-imported (the Person, Planned date and Status columns are then ignored).",
+        "All tasks of the filtered projects (5), one per row, for Excel or LibreOffice: project, title, description, estimated duration, priority, deadline, tags, dependencies, person, planned date, status. The file can be re-imported (the Person, Planned date and Status columns are then ignored).",
+      ],
+    },
     { cle: "cfg.infoPersonne", sans: { h: "7 h", jours: "lun.–ven.", abs: 0 }, avec: { h: "7 h", jours: "lun.–ven.", abs: 2 }, fr: ["7 h/j · lun.–ven.", "7 h/j · lun.–ven. · 2 abs."], en: ["7 h/day · lun.–ven.", "7 h/day · lun.–ven. · 2 abs."] },
   ];
   for (const { cle, sans, avec, fr, en } of cas) {
