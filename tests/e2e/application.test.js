@@ -167,10 +167,30 @@ async function sessionAvecStatut() {
   };
 }
 
+/**
+ * Opens a planning as the interface does (dialog, then confirmation), so that
+ * the application holds its lock file.
+ * @param {import("./webdriver.js").Session & { dossier: string }} session
+ * @returns {Promise<string>} the lock file's path
+ */
+async function ouvrirPlanning(session) {
+  const planning = join(session.dossier, "Équipe.tessel");
+  await writeFile(planning, '{"format":"tessel"}');
+  await session.executerAsync(APPELER, "automatisation_dialogue", { chemin: planning });
+  assert.ok((await session.executerAsync(APPELER, "ouvrir", {})).resultat);
+  assert.deepEqual(await session.executerAsync(APPELER, "confirmer_ouverture", { demonstration: false }), {
+    resultat: null,
+  });
+  const verrou = `${planning}.verrou`;
+  assert.ok(existsSync(verrou), "verrou pris à l'ouverture");
+  return verrou;
+}
+
 describe("la fermeture", () => {
-  test("la première demande prévient la page sans fermer ; la seconde ferme, statut 0", async () => {
+  test("la première demande prévient la page sans fermer ; la seconde ferme et libère le verrou, statut 0", async () => {
     const { session, statut, fermer } = await sessionAvecStatut();
     try {
+      const verrou = await ouvrirPlanning(session);
       await session.executer(`
         window.__fermetures = 0;
         window.tessel.ecouter("tessel://fermeture", (donnees) => {
@@ -184,21 +204,25 @@ describe("la fermeture", () => {
       assert.equal(await session.titre(), "Tessel'");
       assert.match(await session.texte(await session.trouver("#message")), /Fermeture demandée/);
       assert.equal(await session.executer("return window.__fermetures"), 1);
+      assert.ok(existsSync(verrou), "la première demande garde le planning ouvert");
 
       demanderFermeture(session.processus());
       assert.equal(await statut(), "0");
+      assert.ok(!existsSync(verrou), "verrou libéré à la fermeture");
     } finally {
       await fermer();
     }
   });
 
-  test("quitter termine l'application avec le statut 0", async () => {
+  test("quitter libère le verrou et termine l'application avec le statut 0", async () => {
     const { session, statut, fermer } = await sessionAvecStatut();
     try {
-      // Called once the script has returned: the driver's answer is not lost
-      // with the process.
-      await session.executer("setTimeout(() => window.tessel.appeler('quitter', {})); return true;");
+      const verrou = await ouvrirPlanning(session);
+      // The process may end before the driver has answered this script: its
+      // answer is not the proof, the exit status is.
+      await session.executer("window.tessel.appeler('quitter', {});").catch(() => {});
       assert.equal(await statut(), "0");
+      assert.ok(!existsSync(verrou), "verrou libéré par quitter");
     } finally {
       await fermer();
     }

@@ -10,29 +10,40 @@ import argparse
 import sys
 import time
 
-from Xlib import X, display
+from Xlib import X, display, error
 from Xlib.protocol import event
 
 TITRE = "Tessel'"
 
 
-def fenetres(affichage, racine):
+def fenetres(racine):
     yield racine
-    for enfant in racine.query_tree().children:
-        yield from fenetres(affichage, enfant)
+    try:
+        enfants = racine.query_tree().children
+    except error.BadWindow:
+        return  # destroyed meanwhile (another program's, or a closing one)
+    for enfant in enfants:
+        yield from fenetres(enfant)
+
+
+def propriete(fenetre, atome, sorte):
+    try:
+        return fenetre.get_full_property(atome, sorte)
+    except error.BadWindow:
+        return None
 
 
 def trouver(affichage, pids):
     nom = affichage.intern_atom("_NET_WM_NAME")
     utf8 = affichage.intern_atom("UTF8_STRING")
     atome_pid = affichage.intern_atom("_NET_WM_PID")
-    for fenetre in fenetres(affichage, affichage.screen().root):
-        titre = fenetre.get_full_property(nom, utf8)
+    for fenetre in fenetres(affichage.screen().root):
+        titre = propriete(fenetre, nom, utf8)
         if titre is None or titre.value.decode("utf-8", "replace") != TITRE:
             continue
         if pids:
-            propriete = fenetre.get_full_property(atome_pid, X.AnyPropertyType)
-            if propriete is None or propriete.value[0] not in pids:
+            pid = propriete(fenetre, atome_pid, X.AnyPropertyType)
+            if pid is None or pid.value[0] not in pids:
                 continue
         return fenetre
     return None
