@@ -10,7 +10,8 @@
 //
 // Dates are handled as day numbers counted from today. Every person has a
 // table of free hours from the first day any of their tasks can start, its
-// capacities asked of the calendar as the walk reaches them; a table of jumps
+// capacities asked of the calendar only for the days a walk examines (a done
+// task from years ago must not cost every day since); a table of jumps
 // beside it (path-compressed, as in a union-find) leads past days that have
 // no free time left, so that a crowded or unavailable stretch is walked once
 // rather than once per task.
@@ -308,9 +309,9 @@ class HeuresLibres {
     this.premier = premier;
     this.parJour = parJour;
     this.textes = textes;
-    /** @type {number[]} capacity by day */
+    /** @type {number[]} capacity by day, NaN until the day is examined */
     this.capacite = [];
-    /** @type {number[]} free hours by day */
+    /** @type {number[]} free hours by day, NaN until the day is examined */
     this.libre = [];
     /** @type {number[]} for each day, a day on or after it that may still have free hours */
     this.suivant = [];
@@ -319,16 +320,30 @@ class HeuresLibres {
   }
 
   /**
-   * Learns the capacities of the days up to index i.
+   * Makes room for the days up to index i, their capacities not asked yet.
    * @param {number} i
    */
-  connaitre(i) {
+  etendre(i) {
     for (let k = this.libre.length; k <= i; k++) {
-      const capacite = capaciteJour(this.planning, this.personne, this.textes(this.premier + k));
-      this.capacite.push(capacite);
-      this.libre.push(capacite);
+      this.capacite.push(NaN);
+      this.libre.push(NaN);
       this.suivant.push(k);
     }
+  }
+
+  /**
+   * Free hours of the day at index i, its capacity asked on first look.
+   * @param {number} i
+   * @returns {number}
+   */
+  libreDu(i) {
+    let libre = this.libre[i];
+    if (Number.isNaN(libre)) {
+      libre = capaciteJour(this.planning, this.personne, this.textes(this.premier + i));
+      this.capacite[i] = libre;
+      this.libre[i] = libre;
+    }
+    return libre;
   }
 
   /**
@@ -343,10 +358,10 @@ class HeuresLibres {
     const fin = limite - this.premier;
     let i = depart;
     while (i <= fin) {
-      this.connaitre(i);
+      this.etendre(i);
       const s = this.suivant[i];
       if (s !== i) i = s;
-      else if (this.libre[i] > TOLERANCE) break;
+      else if (this.libreDu(i) > TOLERANCE) break;
       else i = this.suivant[i] = i + 1;
     }
     // Every day passed is full: point them all at where the search ended.
@@ -377,7 +392,9 @@ class HeuresLibres {
    */
   prises(d) {
     const i = d - this.premier;
-    return i >= 0 && i < this.libre.length ? this.capacite[i] - this.libre[i] : 0;
+    // NaN for a day never examined or outside the table: nothing taken.
+    const prises = this.capacite[i] - this.libre[i];
+    return prises > 0 ? prises : 0;
   }
 
   /**

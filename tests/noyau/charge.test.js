@@ -178,6 +178,17 @@ describe("loads in calculated mode", () => {
     assert.equal(chargeJour(planning, alice, "2025-06-10", calcul).heures, 3);
   });
 
+  test("the years between a done task of long ago and today, which no task reaches, have no hours", () => {
+    const { planning, alice } = fixture({ taches: [surLe("2001-01-03", 4, { statut: "fait" }), surLe(LUN, 3)] });
+    const calcul = calculer(planning, LUN);
+    const operations = operationsDeCharge(planning, calcul);
+    for (const b of [chargeJour(planning, alice, "2013-06-04", calcul), operations.jour(alice, "2013-06-04")]) {
+      assert.deepEqual(b, { heures: 0, capacite: 7, taux: 0, surcharge: false });
+    }
+    assert.deepEqual(operations.semaine(alice, "2013-06-03"), { heures: 0, capacite: 35, taux: 0, surcharge: false });
+    assert.deepEqual([operations.jour(alice, "2001-01-03").heures, operations.jour(alice, LUN).heures], [4, 3]);
+  });
+
   test("a half day of 3.875 h filled whole is full, not overloaded, though its piece shows 3.88 h", () => {
     const { planning, alice } = fixture({
       equipe: { heures_par_jour: 7.75 },
