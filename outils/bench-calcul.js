@@ -4,8 +4,11 @@
 //   node outils/bench-calcul.js
 // Target: calculer under 100 ms. The loads run at every display, so those of
 // a month (every person, every day, and every week of the week scale) should
-// cost a small part of that.
+// cost a small part of that. A planning kept for years holds done tasks from
+// long ago: the same planning with one such task per person should cost
+// about the same.
 import { genererPlanning } from "./generateur.js";
+import { nouvelleTache, placementJour } from "../interface/noyau/modele.js";
 import { calculer } from "../interface/noyau/calcul.js";
 import { operationsDeCharge, chargeJour, semaineDe } from "../interface/noyau/charge.js";
 import { joursDe, ajouterJours } from "../interface/noyau/calendrier.js";
@@ -48,12 +51,18 @@ function mesurer(f, tours) {
   return { premier, mediane: temps[Math.floor(tours / 2)] };
 }
 
+const ancien = structuredClone(planning);
+for (const p of ancien.personnes) {
+  ancien.taches.push(nouvelleTache({ titre: "Archive", projet: ancien.projets[0].id, personne: p.id, duree_h: 4, statut: "fait", placement: placementJour("2001-01-03") }));
+}
+
 const tours = 15;
 const base = mesurer(() => validerPlanning(planning), tours);
 const calcul = calculer(planning, jour);
 const resultats = [
   ["validerPlanning", base],
   ["calculer", mesurer(() => calculer(planning, jour), tours)],
+  ["calculer, 2001", mesurer(() => calculer(ancien, jour), tours)],
   ["charges Post-it", mesurer(() => chargesDuMois(null), tours)],
   ["charges calculé", mesurer(() => chargesDuMois(calcul), tours)],
   ["calcul + charges", mesurer(() => chargesDuMois(calculer(planning, jour)), tours)],
