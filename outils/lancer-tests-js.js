@@ -32,7 +32,11 @@ if (fichiers.length === 0) {
   process.exit(1);
 }
 
+// Node 18 (Debian 12's own) exposes the Web Crypto API as a global only on
+// request; the web view and later versions always do.
+const options = process.versions.node.startsWith("18.") ? ["--experimental-global-webcrypto"] : [];
+
 /** @param {string[]} liste */
-const lancer = (liste) => spawnSync(process.execPath, ["--test", ...liste], { stdio: "inherit" }).status ?? 1;
+const lancer = (liste) => spawnSync(process.execPath, [...options, "--test", ...liste], { stdio: "inherit" }).status ?? 1;
 const statut = seuls.length > 0 ? fichiers.reduce((s, f) => lancer([f]) || s, 0) : lancer(fichiers);
 process.exit(statut);
