@@ -114,6 +114,22 @@ describe("Historique.executer accepts a valid list as one undoable action", () =
     h.retablir();
     assert.equal(p.taches[0].placement.date, "2026-03-10");
     assert.deepEqual(p.taches[0].etiquettes, []);
+
+    // The planning's own values are stored apart from the live ones too.
+    const reglages = structuredClone(p.reglages);
+    reglages.alertes.bloquee_jours = 9;
+    h.executer("réglages", [{ collection: "planning", id: "reglages", apres: reglages }]);
+    reglages.alertes.bloquee_jours = 30;
+    p.reglages.alertes.bloquee_jours = 12;
+    h.annuler();
+    assert.equal(p.reglages.alertes.bloquee_jours, 5);
+    p.reglages.alertes.bloquee_jours = 14;
+    h.retablir();
+    assert.equal(p.reglages.alertes.bloquee_jours, 9);
+    p.reglages.alertes.bloquee_jours = 16;
+    h.annuler();
+    h.retablir();
+    assert.equal(p.reglages.alertes.bloquee_jours, 9);
   });
 });
 

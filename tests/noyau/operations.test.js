@@ -51,6 +51,27 @@ describe("editing operations give lists the history accepts and can undo", () =>
       },
     },
     {
+      nom: "deplacerTache to another person on the same day clears the manual order",
+      libelle: () => t("h.changerPersonne"),
+      changements: (p) => deplacerTache(p, id(p, "Préparer"), p.personnes[1].id, placementJour("2026-03-10")),
+      verifier: (p) => {
+        assert.equal(tache(p, "Préparer").personne, p.personnes[1].id);
+        assert.equal(tache(p, "Préparer").ordre, null);
+      },
+    },
+    {
+      nom: "deplacerTache from a day to the week that starts on it clears the manual order",
+      libelle: (p) => t("h.placer", { titre: "Rapport" }),
+      changements: (p) => {
+        tache(p, "Rapport").placement = placementJour("2026-03-09");
+        return deplacerTache(p, id(p, "Rapport"), p.personnes[0].id, placementSemaine("2026-03-09"));
+      },
+      verifier: (p) => {
+        assert.deepEqual(tache(p, "Rapport").placement, { type: "semaine", debut: "2026-03-09" });
+        assert.equal(tache(p, "Rapport").ordre, null);
+      },
+    },
+    {
       nom: "deplacerTache without a person removes the date too",
       libelle: () => t("h.retirerPersonne"),
       changements: (p) => deplacerTache(p, id(p, "Rapport"), null, placementJour("2026-03-12")),
@@ -96,6 +117,15 @@ describe("editing operations give lists the history accepts and can undo", () =>
       verifier: (p) => assert.deepEqual([tache(p, "Rapport").ordre, tache(p, "Préparer").ordre], [0, 1]),
     },
     {
+      nom: "deposerDansCase without a person leaves the task without a date",
+      libelle: () => t("h.remettre", { titre: "Rapport" }),
+      changements: (p) => deposerDansCase(p, id(p, "Rapport"), null, placementJour("2026-03-10"), [id(p, "Rapport")]),
+      verifier: (p) => {
+        const x = tache(p, "Rapport");
+        assert.deepEqual([x.personne, x.placement, x.ordre], [null, null, 0]);
+      },
+    },
+    {
       nom: "modifierTache replaces fields in place and never the identifier",
       libelle: () => t("h.modifier.duree"),
       changements: (p) => modifierTache(p, id(p, "Essai"), { duree_h: 3.5, id: "t-aaaaaaaaaaaaaaaa", etiquettes: ["client"] }),
@@ -136,7 +166,8 @@ describe("editing operations give lists the history accepts and can undo", () =>
         return supprimerTache(p, id(p, "Préparer"));
       },
       verifier: (p, changements) => {
-        assert.equal(changements.length, 3);
+        // The links go first, then the deletion itself.
+        assert.deepEqual(changements.map((c) => c.apres?.titre ?? null), ["Essai", "Rapport", null]);
         assert.deepEqual(p.taches.map((/** @type {any} */ x) => [x.titre, x.dependances]), [["Essai", []], ["Rapport", []]]);
       },
     },
@@ -278,15 +309,26 @@ describe("editing operations read the planning without changing it", () => {
     ["valeurChampProjet", (p) => valeurChampProjet(p, p.projets[0].id, p.champs_projet[0].id, "")],
     ["modifierReglages", (p) => modifierReglages(p, { equipe: { feries: "CH" }, alertes: { seuil_echeance_jours: 2 } })],
     ["champEnTete", (p) => champEnTete(p, p.champs_projet[0].id)],
+    // Values handed in are copied too, even when they come from the planning.
+    ["deplacerTache to a placement of the planning", (p) => deplacerTache(p, p.taches[1].id, p.personnes[0].id, p.taches[0].placement)],
+    ["modifierTache with lists of the planning", (p) => modifierTache(p, p.taches[1].id, { etiquettes: p.taches[0].etiquettes, dependances: p.taches[1].dependances })],
+    ["creerObjet of a record of the planning", (p) => creerObjet("champs_projet", p.champs_projet[0])],
   ];
+  /** Changes every object and list inside a value. @param {unknown} valeur */
+  function marquer(valeur) {
+    if (typeof valeur !== "object" || valeur === null) return;
+    for (const v of Object.values(valeur)) marquer(v);
+    if (Array.isArray(valeur)) valeur.push("marque");
+    else Object.assign(valeur, { marque: true });
+  }
   for (const [nom, operation] of cas) {
     test(nom, () => {
       const p = fixture();
       const copie = structuredClone(p);
       const changements = /** @type {any[]} */ (operation(p));
       assert.deepEqual(p, copie);
-      // The new states are independent of the planning.
-      for (const c of changements) if (c.apres !== null && typeof c.apres === "object") c.apres.marque = true;
+      // The new states share nothing with the planning, at any depth.
+      for (const c of changements) marquer(c.apres);
       assert.deepEqual(p, copie);
     });
   }
@@ -390,6 +432,8 @@ describe("decouperTache titles and durations", () => {
     ["a part split again is numbered afresh", "Rapport (1/2)", 3, ["Rapport (1/3)", "Rapport (2/3)", "Rapport (3/3)"]],
     ["a parenthesis that is not a part number stays", "Essai (v2)", 2, ["Essai (v2) (1/2)", "Essai (v2) (2/2)"]],
     ["only the number at the very end goes", "Lot (1/2) final", 2, ["Lot (1/2) final (1/2)", "Lot (1/2) final (2/2)"]],
+    ["a base that just fits with its suffix is not cut", "a".repeat(194), 2, ["a".repeat(194) + " (1/2)", "a".repeat(194) + " (2/2)"]],
+    ["characters outside the basic plane count once", "🙂".repeat(194), 2, ["🙂".repeat(194) + " (1/2)", "🙂".repeat(194) + " (2/2)"]],
   ];
   for (const [nom, titre, n, attendu] of titres) {
     test(nom, () => {
@@ -399,17 +443,19 @@ describe("decouperTache titles and durations", () => {
     });
   }
 
-  test("a 200-character title split in 10 keeps every part at 200 characters", () => {
-    const p = fixture();
-    p.taches[0].titre = "é".repeat(200);
-    const parts = decouperTache(p, p.taches[0].id, 10).map((c) => c.apres.titre);
-    for (const [i, titre] of parts.entries()) {
-      assert.equal(Array.from(titre).length, 200, titre);
-      assert.ok(titre.endsWith(`… (${i + 1}/10)`), titre);
-    }
-    assert.equal(parts[9].indexOf("…"), parts[0].indexOf("…") - 1);
-    verifierAcceptee(new Historique(p), "découper", decouperTache(p, p.taches[0].id, 10));
-  });
+  for (const caractere of ["é", "🙂"]) {
+    test(`a 200-character title of ${caractere} split in 10 keeps every part at 200 characters`, () => {
+      const p = fixture();
+      p.taches[0].titre = caractere.repeat(200);
+      const parts = decouperTache(p, p.taches[0].id, 10).map((c) => Array.from(c.apres.titre));
+      for (const [i, titre] of parts.entries()) {
+        assert.equal(titre.length, 200, titre.join(""));
+        assert.ok(titre.join("").endsWith(`… (${i + 1}/10)`), titre.join(""));
+      }
+      assert.equal(parts[9].indexOf("…"), parts[0].indexOf("…") - 1);
+      verifierAcceptee(new Historique(p), "découper", decouperTache(p, p.taches[0].id, 10));
+    });
+  }
 
   test("a cut that falls after spaces drops them, so the title is shorter", () => {
     const p = fixture();
