@@ -13,8 +13,15 @@ std::optional<std::string> ecrireAtomiquement(const std::filesystem::path& chemi
   temporaire += ".tmp";
 
   // A failure before the rename leaves the temporary file; the next write
-  // empties it. The target is untouched either way.
-  const int fd = systeme().ouvrir(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // replaces it. The target is untouched either way. A leftover is removed and
+  // the file created afresh rather than emptied: a link left under its name
+  // would otherwise have another file truncated and overwritten.
+  constexpr int CREATION = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+  int fd = systeme().ouvrir(temporaire.c_str(), CREATION, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    if (systeme().supprimer(temporaire.c_str()) != 0 && errno != ENOENT) return descriptionErreur(errno);
+    fd = systeme().ouvrir(temporaire.c_str(), CREATION, 0666);
+  }
   if (fd < 0) return descriptionErreur(errno);
   if (auto erreur = ecrireTout(fd, octets)) {
     systeme().fermer(fd);

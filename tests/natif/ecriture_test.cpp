@@ -44,6 +44,27 @@ TEST_F(EcritureTest, VideUnTemporaireLaisseParUnEchecPrecedent) {
   EXPECT_FALSE(std::filesystem::exists(racine() / "Équipe.tessel.tmp"));
 }
 
+TEST_F(EcritureTest, UnLienSousLeNomDuTemporaireNeTouchePasLeFichierVise) {
+  using Lier = void (*)(const std::filesystem::path&, const std::filesystem::path&);
+  const std::pair<const char*, Lier> cas[] = {
+      {"lien symbolique", [](const auto& vise, const auto& lien) { std::filesystem::create_symlink(vise, lien); }},
+      {"lien physique", [](const auto& vise, const auto& lien) { std::filesystem::create_hard_link(vise, lien); }},
+  };
+  const auto autre = racine() / "autre fichier";
+  const auto temporaire = racine() / "Équipe.tessel.tmp";
+  for (const auto& [nom, lier] : cas) {
+    SCOPED_TRACE(nom);
+    essais_fichiers::ecrireFichier(autre, "à ne pas toucher");
+    std::filesystem::remove(temporaire);
+    lier(autre, temporaire);
+    EXPECT_EQ(ecrireAtomiquement(planning(), "nouveau"), std::nullopt);
+    EXPECT_EQ(lireFichier(autre), "à ne pas toucher");
+    EXPECT_EQ(lireFichier(planning()), "nouveau");
+    EXPECT_FALSE(std::filesystem::is_symlink(planning()));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporaire)));
+  }
+}
+
 TEST_F(EcritureTest, UnePanneAChaqueEtapeLaisseLAncienContenu) {
   struct Cas {
     const char* etape;
