@@ -52,8 +52,10 @@ std::optional<std::string> inspecterVerrou(const std::filesystem::path& planning
 void prendreVerrou(const std::filesystem::path& planning) {
   inspecterVerrou(planning);
   // Written in place, not atomically: the lock is advisory and a torn lock
-  // file only shows a strange identity to another instance.
-  const int fd = systeme().ouvrir(fichierVerrou(planning).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // file only shows a strange identity to another instance. Never through a
+  // symbolic link, which would overwrite the file it points to.
+  const int fd = systeme().ouvrir(fichierVerrou(planning).c_str(),
+                                  O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return;
   ecrireTout(fd, identiteVerrou());
   systeme().fermer(fd);

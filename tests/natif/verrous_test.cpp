@@ -73,6 +73,14 @@ TEST_F(VerrouFichierTest, PrendreEcraseLeVerrouEtLibererNeSupprimeQueLeNotre) {
   libererVerrou(planning());
   EXPECT_FALSE(std::filesystem::exists(verrou()));
 
+  // A link under the lock's name is not followed: the file it points to keeps its content.
+  const auto autre = racine() / "autre fichier";
+  ecrireFichier(autre, "à ne pas toucher");
+  std::filesystem::create_symlink(autre, verrou());
+  prendreVerrou(planning());
+  EXPECT_EQ(lireFichier(autre), "à ne pas toucher");
+  std::filesystem::remove(verrou());
+
   libererVerrou(planning());  // nothing to release: ignored
   prendreVerrou(racine() / "absent" / "x.tessel");  // folder missing: ignored
   EXPECT_FALSE(std::filesystem::exists(racine() / "absent"));
