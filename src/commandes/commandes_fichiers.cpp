@@ -101,10 +101,11 @@ Reponse enregistrer(Etat& etat, const std::string& contenu, const std::string& h
   }
   if (!planning) return Reponse::echec("aucun fichier ouvert : utilisez « Enregistrer sous… »");
   if (!estHorodatageHeure(horodatage)) return Reponse::echec("copie de sauvegarde impossible : horodatage invalide");
-  if (estFichierOrdinaire(*planning)) {
-    if (auto erreur = copiesAvantEnregistrement(*planning, horodatage)) {
-      return Reponse::echec("copie de sauvegarde impossible : " + *erreur);
-    }
+  // The copies skip a planning that is gone from the disk, but a planning
+  // whose state cannot be read stops the save: overwriting it without its
+  // copies would lose the only record of the previous content.
+  if (auto erreur = copiesAvantEnregistrement(*planning, horodatage)) {
+    return Reponse::echec("copie de sauvegarde impossible : " + *erreur);
   }
   if (auto erreur = ecrireAtomiquement(*planning, contenu)) return Reponse::echec("enregistrement impossible : " + *erreur);
   return Reponse::resultat(nomDeFichier(*planning));

@@ -262,6 +262,17 @@ TEST_F(CommandesFichiersTest, EnregistrerRefuseSansRienEcrire) {
   EXPECT_FALSE(copieImpossible.reussie);
   EXPECT_TRUE(copieImpossible.erreur.starts_with("copie de sauvegarde impossible : ")) << copieImpossible.erreur;
   EXPECT_EQ(lireFichier(planning()), "avant");
+
+  // A planning whose state cannot be read is not taken for a deleted one:
+  // overwriting it without its copies would lose the previous content.
+  std::filesystem::remove(copies);
+  {
+    PanneAuRang panne(PanneAuRang::Appel::etat, 1, EIO);
+    SubstitutionSysteme substitution(panne);
+    EXPECT_TRUE(echoueAvec(enregistrer("après"), "copie de sauvegarde impossible : " + descriptionErreur(EIO)));
+  }
+  EXPECT_EQ(lireFichier(planning()), "avant");
+  EXPECT_FALSE(std::filesystem::exists(copies));
 }
 
 TEST_F(CommandesFichiersTest, EnregistrerRapporteUnEchecDEcriture) {
