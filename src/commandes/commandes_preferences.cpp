@@ -11,8 +11,11 @@ namespace {
 constexpr std::uintmax_t LIMITE_PREFERENCES = 65536;
 
 // Exactly one JSON object, white space around it allowed. The parser is
-// iterative, so a deeply nested text cannot exhaust the stack.
+// iterative, so a deeply nested text cannot exhaust the stack. It skips a
+// leading byte-order mark, which is no JSON white space and which the
+// interface's own parser refuses.
 bool estObjetJson(const std::string& texte) {
+  if (texte.starts_with("\xEF\xBB\xBF")) return false;
   const auto valeur = nlohmann::json::parse(texte, nullptr, false);
   return !valeur.is_discarded() && valeur.is_object();
 }

@@ -37,6 +37,7 @@ TEST_F(CommandesPreferencesTest, LireRendLeTexteTelQuelOuUnObjetVide) {
       {"{} {}", "{}"},
       {"", "{}"},
       {"{\"nom\":\"\xC9quipe\"}", "{}"},  // not UTF-8
+      {"\xEF\xBB\xBF{\"vue\":\"equipe\"}", "{}"},  // a byte-order mark is not white space
       {"{\"a\":\"" + std::string(65536, 'x') + "\"}", "{}"},  // above the limit
   };
   for (const Cas& c : cas) {
@@ -62,6 +63,7 @@ TEST_F(CommandesPreferencesTest, EcrireRefuseCeQuiNEstPasUnObjetOuEstTropGros) {
       {"{\"a\":1", "préférences : objet JSON attendu"},
       {"{}x", "préférences : objet JSON attendu"},
       {profond, "préférences : objet JSON attendu"},
+      {"\xEF\xBB\xBF{}", "préférences : objet JSON attendu"},
       // Too large is refused before any parsing, even when it is not JSON.
       {std::string(65537, '{'), "préférences trop volumineuses"},
       {"{\"a\":\"" + std::string(65531, 'x') + "\"}", "préférences trop volumineuses"},
