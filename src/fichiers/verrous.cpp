@@ -35,6 +35,13 @@ std::optional<std::string> lireVerrou(const std::filesystem::path& planning) {
   return std::string(sansEspacesAutour(lecture.contenu));
 }
 
+// Whether the trimmed lock content is ours. Our identity is trimmed as well:
+// a user name that begins with a space would otherwise never match, leaving
+// our own lock reported as another instance's and never released.
+bool estNotreVerrou(const std::optional<std::string>& contenu) {
+  return contenu && *contenu == sansEspacesAutour(identiteVerrou());
+}
+
 }  // namespace
 
 std::string identiteVerrou() {
@@ -45,7 +52,7 @@ std::string identiteVerrou() {
 
 std::optional<std::string> inspecterVerrou(const std::filesystem::path& planning) {
   auto contenu = lireVerrou(planning);
-  if (contenu && *contenu == identiteVerrou()) return std::nullopt;
+  if (estNotreVerrou(contenu)) return std::nullopt;
   return contenu;
 }
 
@@ -63,7 +70,7 @@ void prendreVerrou(const std::filesystem::path& planning) {
 
 void libererVerrou(const std::filesystem::path& planning) {
   // Never delete a lock another instance wrote.
-  if (lireVerrou(planning) == identiteVerrou()) systeme().supprimer(fichierVerrou(planning).c_str());
+  if (estNotreVerrou(lireVerrou(planning))) systeme().supprimer(fichierVerrou(planning).c_str());
 }
 
 }  // namespace tessel

@@ -86,5 +86,16 @@ TEST_F(VerrouFichierTest, PrendreEcraseLeVerrouEtLibererNeSupprimeQueLeNotre) {
   EXPECT_FALSE(std::filesystem::exists(racine() / "absent"));
 }
 
+TEST_F(VerrouFichierTest, NotreVerrouEstReconnuQuandNotreNomCommenceParUnBlanc) {
+  for (const char* utilisateur : {" jean", "\tjean", "\n"}) {
+    SCOPED_TRACE(utilisateur);
+    Environnement nom("USERNAME", utilisateur);
+    prendreVerrou(planning());
+    EXPECT_EQ(inspecterVerrou(planning()), std::nullopt);
+    libererVerrou(planning());
+    EXPECT_FALSE(std::filesystem::exists(verrou()));
+  }
+}
+
 }  // namespace
 }  // namespace tessel
