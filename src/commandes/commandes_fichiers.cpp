@@ -70,8 +70,12 @@ Reponse rouvrirDernier(Etat& etat) {
   if (!memoire) return Reponse::resultat();
   const Lecture lecture = lireTexteBorne(*memoire, LIMITE_MEMOIRE);
   if (!lecture.reussie) return Reponse::resultat();
-  const std::filesystem::path dernier(std::string(sansEspacesAutour(lecture.contenu)));
-  if (dernier.empty() || !estFichierOrdinaire(dernier)) return Reponse::resultat();
+  const std::string_view texte = sansEspacesAutour(lecture.contenu);
+  // A NUL byte would cut the path short at every system call, and the lock
+  // and temporary files named after it would then be the planning itself.
+  if (texte.empty() || texte.find('\0') != std::string_view::npos) return Reponse::resultat();
+  const std::filesystem::path dernier{std::string(texte)};
+  if (!estFichierOrdinaire(dernier)) return Reponse::resultat();
   return preparerOuverture(etat, dernier);
 }
 

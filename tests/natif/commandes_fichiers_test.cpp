@@ -181,6 +181,7 @@ TEST_F(CommandesFichiersTest, RouvrirDernier) {
       {"un dossier", plannings().string(), false},
       {"vide", "", false},
       {"trop long", std::string(4097, '/'), false},
+      {"octet nul après un chemin existant", planning().string() + std::string(1, '\0') + "x", false},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
