@@ -41,7 +41,10 @@ class ReponseEnAttente {
       webkit_script_message_reply_return_error_message(reponse_, texte.texte.c_str());
       return;
     }
-    const Objet<JSCValue> valeur(jsc_value_new_from_json(contexte_, texte.texte.c_str()));
+    // The result goes as its JSON text, parsed by the page's bridge script:
+    // WebKit carries a reply's objects to the page through its own
+    // serialisation, which does not keep the order of their keys.
+    const Objet<JSCValue> valeur(jsc_value_new_string(contexte_, texte.texte.c_str()));
     webkit_script_message_reply_return_value(reponse_, valeur.get());
   }
 

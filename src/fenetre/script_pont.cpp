@@ -5,14 +5,17 @@ namespace tessel {
 const char* const SCRIPT_PONT = R"js((() => {
   "use strict";
   const canal = window.webkit.messageHandlers.tessel;
+  const lireJson = JSON.parse.bind(JSON);
   const abonnes = new Map();
 
   // A Promise of the command's JSON result, rejected with an Error whose
   // message is the host's text; arguments that cannot be sent reject too.
+  // The host answers with the result's JSON text, so that records keep the
+  // order of their keys.
   const appeler = (commande, args) =>
     new Promise((resoudre) => {
       resoudre(canal.postMessage({ commande: String(commande), arguments: args === undefined ? {} : args }));
-    });
+    }).then((texte) => lireJson(texte));
 
   const ecouter = (evenement, fonction) => {
     if (typeof fonction !== "function") throw new TypeError("tessel.ecouter : une fonction est attendue");
