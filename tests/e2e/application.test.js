@@ -4,29 +4,16 @@
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
-import { readFile, writeFile } from "node:fs/promises";
+import { writeFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { attendre, binaire, dossierTemporaire, ouvrirSession } from "./webdriver.js";
+import { binaire, dossierTemporaire, ouvrirSession } from "./webdriver.js";
+import { appeler, appelerAvecDialogue, pagePrete, quitter, sessionAvecStatut } from "./tessel.js";
 
 const FERMER = join(dirname(fileURLToPath(import.meta.url)), "fermer_fenetre.py");
 const POLITIQUE =
   "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src 'none'";
-
-/** Calls a command from the page; resolves with {resultat} or {erreur}. */
-const APPELER = `
-  const fini = arguments[arguments.length - 1];
-  window.tessel.appeler(arguments[0], arguments[1]).then(
-    (resultat) => fini({ resultat }),
-    (erreur) => fini({ erreur: erreur instanceof Error ? erreur.message : String(erreur) }));`;
-
-/** @param {import("./webdriver.js").Session} session */
-const pagePrete = (session) =>
-  attendre(
-    async () => (await session.executer("return document.getElementById('version').textContent")) !== "",
-    "affichage de la version",
-  );
 
 /**
  * Debian's python3-xlib belongs to the system's interpreter, not to another
@@ -72,7 +59,7 @@ describe("l'application pilotée par WebKitWebDriver", () => {
       { commande: "plein_ecran", args: { actif: false }, attendu: { resultat: null } },
     ];
     for (const { commande, args, attendu } of cas) {
-      assert.deepEqual(await session.executerAsync(APPELER, commande, args), attendu, commande);
+      assert.deepEqual(await appeler(session, commande, args), attendu, commande);
     }
   });
 
@@ -125,47 +112,20 @@ describe("l'application pilotée par WebKitWebDriver", () => {
   test("sous --automation, les dialogues de fichiers prennent la réponse mise en file", async () => {
     const planning = join(session.dossier, "Équipe.tessel");
     await writeFile(planning, '{"format":"tessel"}');
-    assert.deepEqual(await session.executerAsync(APPELER, "automatisation_dialogue", { chemin: planning }), {
+    assert.deepEqual(await appeler(session, "automatisation_dialogue", { chemin: planning }), {
       resultat: null,
     });
-    assert.deepEqual(await session.executerAsync(APPELER, "ouvrir", {}), {
+    assert.deepEqual(await appeler(session, "ouvrir", {}), {
       resultat: { nom: "Équipe.tessel", contenu: '{"format":"tessel"}', verrou: null },
     });
-    assert.deepEqual(await session.executerAsync(APPELER, "abandonner_ouverture", {}), { resultat: null });
+    assert.deepEqual(await appeler(session, "abandonner_ouverture", {}), { resultat: null });
 
-    await session.executerAsync(APPELER, "automatisation_dialogue", { chemin: "" });
-    assert.deepEqual(await session.executerAsync(APPELER, "ouvrir", {}), { resultat: null });
+    await appeler(session, "automatisation_dialogue", { chemin: "" });
+    assert.deepEqual(await appeler(session, "ouvrir", {}), { resultat: null });
     // Nothing queued: the dialog is cancelled too.
-    assert.deepEqual(await session.executerAsync(APPELER, "ouvrir", {}), { resultat: null });
+    assert.deepEqual(await appeler(session, "ouvrir", {}), { resultat: null });
   });
 });
-
-/**
- * A session whose application's exit status is written to a file: the driver
- * starts a shell that starts the binary and records its status.
- */
-async function sessionAvecStatut() {
-  const { dossier, effacer } = await dossierTemporaire();
-  const fichierStatut = join(dossier, "statut");
-  const session = await ouvrirSession({
-    binaire: "/bin/sh",
-    args: ["-c", '"$0" "$@"; echo $? > "$TESSEL_STATUT"', binaire(), "--automation"],
-    env: { TESSEL_STATUT: fichierStatut },
-  });
-  await pagePrete(session);
-  const statut = async () => {
-    await attendre(() => existsSync(fichierStatut), "fin de l'application");
-    return (await readFile(fichierStatut, "utf8")).trim();
-  };
-  return {
-    session,
-    statut,
-    fermer: async () => {
-      await session.fermer();
-      await effacer();
-    },
-  };
-}
 
 /**
  * Opens a planning as the interface does (dialog, then confirmation), so that
@@ -176,9 +136,8 @@ async function sessionAvecStatut() {
 async function ouvrirPlanning(session) {
   const planning = join(session.dossier, "Équipe.tessel");
   await writeFile(planning, '{"format":"tessel"}');
-  await session.executerAsync(APPELER, "automatisation_dialogue", { chemin: planning });
-  assert.ok((await session.executerAsync(APPELER, "ouvrir", {})).resultat);
-  assert.deepEqual(await session.executerAsync(APPELER, "confirmer_ouverture", { demonstration: false }), {
+  assert.ok((await appelerAvecDialogue(session, planning, "ouvrir")).resultat);
+  assert.deepEqual(await appeler(session, "confirmer_ouverture", { demonstration: false }), {
     resultat: null,
   });
   const verrou = `${planning}.verrou`;
@@ -218,9 +177,7 @@ describe("la fermeture", () => {
     const { session, statut, fermer } = await sessionAvecStatut();
     try {
       const verrou = await ouvrirPlanning(session);
-      // The process may end before the driver has answered this script: its
-      // answer is not the proof, the exit status is.
-      await session.executer("window.tessel.appeler('quitter', {});").catch(() => {});
+      await quitter(session);
       assert.equal(await statut(), "0");
       assert.ok(!existsSync(verrou), "verrou libéré par quitter");
     } finally {

@@ -51,8 +51,15 @@ export async function attendre(condition, quoi, limite = 20000) {
 }
 
 /**
+ * @typedef {object} Maison
+ * @property {string} dossier the temporary HOME
+ * @property {NodeJS.ProcessEnv} env this environment with HOME and XDG_CONFIG_HOME inside it
+ * @property {() => Promise<void>} effacer removes the folder and everything in it
+ */
+
+/**
  * A temporary home for one run of the application.
- * @returns {Promise<{ dossier: string, env: NodeJS.ProcessEnv, effacer: () => Promise<void> }>}
+ * @returns {Promise<Maison>}
  */
 export async function dossierTemporaire() {
   const dossier = await mkdtemp(join(tmpdir(), "tessel-e2e-"));
@@ -74,17 +81,19 @@ export async function dossierTemporaire() {
  * @property {(element: string) => Promise<string>} texte
  * @property {() => number[]} processus pids of the processes the driver started
  * @property {(() => Promise<void>)} fermer ends the session and the driver, removes the temporary home
+ *   unless it was given by the caller
  */
 
 /**
  * Starts WebKitWebDriver and a session on the application.
- * @param {{ binaire?: string, args?: string[], env?: NodeJS.ProcessEnv }} [options]
+ * @param {{ binaire?: string, args?: string[], env?: NodeJS.ProcessEnv, maison?: Maison }} [options]
  *   `binaire` and `args` as the driver should start them (default: the
- *   binary under test with --automation); `env` is added to the driver's.
+ *   binary under test with --automation); `env` is added to the driver's;
+ *   `maison`, a home shared by successive sessions, which its owner removes.
  * @returns {Promise<Session & { dossier: string }>}
  */
 export async function ouvrirSession(options = {}) {
-  const maison = await dossierTemporaire();
+  const maison = options.maison ?? (await dossierTemporaire());
   const port = await portLibre();
   const pilote = spawn("WebKitWebDriver", [`--port=${port}`], {
     env: { ...maison.env, ...options.env },
@@ -115,7 +124,7 @@ export async function ouvrirSession(options = {}) {
     id = "";
     if (pilote.exitCode === null) pilote.kill("SIGTERM");
     await fini;
-    await maison.effacer();
+    if (!options.maison) await maison.effacer();
   };
 
   try {
