@@ -6,9 +6,8 @@
 
 namespace tessel {
 
-// Unicode simple lower case of a UTF-8 text for the Latin (Basic Latin,
-// Latin-1, Extended-A, Extended-B, Extended Additional), Greek and Cyrillic
-// blocks; other characters, and bytes that are not UTF-8, are kept as they are.
+// Unicode simple lower case of a UTF-8 text, character by character; bytes
+// that are not UTF-8 are kept as they are.
 std::string enMinuscules(std::string_view texte);
 
 // File names of the one-page-per-person export, in the order of `noms`: the

@@ -19,6 +19,11 @@ TEST(NomsPagesTest, MinusculesUnicode) {
       {"ẞỲḀ", "ßỳḁ"},
       {"ΣΟΦΊΑ ΆΈΏΫ", "σοφία άέώϋ"},
       {"ЖЁЛТЫЙ ЇҐӀӘ", "жёлтый їґӏә"},
+      {"ƁƎǶȠ", "ɓǝƕƞ"},                    // irregular pairs of Latin Extended-B
+      {"ԱՆԻ ᲛᲐᲠᲘ ᎠᏴ", "անի მარი ꭰᏼ"},     // Armenian, Georgian, Cherokee
+      {"ἈΘΗΝᾼ ϏϴϷ", "ἀθηνᾳ ϗθϸ"},        // polytonic Greek, Greek symbols
+      {"ＡＮＮＥ ⅫKÅ", "ａｎｎｅ ⅻkå"},    // fullwidth, Roman numeral, Kelvin and ångström signs
+      {"𐐀𞤀", "𐐨𞤢"},                        // beyond the basic plane (Deseret, Adlam)
       {"日本 ß ﬁ", "日本 ß ﬁ"},             // no case: unchanged
       {"A\xFF" "B", "a\xFF" "b"},          // a byte that is not UTF-8 is kept
   };
@@ -36,6 +41,8 @@ TEST(NomsPagesTest, NomsDistinctsSansEgardALaCasse) {
       {{"Élise", "élise", "ÉLISE"}, {"Élise.html", "élise (2).html", "ÉLISE (3).html"}},
       {{"Σοφία", "ΣΟΦΊΑ"}, {"Σοφία.html", "ΣΟΦΊΑ (2).html"}},
       {{"Жанна", "ЖАННА"}, {"Жанна.html", "ЖАННА (2).html"}},
+      {{"Անի", "ԱՆԻ"}, {"Անի.html", "ԱՆԻ (2).html"}},
+      {{"Ｍａｉ", "ｍａｉ"}, {"Ｍａｉ.html", "ｍａｉ (2).html"}},
       {{"", "///", "planning"}, {"planning.html", "planning (2).html", "planning (3).html"}},
       {{"Anne (2)", "Anne", "Anne"}, {"Anne  2.html", "Anne.html", "Anne (2).html"}},
       {{"Paul"}, {"Paul.html"}},
