@@ -152,7 +152,14 @@ void ordonnerCopies(std::vector<Sauvegarde>& copies) {
 ListeCopies listerCopies(const std::filesystem::path& planning) {
   ListeCopies liste;
   const std::filesystem::path dossier = dossierSauvegardes(planning);
-  if (!estDossier(dossier)) return liste;
+  // Only a folder that is not there, or an entry that is no folder, means no
+  // copies; a folder that cannot be examined must not pass for an empty one.
+  struct stat infos {};
+  if (systeme().etat(dossier.c_str(), &infos) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) liste.erreur = descriptionErreur(errno);
+    return liste;
+  }
+  if (!S_ISDIR(infos.st_mode)) return liste;
 
   DIR* flux = systeme().ouvrirDossier(dossier.c_str());
   if (flux == nullptr) {

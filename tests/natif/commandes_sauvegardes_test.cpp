@@ -98,6 +98,16 @@ TEST_F(CommandesSauvegardesTest, DossierIllisible) {
   EXPECT_TRUE(echoueAvec(appeler("lire_sauvegarde", {{"nom", "Équipe_2024-05-13_09.tessel"}}), attendu));
 }
 
+TEST_F(CommandesSauvegardesTest, DossierInexaminableNePassePasPourVide) {
+  ouvrirPlanning();
+  ecrireFichier(planning(), "actuel");
+  // A link to itself where the backup folder should be: it cannot be resolved.
+  std::filesystem::create_symlink(dossier().filename(), dossier());
+  const std::string attendu = "sauvegardes illisibles : " + descriptionErreur(ELOOP);
+  EXPECT_TRUE(echoueAvec(appeler("lister_sauvegardes"), attendu));
+  EXPECT_TRUE(echoueAvec(appeler("lire_sauvegarde", {{"nom", "Équipe_2024-05-13_09.tessel"}}), attendu));
+}
+
 TEST_F(CommandesSauvegardesTest, CopieAvantRestauration) {
   ouvrirPlanning();
   EXPECT_TRUE(echoueAvec(appeler("copie_avant_restauration", {{"horodatage", "2024-05-13_09-30"}}),
