@@ -7,6 +7,7 @@ import { genererPlanning } from "./generateur.js";
 import { validerPlanning } from "../interface/noyau/validation.js";
 import { calculer } from "../interface/noyau/calcul.js";
 import { toutesLesAlertes, texteAlerte } from "../interface/noyau/alertes.js";
+import { mesurer } from "./mesure.js";
 
 const JOUR = "2026-03-11";
 const planning = genererPlanning({ graine: 2026, personnes: 50, projets: 200, taches: 10000, reunions: 3, jour: JOUR });
@@ -14,24 +15,11 @@ const validation = validerPlanning(planning);
 if (!validation.ok) throw new Error(`generated planning refused: ${validation.erreur}`);
 const calcul = calculer(planning, JOUR);
 
-/** Median time in milliseconds of `tours` runs, after a warm-up. @param {() => unknown} f @param {number} tours */
-function mesurer(f, tours) {
-  for (let i = 0; i < 3; i++) f();
-  const temps = [];
-  for (let i = 0; i < tours; i++) {
-    const debut = performance.now();
-    f();
-    temps.push(performance.now() - debut);
-  }
-  temps.sort((a, b) => a - b);
-  return temps[Math.floor(tours / 2)];
-}
-
 const tours = 15;
 const postit = toutesLesAlertes(planning, JOUR);
 const calcule = toutesLesAlertes(planning, JOUR, { calcul });
 
-const base = mesurer(() => validerPlanning(planning), tours);
+const base = mesurer(() => validerPlanning(planning), tours).mediane;
 /** @type {[string, () => unknown][]} */
 const mesures = [
   ["Post-it", () => toutesLesAlertes(planning, JOUR)],
@@ -42,6 +30,6 @@ const mesures = [
 console.log(`${planning.personnes.length} personnes, ${planning.taches.length} tâches ; ${postit.length} alertes Post-it, ${calcule.length} en mode calculé ; médiane de ${tours} tours`);
 console.log(`${"validerPlanning".padEnd(16)} ${base.toFixed(1).padStart(7)} ms`);
 for (const [nom, f] of mesures) {
-  const ms = mesurer(f, tours);
+  const ms = mesurer(f, tours).mediane;
   console.log(`${nom.padEnd(16)} ${ms.toFixed(1).padStart(7)} ms  ${(ms / base).toFixed(2)}× validerPlanning`);
 }

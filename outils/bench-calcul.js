@@ -13,6 +13,7 @@ import { calculer } from "../interface/noyau/calcul.js";
 import { operationsDeCharge, chargeJour, semaineDe } from "../interface/noyau/charge.js";
 import { joursDe, ajouterJours } from "../interface/noyau/calendrier.js";
 import { validerPlanning } from "../interface/noyau/validation.js";
+import { mesurer } from "./mesure.js";
 
 const jour = "2026-03-11";
 const planning = genererPlanning({ graine: 2026, personnes: 50, projets: 200, taches: 10000, reunions: 3, jour });
@@ -34,21 +35,6 @@ function chargesDuMois(calcul) {
     for (const d of jours) charge.jour(p, d);
     for (const s of semaines) charge.semaine(p, s);
   }
-}
-
-/** Time of one run, then the median of `tours` more. @param {() => unknown} f @param {number} tours */
-function mesurer(f, tours) {
-  let debut = performance.now();
-  f();
-  const premier = performance.now() - debut;
-  const temps = [];
-  for (let i = 0; i < tours; i++) {
-    debut = performance.now();
-    f();
-    temps.push(performance.now() - debut);
-  }
-  temps.sort((a, b) => a - b);
-  return { premier, mediane: temps[Math.floor(tours / 2)] };
 }
 
 const ancien = structuredClone(planning);

@@ -5,31 +5,19 @@
 // ecrirePlanning at most 2 times JSON.stringify(p, null, 2).
 import { genererPlanning } from "./generateur.js";
 import { lirePlanning, ecrirePlanning } from "../interface/noyau/validation.js";
+import { mesurer } from "./mesure.js";
 
 const planning = genererPlanning({ graine: 2026, personnes: 50, projets: 200, taches: 10000, reunions: 3, jour: "2026-03-11" });
 const texte = ecrirePlanning(planning);
-
-/** Median time in milliseconds of `tours` runs, after a warm-up. @param {() => unknown} f @param {number} tours */
-function mesurer(f, tours) {
-  for (let i = 0; i < 3; i++) f();
-  const temps = [];
-  for (let i = 0; i < tours; i++) {
-    const debut = performance.now();
-    f();
-    temps.push(performance.now() - debut);
-  }
-  temps.sort((a, b) => a - b);
-  return temps[Math.floor(tours / 2)];
-}
 
 const lecture = lirePlanning(texte);
 if (!lecture.ok) throw new Error(`generated planning refused: ${lecture.erreur}`);
 
 const tours = 15;
-const parse = mesurer(() => JSON.parse(texte), tours);
-const lire = mesurer(() => lirePlanning(texte), tours);
-const stringify = mesurer(() => JSON.stringify(planning, null, 2), tours);
-const ecrire = mesurer(() => ecrirePlanning(planning), tours);
+const parse = mesurer(() => JSON.parse(texte), tours).mediane;
+const lire = mesurer(() => lirePlanning(texte), tours).mediane;
+const stringify = mesurer(() => JSON.stringify(planning, null, 2), tours).mediane;
+const ecrire = mesurer(() => ecrirePlanning(planning), tours).mediane;
 
 const ligne = (/** @type {string} */ nom, /** @type {number} */ ms, /** @type {number} */ base, /** @type {number} */ cible) =>
   console.log(`${nom.padEnd(16)} ${ms.toFixed(1).padStart(7)} ms  ${(ms / base).toFixed(2)}× (cible ≤ ${cible}×)`);

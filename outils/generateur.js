@@ -18,22 +18,7 @@ import {
   placementSemaine,
 } from "../interface/noyau/modele.js";
 import { ajouterJours, debutSemaine } from "../interface/noyau/calendrier.js";
-
-/**
- * Mulberry32: 32 bits of state, good enough spread for test data.
- * @param {number} graine
- * @returns {() => number} a draw in [0, 1)
- */
-function tirage(graine) {
-  let etat = graine >>> 0;
-  return () => {
-    etat = (etat + 0x6d2b79f5) >>> 0;
-    let x = etat;
-    x = Math.imul(x ^ (x >>> 15), x | 1);
-    x ^= x + Math.imul(x ^ (x >>> 7), x | 61);
-    return ((x ^ (x >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import { tirage } from "./tirage.js";
 
 const PRENOMS = ["Alice", "Bruno", "Chloé", "David", "Élodie", "Farid", "Gaëlle", "Hugo", "Inès", "Jules", "Karima", "Léo", "Manon", "Nicolas", "Océane", "Pierre", "Quentin", "Rose", "Samir", "Théo", "Ursula", "Victor", "Wendy", "Yanis", "Zoé"];
 const NOMS = ["Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit", "Durand", "Leroy", "Moreau", "Simon", "Laurent", "Lefèvre", "Michel", "Garcia", "David", "Bertrand", "Roux", "Vincent", "Fournier"];

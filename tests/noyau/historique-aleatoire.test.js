@@ -25,6 +25,7 @@ import {
   deplacerChampProjet,
   modifierReglages,
 } from "../../interface/noyau/historique.js";
+import { tirage } from "../../outils/tirage.js";
 
 const LUNDI = "2026-03-09";
 const ETAPES = 300;
@@ -32,18 +33,6 @@ const GRAINES = process.env.GRAINE ? [Number(process.env.GRAINE)] : [1, 2, 3];
 
 /** Raised when an edit finds nothing to work on. */
 class SansCandidat extends Error {}
-
-/** @param {number} graine @returns {() => number} a draw in [0, 1) */
-function tirage(graine) {
-  let etat = graine >>> 0;
-  return () => {
-    etat = (etat + 0x6d2b79f5) >>> 0;
-    let x = etat;
-    x = Math.imul(x ^ (x >>> 15), x | 1);
-    x ^= x + Math.imul(x ^ (x >>> 7), x | 61);
-    return ((x ^ (x >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 /**
  * The edits a user could ask for, each a function of the planning and of a

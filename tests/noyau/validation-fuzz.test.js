@@ -5,17 +5,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { lirePlanning, validerPlanning, ecrirePlanning } from "../../interface/noyau/validation.js";
 import { genererPlanning } from "../../outils/generateur.js";
-
-/** @param {number} graine */
-function hasard(graine) {
-  let etat = graine >>> 0;
-  return () => {
-    etat = (etat + 0x6d2b79f5) >>> 0;
-    let x = Math.imul(etat ^ (etat >>> 15), etat | 1);
-    x ^= x + Math.imul(x ^ (x >>> 7), x | 61);
-    return ((x ^ (x >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import { tirage } from "../../outils/tirage.js";
 
 const VALEURS = [null, 0, -1, 0.5, 1e300, "", " x", "x", "2026-03-09", "#336699", "t-0123456789abcdef", true, [], {}, [[[[]]]], { type: "jour" }, "e\u0301", "\ud800"];
 const MORCEAUX = ['"', "\\", "{", "}", "[", "]", ",", ":", "\u0000", "\ufeff", "\ud83d", "é", "1e5", "null", "\n", "__proto__"];
@@ -78,7 +68,7 @@ function muter(alea) {
 test("lirePlanning never throws on mutated files and accepts only what validates again", () => {
   const depart = Number(process.env.GRAINE_FUZZ ?? 20260311);
   for (let graine = depart; graine < depart + 400; graine++) {
-    const texte = muter(hasard(graine));
+    const texte = muter(tirage(graine));
     const contexte = `graine ${graine} (GRAINE_FUZZ=${graine} pour rejouer)`;
     let r;
     assert.doesNotThrow(() => { r = lirePlanning(texte); }, contexte);
