@@ -4,6 +4,7 @@
 #include "fichiers/ecriture.hpp"
 #include "fichiers/lecture.hpp"
 #include "fichiers/noms.hpp"
+#include "fichiers/utf8.hpp"
 #include "fichiers/sauvegardes.hpp"
 #include "fichiers/systeme.hpp"
 #include "fichiers/verrous.hpp"

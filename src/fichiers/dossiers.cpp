@@ -3,6 +3,7 @@
 #include "fichiers/ecriture.hpp"
 #include "fichiers/lecture.hpp"
 #include "fichiers/noms.hpp"
+#include "fichiers/utf8.hpp"
 #include "fichiers/systeme.hpp"
 
 #include <pwd.h>

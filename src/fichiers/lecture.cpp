@@ -1,7 +1,7 @@
 #include "fichiers/lecture.hpp"
 
 #include "fichiers/systeme.hpp"
-#include "fichiers/windows1252.hpp"
+#include "fichiers/utf8.hpp"
 
 #include <fcntl.h>
 

@@ -15,9 +15,6 @@ std::string nettoyerNomFichier(std::string_view propose);
 // U+FFFD), or the empty text.
 std::string nomDeFichier(const std::filesystem::path& chemin);
 
-// `octets` as UTF-8 text, each invalid sequence replaced by U+FFFD.
-std::string versUtf8(std::string_view octets);
-
 // `texte` without the ASCII white space at both ends.
 std::string_view sansEspacesAutour(std::string_view texte);
 

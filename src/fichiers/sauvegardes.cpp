@@ -2,7 +2,7 @@
 
 #include "fichiers/ecriture.hpp"
 #include "fichiers/systeme.hpp"
-#include "fichiers/windows1252.hpp"
+#include "fichiers/utf8.hpp"
 
 #include <fcntl.h>
 

@@ -3,7 +3,7 @@
 #include "fichiers/lecture.hpp"
 #include "fichiers/noms.hpp"
 #include "fichiers/systeme.hpp"
-#include "fichiers/windows1252.hpp"
+#include "fichiers/utf8.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -5,10 +5,6 @@
 
 namespace tessel {
 
-// True when `octets` is well-formed UTF-8: no overlong form, no surrogate,
-// nothing above U+10FFFF.
-bool estUtf8(std::string_view octets);
-
 // Every byte read as Windows-1252 the way web browsers read it: the five
 // unassigned bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D become the C1 controls of
 // the same value, so the decoding never fails. Returns UTF-8.

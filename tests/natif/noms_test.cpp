@@ -1,4 +1,5 @@
 #include "fichiers/noms.hpp"
+#include "fichiers/utf8.hpp"
 
 #include <gtest/gtest.h>
 

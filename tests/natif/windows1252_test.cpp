@@ -1,4 +1,5 @@
 #include "fichiers/windows1252.hpp"
+#include "fichiers/utf8.hpp"
 
 #include <gtest/gtest.h>
 
