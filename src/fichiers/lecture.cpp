@@ -25,7 +25,10 @@ Lecture lireAuPlus(const std::filesystem::path& chemin, std::uintmax_t limite) {
     return echec("fichier trop volumineux (" + std::to_string(taille / 1024) + " Ko, maximum " +
                  std::to_string(limite / 1024) + " Ko)");
   }
-  const int fd = systeme().ouvrir(chemin.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  // Non-blocking, so that a named pipe chosen in a dialog gives an empty or
+  // failed read instead of waiting forever for a writer; regular files are
+  // unaffected.
+  const int fd = systeme().ouvrir(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
   if (fd < 0) return impossible(errno);
 
   std::string contenu;

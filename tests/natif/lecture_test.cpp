@@ -2,6 +2,8 @@
 #include "fichiers/systeme.hpp"
 #include "outils_fichiers_test.hpp"
 
+#include <sys/stat.h>
+
 namespace tessel {
 namespace {
 
@@ -18,6 +20,15 @@ TEST_F(LectureTest, LitLeTexteTelQuelAvecSaMarqueDOrdre) {
   const Lecture lecture = lireTexteBorne(racine() / "a.tessel", VINGT_MIO);
   ASSERT_TRUE(lecture.reussie) << lecture.erreur;
   EXPECT_EQ(lecture.contenu, texte);
+}
+
+TEST_F(LectureTest, UnTubeNommeNeBloquePasLaLecture) {
+  const auto tube = racine() / "tube.tessel";
+  ASSERT_EQ(mkfifo(tube.c_str(), 0600), 0);
+  // No writer: the read ends at once with nothing read.
+  const Lecture lecture = lireOctetsBorne(tube, VINGT_MIO);
+  ASSERT_TRUE(lecture.reussie) << lecture.erreur;
+  EXPECT_EQ(lecture.contenu, "");
 }
 
 TEST_F(LectureTest, RefusDesFichiersTropGrosEtDesFichiersAbsents) {
