@@ -7,6 +7,20 @@
 #include <cerrno>
 
 namespace tessel {
+namespace {
+
+// Flushes `fd` to disk and closes it, closing it even when the flush fails.
+std::optional<std::string> synchroniserEtFermer(int fd) {
+  if (systeme().synchroniser(fd) != 0) {
+    const int numero = errno;
+    systeme().fermer(fd);
+    return descriptionErreur(numero);
+  }
+  if (systeme().fermer(fd) != 0) return descriptionErreur(errno);
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<std::string> ecrireAtomiquement(const std::filesystem::path& chemin, std::string_view octets) {
   std::filesystem::path temporaire = chemin;
@@ -27,12 +41,7 @@ std::optional<std::string> ecrireAtomiquement(const std::filesystem::path& chemi
     systeme().fermer(fd);
     return erreur;
   }
-  if (systeme().synchroniser(fd) != 0) {
-    const int numero = errno;
-    systeme().fermer(fd);
-    return descriptionErreur(numero);
-  }
-  if (systeme().fermer(fd) != 0) return descriptionErreur(errno);
+  if (auto erreur = synchroniserEtFermer(fd)) return erreur;
 
   if (systeme().renommer(temporaire.c_str(), chemin.c_str()) != 0) {
     const int numero = errno;
@@ -45,13 +54,7 @@ std::optional<std::string> ecrireAtomiquement(const std::filesystem::path& chemi
   if (dossier.empty()) dossier = ".";
   const int fdDossier = systeme().ouvrir(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fdDossier < 0) return descriptionErreur(errno);
-  if (systeme().synchroniser(fdDossier) != 0) {
-    const int numero = errno;
-    systeme().fermer(fdDossier);
-    return descriptionErreur(numero);
-  }
-  if (systeme().fermer(fdDossier) != 0) return descriptionErreur(errno);
-  return std::nullopt;
+  return synchroniserEtFermer(fdDossier);
 }
 
 }  // namespace tessel
