@@ -11,7 +11,7 @@
 import { t, nombre } from "../i18n/i18n.js";
 import { ajouterJours, ecartJours, indisponibilite, joursDe, joursOuvresEntre, jourSemaine } from "./calendrier.js";
 import { operationsDeCharge, semaineDe } from "./charge.js";
-import { debutPlacement, dependancesNonTenues } from "./dependances.js";
+import { chercheur, debutPlacement, dependancesNonTenues } from "./dependances.js";
 
 /**
  * The alert kinds. Two of them, `SANS_DUREE` and `SANS_ECHEANCE`, are discreet
@@ -247,29 +247,6 @@ export function toutesLesAlertes(planning, jour, options = {}) {
 // ---------------------------------------------------------------------------
 // Texts
 
-/** @type {WeakMap<any[], Map<string, number>>} position of each task by identifier, per task list */
-const POSITIONS = new WeakMap();
-
-/**
- * A task of the planning by identifier. The history inserts and removes tasks
- * in place, so a position is trusted only when the task found there has the
- * identifier sought; a miss rebuilds the index once before answering.
- * @param {any} planning
- * @param {string} id
- * @returns {any} the task, or undefined
- */
-function tacheDe(planning, id) {
-  const taches = planning.taches;
-  const connu = POSITIONS.get(taches)?.get(id);
-  if (connu !== undefined && taches[connu]?.id === id) return taches[connu];
-  /** @type {Map<string, number>} */
-  const positions = new Map();
-  taches.forEach((/** @type {any} */ x, /** @type {number} */ i) => positions.set(x.id, i));
-  POSITIONS.set(taches, positions);
-  const i = positions.get(id);
-  return i === undefined ? undefined : taches[i];
-}
-
 /**
  * @param {string} date
  * @returns {string} "JJ/MM"
@@ -351,7 +328,8 @@ function libelle(planning, a) {
     case CODES.DEPENDANCE: {
       const cle = a.motif === "avant" ? "alerte.dependanceAvant" : a.motif === "non_planifiee" ? "alerte.dependanceNonPlanifiee" : null;
       if (cle === null) return null;
-      return [cle, { titre: tacheDe(planning, /** @type {string} */ (a.dep))?.titre ?? "?" }];
+      const dep = /** @type {any} */ (chercheur(planning.taches)(/** @type {string} */ (a.dep)));
+      return [cle, { titre: dep?.titre ?? "?" }];
     }
     case CODES.FIN_APRES_ECHEANCE:
       return [

@@ -6,9 +6,10 @@
 // once.
 //
 // Alerts and views ask about every task of a display, so the position of each
-// task by identifier is kept per task list. The history replaces tasks in
-// place, so a position is trusted only when the task found there still has the
-// identifier sought; a miss rebuilds the index (once per call) before answering.
+// task by identifier is kept per task list, and shared with the alert texts.
+// The history inserts, removes and replaces tasks in place, so a position is
+// trusted only when the task found there still has the identifier sought; a
+// miss rebuilds the index (once per call) before answering.
 
 /**
  * @typedef {{ type: "jour", date: string } | { type: "semaine", debut: string }} Placement
@@ -18,11 +19,11 @@
  * @typedef {{ dep: string, motif: "non_planifiee" | "avant" }} DependanceNonTenue
  */
 
-/** @type {WeakMap<TacheLiee[], Map<string, number>>} */
+/** @type {WeakMap<{ id: string }[], Map<string, number>>} */
 const POSITIONS = new WeakMap();
 
 /**
- * @param {TacheLiee[]} taches
+ * @param {{ id: string }[]} taches
  * @returns {Map<string, number>}
  */
 function indexer(taches) {
@@ -36,10 +37,11 @@ function indexer(taches) {
 /**
  * A lookup of the list's tasks by identifier for the length of one call: the
  * index is rebuilt at most once per call, so a miss after that is certain.
- * @param {TacheLiee[]} taches
- * @returns {(id: string) => TacheLiee | undefined}
+ * @template {{ id: string }} T
+ * @param {T[]} taches
+ * @returns {(id: string) => T | undefined}
  */
-function chercheur(taches) {
+export function chercheur(taches) {
   let positions = POSITIONS.get(taches);
   let neuf = false;
   return (id) => {
