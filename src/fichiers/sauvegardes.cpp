@@ -205,15 +205,11 @@ std::optional<std::string> faireCopie(const std::filesystem::path& planning, con
 
   ListeCopies liste = listerCopies(planning);
   if (liste.erreur) return liste.erreur;
-  std::vector<Sauvegarde> memeSorte;
-  for (Sauvegarde& copie : liste.copies) {
-    if (copie.sorte == sorte) memeSorte.push_back(std::move(copie));
-  }
-  std::stable_sort(memeSorte.begin(), memeSorte.end(),
-                   [](const Sauvegarde& a, const Sauvegarde& b) { return a.quand < b.quand; });
-  const std::size_t gardees = copiesGardees(sorte);
-  for (std::size_t i = 0; i + gardees < memeSorte.size(); ++i) {
-    if (systeme().supprimer((dossier / memeSorte[i].nom).c_str()) != 0) return descriptionErreur(errno);
+  // The listing is newest first, and a kind and a stamp make one name: the
+  // copies of this kind past the number kept are its oldest, removed oldest first.
+  std::erase_if(liste.copies, [sorte](const Sauvegarde& copie) { return copie.sorte != sorte; });
+  for (std::size_t i = liste.copies.size(); i > copiesGardees(sorte); --i) {
+    if (systeme().supprimer((dossier / liste.copies[i - 1].nom).c_str()) != 0) return descriptionErreur(errno);
   }
   return std::nullopt;
 }
