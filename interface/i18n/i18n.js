@@ -120,6 +120,19 @@ export function estPluriel(compte) {
 }
 
 /**
+ * A finite number in whole hundredths, a half going up: 0.575 gives 58.
+ * @param {number} n
+ * @returns {number}
+ */
+export function centiemes(n) {
+  // Shift the decimal point in the shortest decimal writing of n rather than
+  // multiplying by 100: 2.345 * 100 is 234.49999999999997 in binary floating
+  // point, while the text "2.345e2" reads as exactly 234.5.
+  const [mantisse, exposant = "0"] = String(n).split("e");
+  return Math.round(Number(`${mantisse}e${Number(exposant) + 2}`));
+}
+
+/**
  * A number for display: rounded to the hundredth (a half goes up), shortest
  * form, no thousands separator, decimal comma in French.
  * @param {number} n
@@ -127,12 +140,7 @@ export function estPluriel(compte) {
  */
 export function nombre(n) {
   if (!Number.isFinite(n)) return String(n);
-  // Shift the decimal point in the shortest decimal writing of n rather than
-  // multiplying by 100: 2.345 * 100 is 234.49999999999997 in binary floating
-  // point, while the text "2.345e2" reads as exactly 234.5.
-  const [mantisse, exposant = "0"] = String(n).split("e");
-  const centiemes = Math.round(Number(`${mantisse}e${Number(exposant) + 2}`));
-  const arrondi = centiemes / 100 || 0; // -0 and a negative half rounded to 0 write "0"
+  const arrondi = centiemes(n) / 100 || 0; // -0 and a negative half rounded to 0 write "0"
   const texte = String(arrondi);
   return courante === "fr" ? texte.replace(".", ",") : texte;
 }

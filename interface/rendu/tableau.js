@@ -2,7 +2,7 @@
 // are of one hue; an overload or a late count is said by text ("▲ ", "! ") as
 // well as by the danger class, never by colour alone. Controls only name an
 // action (`data-action`, `data-valeur`) for the controller.
-import { t, nombre } from "../i18n/i18n.js";
+import { t, nombre, centiemes } from "../i18n/i18n.js";
 import { el, classes } from "./dom.js";
 import { court, heuresTexte, intervalle } from "./textes.js";
 
@@ -21,16 +21,13 @@ import { court, heuresTexte, intervalle } from "./textes.js";
 const ECHELLE_CHARGE = 1.5;
 
 /**
- * A ratio as a whole percentage, a half going up. The decimal point is moved
- * in the ratio's shortest writing rather than by multiplying by 100: 23 / 40
- * times 100 is 57.49999999999999 in binary floating point, while "0.575e2"
- * reads as exactly 57.5.
+ * A ratio as a whole percentage, a half going up (23 / 40 gives 58 %, not
+ * the 57 % that binary floating point would give by multiplying by 100).
  * @param {number} x a ratio
  * @returns {string} "83 %" / "83%"
  */
 function pourcentage(x) {
-  const [mantisse, exposant = "0"] = String(x).split("e");
-  return t("tab.pourcent", { n: Math.round(Number(`${mantisse}e${Number(exposant) + 2}`)) });
+  return t("tab.pourcent", { n: centiemes(x) });
 }
 
 /**
