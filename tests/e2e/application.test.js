@@ -104,7 +104,7 @@ describe("l'application pilotée par WebKitWebDriver", () => {
   test("les deux polices embarquées sont servies", async () => {
     const chargees = await session.executerAsync(`
       const fini = arguments[arguments.length - 1];
-      Promise.all(["400", "700"].map((g) => document.fonts.load(g + ' 16px "Atkinson Hyperlegible"')))
+      Promise.all(["400", "700"].map((g) => document.fonts.load(g + ' 16px "Atkinson"')))
         .then((listes) => fini(listes.map((l) => l.map((f) => f.weight))), (e) => fini(String(e)));`);
     assert.deepEqual(chargees, [["400"], ["700"]]);
   });
