@@ -8,7 +8,6 @@
 #include "fichiers/windows1252.hpp"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace tessel {
 namespace {
@@ -17,16 +16,6 @@ constexpr std::size_t limitePageHtml = 20'971'520;
 constexpr std::size_t limiteCsvExporte = 8'388'608;
 constexpr std::uintmax_t limiteCsvImporte = 2'097'152;
 constexpr std::size_t pagesAuPlus = 60;
-
-// The chosen path when its extension is one of `admises` (case counts), else
-// the path with its extension replaced by the first of them, or added.
-std::filesystem::path avecExtension(std::filesystem::path chemin, std::initializer_list<std::string_view> admises) {
-  const std::string extension = chemin.extension().native();
-  const bool admise = std::any_of(admises.begin(), admises.end(),
-                                  [&](std::string_view e) { return extension == "." + std::string(e); });
-  if (!admise) chemin.replace_extension(std::string(*admises.begin()));
-  return chemin;
-}
 
 Reponse exporterHtml(Dialogues& dialogues, const std::string& contenu, const std::string& nomPropose) {
   if (contenu.size() > limitePageHtml) return Reponse::echec("export trop volumineux");

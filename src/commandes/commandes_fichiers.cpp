@@ -116,20 +116,13 @@ Reponse enregistrer(Etat& etat, const std::string& contenu, const std::string& h
   return Reponse::resultat(nomDeFichier(*planning));
 }
 
-// The chosen path with the extension "tessel" (case counts), replacing any
-// other extension or adding it.
-std::filesystem::path avecExtensionPlanning(std::filesystem::path chemin) {
-  if (chemin.extension() != ".tessel") chemin.replace_extension(".tessel");
-  return chemin;
-}
-
 Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, const std::string& contenu, const std::string& nomPropose) {
   if (contenu.size() > LIMITE_PLANNING) return Reponse::echec(REFUS_TAILLE);
   const auto choisi = dialogues.choisirFichierAEnregistrer("Enregistrer le planning", FILTRE_PLANNINGS,
                                                            nettoyerNomFichier(nomPropose) + ".tessel",
                                                            dossierDeDepart(SorteDossier::plannings));
   if (!choisi) return Reponse::resultat();
-  const std::filesystem::path planning = avecExtensionPlanning(*choisi);
+  const std::filesystem::path planning = avecExtension(*choisi, {"tessel"});
   // The dialog confirmed replacing the name the user chose, not the one the
   // extension rule made of it: never replace that other file unasked.
   struct stat infos {};

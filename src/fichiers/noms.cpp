@@ -49,6 +49,14 @@ std::string nettoyerNomFichier(std::string_view propose) {
   return nom.substr(debut, nom.find_last_not_of(' ') - debut + 1);
 }
 
+std::filesystem::path avecExtension(std::filesystem::path chemin, std::initializer_list<std::string_view> admises) {
+  const std::string extension = chemin.extension().native();
+  const bool admise = std::any_of(admises.begin(), admises.end(),
+                                  [&](std::string_view e) { return extension == "." + std::string(e); });
+  if (!admise) chemin.replace_extension(std::string(*admises.begin()));
+  return chemin;
+}
+
 std::string nomDeFichier(const std::filesystem::path& chemin) {
   std::filesystem::path normal = chemin.lexically_normal();
   // "dossier/" normalises to "dossier/" whose file name is empty.

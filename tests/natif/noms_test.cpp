@@ -41,6 +41,24 @@ TEST(NomsTest, NettoyerGardeLesSoixanteDixPremiersPointsDeCode) {
   EXPECT_EQ(nettoyerNomFichier(std::string(69, 'a') + " b"), std::string(69, 'a'));
 }
 
+TEST(NomsTest, AvecExtension) {
+  struct Cas {
+    std::string choisi;
+    std::string chemin;
+  };
+  // The first admitted extension replaces any other; case counts.
+  const Cas cas[] = {
+      {"/d/page.html", "/d/page.html"},
+      {"/d/page.htm", "/d/page.htm"},
+      {"/d/page", "/d/page.html"},
+      {"/d/page.HTML", "/d/page.html"},
+      {"/d/page.txt", "/d/page.html"},
+      {"/d/rapport.2024", "/d/rapport.html"},
+      {"/d/.html", "/d/.html.html"},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(avecExtension(c.choisi, {"html", "htm"}), c.chemin) << c.choisi;
+}
+
 TEST(NomsTest, NomDeFichier) {
   struct Cas {
     std::string chemin;
