@@ -99,11 +99,7 @@ Reponse confirmerOuverture(Etat& etat, bool demonstration) {
 
 Reponse enregistrer(Etat& etat, const std::string& contenu, const std::string& horodatage) {
   if (contenu.size() > LIMITE_PLANNING) return Reponse::echec(REFUS_TAILLE);
-  std::optional<std::filesystem::path> planning;
-  {
-    std::lock_guard garde(etat.mutex);
-    planning = etat.fichier_courant;
-  }
+  const auto planning = fichierCourant(etat);
   if (!planning) return Reponse::echec("aucun fichier ouvert : utilisez « Enregistrer sous… »");
   if (!estHorodatageHeure(horodatage)) return Reponse::echec("copie de sauvegarde impossible : horodatage invalide");
   // The copies skip a planning that is gone from the disk, but a planning

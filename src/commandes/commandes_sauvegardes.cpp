@@ -11,11 +11,6 @@ namespace {
 
 constexpr std::uintmax_t limiteCopieLue = 20'971'520;
 
-std::optional<std::filesystem::path> fichierCourant(Etat& etat) {
-  std::lock_guard verrou(etat.mutex);
-  return etat.fichier_courant;
-}
-
 nlohmann::ordered_json enJson(const Sauvegarde& copie) {
   return {{"nom", copie.nom}, {"sorte", nomSorte(copie.sorte)}, {"quand", copie.quand}, {"taille", copie.taille}};
 }

@@ -16,4 +16,11 @@ struct Etat {
   bool fermeture_demandee = false;
 };
 
+// A copy of the current file, taken under the mutex, for a command that then
+// works on it without holding the mutex.
+inline std::optional<std::filesystem::path> fichierCourant(Etat& etat) {
+  std::lock_guard garde(etat.mutex);
+  return etat.fichier_courant;
+}
+
 }  // namespace tessel

@@ -189,7 +189,7 @@ TEST_F(SauvegardesDisqueTest, ElagageParSorte) {
     std::function<std::string(int)> quand;  // increasing with its argument
   };
   auto deuxChiffres = [](int n) {
-    char texte[3];
+    char texte[12];  // room for any int, although n stays below 100
     std::snprintf(texte, sizeof texte, "%02d", n);
     return std::string(texte);
   };
