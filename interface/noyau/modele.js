@@ -121,8 +121,7 @@ export function nettoyerTexte(texte) {
 }
 
 /**
- * The capital of one character, kept to one character: "ß" gives "S" rather
- * than "SS", so that initials never outgrow their three characters.
+ * The capital of one character, kept to one character ("ß" gives "S").
  * @param {string} caractere
  */
 function capitale(caractere) {
@@ -140,7 +139,11 @@ export function initialesDe(nom) {
   if (mots.length === 0) return "?";
   const choisis =
     mots.length === 1 ? Array.from(mots[0]).slice(0, 2) : [Array.from(mots[0])[0], Array.from(mots[mots.length - 1])[0]];
-  return choisis.map(capitale).join("");
+  // Some letters grow when capitalised ("ß" gives "SS"): when the capitals
+  // would outgrow the three characters initials may have, each character is
+  // capitalised on its own instead.
+  const capitales = choisis.join("").toUpperCase().normalize("NFC");
+  return Array.from(capitales).length <= 3 ? capitales : choisis.map(capitale).join("");
 }
 
 /**
