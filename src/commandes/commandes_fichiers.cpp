@@ -4,7 +4,6 @@
 #include "fichiers/ecriture.hpp"
 #include "fichiers/lecture.hpp"
 #include "fichiers/noms.hpp"
-#include "fichiers/utf8.hpp"
 #include "fichiers/sauvegardes.hpp"
 #include "fichiers/systeme.hpp"
 #include "fichiers/verrous.hpp"
@@ -13,24 +12,13 @@ namespace tessel {
 namespace {
 
 constexpr std::uintmax_t LIMITE_PLANNING = 20971520;
-constexpr std::uintmax_t LIMITE_MEMOIRE = 4096;
 constexpr const char* REFUS_TAILLE = "planning trop volumineux (plus de 20 Mo)";
 constexpr const char* NOM_MEMOIRE = "dernier_fichier.txt";
 
 const FiltreFichiers FILTRE_PLANNINGS{"Planning Tessel'", {"tessel"}};
 
-std::optional<std::filesystem::path> fichierMemoire() {
-  auto configuration = dossierConfiguration();
-  if (!configuration) return std::nullopt;
-  return *configuration / NOM_MEMOIRE;
-}
-
 // Best effort, like the locks: a start without the last planning is no loss.
-void memoriserDernierFichier(const std::filesystem::path& planning) {
-  const auto memoire = fichierMemoire();
-  if (!memoire || creerDossiers(memoire->parent_path())) return;
-  ecrireAtomiquement(*memoire, versUtf8(planning.native()));
-}
+void memoriserDernierFichier(const std::filesystem::path& planning) { ecrireMemoire(NOM_MEMOIRE, planning); }
 
 // Makes `planning` the current file: releases the previous lock, takes the
 // new one and remembers it. The caller holds the process mutex, so the current
@@ -67,11 +55,9 @@ Reponse ouvrir(Etat& etat, Dialogues& dialogues) {
 }
 
 Reponse rouvrirDernier(Etat& etat) {
-  const auto memoire = fichierMemoire();
+  const auto memoire = lireMemoire(NOM_MEMOIRE);
   if (!memoire) return Reponse::resultat();
-  const Lecture lecture = lireTexteBorne(*memoire, LIMITE_MEMOIRE);
-  if (!lecture.reussie) return Reponse::resultat();
-  const std::string_view texte = sansEspacesAutour(lecture.contenu);
+  const std::string_view texte = *memoire;
   // A NUL byte would cut the path short at every system call, and the lock
   // and temporary files named after it would then be the planning itself.
   if (texte.empty() || texte.find('\0') != std::string_view::npos) return Reponse::resultat();

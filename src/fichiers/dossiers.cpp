@@ -47,11 +47,9 @@ const char* nomMemoire(SorteDossier sorte) {
 }
 
 std::optional<std::filesystem::path> dossierRetenu(SorteDossier sorte) {
-  const auto configuration = dossierConfiguration();
-  if (!configuration) return std::nullopt;
-  const Lecture lecture = lireTexteBorne(*configuration / nomMemoire(sorte), LIMITE_MEMOIRE);
-  if (!lecture.reussie) return std::nullopt;
-  return std::filesystem::path(std::string(sansEspacesAutour(lecture.contenu)));
+  auto texte = lireMemoire(nomMemoire(sorte));
+  if (!texte) return std::nullopt;
+  return std::filesystem::path(std::move(*texte));
 }
 
 std::optional<std::filesystem::path> dossierProgramme() {
@@ -105,12 +103,24 @@ std::optional<std::filesystem::path> dossierConfiguration() {
   return *base / "fr.velmora.tessel";
 }
 
+std::optional<std::string> lireMemoire(const char* nom) {
+  const auto configuration = dossierConfiguration();
+  if (!configuration) return std::nullopt;
+  const Lecture lecture = lireTexteBorne(*configuration / nom, LIMITE_MEMOIRE);
+  if (!lecture.reussie) return std::nullopt;
+  return std::string(sansEspacesAutour(lecture.contenu));
+}
+
+void ecrireMemoire(const char* nom, const std::filesystem::path& chemin) {
+  const auto configuration = dossierConfiguration();
+  if (!configuration || creerDossiers(*configuration)) return;
+  ecrireAtomiquement(*configuration / nom, versUtf8(chemin.native()));
+}
+
 void memoriserDossier(SorteDossier sorte, const std::filesystem::path& chemin) {
   const std::filesystem::path dossier = estDossier(chemin) ? chemin : chemin.parent_path();
   if (dossier.empty()) return;
-  const auto configuration = dossierConfiguration();
-  if (!configuration || creerDossiers(*configuration)) return;
-  ecrireAtomiquement(*configuration / nomMemoire(sorte), versUtf8(dossier.native()));
+  ecrireMemoire(nomMemoire(sorte), dossier);
 }
 
 std::optional<std::filesystem::path> dossierDeDepart(SorteDossier sorte) {

@@ -2,12 +2,20 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace tessel {
 
 // The configuration folder (…/fr.velmora.tessel), or none when the home
 // folder cannot be determined.
 std::optional<std::filesystem::path> dossierConfiguration();
+
+// The small memory files of the configuration folder ("dernier_fichier.txt",
+// the remembered folders), each holding one path. Reading gives its text
+// without the white space around it, or none when it cannot be read; writing
+// is best effort, failures ignored.
+std::optional<std::string> lireMemoire(const char* nom);
+void ecrireMemoire(const char* nom, const std::filesystem::path& chemin);
 
 // The two kinds of file dialog, each with its remembered folder.
 enum class SorteDossier { plannings, exports };
