@@ -44,6 +44,20 @@ export function langue() {
   return courante;
 }
 
+/** @type {Map<string, Intl.Collator>} */
+const collations = new Map();
+
+/**
+ * The collation of the current language, for names and titles sorted as that
+ * language sorts them (accents and case among their letters).
+ * @returns {Intl.Collator}
+ */
+export function collation() {
+  let c = collations.get(courante);
+  if (c === undefined) collations.set(courante, (c = new Intl.Collator(courante)));
+  return c;
+}
+
 /**
  * The language proposed for a system language tag: English for "en" alone or
  * followed by a separator ("en-GB", "EN"), French for anything else, a tag

@@ -2,7 +2,7 @@
 // labels typed in the task sheet. A typed label takes the spelling already
 // used in the planning for the same normalised form (case and accents
 // aside), and a task never carries two labels of the same form.
-import { t, langue } from "../i18n/i18n.js";
+import { t, collation } from "../i18n/i18n.js";
 import { LIMITES } from "./modele.js";
 import { normaliser } from "./recherche.js";
 
@@ -18,17 +18,6 @@ const INVISIBLES = /[\u0000-\u001f\u007f-\u009f\u200b-\u200f\u2028-\u202e\u2060-
 const ESPACES = /\s+/gu;
 const DIESES = /^#+ */u;
 const SEPARATEURS = /[,;]/u;
-
-/** @type {Map<string, Intl.Collator>} */
-const collations = new Map();
-
-/** @returns {Intl.Collator} the collation of the current language */
-function collation() {
-  const l = langue();
-  let c = collations.get(l);
-  if (c === undefined) collations.set(l, (c = new Intl.Collator(l)));
-  return c;
-}
 
 /**
  * Every label used in the planning, once, the most used first, then in the

@@ -1,0 +1,312 @@
+// The render context: everything one display of the planning reads, computed
+// once from the planning, the display settings and today's date. The grid,
+// the post-its, the Kanban view, the dashboard, the side panel and the top
+// bar only read it, so the costly work (calculated mode, alerts, cell index,
+// search, changes) is done here once per display and never inside a view.
+// The context is built anew at every display and never updated in place.
+import { collation } from "../i18n/i18n.js";
+import { calculer } from "../noyau/calcul.js";
+import { operationsDeCharge } from "../noyau/charge.js";
+import { toutesLesAlertes, texteAlerte } from "../noyau/alertes.js";
+import { indicateurs } from "../noyau/indicateurs.js";
+import { changementsDepuis, reperes, CLES_CATEGORIES } from "../noyau/reunions.js";
+import { rechercher } from "../noyau/recherche.js";
+import { indexer, indexerCalcule, joursAffiches } from "./disposition.js";
+
+/** Alert codes, the most urgent first: the order of the panel's alert list. */
+export const ORDRE_ALERTES = /** @type {readonly string[]} */ (
+  Object.freeze([
+    "ECHEANCE_DEPASSEE",
+    "APRES_ECHEANCE",
+    "FIN_APRES_ECHEANCE",
+    "HORS_HORIZON",
+    "BLOQUEE",
+    "DEPENDANCE",
+    "INDISPONIBLE",
+    "SURCHARGE_JOUR",
+    "SURCHARGE_SEMAINE",
+    "NON_AFFECTEE_PROCHE",
+  ])
+);
+
+const RANG_ALERTE = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
+
+/**
+ * @typedef {import("../noyau/alertes.js").Alerte} Alerte
+ * @typedef {import("../noyau/calcul.js").Calcul} Calcul
+ * @typedef {import("../noyau/charge.js").OperationsDeCharge} OperationsDeCharge
+ * @typedef {import("../noyau/indicateurs.js").Indicateurs} Indicateurs
+ * @typedef {import("../noyau/reunions.js").Reunion} Reunion
+ * @typedef {import("../noyau/reunions.js").Changements} Changements
+ * @typedef {import("./disposition.js").IndexCases} IndexCases
+ * @typedef {import("./disposition.js").IndexCalcule} IndexCalcule
+ * @typedef {import("./disposition.js").Filtre} Filtre
+ */
+
+/**
+ * The alert the user clicked, shown on the grid.
+ * @typedef {object} Evidence
+ * @property {string} cle
+ * @property {string} titre
+ * @property {string} texte
+ * @property {string} [tache]
+ * @property {string} [personne]
+ * @property {string} [date]
+ * @property {string} [debut]
+ */
+
+/**
+ * The display settings of one display.
+ * @typedef {object} Affichage
+ * @property {string} vue "equipe", "projet", "personne" or "kanban"
+ * @property {string} echelle "jour" or "semaine"
+ * @property {string} debut first displayed day, a week start
+ * @property {string | null} [personneVue] person shown by the Person view
+ * @property {Set<string> | null} [projets] project filter; null shows every project
+ * @property {string} [couleurPar] "projet" or "personne"
+ * @property {string | null} [selection] task whose sheet is open
+ * @property {Evidence | null} [evidence]
+ * @property {boolean} [masquerFaites] hide completed tasks
+ * @property {string} [recherche] search text; blank is no search
+ * @property {Reunion | null} [reunion] reference meeting of the changes
+ * @property {boolean} [reperes] put change markers on the post-its
+ * @property {boolean} [tableau] the dashboard is shown instead of the grid
+ * @property {string | null} [personneKanban] Kanban person filter
+ * @property {string} [mode] "postit" or "calcule"
+ */
+
+/**
+ * @typedef {{ cle: string, titre: string, texte: string, alerte: Alerte }} EntreeAlerte
+ * @typedef {{ texte: string, trouvees: Set<string>, resultats: any[] }} Recherche
+ * @typedef {{
+ *   vue: string, echelle: string, debut: string, personneVue: string | null,
+ *   projets: Set<string> | null, personneKanban: string | null, tableau: boolean,
+ * }} AffichageCopie
+ */
+
+/**
+ * What `construireContexte` computes, shared by the application and the
+ * exported page.
+ * @typedef {object} ContexteRendu
+ * @property {any} planning the planning displayed, never changed by a view
+ * @property {string} jour today
+ * @property {IndexCases | IndexCalcule} index the calculated index when `calcul` is set
+ * @property {Map<string, any>} taches every task by identifier, whatever the filter
+ * @property {Map<string, any>} projets
+ * @property {Map<string, any>} personnes
+ * @property {Filtre} visible the display filter
+ * @property {Calcul | null} calcul
+ * @property {OperationsDeCharge} charge day and week loads of a person
+ * @property {"postit" | "calcule"} mode
+ * @property {(Changements & { reunion: Reunion }) | null} changements since the reference meeting, filtered
+ * @property {Indicateurs | null} indicateurs when the dashboard is shown
+ * @property {Map<string, string[]> | null} reperes change words per task
+ * @property {AffichageCopie} affichage
+ * @property {(id: string, avecInfo?: boolean) => Alerte[]} alertesDe alerts of one task, whatever the filter
+ * @property {(a: Alerte) => string} texteAlerte
+ * @property {string | null} selection
+ * @property {Evidence | null} evidence
+ * @property {string} couleurPar
+ * @property {readonly any[]} afaire visible tasks without placement, in display order
+ * @property {Recherche | null} recherche
+ * @property {EntreeAlerte[]} alertes the panel's alert list, most urgent first
+ */
+
+/**
+ * Fields only the side panel reads (the grid and Kanban view read
+ * `lectureSeule` too), added by the application or the export viewer after
+ * `construireContexte`; those the viewer does not add are absent there.
+ * @typedef {object} ChampsPanneau
+ * @property {boolean} [lectureSeule] nothing may be changed
+ * @property {string} [onglet] "afaire", "alertes", "changements" or "resultats"
+ * @property {boolean} [ongletChangements] the changes tab is offered
+ * @property {boolean} [champsProjetOuverts] the project details of the task sheet are unfolded
+ * @property {Reunion[]} [reunions] meetings, most recent first
+ * @property {boolean} [rappelReunion] the last meeting is more than a week old
+ * @property {Reunion | null} [revue] the meeting being reviewed
+ * @property {boolean} [apropos] the settings screen is shown
+ * @property {string | null} [edition] key of the value edited in place
+ * @property {boolean} [decoupe] the split form of the task sheet is open
+ * @property {string | null} [projetOuvert] project whose card is open
+ * @property {string | null} [personneOuverte] person whose card is open
+ * @property {readonly string[]} [paletteProjets]
+ * @property {readonly string[]} [palettePersonnes]
+ * @property {boolean} [voirAnciens] show former members in the settings
+ * @property {boolean} [voirInactifs] show inactive projects in the settings
+ * @property {boolean} [feriesOuverts] the holidays list of the settings is unfolded
+ * @property {any} [sauvegardes] state of the backups screen, or null
+ * @property {string[]} [etiquettes] every label, most used first
+ * @property {any} [exporter] state of the export screen, or null
+ * @property {number} [nbTachesCsv] tasks of the filtered projects
+ * @property {string} [version] application version
+ * @property {{ nom: string | null, statut: string, disponible: boolean, demo: boolean }} [fichier]
+ */
+
+/** @typedef {ContexteRendu & ChampsPanneau} Contexte the one input of every view */
+
+/**
+ * The key of an alert, the same from one display to the next.
+ * @param {Alerte} a
+ * @returns {string}
+ */
+export function cleAlerte(a) {
+  return [a.code, a.tache, a.personne, a.date, a.debut, a.dep].map((x) => x ?? "").join("|");
+}
+
+/**
+ * @template T
+ * @param {readonly T[]} liste
+ * @returns {Map<string, T>}
+ */
+const parIdentifiant = (liste) => new Map(liste.map((x) => [/** @type {any} */ (x).id, x]));
+
+/**
+ * @param {any} t a placed or unplaced task
+ * @returns {string} "0" and its placement's day for a placed task, "1" otherwise
+ */
+const cleResultat = (t) => (t.placement === null ? "1" : "0" + (t.placement.type === "semaine" ? t.placement.debut : t.placement.date));
+
+/**
+ * The panel's alert list: no discreet marker, no alert of a hidden task;
+ * by urgency, then by date or week start (none first), else as raised.
+ * @param {Alerte[]} toutes
+ * @param {Map<string, any>} taches
+ * @param {Map<string, any>} personnes
+ * @param {Filtre} visible
+ * @param {(a: Alerte) => string} texte
+ * @returns {EntreeAlerte[]}
+ */
+function listeAlertes(toutes, taches, personnes, visible, texte) {
+  const gardees = toutes.filter((a) => a.info !== true && (a.tache === undefined || visible(taches.get(a.tache))));
+  const moment = (/** @type {Alerte} */ a) => a.date ?? a.debut ?? "";
+  gardees.sort((a, b) => {
+    const r = (RANG_ALERTE.get(a.code) ?? ORDRE_ALERTES.length) - (RANG_ALERTE.get(b.code) ?? ORDRE_ALERTES.length);
+    if (r !== 0) return r;
+    const ma = moment(a);
+    const mb = moment(b);
+    return ma === mb ? 0 : ma < mb ? -1 : 1;
+  });
+  return gardees.map((alerte) => ({
+    cle: cleAlerte(alerte),
+    titre: alerte.tache !== undefined ? taches.get(alerte.tache)?.titre ?? "" : personnes.get(alerte.personne ?? "")?.nom ?? "",
+    texte: texte(alerte),
+    alerte,
+  }));
+}
+
+/**
+ * The changes since the reference meeting, restricted to what the filter
+ * shows: a task still there if it is visible, a deleted one if its recorded
+ * project passes the project filter; the count is taken again.
+ * @param {any} planning
+ * @param {Reunion} reunion
+ * @param {Map<string, any>} taches
+ * @param {Filtre} visible
+ * @param {Set<string> | null} projets
+ * @returns {Changements & { reunion: Reunion }}
+ */
+function changementsFiltres(planning, reunion, taches, visible, projets) {
+  const tous = changementsDepuis(planning, reunion);
+  /** @type {any} */
+  const filtres = { reunion };
+  const ids = new Set();
+  for (const cle of CLES_CATEGORIES) {
+    filtres[cle] = /** @type {any[]} */ (/** @type {any} */ (tous)[cle]).filter((item) => {
+      const tache = taches.get(item.id);
+      const garde = tache !== undefined ? visible(tache) : projets === null || projets.has(item.projet);
+      if (garde) ids.add(item.id);
+      return garde;
+    });
+  }
+  filtres.nombre = ids.size;
+  return filtres;
+}
+
+/**
+ * The render context of one display.
+ * @param {any} planning a valid planning, read only
+ * @param {Affichage} affichage
+ * @param {string} jour today, read again at every display
+ * @returns {ContexteRendu}
+ */
+export function construireContexte(planning, affichage, jour) {
+  const filtreProjets = affichage.projets ?? null;
+  const masquerFaites = affichage.masquerFaites === true;
+  /** @type {Filtre} */
+  const visible = (t) => (filtreProjets === null || filtreProjets.has(t.projet)) && !(masquerFaites && t.statut === "fait");
+  const taches = parIdentifiant(planning.taches);
+  const projets = parIdentifiant(planning.projets);
+  const personnes = parIdentifiant(planning.personnes);
+  const tableau = affichage.tableau === true;
+
+  // The Kanban view and the dashboard always show tasks where they were put.
+  const calcul = affichage.mode === "calcule" && affichage.vue !== "kanban" && !tableau ? calculer(planning, jour) : null;
+
+  const toutes = toutesLesAlertes(planning, jour, { calcul });
+  /** @type {Map<string, Alerte[]>} */
+  const alertesParTache = new Map();
+  for (const a of toutes) {
+    if (a.tache === undefined) continue;
+    const liste = alertesParTache.get(a.tache);
+    if (liste === undefined) alertesParTache.set(a.tache, [a]);
+    else liste.push(a);
+  }
+  /** @param {Alerte} a */
+  const texte = (a) => texteAlerte(planning, a);
+
+  const index = calcul === null ? indexer(planning, visible) : indexerCalcule(planning, visible, calcul);
+
+  const trouvees = rechercher(planning, affichage.recherche ?? "");
+  /** @type {Recherche | null} */
+  let recherche = null;
+  if (trouvees !== null) {
+    const ordre = collation();
+    const resultats = planning.taches
+      .filter((/** @type {any} */ t) => trouvees.has(t.id) && visible(t))
+      .map((/** @type {any} */ t) => ({ t, cle: cleResultat(t) }))
+      .sort((a, b) => (a.cle === b.cle ? ordre.compare(a.t.titre, b.t.titre) : a.cle < b.cle ? -1 : 1))
+      .map((/** @type {{ t: any }} */ r) => r.t);
+    recherche = { texte: /** @type {string} */ (affichage.recherche), trouvees, resultats };
+  }
+
+  const reunion = affichage.reunion ?? null;
+  const changements = reunion === null ? null : changementsFiltres(planning, reunion, taches, visible, filtreProjets);
+
+  return {
+    planning,
+    jour,
+    index,
+    taches,
+    projets,
+    personnes,
+    visible,
+    calcul,
+    charge: operationsDeCharge(planning, calcul),
+    mode: calcul === null ? "postit" : "calcule",
+    changements,
+    indicateurs: tableau
+      ? indicateurs(planning, { jour, debut: affichage.debut, nbJours: joursAffiches(affichage.echelle), visible })
+      : null,
+    reperes: changements !== null && affichage.reperes === true ? reperes(changements) : null,
+    affichage: {
+      vue: affichage.vue,
+      echelle: affichage.echelle,
+      debut: affichage.debut,
+      personneVue: affichage.personneVue ?? null,
+      projets: filtreProjets,
+      personneKanban: affichage.personneKanban ?? null,
+      tableau,
+    },
+    alertesDe: (id, avecInfo = false) => {
+      const liste = alertesParTache.get(id) ?? [];
+      return avecInfo ? liste : liste.filter((a) => a.info !== true);
+    },
+    texteAlerte: texte,
+    selection: affichage.selection ?? null,
+    evidence: affichage.evidence ?? null,
+    couleurPar: affichage.couleurPar ?? "projet",
+    afaire: index.afaire(),
+    recherche,
+    alertes: listeAlertes(toutes, taches, personnes, visible, texte),
+  };
+}

@@ -1,0 +1,283 @@
+// Which task is shown in which cell of the grid, and in what order.
+//
+// One cell index is built per display by a single walk over the tasks: each
+// task is filed under both its row keys (its person and its project, whose
+// identifiers never collide thanks to their type prefix), so the Team,
+// Project and Person views all read the same index. Cells are keyed by row
+// key and date in plain maps; a question about an empty cell costs one
+// lookup and answers a shared empty list.
+import { collation } from "../i18n/i18n.js";
+import { ajouterJours, debutSemaine, jourFerie, joursDe, jourSemaine } from "../noyau/calendrier.js";
+
+/** Rank of each priority in the display order; a task without priority ranks 3. */
+export const RANG_PRIORITE = /** @type {Readonly<Record<string, number>>} */ (Object.freeze({ haute: 0, moyenne: 1, basse: 2 }));
+
+const SANS_PRIORITE = 3;
+const SANS_DATE = "9999";
+
+/** @type {readonly any[]} */
+const VIDE = Object.freeze([]);
+
+/**
+ * @typedef {{ t: any, rang: number, nb: number, heures: number }} Suite
+ *   a later calculated part of a task: its 1-based rank (from 2), the number
+ *   of parts of the task and the hours of that one day
+ * @typedef {{
+ *   jour: (ligne: string, date: string) => readonly any[],
+ *   bande: (ligne: string, debut: string) => readonly any[],
+ *   semaine: (ligne: string, debut: string) => readonly any[],
+ *   afaire: (projet?: string | null) => readonly any[],
+ * }} IndexCases the cell index of the Post-it mode
+ * @typedef {IndexCases & {
+ *   suites: (ligne: string, date: string) => readonly Suite[],
+ *   suitesSemaine: (ligne: string, debut: string) => readonly Suite[],
+ * }} IndexCalcule the cell index of the calculated mode
+ * @typedef {{ type: "ferie", nom: string } | { type: "repos" }} IndisponibiliteEquipe
+ * @typedef {(tache: any) => boolean} Filtre
+ */
+
+/**
+ * @param {any} a
+ * @param {any} b
+ * @returns {number} the display order of two tasks, 0 when only their position separates them
+ */
+function comparerAffichage(a, b) {
+  if (a.ordre !== b.ordre) {
+    if (a.ordre === null) return 1;
+    if (b.ordre === null) return -1;
+    return a.ordre - b.ordre;
+  }
+  const pa = RANG_PRIORITE[a.priorite] ?? SANS_PRIORITE;
+  const pb = RANG_PRIORITE[b.priorite] ?? SANS_PRIORITE;
+  if (pa !== pb) return pa - pb;
+  const ea = a.echeance ?? SANS_DATE;
+  const eb = b.echeance ?? SANS_DATE;
+  if (ea !== eb) return ea < eb ? -1 : 1;
+  return collation().compare(a.titre, b.titre);
+}
+
+/**
+ * The tasks in display order: manual order (unordered last), priority,
+ * deadline (none last), title in the language's collation, then their order
+ * in the list given.
+ * @param {readonly any[]} liste left unchanged
+ * @returns {any[]}
+ */
+export function trierTaches(liste) {
+  // Array.prototype.sort is stable, which gives the last key.
+  return [...liste].sort(comparerAffichage);
+}
+
+/**
+ * @param {any} t
+ * @returns {string} the day a task counts for in its week cell; week placements after every day
+ */
+const jourDansSemaine = (t) => (t.placement.type === "semaine" ? SANS_DATE : t.placement.date);
+
+/**
+ * The tasks of a week cell: by day, week placements after all day
+ * placements, then in display order within the same day.
+ * @param {readonly any[]} liste left unchanged
+ * @returns {any[]}
+ */
+export function trierSemaine(liste) {
+  return [...liste].sort((a, b) => {
+    const ja = jourDansSemaine(a);
+    const jb = jourDansSemaine(b);
+    return ja !== jb ? (ja < jb ? -1 : 1) : comparerAffichage(a, b);
+  });
+}
+
+/**
+ * The time columns of a scale: 7 days, or 4 week starts.
+ * @param {string} echelle "jour"; anything else is the week scale
+ * @param {string} debut first displayed day, a week start
+ * @returns {string[]}
+ */
+export function colonnesDe(echelle, debut) {
+  if (echelle === "jour") return joursDe(debut, 7);
+  return [0, 7, 14, 21].map((n) => ajouterJours(debut, n));
+}
+
+/**
+ * Days a scale shows, by which the period steps.
+ * @param {string} echelle
+ * @returns {number} 7 for "jour", 28 otherwise
+ */
+export function joursAffiches(echelle) {
+  return echelle === "jour" ? 7 : 28;
+}
+
+/**
+ * The team's unavailability on a date, from the team settings alone: a
+ * holiday first (even on a rest day), then a weekday the team does not work.
+ * @param {any} planning
+ * @param {string} date
+ * @returns {IndisponibiliteEquipe | null}
+ */
+export function indisponibiliteEquipe(planning, date) {
+  const equipe = planning.reglages.equipe;
+  const nom = jourFerie(equipe, date);
+  if (nom !== null) return { type: "ferie", nom };
+  if (!equipe.jours_travailles.includes(jourSemaine(date))) return { type: "repos" };
+  return null;
+}
+
+/**
+ * Lists of cells keyed by row key and date.
+ * @template T
+ */
+class Cases {
+  constructor() {
+    /** @type {Map<string, T[]>} */
+    this.listes = new Map();
+  }
+
+  /** @param {string} ligne @param {string} date @param {T} x */
+  ajouter(ligne, date, x) {
+    const cle = ligne + "|" + date;
+    const liste = this.listes.get(cle);
+    if (liste === undefined) this.listes.set(cle, [x]);
+    else liste.push(x);
+  }
+
+  /** @param {string} ligne @param {string} date @returns {readonly T[]} */
+  lire(ligne, date) {
+    return this.listes.get(ligne + "|" + date) ?? /** @type {readonly T[]} */ (VIDE);
+  }
+
+  /** @param {(liste: T[]) => T[]} tri */
+  trier(tri) {
+    for (const [cle, liste] of this.listes) this.listes.set(cle, tri(liste));
+  }
+}
+
+/**
+ * Week starts of the dates met in one index, so that each date is turned
+ * into its week once.
+ * @param {any} planning
+ * @returns {(date: string) => string}
+ */
+function semaines(planning) {
+  const premier = planning.reglages.premier_jour_semaine;
+  /** @type {Map<string, string>} */
+  const connues = new Map();
+  return (date) => {
+    let debut = connues.get(date);
+    if (debut === undefined) connues.set(date, (debut = debutSemaine(date, premier)));
+    return debut;
+  };
+}
+
+/**
+ * The to-plan lists: per project and for all projects, in display order.
+ * @param {any} planning
+ * @param {Filtre} visible
+ * @returns {(projet?: string | null) => readonly any[]}
+ */
+function listesAFaire(planning, visible) {
+  /** @type {Map<string, any[]>} */
+  const parProjet = new Map();
+  /** @type {any[]} */
+  const toutes = [];
+  for (const t of planning.taches) {
+    if (t.placement !== null || !visible(t)) continue;
+    toutes.push(t);
+    const liste = parProjet.get(t.projet);
+    if (liste === undefined) parProjet.set(t.projet, [t]);
+    else liste.push(t);
+  }
+  const triees = trierTaches(toutes);
+  for (const [projet, liste] of parProjet) parProjet.set(projet, trierTaches(liste));
+  return (projet) => (projet === undefined || projet === null ? triees : parProjet.get(projet) ?? VIDE);
+}
+
+/**
+ * The cell index of the Post-it mode.
+ * @param {any} planning
+ * @param {Filtre} [visible] the display filter; every task when absent
+ * @returns {IndexCases}
+ */
+export function indexer(planning, visible = () => true) {
+  /** @type {Cases<any>} */
+  const jours = new Cases();
+  /** @type {Cases<any>} */
+  const bandes = new Cases();
+  /** @type {Cases<any>} */
+  const semainesCases = new Cases();
+  const semaineDe = semaines(planning);
+  for (const t of planning.taches) {
+    if (t.placement === null || !visible(t)) continue;
+    const enSemaine = t.placement.type === "semaine";
+    const debut = enSemaine ? t.placement.debut : semaineDe(t.placement.date);
+    for (const ligne of [t.personne, t.projet]) {
+      if (enSemaine) bandes.ajouter(ligne, debut, t);
+      else jours.ajouter(ligne, t.placement.date, t);
+      semainesCases.ajouter(ligne, debut, t);
+    }
+  }
+  jours.trier(trierTaches);
+  bandes.trier(trierTaches);
+  semainesCases.trier(trierSemaine);
+  return {
+    jour: (ligne, date) => jours.lire(ligne, date),
+    bande: (ligne, debut) => bandes.lire(ligne, debut),
+    semaine: (ligne, debut) => semainesCases.lire(ligne, debut),
+    afaire: listesAFaire(planning, visible),
+  };
+}
+
+/**
+ * The cell index of the calculated mode: each placed task where the
+ * calculation lays it, its post-it on its first part and a continuation on
+ * each later one; in the week scale, one entry per week the task reaches.
+ * @param {any} planning
+ * @param {Filtre} visible
+ * @param {import("../noyau/calcul.js").Calcul} calcul
+ * @returns {IndexCalcule}
+ */
+export function indexerCalcule(planning, visible, calcul) {
+  /** @type {Cases<any>} */
+  const jours = new Cases();
+  /** @type {Cases<Suite>} */
+  const suites = new Cases();
+  /** @type {Cases<{ t: any, debut: string }>} */
+  const semainesCases = new Cases();
+  /** @type {Cases<Suite>} */
+  const suitesSemaine = new Cases();
+  const semaineDe = semaines(planning);
+  for (const t of planning.taches) {
+    const resultat = visible(t) ? calcul.taches.get(t.id) : undefined;
+    if (resultat === undefined) continue;
+    const parts = resultat.parts.length > 0 ? resultat.parts : [{ date: resultat.debut, heures: 0 }];
+    const nb = parts.length;
+    /** @type {Set<string>} */
+    const semainesVues = new Set();
+    parts.forEach((part, i) => {
+      const rang = i + 1;
+      const semaine = semaineDe(part.date);
+      const premiereDeSemaine = !semainesVues.has(semaine);
+      semainesVues.add(semaine);
+      for (const ligne of [t.personne, t.projet]) {
+        if (rang === 1) jours.ajouter(ligne, part.date, t);
+        else suites.ajouter(ligne, part.date, { t, rang, nb, heures: part.heures });
+        if (!premiereDeSemaine) continue;
+        if (rang === 1) semainesCases.ajouter(ligne, semaine, { t, debut: resultat.debut });
+        else suitesSemaine.ajouter(ligne, semaine, { t, rang, nb, heures: part.heures });
+      }
+    });
+  }
+  // By calculated start, ties in planning order (the sort is stable).
+  semainesCases.trier((liste) => liste.sort((a, b) => (a.debut === b.debut ? 0 : a.debut < b.debut ? -1 : 1)));
+  /** @type {Map<string, readonly any[]>} */
+  const tachesSemaine = new Map();
+  for (const [cle, liste] of semainesCases.listes) tachesSemaine.set(cle, liste.map((e) => e.t));
+  return {
+    jour: (ligne, date) => jours.lire(ligne, date),
+    bande: () => VIDE,
+    semaine: (ligne, debut) => tachesSemaine.get(ligne + "|" + debut) ?? VIDE,
+    afaire: listesAFaire(planning, visible),
+    suites: (ligne, date) => suites.lire(ligne, date),
+    suitesSemaine: (ligne, debut) => suitesSemaine.lire(ligne, debut),
+  };
+}
