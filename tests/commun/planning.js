@@ -14,13 +14,14 @@ import {
 
 /**
  * A valid identifier spelling a short name: the prefix, "-", the name in
- * lower-case letters and digits, padded with "0" to the identifier length.
+ * lower-case letters and digits (accents dropped, so "Chloé" reads "chloe"),
+ * padded with "0" to the identifier length.
  * @param {string} prefixe "p", "j", "t", "r" or "c"
  * @param {string} cle
  * @returns {string}
  */
 export function identifiant(prefixe, cle) {
-  const corps = cle.toLowerCase().replace(/[^a-z0-9]/g, "").slice(0, LONGUEUR_IDENTIFIANT);
+  const corps = cle.normalize("NFD").toLowerCase().replace(/[^a-z0-9]/g, "").slice(0, LONGUEUR_IDENTIFIANT);
   return `${prefixe}-${corps.padEnd(LONGUEUR_IDENTIFIANT, "0")}`;
 }
 
@@ -54,6 +55,26 @@ export function identifiant(prefixe, cle) {
  */
 export function planningEssai({ nom = "Essai", equipe = {}, alertes = {}, premierJour, personnes = {}, projets = { banc: {} }, taches = {} } = {}) {
   const planning = planningVide(nom);
+  // Two short names spelling the same identifier ("a-b" and "ab") would give
+  // two records one identifier: refused rather than left to mislead a lookup.
+  const pris = new Set();
+  /** @param {string} prefixe @param {string} cle */
+  const nouvelId = (prefixe, cle) => {
+    const id = identifiant(prefixe, cle);
+    if (pris.has(id)) throw new Error(`identifiant « ${id} » en double (« ${cle} »)`);
+    pris.add(id);
+    return id;
+  };
+  // Persons and projects take only the constructors' fields, as tasks do, so
+  // that a mistyped field fails instead of being added at the end.
+  /** @param {Record<string, any>} modele @param {Record<string, any>} champs @param {string} genre */
+  const connus = (modele, champs, genre) => {
+    for (const champ of Object.keys(champs)) {
+      if (!(champ in modele)) throw new Error(`champ de ${genre} inconnu : ${champ}`);
+    }
+    return { ...modele, ...champs };
+  };
+
   Object.assign(planning.reglages.equipe, equipe);
   Object.assign(planning.reglages.alertes, alertes);
   if (premierJour !== undefined) planning.reglages.premier_jour_semaine = premierJour;
@@ -61,13 +82,13 @@ export function planningEssai({ nom = "Essai", equipe = {}, alertes = {}, premie
   /** @type {Record<string, any>} */
   const gens = {};
   for (const [cle, { nom: nomPersonne = cle, initiales, couleur, ...champs }] of Object.entries(personnes)) {
-    gens[cle] = { ...nouvellePersonne({ nom: nomPersonne, initiales, couleur }), ...champs, id: identifiant("p", cle) };
+    gens[cle] = { ...connus(nouvellePersonne({ nom: nomPersonne, initiales, couleur }), champs, "personne"), id: nouvelId("p", cle) };
     planning.personnes.push(gens[cle]);
   }
   /** @type {Record<string, any>} */
   const lesProjets = {};
   for (const [cle, { nom: nomProjet = cle, code, couleur, ...champs }] of Object.entries(projets)) {
-    lesProjets[cle] = { ...nouveauProjet({ nom: nomProjet, code, couleur }), ...champs, id: identifiant("j", cle) };
+    lesProjets[cle] = { ...connus(nouveauProjet({ nom: nomProjet, code, couleur }), champs, "projet"), id: nouvelId("j", cle) };
     planning.projets.push(lesProjets[cle]);
   }
   const premierProjet = Object.keys(lesProjets)[0];
@@ -88,7 +109,7 @@ export function planningEssai({ nom = "Essai", equipe = {}, alertes = {}, premie
       ...(jour === undefined ? {} : { placement: placementJour(jour) }),
       ...(semaine === undefined ? {} : { placement: placementSemaine(semaine) }),
     });
-    lesTaches[cle].id = identifiant("t", cle);
+    lesTaches[cle].id = nouvelId("t", cle);
   }
   for (const [cle, { deps = [] }] of Object.entries(taches)) {
     lesTaches[cle].dependances = deps.map((d) => trouver(d, lesTaches, "tâche"));
