@@ -1,18 +1,14 @@
 import { test, describe, afterEach } from "node:test";
 import assert from "node:assert/strict";
 import { toutesLesEtiquettes, nettoyerEtiquette, ajouterEtiquettes } from "../../interface/noyau/etiquettes.js";
-import { planningVide, nouveauProjet, nouvelleTache } from "../../interface/noyau/modele.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
+import { planningEssai } from "../commun/planning.js";
 
 afterEach(() => choisirLangue("fr"));
 
 /** A planning whose tasks carry these lists of labels. @param {string[][]} listes */
 function planning(listes) {
-  const p = planningVide("Atelier");
-  const projet = nouveauProjet({ nom: "Banc" });
-  p.projets.push(projet);
-  for (const [i, etiquettes] of listes.entries()) p.taches.push(nouvelleTache({ titre: `Tâche ${i}`, projet: projet.id, etiquettes }));
-  return p;
+  return planningEssai({ nom: "Atelier", taches: Object.fromEntries(listes.map((etiquettes, i) => [`Tâche ${i}`, { etiquettes }])) }).planning;
 }
 
 describe("toutesLesEtiquettes", () => {
