@@ -1,7 +1,9 @@
 // One builder for the small plannings of the tests: people, projects and
 // tasks described in a line each, by short names that the test uses again to
 // find them. Records come from the model's own constructors, so their field
-// order is the file's; identifiers are readable and valid ("p-alice000…").
+// order is the file's; identifiers are readable and valid ("p-alice000…"),
+// unless the description gives a record its own `id` (a test of identifier
+// order, say).
 import {
   planningVide,
   nouvellePersonne,
@@ -58,9 +60,8 @@ export function planningEssai({ nom = "Essai", equipe = {}, alertes = {}, premie
   // Two short names spelling the same identifier ("a-b" and "ab") would give
   // two records one identifier: refused rather than left to mislead a lookup.
   const pris = new Set();
-  /** @param {string} prefixe @param {string} cle */
-  const nouvelId = (prefixe, cle) => {
-    const id = identifiant(prefixe, cle);
+  /** @param {string} prefixe @param {string} cle @param {string} [id] */
+  const nouvelId = (prefixe, cle, id = identifiant(prefixe, cle)) => {
     if (pris.has(id)) throw new Error(`identifiant « ${id} » en double (« ${cle} »)`);
     pris.add(id);
     return id;
@@ -82,13 +83,13 @@ export function planningEssai({ nom = "Essai", equipe = {}, alertes = {}, premie
   /** @type {Record<string, any>} */
   const gens = {};
   for (const [cle, { nom: nomPersonne = cle, initiales, couleur, ...champs }] of Object.entries(personnes)) {
-    gens[cle] = { ...connus(nouvellePersonne({ nom: nomPersonne, initiales, couleur }), champs, "personne"), id: nouvelId("p", cle) };
+    gens[cle] = { ...connus(nouvellePersonne({ nom: nomPersonne, initiales, couleur }), champs, "personne"), id: nouvelId("p", cle, champs.id) };
     planning.personnes.push(gens[cle]);
   }
   /** @type {Record<string, any>} */
   const lesProjets = {};
   for (const [cle, { nom: nomProjet = cle, code, couleur, ...champs }] of Object.entries(projets)) {
-    lesProjets[cle] = { ...connus(nouveauProjet({ nom: nomProjet, code, couleur }), champs, "projet"), id: nouvelId("j", cle) };
+    lesProjets[cle] = { ...connus(nouveauProjet({ nom: nomProjet, code, couleur }), champs, "projet"), id: nouvelId("j", cle, champs.id) };
     planning.projets.push(lesProjets[cle]);
   }
   const premierProjet = Object.keys(lesProjets)[0];
@@ -109,7 +110,7 @@ export function planningEssai({ nom = "Essai", equipe = {}, alertes = {}, premie
       ...(jour === undefined ? {} : { placement: placementJour(jour) }),
       ...(semaine === undefined ? {} : { placement: placementSemaine(semaine) }),
     });
-    lesTaches[cle].id = nouvelId("t", cle);
+    lesTaches[cle].id = nouvelId("t", cle, champs.id);
   }
   for (const [cle, { deps = [] }] of Object.entries(taches)) {
     lesTaches[cle].dependances = deps.map((d) => trouver(d, lesTaches, "tâche"));

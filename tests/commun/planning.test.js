@@ -87,6 +87,15 @@ describe("planningEssai", () => {
     );
   });
 
+  test("an identifier given in the description is kept, and dependencies follow it", () => {
+    const { planning, personnes, taches } = planningEssai({
+      personnes: { alice: { id: "p-zzzzzzzzzzzzzzzz" } },
+      taches: { a: { id: "t-zzzzzzzzzzzzzzzz", qui: "alice" }, b: { deps: ["a"] } },
+    });
+    assert.deepEqual([personnes.alice.id, taches.a.id, taches.a.personne, taches.b.dependances], ["p-zzzzzzzzzzzzzzzz", "t-zzzzzzzzzzzzzzzz", "p-zzzzzzzzzzzzzzzz", ["t-zzzzzzzzzzzzzzzz"]]);
+    assert.equal(validerPlanning(planning).ok, true);
+  });
+
   test("records keep the constructors' field order, whatever order the description gives", () => {
     const { personnes, projets, taches } = planningEssai({
       personnes: { alice: { archivee: false, absences: [], heures_par_jour: 6, nom: "Alice" } },
@@ -109,6 +118,7 @@ describe("planningEssai", () => {
       ["unknown person field", { personnes: { alice: { archive: true } } }, /champ de personne inconnu : archive/],
       ["unknown project field", { projets: { banc: { archivee: true } } }, /champ de projet inconnu : archivee/],
       ["two names, one identifier", { taches: { "a-b": {}, ab: {} } }, /identifiant « t-ab00000000000000 » en double/],
+      ["a given identifier already spelled", { taches: { ab: {}, b: { id: "t-ab00000000000000" } } }, /identifiant « t-ab00000000000000 » en double/],
     ];
     for (const [nom, description, message] of cas) assert.throws(() => planningEssai(description), { message }, nom);
   });
