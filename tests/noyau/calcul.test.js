@@ -2,15 +2,9 @@ import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { calculer, HORIZON_JOURS } from "../../interface/noyau/calcul.js";
 import { ajouterJours, capaciteJour } from "../../interface/noyau/calendrier.js";
-import {
-  planningVide,
-  nouvellePersonne,
-  nouveauProjet,
-  nouvelleTache,
-  placementJour,
-  placementSemaine,
-} from "../../interface/noyau/modele.js";
+import { nouvelleTache } from "../../interface/noyau/modele.js";
 import { genererPlanning } from "../../outils/generateur.js";
+import { planningEssai } from "../commun/planning.js";
 
 // June 2025: Monday the 2nd, Whit Monday (a French holiday) the 9th.
 const LUN = "2025-06-02";
@@ -21,55 +15,38 @@ const VEN = "2025-06-06";
 const PENTECOTE = "2025-06-09";
 
 /**
- * A planning from a short description: people by name (with their own
- * settings), tasks by title, on the person named `qui` (the first one by
- * default), dependencies by title.
+ * The shared builder's planning, with Alice alone by default and every task
+ * on the first person unless its `qui` names another.
  * @param {{ equipe?: object, personnes?: Record<string, object>, taches: Record<string, any> }} description
  */
 function fixture({ equipe = {}, personnes = { Alice: {} }, taches }) {
-  const planning = planningVide("Essai");
-  Object.assign(planning.reglages.equipe, equipe);
-  const projet = nouveauProjet({ nom: "Banc" });
-  planning.projets.push(projet);
-  /** @type {Record<string, any>} */
-  const gens = {};
-  for (const [nom, reglages] of Object.entries(personnes)) {
-    gens[nom] = { ...nouvellePersonne({ nom }), ...reglages };
-    planning.personnes.push(gens[nom]);
-  }
-  const premier = Object.keys(gens)[0];
-  /** @type {Record<string, any>} */
-  const parTitre = {};
-  for (const [titre, { qui = premier, dependances = [], ...champs }] of Object.entries(taches)) {
-    parTitre[titre] = nouvelleTache({ titre, projet: projet.id, personne: gens[qui].id, ...champs });
-  }
-  for (const [titre, { dependances = [] }] of Object.entries(taches)) {
-    parTitre[titre].dependances = dependances.map((/** @type {string} */ d) => parTitre[d].id);
-    planning.taches.push(parTitre[titre]);
-  }
+  const premier = Object.keys(personnes)[0];
+  const { planning, personnes: gens, taches: parTitre } = planningEssai({
+    equipe,
+    personnes,
+    taches: Object.fromEntries(Object.entries(taches).map(([titre, { qui = premier, ...champs }]) => [titre, { qui, ...champs }])),
+  });
   return { planning, parTitre, gens };
 }
 
 /** @param {import("../../interface/noyau/calcul.js").ResultatTache} r */
 const heuresParJour = (r) => Object.fromEntries(r.parts.map((p) => [p.date, p.heures]));
 
-const jourPose = (date) => placementJour(date);
-
 describe("calculer: hours laid day by day", () => {
   const cas = [
     {
       nom: "12 h placed on a Monday at 7 h a day take 7 h then 5 h",
       jour: LUN,
-      taches: { A: { duree_h: 12, placement: jourPose(LUN) } },
+      taches: { A: { duree_h: 12, jour: LUN } },
       attendu: { A: { [LUN]: 7, [MAR]: 5 } },
     },
     {
       nom: "a ready task of higher priority passes one already waiting, after the task it depends on",
       jour: LUN,
       taches: {
-        A: { duree_h: 10, priorite: "haute", placement: jourPose(LUN) },
-        B: { duree_h: 2, priorite: "haute", placement: jourPose(LUN), dependances: ["A"] },
-        C: { duree_h: 3, priorite: "moyenne", placement: jourPose(LUN) },
+        A: { duree_h: 10, priorite: "haute", jour: LUN },
+        B: { duree_h: 2, priorite: "haute", jour: LUN, deps: ["A"] },
+        C: { duree_h: 3, priorite: "moyenne", jour: LUN },
       },
       attendu: { A: { [LUN]: 7, [MAR]: 3 }, B: { [MAR]: 2 }, C: { [MAR]: 2, [MER]: 1 } },
       attendDe: { B: "A" },
@@ -78,20 +55,20 @@ describe("calculer: hours laid day by day", () => {
       nom: "a task runs over the weekend onto the next working day",
       jour: LUN,
       personnes: { Alice: { heures_par_jour: 8 } },
-      taches: { A: { duree_h: 16, placement: jourPose("2025-06-13") } },
+      taches: { A: { duree_h: 16, jour: "2025-06-13" } },
       attendu: { A: { "2025-06-13": 8, "2025-06-16": 8 } },
     },
     {
       nom: "a half-day absence leaves half a day",
       jour: LUN,
       personnes: { Alice: { absences: [{ debut: MAR, fin: MAR, demi_journee: "matin", motif: null }] } },
-      taches: { A: { duree_h: 12, placement: jourPose(LUN) } },
+      taches: { A: { duree_h: 12, jour: LUN } },
       attendu: { A: { [LUN]: 7, [MAR]: 3.5, [MER]: 1.5 } },
     },
     {
       nom: "a task placed on a holiday begins on the next working day",
       jour: LUN,
-      taches: { A: { duree_h: 3, placement: jourPose(PENTECOTE) } },
+      taches: { A: { duree_h: 3, jour: PENTECOTE } },
       attendu: { A: { "2025-06-10": 3 } },
     },
     {
@@ -99,14 +76,14 @@ describe("calculer: hours laid day by day", () => {
       jour: "2025-05-05",
       // Thursday 8 May is a French holiday, not a German one.
       personnes: { Alice: { heures_par_jour: 4, jours_travailles: [1, 4], feries: "DE" } },
-      taches: { A: { duree_h: 15, placement: jourPose("2025-05-05") } },
+      taches: { A: { duree_h: 15, jour: "2025-05-05" } },
       attendu: { A: { "2025-05-05": 4, "2025-05-08": 4, "2025-05-12": 4, "2025-05-15": 3 } },
     },
     {
       nom: "an added team day off is skipped",
       jour: LUN,
       equipe: { feries_ajoutes: [{ date: MAR, nom: "Pont" }] },
-      taches: { A: { duree_h: 10, placement: jourPose(LUN) } },
+      taches: { A: { duree_h: 10, jour: LUN } },
       attendu: { A: { [LUN]: 7, [MER]: 3 } },
     },
     {
@@ -114,8 +91,8 @@ describe("calculer: hours laid day by day", () => {
       jour: LUN,
       personnes: { Alice: {}, Bruno: {} },
       taches: {
-        A: { duree_h: 17, placement: jourPose(LUN) },
-        B: { qui: "Bruno", duree_h: 2, placement: jourPose(LUN), dependances: ["A"] },
+        A: { duree_h: 17, jour: LUN },
+        B: { qui: "Bruno", duree_h: 2, jour: LUN, deps: ["A"] },
       },
       attendu: { A: { [LUN]: 7, [MAR]: 7, [MER]: 3 }, B: { [MER]: 2 } },
       attendDe: { B: "A" },
@@ -125,9 +102,9 @@ describe("calculer: hours laid day by day", () => {
       jour: LUN,
       personnes: { Alice: {}, Bruno: {}, Chloe: {} },
       taches: {
-        A: { duree_h: 10, placement: jourPose(LUN) },
-        B: { qui: "Bruno", duree_h: 9, placement: jourPose(LUN) },
-        C: { qui: "Chloe", duree_h: 1, placement: jourPose(LUN), dependances: ["B", "A"] },
+        A: { duree_h: 10, jour: LUN },
+        B: { qui: "Bruno", duree_h: 9, jour: LUN },
+        C: { qui: "Chloe", duree_h: 1, jour: LUN, deps: ["B", "A"] },
       },
       attendu: { A: { [LUN]: 7, [MAR]: 3 }, B: { [LUN]: 7, [MAR]: 2 }, C: { [MAR]: 1 } },
       attendDe: { C: "B" },
@@ -137,8 +114,8 @@ describe("calculer: hours laid day by day", () => {
       jour: LUN,
       personnes: { Alice: {}, Bruno: {} },
       taches: {
-        A: { duree_h: 3, placement: jourPose(LUN) },
-        B: { qui: "Bruno", duree_h: 2, placement: jourPose(MER), dependances: ["A"] },
+        A: { duree_h: 3, jour: LUN },
+        B: { qui: "Bruno", duree_h: 2, jour: MER, deps: ["A"] },
       },
       attendu: { A: { [LUN]: 3 }, B: { [MER]: 2 } },
       attendDe: {},
@@ -147,8 +124,8 @@ describe("calculer: hours laid day by day", () => {
       nom: "dependencies on done or unplaced tasks are not waited for",
       jour: LUN,
       taches: {
-        A: { duree_h: 7, placement: jourPose(LUN), dependances: ["F", "N"] },
-        F: { duree_h: 2, statut: "fait", placement: jourPose(MER) },
+        A: { duree_h: 7, jour: LUN, deps: ["F", "N"] },
+        F: { duree_h: 2, statut: "fait", jour: MER },
         N: { duree_h: 2 },
       },
       attendu: { A: { [LUN]: 7 }, F: {} },
@@ -159,8 +136,8 @@ describe("calculer: hours laid day by day", () => {
       jour: MER,
       personnes: { Alice: {}, Bruno: {} },
       taches: {
-        A: { duree_h: 5, placement: jourPose(LUN) },
-        F: { qui: "Bruno", duree_h: 30, statut: "fait", placement: jourPose(LUN) },
+        A: { duree_h: 5, jour: LUN },
+        F: { qui: "Bruno", duree_h: 30, statut: "fait", jour: LUN },
       },
       attendu: { A: { [MER]: 5 }, F: { [LUN]: 7, [MAR]: 7, [MER]: 7 } },
     },
@@ -168,8 +145,8 @@ describe("calculer: hours laid day by day", () => {
       nom: "a done task takes today's hours before open tasks",
       jour: MER,
       taches: {
-        A: { duree_h: 5, priorite: "haute", placement: jourPose(MER) },
-        F: { duree_h: 10, priorite: "basse", statut: "fait", placement: jourPose(MAR) },
+        A: { duree_h: 5, priorite: "haute", jour: MER },
+        F: { duree_h: 10, priorite: "basse", statut: "fait", jour: MAR },
       },
       attendu: { F: { [MAR]: 7, [MER]: 3 }, A: { [MER]: 4, [JEU]: 1 } },
     },
@@ -177,10 +154,10 @@ describe("calculer: hours laid day by day", () => {
       nom: "a week placement comes after the day placements of its week, even of higher priority",
       jour: LUN,
       taches: {
-        L: { duree_h: 7, placement: jourPose(LUN) },
-        M: { duree_h: 7, placement: jourPose(MAR) },
-        W: { duree_h: 7, placement: jourPose(MER) },
-        S: { duree_h: 10, priorite: "haute", placement: placementSemaine(LUN) },
+        L: { duree_h: 7, jour: LUN },
+        M: { duree_h: 7, jour: MAR },
+        W: { duree_h: 7, jour: MER },
+        S: { duree_h: 10, priorite: "haute", semaine: LUN },
       },
       attendu: { L: { [LUN]: 7 }, M: { [MAR]: 7 }, W: { [MER]: 7 }, S: { [JEU]: 7, [VEN]: 3 } },
     },
@@ -189,10 +166,10 @@ describe("calculer: hours laid day by day", () => {
       jour: LUN,
       // Identifiers in the opposite order, so that only the manual order can decide.
       taches: {
-        Sans: { id: "t-aaaaaaaaaaaaaaaa", duree_h: 3, placement: jourPose(LUN) },
-        Deux: { id: "t-bbbbbbbbbbbbbbbb", duree_h: 3, ordre: 2, placement: jourPose(LUN) },
-        Un: { id: "t-cccccccccccccccc", duree_h: 2, ordre: 1, placement: jourPose(LUN) },
-        Basse: { duree_h: 2, priorite: "basse", ordre: 0, placement: jourPose(LUN) },
+        Sans: { id: "t-aaaaaaaaaaaaaaaa", duree_h: 3, jour: LUN },
+        Deux: { id: "t-bbbbbbbbbbbbbbbb", duree_h: 3, ordre: 2, jour: LUN },
+        Un: { id: "t-cccccccccccccccc", duree_h: 2, ordre: 1, jour: LUN },
+        Basse: { duree_h: 2, priorite: "basse", ordre: 0, jour: LUN },
       },
       attendu: { Un: { [LUN]: 2 }, Deux: { [LUN]: 3 }, Sans: { [LUN]: 2, [MAR]: 1 }, Basse: { [MAR]: 2 } },
     },
@@ -201,7 +178,7 @@ describe("calculer: hours laid day by day", () => {
       jour: LUN,
       equipe: { heures_par_jour: 7.75 },
       personnes: { Alice: { absences: [{ debut: LUN, fin: LUN, demi_journee: "apres_midi", motif: null }] } },
-      taches: { A: { duree_h: 5, placement: jourPose(LUN) } },
+      taches: { A: { duree_h: 5, jour: LUN } },
       attendu: { A: { [LUN]: 3.88, [MAR]: 1.13 } },
     },
     {
@@ -210,15 +187,15 @@ describe("calculer: hours laid day by day", () => {
       // 2.01 / 2 × 100 = 100.49999999999999
       equipe: { heures_par_jour: 2.01 },
       personnes: { Alice: { absences: [{ debut: LUN, fin: LUN, demi_journee: "matin", motif: null }] } },
-      taches: { A: { duree_h: 3, placement: jourPose(LUN) } },
+      taches: { A: { duree_h: 3, jour: LUN } },
       attendu: { A: { [LUN]: 1.01, [MAR]: 2 } },
     },
     {
       nom: "tasks in a dependency loop are laid all the same, in planning order",
       jour: LUN,
       taches: {
-        A: { duree_h: 4, placement: jourPose(MAR), dependances: ["B"] },
-        B: { duree_h: 4, placement: jourPose(LUN), dependances: ["A"] },
+        A: { duree_h: 4, jour: MAR, deps: ["B"] },
+        B: { duree_h: 4, jour: LUN, deps: ["A"] },
       },
       attendu: { A: { [MAR]: 4 }, B: { [LUN]: 4 } },
       attendDe: {},
@@ -243,7 +220,7 @@ describe("calculer: hours laid day by day", () => {
 
 describe("calculer: the task results", () => {
   test("start and end days, continuation pieces and their numbers", () => {
-    const { planning, parTitre, gens } = fixture({ taches: { A: { duree_h: 10, placement: jourPose(LUN) } } });
+    const { planning, parTitre, gens } = fixture({ taches: { A: { duree_h: 10, jour: LUN } } });
     const calcul = calculer(planning, LUN);
     const id = parTitre.A.id;
     assert.deepEqual(calcul.taches.get(id), {
@@ -265,11 +242,11 @@ describe("calculer: the task results", () => {
   });
 
   const sansHeures = [
-    { nom: "no duration", champs: { duree_h: null, placement: jourPose(MAR) }, debut: MAR, sansDuree: true },
-    { nom: "a duration of 0 h", champs: { duree_h: 0, placement: jourPose(MAR) }, debut: MAR, sansDuree: false },
-    { nom: "done and placed after today", champs: { duree_h: 4, statut: "fait", placement: jourPose(JEU) }, debut: JEU, sansDuree: false },
-    { nom: "no duration, placed in the past", champs: { duree_h: null, placement: jourPose("2025-05-26") }, debut: LUN, sansDuree: true },
-    { nom: "placed on a holiday without duration", champs: { duree_h: null, placement: jourPose(PENTECOTE) }, debut: PENTECOTE, sansDuree: true },
+    { nom: "no duration", champs: { duree_h: null, jour: MAR }, debut: MAR, sansDuree: true },
+    { nom: "a duration of 0 h", champs: { duree_h: 0, jour: MAR }, debut: MAR, sansDuree: false },
+    { nom: "done and placed after today", champs: { duree_h: 4, statut: "fait", jour: JEU }, debut: JEU, sansDuree: false },
+    { nom: "no duration, placed in the past", champs: { duree_h: null, jour: "2025-05-26" }, debut: LUN, sansDuree: true },
+    { nom: "placed on a holiday without duration", champs: { duree_h: null, jour: PENTECOTE }, debut: PENTECOTE, sansDuree: true },
   ];
   for (const c of sansHeures) {
     test(`a task without hours (${c.nom}) shows as a 0 h marker on its start day`, () => {
@@ -291,9 +268,9 @@ describe("calculer: the task results", () => {
   test("tasks without person or placement, or whose person is gone, have no result", () => {
     const { planning, parTitre } = fixture({
       taches: {
-        Posee: { duree_h: 2, placement: jourPose(LUN) },
+        Posee: { duree_h: 2, jour: LUN },
         NonPosee: { duree_h: 2 },
-        Personne: { duree_h: 2, placement: jourPose(LUN) },
+        Personne: { duree_h: 2, jour: LUN },
       },
     });
     planning.taches.push({ ...nouvelleTache({ titre: "x", projet: planning.projets[0].id }), duree_h: 2 });
@@ -305,7 +282,7 @@ describe("calculer: the task results", () => {
   test("former members are calculated", () => {
     const { planning, parTitre } = fixture({
       personnes: { Alice: { archivee: true } },
-      taches: { A: { duree_h: 2, placement: jourPose(LUN) } },
+      taches: { A: { duree_h: 2, jour: LUN } },
     });
     assert.deepEqual(heuresParJour(/** @type {any} */ (calculer(planning, LUN).taches.get(parTitre.A.id))), { [LUN]: 2 });
   });
@@ -331,7 +308,7 @@ describe("calculer: the horizon", () => {
         personnes: {
           Alice: { jours_travailles: [1, 2, 3, 4, 5, 6, 7], absences: [{ debut: LUN, fin: c.absentJusquA, demi_journee: null, motif: null }] },
         },
-        taches: { A: { duree_h: 3, placement: jourPose(LUN) } },
+        taches: { A: { duree_h: 3, jour: LUN } },
       });
       const r = /** @type {any} */ (calculer(planning, LUN).taches.get(parTitre.A.id));
       assert.deepEqual(heuresParJour(r), c.parts);
@@ -343,7 +320,7 @@ describe("calculer: the horizon", () => {
   test("a task that finds part of its hours keeps them and is beyond the horizon", () => {
     const { planning, parTitre, gens } = fixture({
       personnes: { Alice: { absences: [{ debut: MAR, fin: "2029-12-31", demi_journee: null, motif: null }] } },
-      taches: { A: { duree_h: 10, placement: jourPose(LUN) }, B: { duree_h: 1, placement: jourPose(MAR) } },
+      taches: { A: { duree_h: 10, jour: LUN }, B: { duree_h: 1, jour: MAR } },
     });
     const calcul = calculer(planning, LUN);
     const a = /** @type {any} */ (calcul.taches.get(parTitre.A.id));
@@ -356,7 +333,7 @@ describe("calculer: the horizon", () => {
   test("a person without any working day fits nothing", () => {
     const { planning, parTitre } = fixture({
       personnes: { Alice: { jours_travailles: [] } },
-      taches: Object.fromEntries(["A", "B", "C"].map((t) => [t, { duree_h: 1, placement: jourPose(LUN) }])),
+      taches: Object.fromEntries(["A", "B", "C"].map((t) => [t, { duree_h: 1, jour: LUN }])),
     });
     const calcul = calculer(planning, LUN);
     for (const t of ["A", "B", "C"]) assert.equal(calcul.taches.get(parTitre[t].id)?.horsHorizon, true, t);
@@ -365,7 +342,7 @@ describe("calculer: the horizon", () => {
   test("a done task stops at today without being beyond the horizon", () => {
     const { planning, parTitre } = fixture({
       personnes: { Alice: { absences: [{ debut: MAR, fin: "2029-12-31", demi_journee: null, motif: null }] } },
-      taches: { F: { duree_h: 20, statut: "fait", placement: jourPose(LUN) } },
+      taches: { F: { duree_h: 20, statut: "fait", jour: LUN } },
     });
     const r = /** @type {any} */ (calculer(planning, MER).taches.get(parTitre.F.id));
     assert.deepEqual([heuresParJour(r), r.horsHorizon], [{ [LUN]: 7 }, false]);
@@ -375,7 +352,7 @@ describe("calculer: the horizon", () => {
     const debut = ajouterJours(MER, -2000);
     const { planning, parTitre } = fixture({
       personnes: { Alice: { absences: [{ debut, fin: ajouterJours(MER, -1), demi_journee: null, motif: null }] } },
-      taches: { F: { duree_h: 20, statut: "fait", placement: jourPose(debut) } },
+      taches: { F: { duree_h: 20, statut: "fait", jour: debut } },
     });
     const r = /** @type {any} */ (calculer(planning, MER).taches.get(parTitre.F.id));
     assert.deepEqual([r.parts, r.horsHorizon, r.debut], [[], true, debut]);
