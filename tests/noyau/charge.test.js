@@ -12,15 +12,8 @@ import {
 } from "../../interface/noyau/charge.js";
 import { calculer } from "../../interface/noyau/calcul.js";
 import { ajouterJours, joursDe } from "../../interface/noyau/calendrier.js";
-import {
-  planningVide,
-  nouvellePersonne,
-  nouveauProjet,
-  nouvelleTache,
-  placementJour,
-  placementSemaine,
-} from "../../interface/noyau/modele.js";
 import { genererPlanning } from "../../outils/generateur.js";
+import { planningEssai } from "../commun/planning.js";
 
 // Monday 2 to Sunday 8 June 2025; Monday 9 is Whit Monday, a French holiday.
 const LUN = "2025-06-02";
@@ -35,21 +28,18 @@ const PENTECOTE = "2025-06-09";
  * @param {{ equipe?: object, alice?: object, taches: Record<string, any>[] }} description
  */
 function fixture({ equipe = {}, alice = {}, taches }) {
-  const planning = planningVide("Essai");
-  Object.assign(planning.reglages.equipe, equipe);
-  const projet = nouveauProjet({ nom: "Banc" });
-  const a = { ...nouvellePersonne({ nom: "Alice" }), ...alice };
-  const b = nouvellePersonne({ nom: "Bruno" });
-  planning.projets.push(projet);
-  planning.personnes.push(a, b);
-  for (const champs of taches) planning.taches.push(nouvelleTache({ titre: "T", projet: projet.id, personne: a.id, ...champs }));
-  for (const date of joursDe(LUN, 8)) {
-    planning.taches.push(nouvelleTache({ titre: "B", projet: projet.id, personne: b.id, duree_h: 5, placement: placementJour(date) }));
-  }
-  return { planning, alice: a.id };
+  const { planning, personnes } = planningEssai({
+    equipe,
+    personnes: { Alice: alice, Bruno: {} },
+    taches: {
+      ...Object.fromEntries(taches.map((champs, i) => [`T${i}`, { qui: "Alice", ...champs }])),
+      ...Object.fromEntries(joursDe(LUN, 8).map((jour) => [`B${jour}`, { qui: "Bruno", duree_h: 5, jour }])),
+    },
+  });
+  return { planning, alice: personnes.Alice.id };
 }
 
-const surLe = (date, duree_h, autres = {}) => ({ duree_h, placement: placementJour(date), ...autres });
+const surLe = (date, duree_h, autres = {}) => ({ duree_h, jour: date, ...autres });
 
 describe("bilan", () => {
   const cas = [
@@ -84,7 +74,7 @@ describe("tasks and hours of a day or a week", () => {
 
   test("the day's tasks are the person's day placements on it; the week's add those placed in the week", () => {
     const { planning, alice } = fixture({
-      taches: [surLe(MER, 1), { duree_h: 2, placement: placementSemaine(LUN) }, surLe(SAM, 3), surLe(PENTECOTE, 4), { duree_h: 5 }],
+      taches: [surLe(MER, 1), { duree_h: 2, semaine: LUN }, surLe(SAM, 3), surLe(PENTECOTE, 4), { duree_h: 5 }],
     });
     const titres = (/** @type {any[]} */ liste) => liste.map((t) => t.duree_h).sort();
     assert.deepEqual(titres(tachesDuJour(planning, alice, MER)), [1]);
@@ -107,7 +97,7 @@ describe("loads in Post-it mode", () => {
     { nom: "a 2 h task on a holiday", taches: [surLe(PENTECOTE, 2)], date: PENTECOTE, attendu: [2, 0, true] },
     { nom: "a holiday without task", taches: [], date: PENTECOTE, attendu: [0, 0, false] },
     { nom: "a half-day absence halves the capacity", alice: demi, taches: [surLe(MAR, 3.5)], date: MAR, attendu: [3.5, 3.5, false] },
-    { nom: "a week placement counts in no day", taches: [{ duree_h: 10, placement: placementSemaine(LUN) }], date: LUN, attendu: [0, 7, false] },
+    { nom: "a week placement counts in no day", taches: [{ duree_h: 10, semaine: LUN }], date: LUN, attendu: [0, 7, false] },
     {
       nom: "done tasks count, tasks without duration count 0",
       taches: [surLe(LUN, 5, { statut: "fait" }), surLe(LUN, null), surLe(LUN, 3, { statut: "bloque" })],
@@ -127,14 +117,14 @@ describe("loads in Post-it mode", () => {
   }
 
   const semaines = [
-    { nom: "day placements of the week and the week placement", taches: [surLe(LUN, 20), surLe("2025-06-08", 2), { duree_h: 10, placement: placementSemaine(LUN) }], attendu: [32, 35, false] },
-    { nom: "more than the week holds", taches: [surLe(LUN, 30), { duree_h: 6, placement: placementSemaine(LUN) }], attendu: [36, 35, true] },
+    { nom: "day placements of the week and the week placement", taches: [surLe(LUN, 20), surLe("2025-06-08", 2), { duree_h: 10, semaine: LUN }], attendu: [32, 35, false] },
+    { nom: "more than the week holds", taches: [surLe(LUN, 30), { duree_h: 6, semaine: LUN }], attendu: [36, 35, true] },
     { nom: "tasks of the days before and after do not count", taches: [surLe("2025-06-01", 40), surLe(PENTECOTE, 40)], attendu: [0, 35, false] },
     { nom: "a half-day absence", alice: demi, taches: [surLe(LUN, 31.5)], attendu: [31.5, 31.5, false] },
     {
       nom: "a full week of 1.4 h days, three of them worked, one by half",
       alice: { heures_par_jour: 1.4, jours_travailles: [1, 2, 3], absences: [{ debut: LUN, fin: LUN, demi_journee: "apres_midi", motif: null }] },
-      taches: [{ duree_h: 3.5, placement: placementSemaine(LUN) }],
+      taches: [{ duree_h: 3.5, semaine: LUN }],
       attendu: [3.5, 0.7 + 1.4 + 1.4, false],
     },
   ];
