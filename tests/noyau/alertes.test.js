@@ -10,65 +10,36 @@ import {
 } from "../../interface/noyau/alertes.js";
 import { calculer } from "../../interface/noyau/calcul.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
-import {
-  planningVide,
-  nouvellePersonne,
-  nouveauProjet,
-  nouvelleTache,
-  placementJour,
-  placementSemaine,
-} from "../../interface/noyau/modele.js";
 import { genererPlanning } from "../../outils/generateur.js";
+import { planningEssai, identifiant } from "../commun/planning.js";
 
 // Week of Monday 2025-06-02; Monday 2025-06-09 is Whit Monday in France.
 const MERCREDI = "2025-06-04";
 const LOIN = "2025-12-31";
 
-const PROJET = nouveauProjet({ nom: "Banc moteur" });
+const EQUIPE = { alice: { nom: "Alice Martin" }, bob: { nom: "Bob" } };
+const ALICE = identifiant("p", "alice");
+const BOB = identifiant("p", "bob");
 
-/**
- * A person with a readable identifier, working as the team unless told.
- * @param {string} id
- * @param {string} nom
- * @param {Record<string, any>} [champs]
- */
-function personne(id, nom, champs = {}) {
-  return { ...nouvellePersonne({ nom }), id, ...champs };
-}
-
-const ALICE = personne("p-alice", "Alice Martin");
-const BOB = personne("p-bob", "Bob");
-
-/**
- * A quiet task by default: 2 h, a far deadline, no placement.
- * @param {string} id
- * @param {Record<string, any>} [champs]
- */
-function tache(id, champs = {}) {
-  return nouvelleTache({ titre: "Tâche " + id, projet: PROJET.id, id, duree_h: 2, echeance: LOIN, ...champs });
-}
+/** The identifier the builder gives a task. @param {string} cle */
+const id = (cle) => identifiant("t", cle);
 
 /**
  * A task of Alice placed on a day.
- * @param {string} id
  * @param {string} date
  * @param {Record<string, any>} [champs]
  */
-function posee(id, date, champs = {}) {
-  return tache(id, { personne: ALICE.id, placement: placementJour(date), ...champs });
-}
+const posee = (date, champs = {}) => ({ qui: "alice", jour: date, ...champs });
 
 /**
- * @param {any[]} taches
- * @param {{ personnes?: any[], alertes?: Record<string, number> }} [options]
+ * A planning of Alice and Bob by default whose tasks are quiet unless told:
+ * 2 h, a far deadline, no placement.
+ * @param {Record<string, any>} taches
+ * @param {{ personnes?: Record<string, any>, alertes?: Record<string, number> }} [options]
  */
-function planning(taches, { personnes = [ALICE, BOB], alertes = {} } = {}) {
-  const p = planningVide("Essai");
-  p.projets.push(PROJET);
-  p.personnes.push(...structuredClone(personnes));
-  p.taches.push(...taches);
-  Object.assign(p.reglages.alertes, alertes);
-  return p;
+function planning(taches, { personnes = EQUIPE, alertes = {} } = {}) {
+  const calmes = Object.fromEntries(Object.entries(taches).map(([cle, champs]) => [cle, { duree_h: 2, echeance: LOIN, ...champs }]));
+  return planningEssai({ projets: { banc: { nom: "Banc moteur" } }, personnes, alertes, taches: calmes }).planning;
 }
 
 /**
@@ -95,161 +66,161 @@ describe("toutesLesAlertes, one fixture per kind", () => {
   const cas = [
     {
       nom: "a deadline of yesterday is passed",
-      p: planning([tache("a", { echeance: "2025-06-03" })]),
-      attendu: [{ code: "ECHEANCE_DEPASSEE", tache: "a", echeance: "2025-06-03" }],
+      p: planning({ a: { echeance: "2025-06-03" } }),
+      attendu: [{ code: "ECHEANCE_DEPASSEE", tache: id("a"), echeance: "2025-06-03" }],
     },
     {
       nom: "a deadline of today is not passed",
-      p: planning([posee("a", MERCREDI, { echeance: MERCREDI })]),
+      p: planning({ a: posee(MERCREDI, { echeance: MERCREDI }) }),
       attendu: [],
     },
     {
       nom: "a done task never gets a deadline alert",
-      p: planning([tache("a", { echeance: "2025-05-01", statut: "fait" }), posee("b", "2025-06-06", { echeance: MERCREDI, statut: "fait" })]),
+      p: planning({ a: { echeance: "2025-05-01", statut: "fait" }, b: posee("2025-06-06", { echeance: MERCREDI, statut: "fait" }) }),
       attendu: [],
     },
     {
       nom: "placed on a day after its deadline",
-      p: planning([posee("a", "2025-06-05", { echeance: MERCREDI })]),
-      attendu: [{ code: "APRES_ECHEANCE", tache: "a", echeance: MERCREDI }],
+      p: planning({ a: posee("2025-06-05", { echeance: MERCREDI }) }),
+      attendu: [{ code: "APRES_ECHEANCE", tache: id("a"), echeance: MERCREDI }],
     },
     {
       nom: "placed in a week that starts after the deadline",
       jour: "2025-05-28",
-      p: planning([tache("a", { personne: ALICE.id, placement: placementSemaine("2025-06-02"), echeance: "2025-06-01" })]),
-      attendu: [{ code: "APRES_ECHEANCE", tache: "a", echeance: "2025-06-01" }],
+      p: planning({ a: { qui: "alice", semaine: "2025-06-02", echeance: "2025-06-01" } }),
+      attendu: [{ code: "APRES_ECHEANCE", tache: id("a"), echeance: "2025-06-01" }],
     },
     {
       nom: "placed in the week that holds the deadline",
       jour: "2025-05-28",
-      p: planning([tache("a", { personne: ALICE.id, placement: placementSemaine("2025-06-02"), echeance: MERCREDI })]),
+      p: planning({ a: { qui: "alice", semaine: "2025-06-02", echeance: MERCREDI } }),
       attendu: [],
     },
     {
       nom: "two 4 h tasks on a 7 h day",
-      p: planning([posee("a", "2025-06-05", { duree_h: 4 }), posee("b", "2025-06-05", { duree_h: 4 })]),
-      attendu: [{ code: "SURCHARGE_JOUR", personne: ALICE.id, date: "2025-06-05", heures: 8, capacite: 7 }],
+      p: planning({ a: posee("2025-06-05", { duree_h: 4 }), b: posee("2025-06-05", { duree_h: 4 }) }),
+      attendu: [{ code: "SURCHARGE_JOUR", personne: ALICE, date: "2025-06-05", heures: 8, capacite: 7 }],
     },
     {
       nom: "a full day is not an overload",
-      p: planning([posee("a", "2025-06-05", { duree_h: 3.5 }), posee("b", "2025-06-05", { duree_h: 3.5 })]),
+      p: planning({ a: posee("2025-06-05", { duree_h: 3.5 }), b: posee("2025-06-05", { duree_h: 3.5 }) }),
       attendu: [],
     },
     {
       nom: "40 h placed in a week of 35 h",
-      p: planning([tache("a", { duree_h: 40, personne: ALICE.id, placement: placementSemaine("2025-06-02") })]),
-      attendu: [{ code: "SURCHARGE_SEMAINE", personne: ALICE.id, debut: "2025-06-02", heures: 40, capacite: 35 }],
+      p: planning({ a: { duree_h: 40, qui: "alice", semaine: "2025-06-02" } }),
+      attendu: [{ code: "SURCHARGE_SEMAINE", personne: ALICE, debut: "2025-06-02", heures: 40, capacite: 35 }],
     },
     {
       nom: "an archived person's overloads are not reported, their tasks' own alerts are",
       p: planning(
-        [
-          tache("a", { duree_h: 40, personne: "p-ancien", placement: placementSemaine("2025-06-02") }),
-          tache("b", { duree_h: 8, personne: "p-ancien", placement: placementJour("2025-06-05") }),
-          tache("c", { personne: "p-ancien", placement: placementJour("2025-06-07") }),
-        ],
-        { personnes: [personne("p-ancien", "Ancien", { archivee: true })] },
+        {
+          a: { duree_h: 40, qui: "ancien", semaine: "2025-06-02" },
+          b: { duree_h: 8, qui: "ancien", jour: "2025-06-05" },
+          c: { qui: "ancien", jour: "2025-06-07" },
+        },
+        { personnes: { ancien: { nom: "Ancien", archivee: true } } },
       ),
-      attendu: [{ code: "INDISPONIBLE", tache: "c", personne: "p-ancien", date: "2025-06-07", motif: "repos", nom: null }],
+      attendu: [{ code: "INDISPONIBLE", tache: id("c"), personne: identifiant("p", "ancien"), date: "2025-06-07", motif: "repos", nom: null }],
     },
     {
       nom: "8 h on a holiday: the task is unavailable, the day is not overloaded",
-      p: planning([posee("a", "2025-06-09", { duree_h: 8 })]),
+      p: planning({ a: posee("2025-06-09", { duree_h: 8 }) }),
       attendu: [
-        { code: "INDISPONIBLE", tache: "a", personne: ALICE.id, date: "2025-06-09", motif: "ferie", nom: "Lundi de Pentecôte" },
+        { code: "INDISPONIBLE", tache: id("a"), personne: ALICE, date: "2025-06-09", motif: "ferie", nom: "Lundi de Pentecôte" },
       ],
     },
     {
       nom: "unplanned with a deadline two working days away",
-      p: planning([tache("a", { echeance: "2025-06-06" })]),
-      attendu: [{ code: "NON_AFFECTEE_PROCHE", tache: "a", echeance: "2025-06-06" }],
+      p: planning({ a: { echeance: "2025-06-06" } }),
+      attendu: [{ code: "NON_AFFECTEE_PROCHE", tache: id("a"), echeance: "2025-06-06" }],
     },
     {
       nom: "unplanned but assigned, with the deadline today",
-      p: planning([tache("a", { echeance: MERCREDI, personne: BOB.id })]),
-      attendu: [{ code: "NON_AFFECTEE_PROCHE", tache: "a", echeance: MERCREDI }],
+      p: planning({ a: { echeance: MERCREDI, qui: "bob" } }),
+      attendu: [{ code: "NON_AFFECTEE_PROCHE", tache: id("a"), echeance: MERCREDI }],
     },
     {
       nom: "without a duration",
-      p: planning([tache("a", { duree_h: null })]),
-      attendu: [{ code: "SANS_DUREE", info: true, tache: "a" }],
+      p: planning({ a: { duree_h: null } }),
+      attendu: [{ code: "SANS_DUREE", info: true, tache: id("a") }],
     },
     {
       nom: "a duration of 0 h is a duration",
-      p: planning([tache("a", { duree_h: 0 })]),
+      p: planning({ a: { duree_h: 0 } }),
       attendu: [],
     },
     {
       nom: "without a deadline",
-      p: planning([tache("a", { echeance: null })]),
-      attendu: [{ code: "SANS_ECHEANCE", info: true, tache: "a" }],
+      p: planning({ a: { echeance: null } }),
+      attendu: [{ code: "SANS_ECHEANCE", info: true, tache: id("a") }],
     },
     {
       nom: "placed on a whole-day absence",
-      p: planning([posee("a", "2025-06-05")], {
-        personnes: [{ ...ALICE, absences: [{ debut: "2025-06-05", fin: "2025-06-06", demi_journee: null, motif: null }] }],
+      p: planning({ a: posee("2025-06-05") }, {
+        personnes: { alice: { ...EQUIPE.alice, absences: [{ debut: "2025-06-05", fin: "2025-06-06", demi_journee: null, motif: null }] } },
       }),
-      attendu: [{ code: "INDISPONIBLE", tache: "a", personne: ALICE.id, date: "2025-06-05", motif: "absence", nom: null }],
+      attendu: [{ code: "INDISPONIBLE", tache: id("a"), personne: ALICE, date: "2025-06-05", motif: "absence", nom: null }],
     },
     {
       nom: "placed on a half-day absence",
-      p: planning([posee("a", "2025-06-05")], {
-        personnes: [{ ...ALICE, absences: [{ debut: "2025-06-05", fin: "2025-06-05", demi_journee: "matin", motif: null }] }],
+      p: planning({ a: posee("2025-06-05") }, {
+        personnes: { alice: { ...EQUIPE.alice, absences: [{ debut: "2025-06-05", fin: "2025-06-05", demi_journee: "matin", motif: null }] } },
       }),
       attendu: [],
     },
     {
       nom: "placed on a day whose person is missing",
-      p: planning([tache("a", { personne: "p-parti", placement: placementJour("2025-06-07") })]),
+      p: planning({ a: { personne: "p-parti", jour: "2025-06-07" } }),
       attendu: [],
     },
     {
       nom: "blocked for 6 days with a delay of 5",
-      p: planning([tache("a", { statut: "bloque", statut_depuis: "2025-05-29" })]),
-      attendu: [{ code: "BLOQUEE", tache: "a", depuis: "2025-05-29", jours: 6 }],
+      p: planning({ a: { statut: "bloque", statut_depuis: "2025-05-29" } }),
+      attendu: [{ code: "BLOQUEE", tache: id("a"), depuis: "2025-05-29", jours: 6 }],
     },
     {
       nom: "blocked for exactly the delay, or since an unknown day",
-      p: planning([tache("a", { statut: "bloque", statut_depuis: "2025-05-30" }), tache("b", { statut: "bloque", statut_depuis: null })]),
+      p: planning({ a: { statut: "bloque", statut_depuis: "2025-05-30" }, b: { statut: "bloque", statut_depuis: null } }),
       attendu: [],
     },
     {
       nom: "depending on a task that starts later, and on one not scheduled",
-      p: planning([
-        posee("a", MERCREDI, { dependances: ["b", "c", "d", "e"] }),
-        posee("b", "2025-06-05"),
-        tache("c"),
-        posee("d", MERCREDI),
-        tache("e", { statut: "fait" }),
-      ]),
+      p: planning({
+        a: posee(MERCREDI, { deps: ["b", "c", "d", "e"] }),
+        b: posee("2025-06-05"),
+        c: {},
+        d: posee(MERCREDI),
+        e: { statut: "fait" },
+      }),
       attendu: [
-        { code: "DEPENDANCE", tache: "a", dep: "b", motif: "avant" },
-        { code: "DEPENDANCE", tache: "a", dep: "c", motif: "non_planifiee" },
+        { code: "DEPENDANCE", tache: id("a"), dep: id("b"), motif: "avant" },
+        { code: "DEPENDANCE", tache: id("a"), dep: id("c"), motif: "non_planifiee" },
       ],
     },
     {
       nom: "calculated mode: ends on Thursday for a deadline of Wednesday",
       calcule: true,
-      p: planning([posee("a", MERCREDI, { duree_h: 10, echeance: MERCREDI })]),
-      attendu: [{ code: "FIN_APRES_ECHEANCE", tache: "a", fin: "2025-06-05", echeance: MERCREDI }],
+      p: planning({ a: posee(MERCREDI, { duree_h: 10, echeance: MERCREDI }) }),
+      attendu: [{ code: "FIN_APRES_ECHEANCE", tache: id("a"), fin: "2025-06-05", echeance: MERCREDI }],
     },
     {
       nom: "calculated mode: a person who never works",
       calcule: true,
-      p: planning([posee("a", MERCREDI)], { personnes: [{ ...ALICE, jours_travailles: [] }] }),
-      attendu: [{ code: "HORS_HORIZON", tache: "a" }],
+      p: planning({ a: posee(MERCREDI) }, { personnes: { alice: { ...EQUIPE.alice, jours_travailles: [] } } }),
+      attendu: [{ code: "HORS_HORIZON", tache: id("a") }],
     },
     {
       nom: "calculated mode: a late placement on a rest day, before its dependency, gives only the calculated end",
       calcule: true,
-      p: planning([posee("a", "2025-06-07", { echeance: "2025-06-06", duree_h: 1, dependances: ["b"] }), posee("b", "2025-06-09")]),
-      attendu: [{ code: "FIN_APRES_ECHEANCE", tache: "a", fin: "2025-06-10", echeance: "2025-06-06" }],
+      p: planning({ a: posee("2025-06-07", { echeance: "2025-06-06", duree_h: 1, deps: ["b"] }), b: posee("2025-06-09") }),
+      attendu: [{ code: "FIN_APRES_ECHEANCE", tache: id("a"), fin: "2025-06-10", echeance: "2025-06-06" }],
     },
     {
       nom: "calculated mode: a dependency not scheduled is still reported, overloads are not",
       calcule: true,
-      p: planning([posee("a", MERCREDI, { duree_h: 9, dependances: ["b"] }), tache("b")]),
-      attendu: [{ code: "DEPENDANCE", tache: "a", dep: "b", motif: "non_planifiee" }],
+      p: planning({ a: posee(MERCREDI, { duree_h: 9, deps: ["b"] }), b: {} }),
+      attendu: [{ code: "DEPENDANCE", tache: id("a"), dep: id("b"), motif: "non_planifiee" }],
     },
   ];
 
@@ -281,7 +252,7 @@ describe("NON_AFFECTEE_PROCHE counts team working days up to its threshold", () 
   ];
   for (const [nom, seuil, echeance, alerte] of cas) {
     test(nom, () => {
-      const p = planning([tache("a", { echeance })], { alertes: { seuil_echeance_jours: seuil } });
+      const p = planning({ a: { echeance } }, { alertes: { seuil_echeance_jours: seuil } });
       const codes = alertesTache(p, p.taches[0], VENDREDI).map((a) => a.code);
       assert.deepEqual(codes, alerte ? ["NON_AFFECTEE_PROCHE"] : []);
     });
@@ -289,8 +260,8 @@ describe("NON_AFFECTEE_PROCHE counts team working days up to its threshold", () 
 
   test("holidays and the team's days, not the person's, decide", () => {
     // Friday 2025-06-06 to Monday 2025-06-16: Whit Monday is not counted, so 5 days.
-    const p = planning([tache("a", { echeance: "2025-06-16", personne: ALICE.id })], {
-      personnes: [{ ...ALICE, jours_travailles: [1] }],
+    const p = planning({ a: { echeance: "2025-06-16", qui: "alice" } }, {
+      personnes: { alice: { ...EQUIPE.alice, jours_travailles: [1] } },
     });
     assert.deepEqual(alertesTache(p, p.taches[0], "2025-06-06").map((a) => a.code), ["NON_AFFECTEE_PROCHE"]);
     p.reglages.equipe.feries_retires = ["2025-06-09"];
@@ -300,39 +271,39 @@ describe("NON_AFFECTEE_PROCHE counts team working days up to its threshold", () 
 
 describe("order of the alerts", () => {
   // Alice is first in the planning; task a collects every alert a placed task can have.
-  const taches = [
-    posee("a", "2025-06-09", {
+  const taches = {
+    a: posee("2025-06-09", {
       echeance: "2025-06-03",
       duree_h: null,
       statut: "bloque",
       statut_depuis: "2025-05-20",
-      dependances: ["d2", "d1"],
+      deps: ["d2", "d1"],
     }),
-    tache("b", { echeance: "2025-06-05", duree_h: null }),
-    tache("c", { echeance: null }),
-    posee("d1", "2025-06-10"),
-    tache("d2"),
-    tache("x", { duree_h: 8, personne: BOB.id, placement: placementJour("2025-06-05") }),
-    tache("y", { duree_h: 30, personne: BOB.id, placement: placementSemaine("2025-06-02") }),
-    posee("z", "2025-06-12", { duree_h: 8 }),
-  ];
+    b: { echeance: "2025-06-05", duree_h: null },
+    c: { echeance: null },
+    d1: posee("2025-06-10"),
+    d2: {},
+    x: { duree_h: 8, qui: "bob", jour: "2025-06-05" },
+    y: { duree_h: 30, qui: "bob", semaine: "2025-06-02" },
+    z: posee("2025-06-12", { duree_h: 8 }),
+  };
   const p = gelerProfond(planning(taches));
 
   test("Post-it mode: each task's alerts in planning order, then each person's days and weeks", () => {
     assert.deepEqual(toutesLesAlertes(p, MERCREDI), [
-      { code: "ECHEANCE_DEPASSEE", tache: "a", echeance: "2025-06-03" },
-      { code: "BLOQUEE", tache: "a", depuis: "2025-05-20", jours: 15 },
-      { code: "APRES_ECHEANCE", tache: "a", echeance: "2025-06-03" },
-      { code: "DEPENDANCE", tache: "a", dep: "d2", motif: "non_planifiee" },
-      { code: "DEPENDANCE", tache: "a", dep: "d1", motif: "avant" },
-      { code: "INDISPONIBLE", tache: "a", personne: ALICE.id, date: "2025-06-09", motif: "ferie", nom: "Lundi de Pentecôte" },
-      { code: "SANS_DUREE", info: true, tache: "a" },
-      { code: "NON_AFFECTEE_PROCHE", tache: "b", echeance: "2025-06-05" },
-      { code: "SANS_DUREE", info: true, tache: "b" },
-      { code: "SANS_ECHEANCE", info: true, tache: "c" },
-      { code: "SURCHARGE_JOUR", personne: ALICE.id, date: "2025-06-12", heures: 8, capacite: 7 },
-      { code: "SURCHARGE_JOUR", personne: BOB.id, date: "2025-06-05", heures: 8, capacite: 7 },
-      { code: "SURCHARGE_SEMAINE", personne: BOB.id, debut: "2025-06-02", heures: 38, capacite: 35 },
+      { code: "ECHEANCE_DEPASSEE", tache: id("a"), echeance: "2025-06-03" },
+      { code: "BLOQUEE", tache: id("a"), depuis: "2025-05-20", jours: 15 },
+      { code: "APRES_ECHEANCE", tache: id("a"), echeance: "2025-06-03" },
+      { code: "DEPENDANCE", tache: id("a"), dep: id("d2"), motif: "non_planifiee" },
+      { code: "DEPENDANCE", tache: id("a"), dep: id("d1"), motif: "avant" },
+      { code: "INDISPONIBLE", tache: id("a"), personne: ALICE, date: "2025-06-09", motif: "ferie", nom: "Lundi de Pentecôte" },
+      { code: "SANS_DUREE", info: true, tache: id("a") },
+      { code: "NON_AFFECTEE_PROCHE", tache: id("b"), echeance: "2025-06-05" },
+      { code: "SANS_DUREE", info: true, tache: id("b") },
+      { code: "SANS_ECHEANCE", info: true, tache: id("c") },
+      { code: "SURCHARGE_JOUR", personne: ALICE, date: "2025-06-12", heures: 8, capacite: 7 },
+      { code: "SURCHARGE_JOUR", personne: BOB, date: "2025-06-05", heures: 8, capacite: 7 },
+      { code: "SURCHARGE_SEMAINE", personne: BOB, debut: "2025-06-02", heures: 38, capacite: 35 },
     ]);
   });
 
@@ -346,57 +317,57 @@ describe("order of the alerts", () => {
   test("calculated mode: the task alerts that remain, then the calculation's", () => {
     // a has no duration and waits for d1: it ends on Tuesday 06-10, after its deadline.
     assert.deepEqual(toutesLesAlertes(p, MERCREDI, { calcul: calculer(p, MERCREDI) }), [
-      { code: "ECHEANCE_DEPASSEE", tache: "a", echeance: "2025-06-03" },
-      { code: "BLOQUEE", tache: "a", depuis: "2025-05-20", jours: 15 },
-      { code: "DEPENDANCE", tache: "a", dep: "d2", motif: "non_planifiee" },
-      { code: "SANS_DUREE", info: true, tache: "a" },
-      { code: "NON_AFFECTEE_PROCHE", tache: "b", echeance: "2025-06-05" },
-      { code: "SANS_DUREE", info: true, tache: "b" },
-      { code: "SANS_ECHEANCE", info: true, tache: "c" },
-      { code: "FIN_APRES_ECHEANCE", tache: "a", fin: "2025-06-10", echeance: "2025-06-03" },
+      { code: "ECHEANCE_DEPASSEE", tache: id("a"), echeance: "2025-06-03" },
+      { code: "BLOQUEE", tache: id("a"), depuis: "2025-05-20", jours: 15 },
+      { code: "DEPENDANCE", tache: id("a"), dep: id("d2"), motif: "non_planifiee" },
+      { code: "SANS_DUREE", info: true, tache: id("a") },
+      { code: "NON_AFFECTEE_PROCHE", tache: id("b"), echeance: "2025-06-05" },
+      { code: "SANS_DUREE", info: true, tache: id("b") },
+      { code: "SANS_ECHEANCE", info: true, tache: id("c") },
+      { code: "FIN_APRES_ECHEANCE", tache: id("a"), fin: "2025-06-10", echeance: "2025-06-03" },
     ]);
   });
 
   test("the overload period follows the options, its weeks measured whole", () => {
     // The period is Thursday alone; Bob's week still counts its other days.
     assert.deepEqual(
-      toutesLesAlertes(p, MERCREDI, { debut: "2025-06-05", nbJours: 1 }).filter((a) => a.personne === BOB.id),
+      toutesLesAlertes(p, MERCREDI, { debut: "2025-06-05", nbJours: 1 }).filter((a) => a.personne === BOB),
       [
-        { code: "SURCHARGE_JOUR", personne: BOB.id, date: "2025-06-05", heures: 8, capacite: 7 },
-        { code: "SURCHARGE_SEMAINE", personne: BOB.id, debut: "2025-06-02", heures: 38, capacite: 35 },
+        { code: "SURCHARGE_JOUR", personne: BOB, date: "2025-06-05", heures: 8, capacite: 7 },
+        { code: "SURCHARGE_SEMAINE", personne: BOB, debut: "2025-06-02", heures: 38, capacite: 35 },
       ],
     );
     assert.deepEqual(alertesSurcharge(p, "2025-06-06", 1), [
-      { code: "SURCHARGE_SEMAINE", personne: BOB.id, debut: "2025-06-02", heures: 38, capacite: 35 },
+      { code: "SURCHARGE_SEMAINE", personne: BOB, debut: "2025-06-02", heures: 38, capacite: 35 },
     ]);
   });
 
   test("the weeks follow the planning's first weekday", () => {
     // Sunday 06-08 opens a week of 28 h (Whit Monday off); days without capacity raise no day overload.
-    const q = planning([
-      tache("y", { duree_h: 36, personne: BOB.id, placement: placementJour("2025-06-08") }),
-      tache("w", { duree_h: 8, personne: BOB.id, placement: placementJour("2025-06-09") }),
-    ]);
+    const q = planning({
+      y: { duree_h: 36, qui: "bob", jour: "2025-06-08" },
+      w: { duree_h: 8, qui: "bob", jour: "2025-06-09" },
+    });
     q.reglages.premier_jour_semaine = 7;
     assert.deepEqual(alertesSurcharge(q, "2025-06-04", 7), [
-      { code: "SURCHARGE_SEMAINE", personne: BOB.id, debut: "2025-06-08", heures: 44, capacite: 28 },
+      { code: "SURCHARGE_SEMAINE", personne: BOB, debut: "2025-06-08", heures: 44, capacite: 28 },
     ]);
   });
 });
 
 describe("texteAlerte", () => {
-  const p = planning([tache("d", { titre: "Monter le banc" })], { personnes: [ALICE, personne("p-zoe", "Zoé")] });
+  const p = planning({ d: { titre: "Monter le banc" } }, { personnes: { alice: EQUIPE.alice, zoe: { nom: "Zoé" } } });
   /** @type {[any, string, string][]} */
   const cas = [
     [{ code: "ECHEANCE_DEPASSEE", tache: "t", echeance: "2025-12-08" }, "Échéance dépassée (08/12)", "Deadline passed (08/12)"],
     [{ code: "APRES_ECHEANCE", tache: "t", echeance: "2025-01-31" }, "Placée après son échéance (31/01)", "Placed after its deadline (31/01)"],
     [
-      { code: "INDISPONIBLE", tache: "t", personne: ALICE.id, date: "2025-12-08", motif: "absence", nom: null },
+      { code: "INDISPONIBLE", tache: "t", personne: ALICE, date: "2025-12-08", motif: "absence", nom: null },
       "Placée un jour d'absence de Alice (lun. 8)",
       "Placed on a day Alice is absent (Mon 8)",
     ],
     [
-      { code: "INDISPONIBLE", tache: "t", personne: "p-zoe", date: "2025-12-25", motif: "ferie", nom: "Noël" },
+      { code: "INDISPONIBLE", tache: "t", personne: identifiant("p", "zoe"), date: "2025-12-25", motif: "ferie", nom: "Noël" },
       "Placée un jour férié de Zoé (jeu. 25)",
       "Placed on a public holiday for Zoé (Thu 25)",
     ],
@@ -407,17 +378,17 @@ describe("texteAlerte", () => {
     ],
     [{ code: "NON_AFFECTEE_PROCHE", tache: "t", echeance: "2025-06-05" }, "Non planifiée, échéance proche (05/06)", "Not scheduled, deadline approaching (05/06)"],
     [
-      { code: "SURCHARGE_JOUR", personne: ALICE.id, date: "2025-12-08", heures: 7.5, capacite: 7 },
+      { code: "SURCHARGE_JOUR", personne: ALICE, date: "2025-12-08", heures: 7.5, capacite: 7 },
       "Surcharge de Alice le lun. 8 : 7,5 h prévues pour 7 h",
       "Alice overloaded on Mon 8: 7.5 h planned for 7 h",
     ],
     [
-      { code: "SURCHARGE_SEMAINE", personne: "p-zoe", debut: "2025-12-29", heures: 100 / 3, capacite: 31.875 },
+      { code: "SURCHARGE_SEMAINE", personne: identifiant("p", "zoe"), debut: "2025-12-29", heures: 100 / 3, capacite: 31.875 },
       "Surcharge de Zoé semaine du 29/12 au 04/01 : 33,33 h prévues pour 31,88 h",
       "Zoé overloaded in the week of 29/12 to 04/01: 33.33 h planned for 31.88 h",
     ],
     [
-      { code: "DEPENDANCE", tache: "t", dep: "d", motif: "avant" },
+      { code: "DEPENDANCE", tache: "t", dep: id("d"), motif: "avant" },
       "Placée avant « Monter le banc », dont elle dépend",
       "Placed before “Monter le banc”, which it depends on",
     ],
@@ -440,7 +411,7 @@ describe("texteAlerte", () => {
     [{ code: "SANS_DUREE", info: true, tache: "t" }, "Durée non renseignée", "No duration entered"],
     [{ code: "SANS_ECHEANCE", info: true, tache: "t" }, "Pas d'échéance", "No deadline"],
     [{ code: "INCONNU", tache: "t" }, "INCONNU", "INCONNU"],
-    [{ code: "INDISPONIBLE", tache: "t", personne: ALICE.id, date: "2025-12-08", motif: "autre" }, "INDISPONIBLE", "INDISPONIBLE"],
+    [{ code: "INDISPONIBLE", tache: "t", personne: ALICE, date: "2025-12-08", motif: "autre" }, "INDISPONIBLE", "INDISPONIBLE"],
   ];
   for (const [langue, rang] of /** @type {const} */ ([["fr", 1], ["en", 2]])) {
     test(`in ${langue === "fr" ? "French" : "English"}`, () => {
@@ -451,10 +422,10 @@ describe("texteAlerte", () => {
 
   test("follows the planning as it changes", () => {
     choisirLangue("fr");
-    const q = planning([tache("d", { titre: "Avant" })]);
-    const a = { code: "DEPENDANCE", tache: "t", dep: "d", motif: "avant" };
+    const q = planning({ d: { titre: "Avant" } });
+    const a = { code: "DEPENDANCE", tache: "t", dep: id("d"), motif: "avant" };
     assert.equal(texteAlerte(q, a), "Placée avant « Avant », dont elle dépend");
-    q.taches.unshift(tache("n"));
+    q.taches.unshift(planning({ n: {} }).taches[0]);
     q.taches[1] = { ...q.taches[1], titre: "Après" };
     assert.equal(texteAlerte(q, a), "Placée avant « Après », dont elle dépend");
   });
