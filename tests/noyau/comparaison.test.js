@@ -2,23 +2,22 @@ import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { chiffres, differences } from "../../interface/noyau/comparaison.js";
 import { nouvelleReunion } from "../../interface/noyau/reunions.js";
-import { planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, nouveauChampProjet } from "../../interface/noyau/modele.js";
+import { nouvelleTache, nouveauChampProjet } from "../../interface/noyau/modele.js";
+import { planningEssai } from "../commun/planning.js";
 
 function fixture() {
-  const p = planningVide("Atelier");
-  const alice = nouvellePersonne({ nom: "Alice Martin" });
-  const ancien = { ...nouvellePersonne({ nom: "Bruno Petit" }), archivee: true };
-  const banc = nouveauProjet({ nom: "Banc moteur" });
-  const vieux = { ...nouveauProjet({ nom: "Vieux projet" }), archive: true };
-  p.personnes.push(alice, ancien);
-  p.projets.push(banc, vieux);
-  p.taches.push(
-    nouvelleTache({ titre: "Câblage", projet: banc.id, personne: alice.id, statut: "fait" }),
-    nouvelleTache({ titre: "Essais", projet: banc.id }),
-    nouvelleTache({ titre: "Archives", projet: vieux.id, statut: "fait" }),
-  );
-  p.reunions.push(nouvelleReunion(p, { nom: "Point", date: "2026-03-02", heure: "10:00" }));
-  return p;
+  const { planning } = planningEssai({
+    nom: "Atelier",
+    personnes: { alice: { nom: "Alice Martin" }, ancien: { nom: "Bruno Petit", archivee: true } },
+    projets: { banc: { nom: "Banc moteur" }, vieux: { nom: "Vieux projet", archive: true } },
+    taches: {
+      cablage: { titre: "Câblage", qui: "alice", statut: "fait" },
+      essais: { titre: "Essais" },
+      archives: { titre: "Archives", projet: "vieux", statut: "fait" },
+    },
+  });
+  planning.reunions.push(nouvelleReunion(planning, { nom: "Point", date: "2026-03-02", heure: "10:00" }));
+  return planning;
 }
 
 const AUCUN = { ajoutees: 0, supprimees: 0, modifiees: 0 };
