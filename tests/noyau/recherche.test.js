@@ -1,7 +1,7 @@
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { normaliser, termes, rechercher } from "../../interface/noyau/recherche.js";
-import { planningVide, nouvellePersonne, nouveauProjet, nouvelleTache } from "../../interface/noyau/modele.js";
+import { planningEssai } from "../commun/planning.js";
 
 describe("normaliser", () => {
   const cas = [
@@ -29,21 +29,19 @@ describe("termes", () => {
 });
 
 describe("rechercher", () => {
-  const p = planningVide("Atelier");
+  const { planning: p, projets, taches } = planningEssai({
+    nom: "Atelier",
+    personnes: { eleonore: { nom: "Éléonore Martin", initiales: "EMA" }, paul: { nom: "Paul Durand" } },
+    projets: { banc: { nom: "Banc moteur", code: "BANC" }, ligne: { nom: "Ligne pilote", code: "LGN" } },
+    taches: {
+      ete: { titre: "Préparer l'Été", projet: "ligne" },
+      cablage: { titre: "Câblage", qui: "eleonore" },
+      essais: { titre: "Essais", projet: "ligne", qui: "paul", description: "Voir avec\nle fournisseur" },
+      achat: { titre: "Commande", projet: "ligne", etiquettes: ["Achat urgent", "client X"] },
+    },
+  });
   const [responsable, of] = p.champs_projet;
-  const eleonore = nouvellePersonne({ nom: "Éléonore Martin", initiales: "EMA" });
-  const paul = nouvellePersonne({ nom: "Paul Durand" });
-  const banc = { ...nouveauProjet({ nom: "Banc moteur", code: "BANC" }), champs: { [of.id]: "OF-118", [responsable.id]: "Gérard" } };
-  const ligne = nouveauProjet({ nom: "Ligne pilote", code: "LGN" });
-  p.personnes.push(eleonore, paul);
-  p.projets.push(banc, ligne);
-  const taches = {
-    ete: nouvelleTache({ titre: "Préparer l'Été", projet: ligne.id }),
-    cablage: nouvelleTache({ titre: "Câblage", projet: banc.id, personne: eleonore.id }),
-    essais: nouvelleTache({ titre: "Essais", projet: ligne.id, personne: paul.id, description: "Voir avec\nle fournisseur" }),
-    achat: nouvelleTache({ titre: "Commande", projet: ligne.id, etiquettes: ["Achat urgent", "client X"] }),
-  };
-  p.taches.push(...Object.values(taches));
+  projets.banc.champs = { [of.id]: "OF-118", [responsable.id]: "Gérard" };
 
   const cas = [
     { texte: "ete", trouvees: ["ete"], pourquoi: "accents and case ignored" },
@@ -66,7 +64,7 @@ describe("rechercher", () => {
   ];
   for (const { texte, trouvees, pourquoi } of cas) {
     test(`${texte}: ${pourquoi}`, () => {
-      assert.deepEqual(rechercher(p, texte), new Set(trouvees.map((nom) => taches[/** @type {keyof typeof taches} */ (nom)].id)));
+      assert.deepEqual(rechercher(p, texte), new Set(trouvees.map((nom) => taches[nom].id)));
     });
   }
 
