@@ -18,18 +18,12 @@ import {
   reperes,
   planningDeReunion,
 } from "../../interface/noyau/reunions.js";
-import {
-  planningVide,
-  nouvellePersonne,
-  nouveauProjet,
-  nouvelleTache,
-  placementJour,
-  placementSemaine,
-} from "../../interface/noyau/modele.js";
+import { planningVide, nouvelleTache, placementJour, placementSemaine } from "../../interface/noyau/modele.js";
 import { validerPlanning, validerReunion, ecrirePlanning } from "../../interface/noyau/validation.js";
 import { Historique } from "../../interface/noyau/historique.js";
 import { ajouterJours } from "../../interface/noyau/calendrier.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
+import { planningEssai } from "../commun/planning.js";
 
 afterEach(() => choisirLangue("fr"));
 
@@ -37,20 +31,19 @@ afterEach(() => choisirLangue("fr"));
 const LUNDI = "2026-03-02";
 
 /**
- * A planning with two people, two projects and the tasks built by `taches`
- * from their identifiers.
- * @param {(ids: { alice: string, bruno: string, banc: string, ligne: string }) => any[]} [taches]
+ * A planning with two people (alice, bruno), two projects (banc, the first,
+ * and ligne) and the tasks described for the shared builder; the
+ * identifiers of the people and projects beside it.
+ * @param {Record<string, any>} [taches]
  */
-function fixture(taches = () => []) {
-  const p = planningVide("Atelier");
-  const alice = nouvellePersonne({ nom: "Alice Martin" });
-  const bruno = nouvellePersonne({ nom: "Bruno Petit" });
-  const banc = nouveauProjet({ nom: "Banc moteur" });
-  const ligne = nouveauProjet({ nom: "Ligne pilote" });
-  p.personnes.push(alice, bruno);
-  p.projets.push(banc, ligne);
-  p.taches.push(...taches({ alice: alice.id, bruno: bruno.id, banc: banc.id, ligne: ligne.id }));
-  return { p, alice: alice.id, bruno: bruno.id, banc: banc.id, ligne: ligne.id };
+function fixture(taches = {}) {
+  const { planning: p, personnes, projets } = planningEssai({
+    nom: "Atelier",
+    personnes: { alice: { nom: "Alice Martin" }, bruno: { nom: "Bruno Petit" } },
+    projets: { banc: { nom: "Banc moteur" }, ligne: { nom: "Ligne pilote" } },
+    taches,
+  });
+  return { p, alice: personnes.alice.id, bruno: personnes.bruno.id, banc: projets.banc.id, ligne: projets.ligne.id };
 }
 
 /** @param {string} id @param {string} date @param {string} heure */
@@ -75,10 +68,10 @@ describe("nomReunionPropose", () => {
 
 describe("nouvelleReunion", () => {
   test("summarises every task in planning order with its eight fields, the placement copied", () => {
-    const { p } = fixture(({ alice, banc, ligne }) => [
-      nouvelleTache({ titre: "Câblage", projet: banc, personne: alice, placement: placementJour(LUNDI), duree_h: 3, etiquettes: ["achat"] }),
-      nouvelleTache({ titre: "Essais", projet: ligne, echeance: "2026-03-20", statut: "bloque" }),
-    ]);
+    const { p } = fixture({
+      cablage: { titre: "Câblage", qui: "alice", jour: LUNDI, duree_h: 3, etiquettes: ["achat"] },
+      essais: { titre: "Essais", projet: "ligne", echeance: "2026-03-20", statut: "bloque" },
+    });
     const r = nouvelleReunion(p, { nom: "  Point du lundi ", date: LUNDI, heure: "09:30" });
     assert.match(r.id, /^r-[a-z0-9]{16}$/);
     assert.equal(r.nom, "Point du lundi");
@@ -142,7 +135,7 @@ describe("rappelReunion", () => {
 
 describe("cloture", () => {
   test("names the second meeting of a day with its time, and a third at that time the same again", () => {
-    const { p } = fixture(({ banc }) => [nouvelleTache({ titre: "Câblage", projet: banc })]);
+    const { p } = fixture({ cablage: { titre: "Câblage" } });
     const h = new Historique(p);
     const noms = [];
     for (const heure of ["09:00", "14:05", "14:05"]) {
@@ -165,10 +158,10 @@ describe("cloture", () => {
   });
 
   test("through the history: undo restores the exact text, redo the snapshot", () => {
-    const { p } = fixture(({ alice, banc }) => [
-      nouvelleTache({ titre: "Câblage", projet: banc, personne: alice, placement: placementSemaine(LUNDI) }),
-      nouvelleTache({ titre: "Essais", projet: banc }),
-    ]);
+    const { p } = fixture({
+      cablage: { titre: "Câblage", qui: "alice", semaine: LUNDI },
+      essais: { titre: "Essais" },
+    });
     const avant = ecrirePlanning(p);
     const h = new Historique(p);
     const { reunion: r, libelle, changements } = cloture(p, LUNDI, "16:30");
@@ -334,11 +327,11 @@ describe("changementsDepuis", () => {
   });
 
   test("deleted tasks keep the snapshot's title and project, even of a project deleted since", () => {
-    const f = fixture(({ banc, ligne }) => [
-      nouvelleTache({ titre: "Gardée", projet: banc }),
-      nouvelleTache({ titre: "Supprimée A", projet: ligne }),
-      nouvelleTache({ titre: "Supprimée B", projet: banc }),
-    ]);
+    const f = fixture({
+      gardee: { titre: "Gardée" },
+      a: { titre: "Supprimée A", projet: "ligne" },
+      b: { titre: "Supprimée B" },
+    });
     const r = nouvelleReunion(f.p, { nom: "Point", date: LUNDI, heure: "10:00" });
     const [gardee, a, b] = f.p.taches;
     f.p.taches = [gardee];
@@ -352,10 +345,10 @@ describe("changementsDepuis", () => {
   });
 
   test("lists follow planning order and nombre counts each task once", () => {
-    const f = fixture(({ alice, banc }) => [
-      nouvelleTache({ titre: "Un", projet: banc, personne: alice, placement: placementJour(LUNDI) }),
-      nouvelleTache({ titre: "Deux", projet: banc, personne: alice, placement: placementJour(LUNDI) }),
-    ]);
+    const f = fixture({
+      un: { titre: "Un", qui: "alice", jour: LUNDI },
+      deux: { titre: "Deux", qui: "alice", jour: LUNDI },
+    });
     const r = nouvelleReunion(f.p, { nom: "Point", date: LUNDI, heure: "10:00" });
     const [un, deux] = f.p.taches;
     f.p.taches = [{ ...deux, statut: "fait", placement: null }, { ...un, statut: "fait" }];
@@ -367,16 +360,15 @@ describe("changementsDepuis", () => {
 
 describe("changementsDepuis gaps", () => {
   test("the gaps of many moves, each way, over holidays and settings, are those of ecartOuvre", () => {
-    const f = fixture();
-    f.p.reglages.equipe.jours_travailles = [1, 2, 3, 4, 6];
-    f.p.reglages.equipe.feries_ajoutes.push({ date: "2026-04-22", nom: "Fermeture" });
     // Start and end days spread over the year, so that every move goes
     // a different way and some start before every other day.
     const moves = Array.from({ length: 40 }, (_, i) => ({
       de: ajouterJours("2026-03-02", (i * 37) % 101),
       a: ajouterJours("2026-03-02", ((i * 53) % 160) - 60),
     })).filter(({ de, a }) => de !== a);
-    for (const { de } of moves) f.p.taches.push(nouvelleTache({ titre: "T", projet: f.banc, personne: f.alice, placement: placementJour(de) }));
+    const f = fixture(Object.fromEntries(moves.map(({ de }, i) => [`t${String(i).padStart(2, "0")}`, { titre: "T", qui: "alice", jour: de }])));
+    f.p.reglages.equipe.jours_travailles = [1, 2, 3, 4, 6];
+    f.p.reglages.equipe.feries_ajoutes.push({ date: "2026-04-22", nom: "Fermeture" });
     const r = nouvelleReunion(f.p, { nom: "Point", date: LUNDI, heure: "10:00" });
     f.p.taches = f.p.taches.map((tache, i) => ({ ...tache, placement: placementJour(moves[i].a) }));
     const c = changementsDepuis(f.p, r);
@@ -390,13 +382,13 @@ describe("changementsDepuis gaps", () => {
 
 describe("reperes", () => {
   test("words per task in category order; deleted tasks get none", () => {
-    const f = fixture(({ alice, banc }) => [
-      nouvelleTache({ titre: "Décalée", projet: banc, personne: alice, placement: placementJour(LUNDI) }),
-      nouvelleTache({ titre: "Lâchée", projet: banc, personne: alice, placement: placementJour(LUNDI) }),
-      nouvelleTache({ titre: "Supprimée", projet: banc }),
-      nouvelleTache({ titre: "Confiée", projet: banc }),
-      nouvelleTache({ titre: "Calée", projet: banc, personne: alice }),
-    ]);
+    const f = fixture({
+      decalee: { titre: "Décalée", qui: "alice", jour: LUNDI },
+      lachee: { titre: "Lâchée", qui: "alice", jour: LUNDI },
+      supprimee: { titre: "Supprimée" },
+      confiee: { titre: "Confiée" },
+      calee: { titre: "Calée", qui: "alice" },
+    });
     const r = nouvelleReunion(f.p, { nom: "Point", date: LUNDI, heure: "10:00" });
     const [decalee, lachee, supprimee, confiee, calee] = f.p.taches;
     const nouvelle = nouvelleTache({ titre: "Nouvelle", projet: f.banc });
@@ -426,14 +418,13 @@ describe("reperes", () => {
 describe("planningDeReunion", () => {
   /** A meeting, then a planning that has moved on: each situation the view must handle. */
   function evolue() {
-    const f = fixture(({ alice, bruno, banc, ligne }) => [
-      nouvelleTache({ titre: "Semaine", projet: banc, personne: alice, placement: placementSemaine(LUNDI), statut: "en_cours", ordre: 3 }),
-      nouvelleTache({ titre: "De Bruno", projet: banc, personne: bruno, placement: placementJour("2026-03-04"), duree_h: 2 }),
-      nouvelleTache({ titre: "Sur la ligne", projet: ligne, personne: alice }),
-      nouvelleTache({ titre: "Disparue", projet: banc, echeance: "2026-03-20", priorite: "haute" }),
-    ]);
+    const f = fixture({
+      semaine: { titre: "Semaine", qui: "alice", semaine: LUNDI, statut: "en_cours", ordre: 3 },
+      deBruno: { titre: "De Bruno", qui: "bruno", jour: "2026-03-04", duree_h: 2, deps: ["semaine"] },
+      ligne: { titre: "Sur la ligne", projet: "ligne", qui: "alice" },
+      disparue: { titre: "Disparue", echeance: "2026-03-20", priorite: "haute" },
+    });
     const [semaine, deBruno, , disparue] = f.p.taches;
-    f.p.taches[1] = { ...deBruno, dependances: [semaine.id] };
     const r = nouvelleReunion(f.p, { nom: "Point", date: LUNDI, heure: "10:00" });
     // Since then: Bruno left, the line project was deleted, a task was
     // deleted, another renamed and labelled, and weeks now start on Sunday.
