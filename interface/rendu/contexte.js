@@ -186,12 +186,21 @@ function listeAlertes(toutes, taches, personnes, visible, texte) {
     const mb = moment(b);
     return ma === mb ? 0 : ma < mb ? -1 : 1;
   });
-  return gardees.map((alerte) => ({
-    cle: cleAlerte(alerte),
-    titre: alerte.tache !== undefined ? taches.get(alerte.tache)?.titre ?? "" : personnes.get(alerte.personne ?? "")?.nom ?? "",
-    texte: texte(alerte),
-    alerte,
-  }));
+  // A large planning raises thousands of alerts and a display shows few of
+  // them: each text is written when first read, then kept.
+  return gardees.map((alerte) => {
+    /** @type {string | null} */
+    let ecrit = null;
+    return {
+      cle: cleAlerte(alerte),
+      titre: alerte.tache !== undefined ? taches.get(alerte.tache)?.titre ?? "" : personnes.get(alerte.personne ?? "")?.nom ?? "",
+      get texte() {
+        if (ecrit === null) ecrit = texte(alerte);
+        return ecrit;
+      },
+      alerte,
+    };
+  });
 }
 
 /**

@@ -75,17 +75,15 @@ export function trierTaches(liste) {
 const jourDansSemaine = (t) => (t.placement.type === "semaine" ? SANS_DATE : t.placement.date);
 
 /**
- * The tasks of a week cell: by day, week placements after all day
- * placements, then in display order within the same day.
- * @param {readonly any[]} liste left unchanged
- * @returns {any[]}
+ * @param {any} a
+ * @param {any} b
+ * @returns {number} the week cell order of two tasks: by day, week placements
+ *   after all day placements, then in display order within the same day
  */
-export function trierSemaine(liste) {
-  return [...liste].sort((a, b) => {
-    const ja = jourDansSemaine(a);
-    const jb = jourDansSemaine(b);
-    return ja !== jb ? (ja < jb ? -1 : 1) : comparerAffichage(a, b);
-  });
+function comparerSemaine(a, b) {
+  const ja = jourDansSemaine(a);
+  const jb = jourDansSemaine(b);
+  return ja !== jb ? (ja < jb ? -1 : 1) : comparerAffichage(a, b);
 }
 
 /**
@@ -124,31 +122,34 @@ export function indisponibiliteEquipe(planning, date) {
 }
 
 /**
- * Lists of cells keyed by row key and date.
- * @template T
+ * The lists of one kind of cell, by row key then date. A list is put in its
+ * final form (sorted) when it is first read: a display reads a few weeks of
+ * cells out of the years a planning holds.
+ * @template T, R
  */
 class Cases {
-  constructor() {
-    /** @type {Map<string, T[]>} */
-    this.listes = new Map();
+  /** @param {(liste: T[]) => R[]} finir turns a list as filed into the list read */
+  constructor(finir) {
+    this.finir = finir;
+    /** @type {Map<string, Map<string, { liste: T[], lue: R[] | null }>>} */
+    this.lignes = new Map();
   }
 
   /** @param {string} ligne @param {string} date @param {T} x */
   ajouter(ligne, date, x) {
-    const cle = ligne + "|" + date;
-    const liste = this.listes.get(cle);
-    if (liste === undefined) this.listes.set(cle, [x]);
-    else liste.push(x);
+    let dates = this.lignes.get(ligne);
+    if (dates === undefined) this.lignes.set(ligne, (dates = new Map()));
+    const cellule = dates.get(date);
+    if (cellule === undefined) dates.set(date, { liste: [x], lue: null });
+    else cellule.liste.push(x);
   }
 
-  /** @param {string} ligne @param {string} date @returns {readonly T[]} */
+  /** @param {string} ligne @param {string} date @returns {readonly R[]} */
   lire(ligne, date) {
-    return this.listes.get(ligne + "|" + date) ?? /** @type {readonly T[]} */ (VIDE);
-  }
-
-  /** @param {(liste: T[]) => T[]} tri */
-  trier(tri) {
-    for (const [cle, liste] of this.listes) this.listes.set(cle, tri(liste));
+    const cellule = this.lignes.get(ligne)?.get(date);
+    if (cellule === undefined) return /** @type {readonly R[]} */ (VIDE);
+    if (cellule.lue === null) cellule.lue = this.finir(cellule.liste);
+    return cellule.lue;
   }
 }
 
@@ -199,12 +200,13 @@ function listesAFaire(planning, visible) {
  * @returns {IndexCases}
  */
 export function indexer(planning, visible = () => true) {
-  /** @type {Cases<any>} */
-  const jours = new Cases();
-  /** @type {Cases<any>} */
-  const bandes = new Cases();
-  /** @type {Cases<any>} */
-  const semainesCases = new Cases();
+  // The lists are the index's own, so they are sorted in place.
+  /** @type {Cases<any, any>} */
+  const jours = new Cases((liste) => liste.sort(comparerAffichage));
+  /** @type {Cases<any, any>} */
+  const bandes = new Cases((liste) => liste.sort(comparerAffichage));
+  /** @type {Cases<any, any>} */
+  const semainesCases = new Cases((liste) => liste.sort(comparerSemaine));
   const semaineDe = semaines(planning);
   for (const t of planning.taches) {
     if (t.placement === null || !visible(t)) continue;
@@ -216,9 +218,6 @@ export function indexer(planning, visible = () => true) {
       semainesCases.ajouter(ligne, debut, t);
     }
   }
-  jours.trier(trierTaches);
-  bandes.trier(trierTaches);
-  semainesCases.trier(trierSemaine);
   return {
     jour: (ligne, date) => jours.lire(ligne, date),
     bande: (ligne, debut) => bandes.lire(ligne, debut),
@@ -237,45 +236,45 @@ export function indexer(planning, visible = () => true) {
  * @returns {IndexCalcule}
  */
 export function indexerCalcule(planning, visible, calcul) {
-  /** @type {Cases<any>} */
-  const jours = new Cases();
-  /** @type {Cases<Suite>} */
-  const suites = new Cases();
-  /** @type {Cases<{ t: any, debut: string }>} */
-  const semainesCases = new Cases();
-  /** @type {Cases<Suite>} */
-  const suitesSemaine = new Cases();
+  /** @type {(liste: any[]) => any[]} */
+  const tel = (liste) => liste;
+  /** @type {Cases<any, any>} */
+  const jours = new Cases(tel);
+  /** @type {Cases<Suite, Suite>} */
+  const suites = new Cases(tel);
+  // By calculated start, ties in planning order (the sort is stable).
+  /** @type {Cases<{ t: any, debut: string }, any>} */
+  const semainesCases = new Cases((liste) => liste.sort((a, b) => (a.debut === b.debut ? 0 : a.debut < b.debut ? -1 : 1)).map((e) => e.t));
+  /** @type {Cases<Suite, Suite>} */
+  const suitesSemaine = new Cases(tel);
   const semaineDe = semaines(planning);
   for (const t of planning.taches) {
     const resultat = visible(t) ? calcul.taches.get(t.id) : undefined;
     if (resultat === undefined) continue;
     const parts = resultat.parts.length > 0 ? resultat.parts : [{ date: resultat.debut, heures: 0 }];
     const nb = parts.length;
-    /** @type {Set<string>} */
-    const semainesVues = new Set();
-    parts.forEach((part, i) => {
+    // Parts come in date order, so a part opens a week when its week differs from the previous part's.
+    let semainePrecedente = "";
+    for (let i = 0; i < nb; i++) {
+      const part = parts[i];
       const rang = i + 1;
       const semaine = semaineDe(part.date);
-      const premiereDeSemaine = !semainesVues.has(semaine);
-      semainesVues.add(semaine);
+      const ouvreSemaine = semaine !== semainePrecedente;
+      semainePrecedente = semaine;
+      const suite = rang === 1 ? null : { t, rang, nb, heures: part.heures };
       for (const ligne of [t.personne, t.projet]) {
-        if (rang === 1) jours.ajouter(ligne, part.date, t);
-        else suites.ajouter(ligne, part.date, { t, rang, nb, heures: part.heures });
-        if (!premiereDeSemaine) continue;
-        if (rang === 1) semainesCases.ajouter(ligne, semaine, { t, debut: resultat.debut });
-        else suitesSemaine.ajouter(ligne, semaine, { t, rang, nb, heures: part.heures });
+        if (suite === null) jours.ajouter(ligne, part.date, t);
+        else suites.ajouter(ligne, part.date, suite);
+        if (!ouvreSemaine) continue;
+        if (suite === null) semainesCases.ajouter(ligne, semaine, { t, debut: resultat.debut });
+        else suitesSemaine.ajouter(ligne, semaine, suite);
       }
-    });
+    }
   }
-  // By calculated start, ties in planning order (the sort is stable).
-  semainesCases.trier((liste) => liste.sort((a, b) => (a.debut === b.debut ? 0 : a.debut < b.debut ? -1 : 1)));
-  /** @type {Map<string, readonly any[]>} */
-  const tachesSemaine = new Map();
-  for (const [cle, liste] of semainesCases.listes) tachesSemaine.set(cle, liste.map((e) => e.t));
   return {
     jour: (ligne, date) => jours.lire(ligne, date),
     bande: () => VIDE,
-    semaine: (ligne, debut) => tachesSemaine.get(ligne + "|" + debut) ?? VIDE,
+    semaine: (ligne, debut) => semainesCases.lire(ligne, debut),
     afaire: listesAFaire(planning, visible),
     suites: (ligne, date) => suites.lire(ligne, date),
     suitesSemaine: (ligne, debut) => suitesSemaine.lire(ligne, debut),

@@ -22,6 +22,7 @@ const LUN2 = "2026-03-16";
 const titres = (liste) => liste.map((t) => t.titre);
 
 describe("trierTaches", () => {
+  /** @type {{ nom: string, taches: Record<string, any>, attendu: string[], parCle?: boolean }[]} */
   const cas = [
     {
       nom: "an ordered low-priority task before an unordered high-priority one",
