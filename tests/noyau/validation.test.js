@@ -1,7 +1,7 @@
 import { test, describe, afterEach } from "node:test";
 import assert from "node:assert/strict";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
-import { planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour, placementSemaine } from "../../interface/noyau/modele.js";
+import { planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementSemaine } from "../../interface/noyau/modele.js";
 import {
   lirePlanning,
   validerPlanning,
@@ -11,22 +11,24 @@ import {
   ErreurValidation,
 } from "../../interface/noyau/validation.js";
 import { genererPlanning } from "../../outils/generateur.js";
+import { planningEssai } from "../commun/planning.js";
 
 afterEach(() => choisirLangue("fr"));
 
 // A small planning: one person, one project, two tasks placed in the week of
 // Monday 2026-03-09, one meeting whose summary mirrors the first task.
 function fixture() {
-  const p = planningVide("Équipe essais");
-  const personne = nouvellePersonne({ nom: "Alice Martin" });
-  const projet = nouveauProjet({ nom: "Banc moteur" });
-  projet.champs = { [p.champs_projet[0].id]: "Alice" };
-  const a = nouvelleTache({ titre: "Préparer le banc", projet: projet.id, personne: personne.id, placement: placementJour("2026-03-10") });
-  const b = nouvelleTache({ titre: "Essai", projet: projet.id, personne: personne.id, placement: placementSemaine("2026-03-09") });
-  b.dependances = [a.id];
-  p.personnes = [personne];
-  p.projets = [projet];
-  p.taches = [a, b];
+  const { planning: p, projets, taches } = planningEssai({
+    nom: "Équipe essais",
+    personnes: { alice: { nom: "Alice Martin" } },
+    projets: { banc: { nom: "Banc moteur" } },
+    taches: {
+      preparer: { titre: "Préparer le banc", qui: "alice", jour: "2026-03-10" },
+      essai: { titre: "Essai", qui: "alice", semaine: "2026-03-09", deps: ["preparer"] },
+    },
+  });
+  projets.banc.champs = { [p.champs_projet[0].id]: "Alice" };
+  const a = taches.preparer;
   p.reunions = [
     {
       id: "r-0123456789abcdef",
