@@ -1,6 +1,6 @@
 // A small planning whose dashboard figures are known, shared by the tests of
 // the figures and of the dashboard screen.
-import { planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour, placementSemaine } from "../../interface/noyau/modele.js";
+import { planningEssai } from "../commun/planning.js";
 
 // Wednesday; its Monday-to-Sunday week runs from 2026-03-09 to 2026-03-15.
 export const JOUR = "2026-03-11";
@@ -13,31 +13,29 @@ export const JOUR = "2026-03-11";
  * 2 without date; deadlines: 2 done with a date, 1 on time.
  */
 export function fixture() {
-  const planning = planningVide("Essai");
-  const [alice, bruno, chloe] = ["Alice Martin", "Bruno Durand", "Chloé Garcia"].map((nom) => nouvellePersonne({ nom }));
-  chloe.archivee = true;
-  planning.personnes.push(alice, bruno, chloe);
-  const [atelier, banc, vieux, neuf, clos] = ["Atelier", "Banc", "Vieux", "Neuf", "Clos"].map((nom) => nouveauProjet({ nom }));
-  vieux.archive = true;
-  clos.archive = true;
-  planning.projets.push(atelier, banc, vieux, neuf, clos);
-  /** @param {{ titre: string, [champ: string]: any }} champs */
-  const tache = (champs) => {
-    const t = nouvelleTache({ projet: atelier.id, ...champs });
-    planning.taches.push(t);
-    return t;
-  };
-  const t = {
-    retardAlice: tache({ titre: "r1", personne: alice.id, placement: placementJour("2026-03-10"), duree_h: 4, echeance: "2026-03-10" }),
-    enCours: tache({ titre: "c", personne: alice.id, placement: placementJour("2026-03-10"), duree_h: 6, statut: "en_cours" }),
-    bloquee: tache({ titre: "b", personne: bruno.id, placement: placementSemaine("2026-03-09"), duree_h: 3, statut: "bloque", echeance: "2026-03-01" }),
-    sansPersonne: tache({ titre: "s", projet: banc.id, duree_h: 2, echeance: "2026-03-05" }),
-    aTemps: tache({ titre: "f1", projet: banc.id, personne: alice.id, duree_h: 1, statut: "fait", statut_depuis: "2026-03-06", echeance: "2026-03-06" }),
-    enRetardFaite: tache({ titre: "f2", projet: banc.id, personne: bruno.id, duree_h: 2, statut: "fait", statut_depuis: "2026-03-07", echeance: "2026-03-06" }),
-    sansStatutDepuis: tache({ titre: "f3", projet: banc.id, personne: bruno.id, statut: "fait", echeance: "2026-03-06" }),
-    projetClos: tache({ titre: "a", projet: clos.id, personne: alice.id }),
-    semaineSuivante: tache({ titre: "n", personne: bruno.id, placement: placementJour("2026-03-16"), duree_h: 5 }),
-    retardBruno: tache({ titre: "r2", projet: banc.id, personne: bruno.id, placement: placementJour("2026-03-02"), duree_h: 1, echeance: "2026-03-02" }),
-  };
-  return { planning, alice, bruno, chloe, atelier, banc, vieux, neuf, clos, t };
+  const { planning, personnes, projets, taches } = planningEssai({
+    personnes: { alice: { nom: "Alice Martin" }, bruno: { nom: "Bruno Durand" }, chloe: { nom: "Chloé Garcia", archivee: true } },
+    projets: {
+      atelier: { nom: "Atelier" },
+      banc: { nom: "Banc" },
+      vieux: { nom: "Vieux", archive: true },
+      neuf: { nom: "Neuf" },
+      clos: { nom: "Clos", archive: true },
+    },
+    taches: {
+      retardAlice: { titre: "r1", qui: "alice", jour: "2026-03-10", duree_h: 4, echeance: "2026-03-10" },
+      enCours: { titre: "c", qui: "alice", jour: "2026-03-10", duree_h: 6, statut: "en_cours" },
+      bloquee: { titre: "b", qui: "bruno", semaine: "2026-03-09", duree_h: 3, statut: "bloque", echeance: "2026-03-01" },
+      sansPersonne: { titre: "s", projet: "banc", duree_h: 2, echeance: "2026-03-05" },
+      aTemps: { titre: "f1", projet: "banc", qui: "alice", duree_h: 1, statut: "fait", statut_depuis: "2026-03-06", echeance: "2026-03-06" },
+      enRetardFaite: { titre: "f2", projet: "banc", qui: "bruno", duree_h: 2, statut: "fait", statut_depuis: "2026-03-07", echeance: "2026-03-06" },
+      sansStatutDepuis: { titre: "f3", projet: "banc", qui: "bruno", statut: "fait", echeance: "2026-03-06" },
+      projetClos: { titre: "a", projet: "clos", qui: "alice" },
+      semaineSuivante: { titre: "n", qui: "bruno", jour: "2026-03-16", duree_h: 5 },
+      retardBruno: { titre: "r2", projet: "banc", qui: "bruno", jour: "2026-03-02", duree_h: 1, echeance: "2026-03-02" },
+    },
+  });
+  const { alice, bruno, chloe } = personnes;
+  const { atelier, banc, vieux, neuf, clos } = projets;
+  return { planning, alice, bruno, chloe, atelier, banc, vieux, neuf, clos, t: taches };
 }
