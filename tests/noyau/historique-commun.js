@@ -1,16 +1,9 @@
 // Fixture and invariant checks shared by the tests of the history and of the
 // editing operations.
 import assert from "node:assert/strict";
-import {
-  planningVide,
-  nouvellePersonne,
-  nouveauProjet,
-  nouvelleTache,
-  placementJour,
-  placementSemaine,
-} from "../../interface/noyau/modele.js";
 import { validerPlanning, ecrirePlanning } from "../../interface/noyau/validation.js";
 import { Historique } from "../../interface/noyau/historique.js";
+import { planningEssai } from "../commun/planning.js";
 
 /**
  * A small valid planning around the week of Monday 2026-03-09: Alice has
@@ -20,20 +13,17 @@ import { Historique } from "../../interface/noyau/historique.js";
  * @returns {any}
  */
 export function fixture() {
-  const p = planningVide("Équipe essais");
-  const alice = nouvellePersonne({ nom: "Alice Martin" });
-  const bruno = nouvellePersonne({ nom: "Bruno Petit" });
-  const banc = nouveauProjet({ nom: "Banc moteur" });
-  const vide = nouveauProjet({ nom: "Vide" });
-  banc.champs = { [p.champs_projet[0].id]: "Alice" };
-  const jour = placementJour("2026-03-10");
-  const preparer = nouvelleTache({ titre: "Préparer", projet: banc.id, personne: alice.id, placement: jour, ordre: 0, duree_h: 7 });
-  const essai = nouvelleTache({ titre: "Essai", projet: banc.id, personne: alice.id, placement: placementSemaine("2026-03-09") });
-  essai.dependances = [preparer.id];
-  const rapport = nouvelleTache({ titre: "Rapport", projet: banc.id, personne: alice.id, placement: jour, ordre: 1 });
-  p.personnes = [alice, bruno];
-  p.projets = [banc, vide];
-  p.taches = [preparer, essai, rapport];
+  const { planning: p, projets } = planningEssai({
+    nom: "Équipe essais",
+    personnes: { alice: { nom: "Alice Martin" }, bruno: { nom: "Bruno Petit" } },
+    projets: { banc: { nom: "Banc moteur" }, vide: { nom: "Vide" } },
+    taches: {
+      preparer: { titre: "Préparer", qui: "alice", jour: "2026-03-10", ordre: 0, duree_h: 7 },
+      essai: { titre: "Essai", qui: "alice", semaine: "2026-03-09", deps: ["preparer"] },
+      rapport: { titre: "Rapport", qui: "alice", jour: "2026-03-10", ordre: 1 },
+    },
+  });
+  projets.banc.champs = { [p.champs_projet[0].id]: "Alice" };
   p.reunions = [{ id: "r-0123456789abcdef", nom: "Point du lundi", date: "2026-03-09", heure: "09:30", taches: [] }];
   assert.equal(validerPlanning(p).ok, true);
   return p;
