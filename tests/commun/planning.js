@@ -17,7 +17,9 @@ import {
 /**
  * A valid identifier spelling a short name: the prefix, "-", the name in
  * lower-case letters and digits (accents dropped, so "Chloé" reads "chloe"),
- * padded with "0" to the identifier length.
+ * padded with "0" to the identifier length. Names that differ only past
+ * the 16th character or by trailing zeros ("t1", "t10") spell the same one,
+ * which the builder refuses: number a series with a fixed width ("t01").
  * @param {string} prefixe "p", "j", "t", "r" or "c"
  * @param {string} cle
  * @returns {string}
