@@ -118,7 +118,11 @@ TEST(OrdonnanceurTest, UnDialogueOuvertNeBloquePasLesAutresCommandes) {
     ordonnanceur.soumettre({"choisir", nullptr}, reponses.pour("choisir"));
     dialogueFini.get_future().wait();
   }
-  EXPECT_EQ(reponses.recues(), (std::vector<std::string>{"choisir=null", "ouvrir=\"choisi\""}));
+  // The two answers come from two threads: "choisir" releases the dialog
+  // before its own answer is sent, so either may arrive first.
+  auto recues = reponses.recues();
+  std::sort(recues.begin(), recues.end());
+  EXPECT_EQ(recues, (std::vector<std::string>{"choisir=null", "ouvrir=\"choisi\""}));
 }
 
 TEST(OrdonnanceurTest, ChaqueAppelRecoitUneReponseMemeEnEchec) {
