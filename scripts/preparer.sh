@@ -9,6 +9,7 @@ paquets=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev
   libgtest-dev googletest
   xvfb xauth webkit2gtk-driver python3-xlib
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 command -v node >/dev/null 2>&1 || paquets+=(nodejs)
 command -v npm >/dev/null 2>&1 || paquets+=(npm)
