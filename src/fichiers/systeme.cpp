@@ -27,7 +27,12 @@ ssize_t Systeme::lire(int fd, void* tampon, size_t taille) { return ::read(fd, t
 ssize_t Systeme::ecrire(int fd, const void* tampon, size_t taille) { return ::write(fd, tampon, taille); }
 int Systeme::synchroniser(int fd) { return ::fsync(fd); }
 int Systeme::fermer(int fd) { return ::close(fd); }
+int Systeme::changerMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int Systeme::etatOuvert(int fd, struct stat* infos) { return ::fstat(fd, infos); }
 int Systeme::renommer(const char* source, const char* cible) { return ::rename(source, cible); }
+int Systeme::lier(const char* source, const char* cible) {
+  return ::linkat(AT_FDCWD, source, AT_FDCWD, cible, AT_SYMLINK_FOLLOW);
+}
 int Systeme::supprimer(const char* chemin) { return ::unlink(chemin); }
 int Systeme::creerDossier(const char* chemin, mode_t mode) { return ::mkdir(chemin, mode); }
 int Systeme::etat(const char* chemin, struct stat* infos) { return ::stat(chemin, infos); }

@@ -38,7 +38,10 @@ class Systeme {
   virtual ssize_t ecrire(int fd, const void* tampon, size_t taille);       // write
   virtual int synchroniser(int fd);                                        // fsync
   virtual int fermer(int fd);                                              // close
+  virtual int changerMode(int fd, mode_t mode);                            // fchmod
+  virtual int etatOuvert(int fd, struct stat* infos);                      // fstat
   virtual int renommer(const char* source, const char* cible);             // rename
+  virtual int lier(const char* source, const char* cible);  // linkat(AT_FDCWD, …, AT_FDCWD, …, AT_SYMLINK_FOLLOW)
   virtual int supprimer(const char* chemin);                               // unlink
   virtual int creerDossier(const char* chemin, mode_t mode);               // mkdir
   virtual int etat(const char* chemin, struct stat* infos);                // stat (links followed)

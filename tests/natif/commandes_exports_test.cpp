@@ -179,7 +179,7 @@ TEST_F(CommandesExportsTest, PageParPersonneInterrompue) {
   std::filesystem::create_directories(dossier);
   repondre(dossier);
   const nlohmann::json pages = {page("Anne", "1"), page("anne", "2"), page("Bruno", "3")};
-  essais::Panne panne(essais::Panne::Appel::ouvrir, ENOSPC, "anne (2).html.tmp");
+  essais::Panne panne(essais::Panne::Appel::lier, ENOSPC, "anne (2).html");
   Reponse reponse;
   {
     SubstitutionSysteme substitution(panne);

@@ -51,6 +51,25 @@ inline std::string lireFichier(const std::filesystem::path& chemin) {
   return tout.str();
 }
 
+// The permission bits of a file (links followed).
+inline mode_t permissions(const std::filesystem::path& chemin) {
+  struct stat infos {};
+  if (::stat(chemin.c_str(), &infos) != 0) throw std::runtime_error("stat a échoué : " + chemin.string());
+  return infos.st_mode & 07777;
+}
+
+// Sets the process's creation mask for the lifetime of the object.
+class MasqueCreation {
+ public:
+  explicit MasqueCreation(mode_t masque) : avant_(::umask(masque)) {}
+  ~MasqueCreation() { ::umask(avant_); }
+  MasqueCreation(const MasqueCreation&) = delete;
+  MasqueCreation& operator=(const MasqueCreation&) = delete;
+
+ private:
+  mode_t avant_;
+};
+
 // The names in a folder, sorted.
 inline std::vector<std::string> entrees(const std::filesystem::path& dossier) {
   std::vector<std::string> noms;
@@ -94,7 +113,7 @@ class DossierTemporaire : public ::testing::Test {
 // fsync of an atomic write: the one of the folder.
 class PanneAuRang : public Systeme {
  public:
-  enum class Appel { ouvrir, ecrire, synchroniser, fermer, renommer, etat };
+  enum class Appel { ouvrir, ecrire, synchroniser, fermer, renommer, etat, changerMode, lier };
 
   PanneAuRang(Appel appel, int rang, int numero) : appel_(appel), rang_(rang), numero_(numero) {}
 
@@ -116,6 +135,12 @@ class PanneAuRang : public Systeme {
   }
   int etat(const char* chemin, struct stat* infos) override {
     return frappe(Appel::etat) ? -1 : Systeme::etat(chemin, infos);
+  }
+  int changerMode(int fd, mode_t mode) override {
+    return frappe(Appel::changerMode) ? -1 : Systeme::changerMode(fd, mode);
+  }
+  int lier(const char* source, const char* cible) override {
+    return frappe(Appel::lier) ? -1 : Systeme::lier(source, cible);
   }
 
  private:

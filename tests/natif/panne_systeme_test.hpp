@@ -12,7 +12,19 @@ namespace tessel::essais {
 // that contain a given text; every other call goes to the system.
 class Panne : public Systeme {
  public:
-  enum class Appel { creerDossier, ouvrir, ecrire, synchroniser, renommer, ouvrirDossier, lireDossier, supprimer };
+  enum class Appel {
+    creerDossier,
+    ouvrir,
+    etatOuvert,
+    changerMode,
+    ecrire,
+    synchroniser,
+    lier,
+    renommer,
+    ouvrirDossier,
+    lireDossier,
+    supprimer
+  };
 
   Panne(Appel appel, int numero, std::string motif = {}) : appel_(appel), numero_(numero), motif_(std::move(motif)) {}
 
@@ -24,11 +36,20 @@ class Panne : public Systeme {
   int ouvrir(const char* chemin, int drapeaux, mode_t mode) override {
     return touche(Appel::ouvrir, chemin) ? echec() : Systeme::ouvrir(chemin, drapeaux, mode);
   }
+  int etatOuvert(int fd, struct stat* infos) override {
+    return touche(Appel::etatOuvert, nullptr) ? echec() : Systeme::etatOuvert(fd, infos);
+  }
+  int changerMode(int fd, mode_t mode) override {
+    return touche(Appel::changerMode, nullptr) ? echec() : Systeme::changerMode(fd, mode);
+  }
   ssize_t ecrire(int fd, const void* tampon, size_t taille) override {
     return touche(Appel::ecrire, nullptr) ? echec() : Systeme::ecrire(fd, tampon, taille);
   }
   int synchroniser(int fd) override {
     return touche(Appel::synchroniser, nullptr) ? echec() : Systeme::synchroniser(fd);
+  }
+  int lier(const char* source, const char* cible) override {
+    return touche(Appel::lier, cible) ? echec() : Systeme::lier(source, cible);
   }
   int renommer(const char* source, const char* cible) override {
     return touche(Appel::renommer, cible) ? echec() : Systeme::renommer(source, cible);

@@ -328,9 +328,10 @@ TEST_F(SauvegardesDisqueTest, PannesDUneCopieLaissentLePlanningIntact) {
   const std::vector<Cas> cas = {
       {"création du dossier", Panne::Appel::creerDossier, EACCES, ""},
       {"lecture du planning", Panne::Appel::ouvrir, EACCES, ""},
-      {"ouverture de la copie", Panne::Appel::ouvrir, EROFS, ".tmp"},
+      {"ouverture de la copie", Panne::Appel::ouvrir, EROFS, ".sauvegardes"},
       {"écriture de la copie", Panne::Appel::ecrire, ENOSPC, ""},
       {"mise sur disque", Panne::Appel::synchroniser, EIO, ""},
+      {"nom de la copie", Panne::Appel::lier, ENOSPC, ""},
       {"renommage", Panne::Appel::renommer, EXDEV, ""},
       {"ouverture du dossier pour l'élagage", Panne::Appel::ouvrirDossier, EMFILE, ""},
       {"lecture du dossier pour l'élagage", Panne::Appel::lireDossier, EIO, ""},
