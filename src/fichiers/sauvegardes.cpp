@@ -29,10 +29,12 @@ bool aLaForme(std::string_view texte, std::string_view modele) {
 
 struct Contenu {
   std::string octets;
+  mode_t mode = 0;
   std::optional<std::string> erreur;
 };
 
-// The whole file, however large: a backup must hold all of the planning.
+// The whole file, however large: a backup must hold all of the planning. Its
+// permissions come along, so that a copy is no more readable than its source.
 Contenu lireEntierement(const std::filesystem::path& chemin) {
   Contenu contenu;
   const int fd = systeme().ouvrir(chemin.c_str(), O_RDONLY | O_CLOEXEC, 0);
@@ -40,6 +42,13 @@ Contenu lireEntierement(const std::filesystem::path& chemin) {
     contenu.erreur = descriptionErreur(errno);
     return contenu;
   }
+  struct stat infos {};
+  if (systeme().etatOuvert(fd, &infos) != 0) {
+    contenu.erreur = descriptionErreur(errno);
+    systeme().fermer(fd);
+    return contenu;
+  }
+  contenu.mode = infos.st_mode & 0777;
   char tampon[65536];
   for (;;) {
     const ssize_t lus = systeme().lire(fd, tampon, sizeof tampon);
@@ -201,7 +210,7 @@ std::optional<std::string> faireCopie(const std::filesystem::path& planning, con
 
   const Contenu contenu = lireEntierement(planning);
   if (contenu.erreur) return contenu.erreur;
-  if (auto erreur = ecrireAtomiquement(dossier / nom, contenu.octets)) return erreur;
+  if (auto erreur = ecrireAtomiquement(dossier / nom, contenu.octets, contenu.mode)) return erreur;
 
   ListeCopies liste = listerCopies(planning);
   if (liste.erreur) return liste.erreur;

@@ -170,6 +170,27 @@ TEST_F(SauvegardesDisqueTest, DossierCreeAvecLesDroitsDuMasque) {
   EXPECT_EQ(infos.st_mode & 0777, 0750u);
 }
 
+// A private planning stays private after a save, and so do its copies, whatever
+// the creation mask would give a new file.
+TEST_F(SauvegardesDisqueTest, LesCopiesGardentLesPermissionsDuPlanning) {
+  for (const mode_t mode : {0600u, 0640u, 0664u}) {
+    SCOPED_TRACE(mode);
+    std::filesystem::remove_all(dossier());
+    ecrireFichier(planning(), "avant");
+    std::filesystem::permissions(planning(), std::filesystem::perms(mode));
+    {
+      essais_fichiers::MasqueCreation masque(022);
+      ASSERT_EQ(enregistrer("après", "2024-05-13_09"), std::nullopt);
+      ASSERT_EQ(copieAvantRestauration(planning(), "2024-05-13_09-30-12"), std::nullopt);
+    }
+    EXPECT_EQ(essais_fichiers::permissions(planning()), mode);
+    ASSERT_EQ(copies().size(), 3u);
+    for (const std::string& copie : copies()) {
+      EXPECT_EQ(essais_fichiers::permissions(dossier() / copie), mode) << copie;
+    }
+  }
+}
+
 TEST_F(SauvegardesDisqueTest, PlanningAbsentSansCopie) {
   ASSERT_EQ(enregistrer("v1", "2024-05-13_09"), std::nullopt);
   EXPECT_FALSE(std::filesystem::exists(dossier()));
@@ -328,7 +349,9 @@ TEST_F(SauvegardesDisqueTest, PannesDUneCopieLaissentLePlanningIntact) {
   const std::vector<Cas> cas = {
       {"création du dossier", Panne::Appel::creerDossier, EACCES, ""},
       {"lecture du planning", Panne::Appel::ouvrir, EACCES, ""},
+      {"permissions du planning", Panne::Appel::etatOuvert, EIO, ""},
       {"ouverture de la copie", Panne::Appel::ouvrir, EROFS, ".sauvegardes"},
+      {"permissions de la copie", Panne::Appel::changerMode, EPERM, ""},
       {"écriture de la copie", Panne::Appel::ecrire, ENOSPC, ""},
       {"mise sur disque", Panne::Appel::synchroniser, EIO, ""},
       {"nom de la copie", Panne::Appel::lier, ENOSPC, ""},
