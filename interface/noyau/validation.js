@@ -91,8 +91,11 @@ const ESPACE_AUX_BORDS = new RegExp(`^${ESPACE}|${ESPACE}$`);
 const SIMPLE = /^[\x20-\x7e\u00a0-\u02ff]*$/;
 const SURROGAT = /[\ud800-\udfff]/;
 
-/** @param {string} s length in code points (an unpaired surrogate counts as one) */
-function longueur(s) {
+/**
+ * @param {string} s
+ * @returns {number} its length in code points (an unpaired surrogate counts as one)
+ */
+export function longueur(s) {
   if (!SURROGAT.test(s)) return s.length;
   let n = 0;
   for (const _ of s) n++;
