@@ -1,0 +1,337 @@
+// One task drawn as a post-it, the continuation strip of a task spread over
+// several days in the calculated mode, a person's avatar, the load gauge of a
+// day or week and the hours total of a project cell, all from the render
+// context. Colours are worked in HSL: a project colour (pastel) is the paper
+// as it is, a person colour (dark) is turned into a pale paper; the top band
+// is the same hue, a little more saturated and darker.
+import { t, centiemes } from "../i18n/i18n.js";
+import { el, classes } from "./dom.js";
+import { court, dateLongue, heuresTexte, jourTexte, nombreTexte } from "./textes.js";
+
+/**
+ * @typedef {import("./contexte.js").Contexte} Contexte
+ * @typedef {import("./disposition.js").Suite} Suite
+ * @typedef {import("../noyau/charge.js").Bilan} Bilan
+ * @typedef {{ h: number, s: number, l: number }} Tsl hue in degrees, saturation and lightness from 0 to 1
+ * @typedef {object} OptionsPostit
+ * @property {boolean} [compact] one line, no labels (bands, to-plan cells, in hand)
+ * @property {boolean} [jour] show the planned day
+ * @property {boolean} [qui] the person's initials instead of the project code
+ * @property {boolean} [projetVisible] the project's name above the title
+ * @property {boolean} [attente] the task waits for an unfinished dependency
+ */
+
+/** The paper of a task whose colour is unknown. */
+export const PAPIER_NEUTRE = /** @type {Readonly<Tsl>} */ (Object.freeze({ h: 40, s: 0.18, l: 0.9 }));
+
+const SYMBOLES_PRIORITE = /** @type {Readonly<Record<string, string>>} */ ({ haute: "▲", moyenne: "●", basse: "▼" });
+const SYMBOLES_STATUT = /** @type {Readonly<Record<string, string>>} */ ({ en_cours: "◔", bloque: "⛔", fait: "✓" });
+const ETIQUETTES_MONTREES = 3;
+
+/**
+ * A "#rrggbb" colour in HSL.
+ * @param {string} couleur
+ * @returns {Tsl}
+ */
+export function tsl(couleur) {
+  const [r, g, b] = [1, 3, 5].map((i) => parseInt(couleur.slice(i, i + 2), 16) / 255);
+  const max = Math.max(r, g, b);
+  const min = Math.min(r, g, b);
+  const l = (max + min) / 2;
+  if (max === min) return { h: 0, s: 0, l };
+  const d = max - min;
+  const s = l > 0.5 ? d / (2 - max - min) : d / (max + min);
+  let h;
+  if (max === r) h = (g - b) / d + (g < b ? 6 : 0);
+  else if (max === g) h = (b - r) / d + 2;
+  else h = (r - g) / d + 4;
+  return { h: h * 60, s, l };
+}
+
+/**
+ * @param {Tsl} c
+ * @returns {string} "hsl(H S% L%)", whole numbers
+ */
+export function tslCss({ h, s, l }) {
+  // Percentages through the decimal rounding, so that a half goes up even
+  // where binary floating point lands just under it.
+  return `hsl(${Math.round(h)} ${centiemes(s)}% ${centiemes(l)}%)`;
+}
+
+/**
+ * @param {Tsl} papier
+ * @returns {Tsl} the top band of that paper
+ */
+function bande({ h, s, l }) {
+  return { h, s: Math.min(1, s + 0.1), l: Math.max(0, l - 0.13) };
+}
+
+/**
+ * @param {string} couleur a person colour
+ * @returns {Tsl} its pale paper
+ */
+function papierPersonne(couleur) {
+  const { h, s } = tsl(couleur);
+  return { h, s: Math.min(0.62, s + 0.1), l: 0.84 };
+}
+
+/**
+ * The paper of a task: its person's pale paper when the context colours by
+ * person (neutral without a known person), else its project's colour.
+ * @param {Contexte} ctx
+ * @param {any} tache
+ * @returns {Tsl}
+ */
+export function papierDe(ctx, tache) {
+  if (ctx.couleurPar === "personne") {
+    const personne = tache.personne === null ? undefined : ctx.personnes.get(tache.personne);
+    return personne === undefined ? PAPIER_NEUTRE : papierPersonne(personne.couleur);
+  }
+  const projet = ctx.projets.get(tache.projet);
+  return projet === undefined ? PAPIER_NEUTRE : tsl(projet.couleur);
+}
+
+/**
+ * @param {Contexte} ctx
+ * @param {any} tache
+ * @returns {string} the task's paper as CSS colour text
+ */
+export function papierCss(ctx, tache) {
+  return tslCss(papierDe(ctx, tache));
+}
+
+/**
+ * @param {Contexte} ctx
+ * @param {any} tache
+ * @returns {string} the top band of the task's paper as CSS colour text
+ */
+export function bandePapierCss(ctx, tache) {
+  return tslCss(bande(papierDe(ctx, tache)));
+}
+
+/**
+ * @param {string} couleur "#rrggbb"
+ * @returns {string} the top band derived from that colour, as CSS text
+ */
+export function bandeDe(couleur) {
+  return tslCss(bande(tsl(couleur)));
+}
+
+/**
+ * @param {string} couleur a person colour "#rrggbb"
+ * @returns {string} its pale paper as CSS text
+ */
+export function papierPersonneCss(couleur) {
+  return tslCss(papierPersonne(couleur));
+}
+
+/**
+ * A fixed small tilt per task, so that the wall looks hand-placed and never
+ * moves between displays.
+ * @param {string} id the task identifier
+ * @returns {number} degrees: one of −1.2, −0.8 … 1.2
+ */
+export function rotation(id) {
+  let h = 0;
+  for (let i = 0; i < id.length; i++) h = (Math.imul(h, 31) + id.charCodeAt(i)) >>> 0;
+  // Whole tenths, so that 0.4 × 3 reads 1.2 and not 1.2000000000000002.
+  return (((h % 7) - 3) * 4) / 10;
+}
+
+/**
+ * @param {Contexte} ctx
+ * @param {any} tache
+ * @returns {Record<string, string>} the paper and band custom properties
+ */
+function couleurs(ctx, tache) {
+  const papier = papierDe(ctx, tache);
+  return { "--papier": tslCss(papier), "--bande-papier": tslCss(bande(papier)) };
+}
+
+/**
+ * @param {string[] | undefined} mots
+ * @returns {HTMLElement | null} the change marker pill
+ */
+function repere(mots) {
+  if (mots === undefined || mots.length === 0) return null;
+  const texte = mots.length === 1 ? mots[0] : `${mots[0]} +${mots.length - 1}`;
+  return el("span", { class: "repere", title: t("postit.depuisReunion", { liste: mots.join(", ") }), texte });
+}
+
+/**
+ * @param {string[]} etiquettes
+ * @returns {HTMLElement | null} the first labels and a count of the others
+ */
+function rangeeEtiquettes(etiquettes) {
+  if (etiquettes.length === 0) return null;
+  const reste = etiquettes.length - ETIQUETTES_MONTREES;
+  return el(
+    "div",
+    { class: "postit-etiquettes", title: etiquettes.join(", ") },
+    etiquettes.slice(0, ETIQUETTES_MONTREES).map((e) => el("span", { class: "postit-etiquette", texte: e })),
+    reste > 0 && el("span", { class: "plus", texte: `+${reste}` }),
+  );
+}
+
+/**
+ * The footer: initials or project code, priority, duration, status,
+ * dependencies, planned day and deadline.
+ * @param {Contexte} ctx
+ * @param {any} tache
+ * @param {OptionsPostit} options
+ * @returns {HTMLElement}
+ */
+function pied(ctx, tache, { qui = false, jour = false, attente = false }) {
+  const projet = ctx.projets.get(tache.projet);
+  const personne = tache.personne === null ? undefined : ctx.personnes.get(tache.personne);
+  const prio = SYMBOLES_PRIORITE[tache.priorite];
+  const statut = SYMBOLES_STATUT[tache.statut];
+  const nbDeps = tache.dependances.length;
+  return el(
+    "div",
+    { class: "postit-pied" },
+    qui && personne !== undefined && avatar(personne, "postit-qui"),
+    prio !== undefined && el("span", { class: classes("prio", tache.priorite), title: t(`postit.priorite.${tache.priorite}`), texte: prio }),
+    !qui &&
+      projet !== undefined &&
+      el("span", { class: classes("code", ctx.couleurPar === "personne" && "code-projet"), title: projet.nom, texte: projet.code }),
+    tache.duree_h === null
+      ? el("span", { class: "sans-duree", title: t("alerte.sansDuree"), texte: "? h" })
+      : el("span", { class: "duree", texte: heuresTexte(tache.duree_h) }),
+    statut !== undefined && el("span", { class: "statut", title: t(`statut.${tache.statut}`), texte: statut }),
+    nbDeps > 0 &&
+      el("span", {
+        class: classes("lien-dep", attente && "attente"),
+        title: t(attente ? "postit.enAttenteDe" : "postit.dependDe", { n: nbDeps }),
+        texte: attente ? `⛓ ${t("postit.enAttente")}` : "⛓",
+      }),
+    jour &&
+      tache.placement?.type === "jour" &&
+      el("span", { class: "jour-prevu", title: t("postit.jourPrevu"), texte: jourTexte(tache.placement.date) }),
+    tache.echeance !== null &&
+      el("span", { class: "echeance", title: t("postit.echeance", { d: dateLongue(tache.echeance) }), texte: `⏳ ${court(tache.echeance)}` }),
+  );
+}
+
+/**
+ * The post-it of a task.
+ * @param {Contexte} ctx
+ * @param {any} tache
+ * @param {OptionsPostit} [options]
+ * @returns {HTMLElement}
+ */
+export function postit(ctx, tache, options = {}) {
+  const { compact = false, projetVisible = false } = options;
+  const projet = ctx.projets.get(tache.projet);
+  const alertes = ctx.alertesDe(tache.id);
+  const mots = ctx.reperes?.get(tache.id);
+  const change = mots !== undefined && mots.length > 0;
+  return el(
+    "div",
+    {
+      class: classes(
+        "postit",
+        tache.statut === "fait" && "fait",
+        tache.statut === "bloque" && "bloque",
+        compact && "compact",
+        ctx.selection === tache.id && "selection",
+        ctx.evidence?.tache === tache.id && "evidence",
+        ctx.recherche?.trouvees.has(tache.id) === true && "trouvee",
+        change && "change",
+      ),
+      tabindex: "0",
+      role: "button",
+      "aria-label": `${tache.titre}, ${projet?.nom ?? ""}`,
+      "data-id": tache.id,
+      title: alertes.length > 0 && alertes.map((a) => ctx.texteAlerte(a)).join("\n"),
+      style: { ...couleurs(ctx, tache), "--rot": `${rotation(tache.id)}deg` },
+    },
+    repere(mots),
+    projetVisible && projet !== undefined && el("div", { class: "postit-proj", texte: projet.nom }),
+    el("div", { class: "postit-titre", texte: tache.titre }),
+    !compact && rangeeEtiquettes(tache.etiquettes),
+    pied(ctx, tache, options),
+    alertes.length > 0 &&
+      el("span", {
+        class: "badge",
+        "aria-label": t("postit.nbAlertes", { n: alertes.length }),
+        texte: alertes.length === 1 ? "!" : String(alertes.length),
+      }),
+  );
+}
+
+/**
+ * The strip of a later calculated part of a task; it opens the task's sheet
+ * and cannot be dragged (the post-it on the first day moves the task).
+ * @param {Contexte} ctx
+ * @param {Suite} suite
+ * @returns {HTMLElement}
+ */
+export function morceau(ctx, { t: tache, rang, nb, heures }) {
+  const h = heuresTexte(heures);
+  return el(
+    "div",
+    {
+      class: classes(
+        "morceau",
+        tache.statut === "fait" && "fait",
+        ctx.selection === tache.id && "selection",
+        ctx.evidence?.tache === tache.id && "evidence",
+      ),
+      "data-action": "voir-fiche",
+      "data-valeur": tache.id,
+      role: "button",
+      tabindex: "0",
+      title: t("postit.morceauTitre", { titre: tache.titre, rang, nb, h }),
+      style: couleurs(ctx, tache),
+    },
+    el("span", { class: "morceau-titre", texte: tache.titre }),
+    el("span", { class: "morceau-part", texte: t("postit.morceau", { rang, nb, h }) }),
+  );
+}
+
+/**
+ * A round badge with the person's initials.
+ * @param {{ nom: string, initiales: string, couleur: string }} personne
+ * @param {string} [classe]
+ * @returns {HTMLElement}
+ */
+export function avatar(personne, classe = "avatar") {
+  return el("span", { class: classe, title: personne.nom, texte: personne.initiales, style: { background: personne.couleur } });
+}
+
+/**
+ * The load gauge of a day or week. It only informs: nothing is refused
+ * because of it. An empty one (no capacity, no hours) keeps its place hidden.
+ * @param {Bilan} charge
+ * @param {string} [libelle] placed before the bar
+ * @returns {HTMLElement}
+ */
+export function jauge({ heures, capacite, surcharge }, libelle) {
+  const remplissage = capacite > 0 ? Math.min(100, (heures / capacite) * 100) : heures > 0 ? 100 : 0;
+  return el(
+    "div",
+    {
+      class: classes("jauge", surcharge && "surcharge", capacite === 0 && heures === 0 && "vide"),
+      title: t("postit.charge", { h: heuresTexte(heures), cap: heuresTexte(capacite) }),
+    },
+    libelle !== undefined && el("span", { class: "jauge-libelle", texte: libelle }),
+    el("div", { class: "jauge-barre" }, el("div", { style: { width: `${remplissage}%` } })),
+    el("span", { class: "jauge-texte", texte: `${nombreTexte(heures)}/${nombreTexte(capacite)} h` }),
+  );
+}
+
+/**
+ * The hours total of a project cell; hidden, keeping its place, at 0.
+ * @param {number} heures
+ * @param {string} [libelle]
+ * @returns {HTMLElement}
+ */
+export function total(heures, libelle) {
+  return el(
+    "div",
+    { class: classes("total", heures === 0 && "vide"), title: t("postit.heuresPrevues") },
+    libelle !== undefined && el("span", { class: "total-libelle", texte: libelle }),
+    el("span", { class: "total-heures", texte: `Σ ${heuresTexte(heures)}` }),
+  );
+}
