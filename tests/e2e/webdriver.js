@@ -79,6 +79,7 @@ export async function dossierTemporaire() {
  * @property {() => Promise<string>} titre
  * @property {(css: string) => Promise<string>} trouver an element's reference
  * @property {(element: string) => Promise<string>} texte
+ * @property {() => Promise<string>} capture a screenshot of the window, PNG in Base64
  * @property {() => number[]} processus pids of the processes the driver started
  * @property {(() => Promise<void>)} fermer ends the session and the driver, removes the temporary home
  *   unless it was given by the caller
@@ -156,6 +157,7 @@ export async function ouvrirSession(options = {}) {
     titre: () => requete("GET", `/session/${id}/title`),
     trouver: async (css) => (await requete("POST", `/session/${id}/element`, { using: "css selector", value: css }))[ELEMENT],
     texte: (element) => requete("GET", `/session/${id}/element/${element}/text`),
+    capture: () => requete("GET", `/session/${id}/screenshot`),
     processus: () => descendants(pilote.pid ?? 0),
     fermer,
   };
