@@ -1,0 +1,573 @@
+// The planning grid: the Team, Person and Project views in the day and week
+// scales, rebuilt whole from the render context at every display. It attaches
+// no handler: each cell carries its drop target (`data-cible`, `data-ligne`,
+// `data-date`, `data-debut`) for the drag gestures, and the clickable row
+// heads a `data-action` for the controller.
+//
+// The grid is one CSS grid; its column template is a custom property. In the
+// day scale a row takes two grid rows, the band of "in the week" tasks above
+// its seven day cells, the row head (and the to-plan cell) spanning both; the
+// stylesheet's spans let the grid place every cell in document order.
+import { t } from "../i18n/i18n.js";
+import { ajouterJours, debutSemaine, indisponibilite, jourSemaine, reglagesEffectifs } from "../noyau/calendrier.js";
+import { el, classes } from "./dom.js";
+import { colonnesDe, indisponibiliteEquipe } from "./disposition.js";
+import { avatar, jauge, morceau, postit, total } from "./postit.js";
+import { rendreTableau } from "./tableau.js";
+import { heuresTexte, intervalle, jourTexte, joursTravaillesTexte, moisCourt, nombreTexte, numeroSemaine } from "./textes.js";
+
+/**
+ * @typedef {import("./contexte.js").Contexte} Contexte
+ * @typedef {import("./disposition.js").Suite} Suite
+ * @typedef {import("./disposition.js").IndexCalcule} IndexCalcule
+ * @typedef {import("./postit.js").OptionsPostit} OptionsPostit
+ * @typedef {object} Periode what every row of one display shares
+ * @property {"jour" | "semaine"} echelle
+ * @property {string[]} colonnes days, or week starts
+ * @property {string} debut first displayed day
+ * @property {string} fin last displayed day
+ * @property {Set<string>} evidence keys of the highlighted cells (`cleCase`)
+ */
+
+const PISTE_REPOS = "minmax(5.5rem, 0.45fr)";
+const PISTE_JOUR = "minmax(11rem, 1fr)";
+const PISTE_SEMAINE = "minmax(16rem, 1fr)";
+const TYPES_RETARD = new Set(["ECHEANCE_DEPASSEE", "APRES_ECHEANCE"]);
+
+/**
+ * @param {string} cible "jour", "bande", "semaine" or "afaire"
+ * @param {string} ligne row key
+ * @param {string} [date] day or week start
+ * @returns {string} the key of one cell, for the highlighted set
+ */
+const cleCase = (cible, ligne, date = "") => `${cible}|${ligne}|${date}`;
+
+/**
+ * @param {Contexte} ctx
+ * @param {string} debut a week start
+ * @returns {boolean} today lies within the week
+ */
+const semaineCourante = (ctx, debut) => ctx.jour >= debut && ctx.jour <= ajouterJours(debut, 6);
+
+/**
+ * The cells that the highlighted alert points at: for a task, where it was
+ * placed (its to-plan cell when it has no placement), on its own row only;
+ * for an overload, the person's day, band or week.
+ * @param {Contexte} ctx
+ * @param {"jour" | "semaine"} echelle
+ * @returns {Set<string>}
+ */
+function casesEnEvidence(ctx, echelle) {
+  /** @type {Set<string>} */
+  const cles = new Set();
+  const ev = ctx.evidence;
+  if (ev === null) return cles;
+  const premier = ctx.planning.reglages.premier_jour_semaine;
+  if (ev.tache !== undefined) {
+    const tache = ctx.taches.get(ev.tache);
+    if (tache === undefined) return cles;
+    if (tache.placement === null) return cles.add(cleCase("afaire", tache.projet));
+    const ligne = ctx.affichage.vue === "projet" ? tache.projet : tache.personne;
+    const p = tache.placement;
+    if (echelle === "semaine") cles.add(cleCase("semaine", ligne, p.type === "jour" ? debutSemaine(p.date, premier) : p.debut));
+    else if (p.type === "jour") cles.add(cleCase("jour", ligne, p.date));
+    else cles.add(cleCase("bande", ligne, p.debut));
+    return cles;
+  }
+  if (ev.personne === undefined) return cles;
+  if (ev.date !== undefined) {
+    cles.add(echelle === "jour" ? cleCase("jour", ev.personne, ev.date) : cleCase("semaine", ev.personne, debutSemaine(ev.date, premier)));
+  } else if (ev.debut !== undefined) {
+    cles.add(cleCase(echelle === "jour" ? "bande" : "semaine", ev.personne, ev.debut));
+  }
+  return cles;
+}
+
+/**
+ * The post-its and continuations of a cell, in the index's order.
+ * @param {Contexte} ctx
+ * @param {string} classe "case-postits" or "bande-postits"
+ * @param {readonly any[]} taches
+ * @param {readonly Suite[]} suites
+ * @param {OptionsPostit} options
+ * @returns {HTMLElement}
+ */
+function contenu(ctx, classe, taches, suites, options) {
+  return el(
+    "div",
+    { class: classe },
+    taches.map((tache) => postit(ctx, tache, options)),
+    suites.map((suite) => morceau(ctx, suite)),
+  );
+}
+
+/**
+ * @param {Contexte} ctx
+ * @returns {IndexCalcule | null} the calculated index, when the calculated mode is shown
+ */
+const indexCalcule = (ctx) => (ctx.calcul === null ? null : /** @type {IndexCalcule} */ (ctx.index));
+
+/**
+ * @param {string} texte
+ * @returns {HTMLElement}
+ */
+const etiquetteIndispo = (texte) => el("span", { class: "etiquette-indispo", texte });
+
+// ---------------------------------------------------------------------------
+// Header row
+
+/**
+ * @param {Contexte} ctx
+ * @param {string} vue
+ * @param {Periode} periode
+ * @returns {import("./dom.js").ListeEnfants}
+ */
+function ligneEntete(ctx, vue, periode) {
+  const coin = { projet: "grille.coinProjets", personne: "grille.coinPersonne" }[vue] ?? "grille.coinEquipe";
+  return [
+    el("div", { class: "entete entete-coin", texte: t(coin) }),
+    vue === "projet" && el("div", { class: "entete entete-afaire", texte: t("grille.aPlanifier") }),
+    ...periode.colonnes.map((d) => {
+      if (periode.echelle === "semaine") {
+        return el(
+          "div",
+          { class: classes("entete", semaineCourante(ctx, d) && "aujourdhui") },
+          el("div", { class: "entete-titre", texte: t("grille.semaine", { n: numeroSemaine(d) }) }),
+          el("div", { class: "entete-detail", texte: intervalle(d, ajouterJours(d, 6)) }),
+        );
+      }
+      const indispo = indisponibiliteEquipe(ctx.planning, d);
+      const detail = d === ctx.jour ? t("grille.aujourdhui") : indispo?.type === "ferie" ? indispo.nom : moisCourt(d);
+      return el(
+        "div",
+        { class: classes("entete", d === ctx.jour && "aujourdhui", indispo !== null && "repos") },
+        el("div", { class: "entete-titre", texte: jourTexte(d) }),
+        el("div", { class: "entete-detail", texte: detail }),
+      );
+    }),
+  ];
+}
+
+// ---------------------------------------------------------------------------
+// Person rows
+
+/**
+ * @param {any} personne
+ * @param {boolean} cliquable the Team view opens the person's view
+ * @param {"jour" | "semaine"} echelle
+ * @param {any} planning
+ * @returns {HTMLElement}
+ */
+function tetePersonne(personne, cliquable, echelle, planning) {
+  const reglages = reglagesEffectifs(planning, personne);
+  return el(
+    "div",
+    {
+      class: classes("ligne-tete", echelle === "semaine" && "seule", cliquable && "cliquable"),
+      "data-action": cliquable && "voir-personne",
+      "data-ligne": cliquable && personne.id,
+      title: cliquable && t("grille.voirVue", { nom: personne.nom }),
+    },
+    avatar(personne),
+    el(
+      "div",
+      { class: "ligne-texte" },
+      el("div", { class: "ligne-nom", texte: personne.nom }),
+      el("div", {
+        class: "ligne-info",
+        texte: t("grille.infoPersonne", { h: heuresTexte(reglages.heures_par_jour), jours: joursTravaillesTexte(reglages.jours_travailles) }),
+      }),
+    ),
+  );
+}
+
+/**
+ * @param {any} indispo the person's unavailability that day (calendar)
+ * @param {string} date
+ * @returns {string} the label of an unavailable day
+ */
+function texteIndispo(indispo, date) {
+  if (indispo.type === "ferie") return t("grille.ferie", { nom: indispo.nom });
+  if (indispo.type === "repos") return t(jourSemaine(date) >= 6 ? "grille.weekend" : "grille.nonTravaille");
+  if (indispo.demi_journee === "matin") return t("grille.absentMatin");
+  if (indispo.demi_journee === "apres_midi") return t("grille.absentApresMidi");
+  return "Absent";
+}
+
+/**
+ * @param {Contexte} ctx
+ * @param {any} personne
+ * @param {string} date
+ * @param {Periode} periode
+ * @returns {HTMLElement}
+ */
+function caseJourPersonne(ctx, personne, date, periode) {
+  const indispo = indisponibilite(ctx.planning, personne, date);
+  const calcule = indexCalcule(ctx);
+  return el(
+    "div",
+    {
+      class: classes(
+        "case",
+        indispo !== null && (indispo.partielle ? "demi" : "indispo"),
+        date === ctx.jour && "aujourdhui",
+        periode.evidence.has(cleCase("jour", personne.id, date)) && "evidence",
+      ),
+      "data-cible": "jour",
+      "data-ligne": personne.id,
+      "data-date": date,
+    },
+    indispo !== null && etiquetteIndispo(texteIndispo(indispo, date)),
+    contenu(ctx, "case-postits", ctx.index.jour(personne.id, date), calcule?.suites(personne.id, date) ?? [], {}),
+    jauge(ctx.charge.jour(personne.id, date)),
+  );
+}
+
+/**
+ * The labels of a person's week: absence days (a half day counts one half)
+ * and the person's holidays; rest days are not labelled.
+ * @param {Contexte} ctx
+ * @param {any} personne
+ * @param {string} debut
+ * @returns {HTMLElement[]}
+ */
+function etiquettesSemaine(ctx, personne, debut) {
+  let absences = 0;
+  /** @type {string[]} */
+  const feries = [];
+  for (let i = 0; i < 7; i++) {
+    const date = ajouterJours(debut, i);
+    const indispo = indisponibilite(ctx.planning, personne, date);
+    if (indispo?.type === "absence") absences += indispo.partielle ? 0.5 : 1;
+    else if (indispo?.type === "ferie") feries.push(jourTexte(date));
+  }
+  /** @type {HTMLElement[]} */
+  const etiquettes = [];
+  if (absences > 0) etiquettes.push(etiquetteIndispo(t("grille.absentJours", { n: nombreTexte(absences) })));
+  if (feries.length > 0) etiquettes.push(etiquetteIndispo(t("grille.ferie", { nom: feries.join(", ") })));
+  return etiquettes;
+}
+
+/**
+ * @param {Contexte} ctx
+ * @param {any} personne
+ * @param {boolean} cliquable
+ * @param {Periode} periode
+ * @returns {HTMLElement[]} the head and cells of a person's row
+ */
+function lignePersonne(ctx, personne, cliquable, periode) {
+  const id = personne.id;
+  const tete = tetePersonne(personne, cliquable, periode.echelle, ctx.planning);
+  const calcule = indexCalcule(ctx);
+  if (periode.echelle === "semaine") {
+    return [
+      tete,
+      ...periode.colonnes.map((debut) =>
+        el(
+          "div",
+          {
+            class: classes("case", semaineCourante(ctx, debut) && "aujourdhui", periode.evidence.has(cleCase("semaine", id, debut)) && "evidence"),
+            "data-cible": "semaine",
+            "data-ligne": id,
+            "data-debut": debut,
+          },
+          etiquettesSemaine(ctx, personne, debut),
+          contenu(ctx, "case-postits", ctx.index.semaine(id, debut), calcule?.suitesSemaine(id, debut) ?? [], { jour: true }),
+          jauge(ctx.charge.semaine(id, debut)),
+        ),
+      ),
+    ];
+  }
+  const debut = periode.debut;
+  return [
+    tete,
+    el(
+      "div",
+      {
+        class: classes("bande", periode.evidence.has(cleCase("bande", id, debut)) && "evidence"),
+        "data-cible": "bande",
+        "data-ligne": id,
+        "data-debut": debut,
+      },
+      el("span", { class: "bande-titre", texte: t("grille.dansSemaine") }),
+      contenu(ctx, "bande-postits", ctx.index.bande(id, debut), [], { compact: true }),
+      jauge(ctx.charge.semaine(id, debut), t("barre.semaine")),
+    ),
+    ...periode.colonnes.map((date) => caseJourPersonne(ctx, personne, date, periode)),
+  ];
+}
+
+// ---------------------------------------------------------------------------
+// Project rows
+
+/**
+ * Per project, the tasks whose entered placement starts within the period,
+ * whatever the display filter or mode: their number and hours.
+ * @param {any} planning
+ * @param {Periode} periode
+ * @returns {Map<string, { n: number, heures: number }>}
+ */
+function tachesSurPeriode(planning, periode) {
+  /** @type {Map<string, { n: number, heures: number }>} */
+  const parProjet = new Map();
+  for (const tache of planning.taches) {
+    if (tache.placement === null) continue;
+    const d = tache.placement.type === "jour" ? tache.placement.date : tache.placement.debut;
+    if (d < periode.debut || d > periode.fin) continue;
+    const somme = parProjet.get(tache.projet);
+    if (somme === undefined) parProjet.set(tache.projet, { n: 1, heures: tache.duree_h ?? 0 });
+    else {
+      somme.n++;
+      somme.heures += tache.duree_h ?? 0;
+    }
+  }
+  return parProjet;
+}
+
+/**
+ * Hours of a project cell: the durations of its tasks, or in the calculated
+ * mode the hours laid within the cell's days by its tasks and continuations
+ * (a task whose post-it stands on an earlier day counts too).
+ * @param {Contexte} ctx
+ * @param {readonly any[]} taches
+ * @param {readonly Suite[]} suites
+ * @param {string} de first day of the cell
+ * @param {string} a last day of the cell
+ * @returns {number}
+ */
+function heuresCase(ctx, taches, suites, de, a) {
+  let somme = 0;
+  if (ctx.calcul === null) {
+    for (const tache of taches) somme += tache.duree_h ?? 0;
+    return somme;
+  }
+  const vues = new Set([...taches, ...suites.map((s) => s.t)]);
+  for (const tache of vues) {
+    for (const part of ctx.calcul.taches.get(tache.id)?.parts ?? []) {
+      if (part.date >= de && part.date <= a) somme += part.heures;
+    }
+  }
+  return somme;
+}
+
+/**
+ * @param {any} planning
+ * @returns {any | undefined} the project field shown at the head of the rows
+ */
+const champEnTete = (planning) => planning.champs_projet.find((/** @type {any} */ c) => c.entete && c.visible);
+
+/**
+ * @param {any} projet
+ * @param {any} champ the field shown at the head of the rows, if any
+ * @param {{ n: number, heures: number }} surPeriode
+ * @param {"jour" | "semaine"} echelle
+ * @returns {HTMLElement}
+ */
+function teteProjet(projet, champ, surPeriode, echelle) {
+  const valeur = champ === undefined ? "" : projet.champs[champ.id] ?? "";
+  return el(
+    "div",
+    { class: classes("ligne-tete", echelle === "semaine" && "seule", projet.archive && "inactif") },
+    el("span", { class: "pastille-projet", texte: projet.code, style: { background: projet.couleur } }),
+    el(
+      "div",
+      { class: "ligne-texte" },
+      el("div", { class: "ligne-nom", texte: projet.archive ? t("grille.inactif", { nom: projet.nom }) : projet.nom }),
+      valeur !== "" && el("div", { class: "ligne-champ", title: champ.nom, texte: champ.nom + t("ponct.deuxPoints") + valeur }),
+      el("div", { class: "ligne-info", texte: t("grille.infoProjet", { n: surPeriode.n, h: heuresTexte(surPeriode.heures) }) }),
+    ),
+  );
+}
+
+/**
+ * @param {Contexte} ctx
+ * @param {any} projet
+ * @param {{ n: number, heures: number }} surPeriode
+ * @param {Periode} periode
+ * @returns {HTMLElement[]} the head and cells of a project's row
+ */
+function ligneProjet(ctx, projet, surPeriode, periode) {
+  const id = projet.id;
+  const calcule = indexCalcule(ctx);
+  const qui = { qui: true };
+  /** @param {string} debut @returns {[readonly any[], readonly Suite[], number]} */
+  const semaine = (debut) => {
+    const taches = ctx.index.semaine(id, debut);
+    const suites = calcule?.suitesSemaine(id, debut) ?? [];
+    return [taches, suites, heuresCase(ctx, taches, suites, debut, ajouterJours(debut, 6))];
+  };
+  const afaire = el(
+    "div",
+    {
+      class: classes("case", "case-afaire", periode.echelle === "semaine" && "seule", periode.evidence.has(cleCase("afaire", id)) && "evidence"),
+      "data-cible": "afaire",
+      "data-ligne": id,
+    },
+    contenu(ctx, "case-postits", ctx.index.afaire(id), [], { compact: true, qui: true }),
+  );
+  const tete = teteProjet(projet, champEnTete(ctx.planning), surPeriode, periode.echelle);
+  if (periode.echelle === "semaine") {
+    return [
+      tete,
+      afaire,
+      ...periode.colonnes.map((debut) => {
+        const [taches, suites, heures] = semaine(debut);
+        return el(
+          "div",
+          {
+            class: classes("case", semaineCourante(ctx, debut) && "aujourdhui", periode.evidence.has(cleCase("semaine", id, debut)) && "evidence"),
+            "data-cible": "semaine",
+            "data-ligne": id,
+            "data-debut": debut,
+          },
+          contenu(ctx, "case-postits", taches, suites, { jour: true, qui: true }),
+          total(heures),
+        );
+      }),
+    ];
+  }
+  const debut = periode.debut;
+  return [
+    tete,
+    afaire,
+    el(
+      "div",
+      {
+        class: classes("bande", periode.evidence.has(cleCase("bande", id, debut)) && "evidence"),
+        "data-cible": "bande",
+        "data-ligne": id,
+        "data-debut": debut,
+      },
+      el("span", { class: "bande-titre", texte: t("grille.dansSemaine") }),
+      contenu(ctx, "bande-postits", ctx.index.bande(id, debut), [], { compact: true, qui: true }),
+      total(semaine(debut)[2], t("barre.semaine")),
+    ),
+    ...periode.colonnes.map((date) => {
+      const indispo = indisponibiliteEquipe(ctx.planning, date);
+      const taches = ctx.index.jour(id, date);
+      const suites = calcule?.suites(id, date) ?? [];
+      return el(
+        "div",
+        {
+          class: classes(
+            "case",
+            indispo !== null && "indispo",
+            date === ctx.jour && "aujourdhui",
+            periode.evidence.has(cleCase("jour", id, date)) && "evidence",
+          ),
+          "data-cible": "jour",
+          "data-ligne": id,
+          "data-date": date,
+        },
+        indispo?.type === "ferie" && etiquetteIndispo(t("grille.ferie", { nom: indispo.nom })),
+        contenu(ctx, "case-postits", taches, suites, qui),
+        total(heuresCase(ctx, taches, suites, date, date)),
+      );
+    }),
+  ];
+}
+
+// ---------------------------------------------------------------------------
+// The grid
+
+/**
+ * @param {Contexte} ctx
+ * @param {string} vue
+ * @returns {string} the message of a grid without rows
+ */
+function messageVide(ctx, vue) {
+  const lecture = ctx.lectureSeule === true;
+  if (vue !== "projet") return t(lecture ? "grille.aucunePersonne" : "grille.aucunePersonneAide");
+  if (ctx.planning.projets.some((/** @type {any} */ j) => !j.archive)) return t("grille.aucunProjetSel");
+  return t(lecture ? "grille.aucunProjet" : "grille.aucunProjetAide");
+}
+
+/**
+ * The board's content: the dashboard when it is shown, else the grid of
+ * the Team, Person or Project view.
+ * @param {Contexte} ctx
+ * @returns {HTMLElement}
+ */
+export function rendreGrille(ctx) {
+  if (ctx.affichage.tableau) return rendreTableau(/** @type {any} */ (ctx));
+  const { vue: demandee, debut } = ctx.affichage;
+  const vue = demandee === "projet" || demandee === "personne" ? demandee : "equipe";
+  const echelle = ctx.affichage.echelle === "jour" ? "jour" : "semaine";
+  const colonnes = colonnesDe(echelle, debut);
+  const fin = ajouterJours(colonnes[colonnes.length - 1], echelle === "jour" ? 0 : 6);
+  /** @type {Periode} */
+  const periode = { echelle, colonnes, debut, fin, evidence: casesEnEvidence(ctx, echelle) };
+
+  /** @type {HTMLElement[]} */
+  let lignes = [];
+  if (vue === "projet") {
+    const surPeriode = tachesSurPeriode(ctx.planning, periode);
+    const filtre = ctx.affichage.projets;
+    for (const projet of ctx.planning.projets) {
+      const compte = surPeriode.get(projet.id) ?? { n: 0, heures: 0 };
+      if ((filtre !== null && !filtre.has(projet.id)) || (projet.archive && compte.n === 0)) continue;
+      lignes.push(...ligneProjet(ctx, projet, compte, periode));
+    }
+  } else {
+    const personnes =
+      vue === "personne"
+        ? [ctx.personnes.get(ctx.affichage.personneVue ?? "")].filter((p) => p !== undefined)
+        : ctx.planning.personnes.filter((/** @type {any} */ p) => !p.archivee);
+    for (const personne of personnes) lignes.push(...lignePersonne(ctx, personne, vue === "equipe", periode));
+  }
+  if (lignes.length === 0) lignes = [el("div", { class: "aide vide-grille", texte: messageVide(ctx, vue) })];
+
+  const pistes =
+    echelle === "jour"
+      ? colonnes.map((d) => (indisponibiliteEquipe(ctx.planning, d)?.type === "repos" ? PISTE_REPOS : PISTE_JOUR))
+      : colonnes.map(() => PISTE_SEMAINE);
+  const tetes = vue === "projet" ? ["var(--col-tete)", "var(--col-afaire)"] : ["var(--col-tete)"];
+  return el(
+    "div",
+    { class: classes("grille", echelle, `vue-${vue}`), style: { "--modele": [...tetes, ...pistes].join(" ") } },
+    ligneEntete(ctx, vue, periode),
+    lignes,
+  );
+}
+
+// ---------------------------------------------------------------------------
+// Person view summary
+
+/**
+ * @param {string} valeur
+ * @param {string} nom
+ * @param {boolean} [danger]
+ * @returns {HTMLElement}
+ */
+const tuile = (valeur, nom, danger = false) =>
+  el("div", { class: classes("tuile", danger && "danger") }, el("span", { class: "tuile-valeur", texte: valeur }), el("span", { class: "tuile-nom", texte: nom }));
+
+/**
+ * The summary above the Person view: this week's load, open and late tasks,
+ * the next deadline and the absences to come, over the whole planning
+ * whatever the project filter.
+ * @param {Contexte} ctx
+ * @param {any} personne
+ * @returns {HTMLElement}
+ */
+export function rendreResume(ctx, personne) {
+  const semaine = ctx.charge.semaine(personne.id, debutSemaine(ctx.jour, ctx.planning.reglages.premier_jour_semaine));
+  const ouvertes = ctx.planning.taches.filter((/** @type {any} */ x) => x.personne === personne.id && x.statut !== "fait");
+  const enRetard = ouvertes.filter((x) => ctx.alertesDe(x.id).some((a) => TYPES_RETARD.has(a.code))).length;
+  let prochaine = null;
+  for (const x of ouvertes) {
+    if (x.echeance !== null && x.echeance >= ctx.jour && (prochaine === null || x.echeance < prochaine.echeance)) prochaine = x;
+  }
+  const absences = personne.absences.filter((/** @type {any} */ a) => a.fin >= ctx.jour).length;
+  return el(
+    "div",
+    { class: "resume" },
+    tuile(`${nombreTexte(semaine.heures)} / ${nombreTexte(semaine.capacite)} h`, t("grille.tuile.charge"), semaine.surcharge),
+    tuile(String(ouvertes.length), t("grille.tuile.aFaire")),
+    tuile(String(enRetard), t("grille.tuile.retard"), enRetard > 0),
+    prochaine === null
+      ? tuile("—", t("grille.tuile.aucuneEcheance"))
+      : tuile(jourTexte(prochaine.echeance), t("grille.tuile.prochaine", { titre: prochaine.titre })),
+    tuile(String(absences), t("grille.tuile.absences")),
+  );
+}
