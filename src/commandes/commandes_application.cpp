@@ -10,6 +10,7 @@ void libererFichierCourant(Etat& etat) {
   if (!etat.fichier_courant) return;
   const std::filesystem::path fichier = std::move(*etat.fichier_courant);
   etat.fichier_courant.reset();
+  etat.identite_courante.reset();
   libererVerrou(fichier);
 }
 

@@ -2,11 +2,14 @@
 
 #include "fichiers/dossiers.hpp"
 #include "fichiers/ecriture.hpp"
+#include "fichiers/identite.hpp"
 #include "fichiers/lecture.hpp"
 #include "fichiers/noms.hpp"
 #include "fichiers/sauvegardes.hpp"
 #include "fichiers/systeme.hpp"
 #include "fichiers/verrous.hpp"
+
+#include <cerrno>
 
 namespace tessel {
 namespace {
@@ -14,6 +17,16 @@ namespace {
 constexpr std::uintmax_t LIMITE_PLANNING = 20971520;
 constexpr const char* REFUS_TAILLE = "planning trop volumineux (plus de 20 Mo)";
 constexpr const char* NOM_MEMOIRE = "dernier_fichier.txt";
+
+// The refusal of a save over a planning changed on disk since this process
+// last read or wrote it. An error, not a result: a caller that does not know
+// this refusal then takes it for the failure it is, never for a save (read as
+// a file name, a result would report a save that wrote nothing). The error
+// text is this fixed first line, a line end, then the JSON object
+// {"contenu": text on disk, "empreinte": its SHA-256 in hexadecimal}: JSON,
+// because an error text crosses the bridge as a C string, which a NUL in the
+// file would cut short.
+constexpr const char* REFUS_MODIFIE_AILLEURS = "planning modifié ailleurs : rien n'a été écrit";
 
 const FiltreFichiers FILTRE_PLANNINGS{"Planning Tessel'", {"tessel"}};
 
@@ -23,16 +36,25 @@ void memoriserDernierFichier(const std::filesystem::path& planning) { ecrireMemo
 // Makes `planning` the current file: releases the previous lock, takes the
 // new one and remembers it. The caller holds the process mutex, so the current
 // file and its lock change together.
-void adopter(Etat& etat, const std::filesystem::path& planning) {
+void adopter(Etat& etat, const std::filesystem::path& planning, std::optional<IdentiteTexte> identite) {
   if (etat.fichier_courant) libererVerrou(*etat.fichier_courant);
   prendreVerrou(planning);
   memoriserDernierFichier(planning);
   etat.fichier_courant = planning;
+  etat.identite_courante = std::move(identite);
+}
+
+// Records `identite` as the text on disk of `planning`, unless another file
+// became the current one meanwhile.
+void retenirIdentite(Etat& etat, const std::filesystem::path& planning, IdentiteTexte identite) {
+  std::lock_guard garde(etat.mutex);
+  if (etat.fichier_courant == planning) etat.identite_courante = std::move(identite);
 }
 
 // Reads `planning` for an opening and makes it the pending one.
 Reponse preparerOuverture(Etat& etat, const std::filesystem::path& planning) {
-  Lecture lecture = lireTexteBorne(planning, LIMITE_PLANNING);
+  LectureIdentifiee lue = lireTexteIdentifie(planning, LIMITE_PLANNING);
+  Lecture& lecture = lue.lecture;
   if (!lecture.reussie) return Reponse::echec(lecture.erreur);
   const auto verrou = inspecterVerrou(planning);
   nlohmann::ordered_json ouverture = {
@@ -43,6 +65,7 @@ Reponse preparerOuverture(Etat& etat, const std::filesystem::path& planning) {
   {
     std::lock_guard garde(etat.mutex);
     etat.ouverture_en_attente = planning;
+    etat.identite_en_attente = lue.identite;
   }
   return Reponse::resultat(std::move(ouverture));
 }
@@ -70,31 +93,79 @@ Reponse confirmerOuverture(Etat& etat, bool demonstration) {
   std::lock_guard garde(etat.mutex);
   if (!etat.ouverture_en_attente) return Reponse::echec("aucune ouverture en cours");
   const std::filesystem::path planning = std::move(*etat.ouverture_en_attente);
+  std::optional<IdentiteTexte> identite = std::move(etat.identite_en_attente);
   etat.ouverture_en_attente.reset();
+  etat.identite_en_attente.reset();
   memoriserDossier(SorteDossier::plannings, planning);
   if (demonstration) {
     // Nothing is ever written to a demonstration file: neither locked nor
     // remembered, and no current file.
     if (etat.fichier_courant) libererVerrou(*etat.fichier_courant);
     etat.fichier_courant.reset();
+    etat.identite_courante.reset();
   } else {
-    adopter(etat, planning);
+    adopter(etat, planning, std::move(identite));
   }
   return Reponse::resultat();
 }
 
-Reponse enregistrer(Etat& etat, const std::string& contenu, const std::string& horodatage) {
+// Whether the planning on disk still holds the text that a save replaces:
+// the text last read or written (`connue`), or, when the caller names it by
+// its digest (`remplace`), a text it was given by an earlier refusal. Answers
+// the refusal or the error that stops the save, or std::nullopt to go on. A
+// file that only got a new time keeps its content: its new identity is
+// recorded. A file gone from the disk is written again, as before.
+std::optional<Reponse> verifierDisque(Etat& etat, const std::filesystem::path& planning,
+                                      const std::optional<IdentiteTexte>& connue,
+                                      const std::optional<std::string>& remplace) {
+  if (!connue && !remplace) return std::nullopt;  // nothing known to compare with
+  struct stat infos {};
+  if (systeme().etat(planning.c_str(), &infos) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    // The text of a save whose copies cannot see the file either.
+    return Reponse::echec("copie de sauvegarde impossible : " + descriptionErreur(errno));
+  }
+  // A named text is always compared by content: the file may have come back
+  // to the known one, which the caller's text no longer replaces.
+  if (!remplace && connue->metadonnees == metadonneesDe(infos)) return std::nullopt;
+  LectureIdentifiee lue = lireTexteIdentifie(planning, LIMITE_PLANNING);
+  if (!lue.lecture.reussie) return Reponse::echec("enregistrement impossible : " + lue.lecture.erreur);
+  const std::string empreinte = enHexadecimal(lue.identite.empreinte);
+  if (empreinte == (remplace ? *remplace : enHexadecimal(connue->empreinte))) {
+    retenirIdentite(etat, planning, std::move(lue.identite));
+    return std::nullopt;
+  }
+  const nlohmann::ordered_json sur_disque = {{"contenu", std::move(lue.lecture.contenu)}, {"empreinte", empreinte}};
+  return Reponse::echec(std::string(REFUS_MODIFIE_AILLEURS) + "\n" + sur_disque.dump());
+}
+
+Reponse enregistrer(Etat& etat, const std::string& contenu, const std::string& horodatage,
+                    const std::optional<std::string>& remplace) {
   if (contenu.size() > LIMITE_PLANNING) return Reponse::echec(REFUS_TAILLE);
-  const auto planning = fichierCourant(etat);
+  std::optional<std::filesystem::path> planning;
+  std::optional<IdentiteTexte> connue;
+  {
+    std::lock_guard garde(etat.mutex);
+    planning = etat.fichier_courant;
+    connue = etat.identite_courante;
+  }
   if (!planning) return Reponse::echec("aucun fichier ouvert : utilisez « Enregistrer sous… »");
   if (!estHorodatageHeure(horodatage)) return Reponse::echec("copie de sauvegarde impossible : horodatage invalide");
+  if (auto refus = verifierDisque(etat, *planning, connue, remplace)) return std::move(*refus);
   // The copies skip a planning that is gone from the disk, but a planning
   // whose state cannot be read stops the save: overwriting it without its
   // copies would lose the only record of the previous content.
   if (auto erreur = copiesAvantEnregistrement(*planning, horodatage)) {
     return Reponse::echec("copie de sauvegarde impossible : " + *erreur);
   }
-  if (auto erreur = ecrireAtomiquement(*planning, contenu)) return Reponse::echec("enregistrement impossible : " + *erreur);
+  if (auto erreur = ecrireAtomiquement(*planning, contenu)) {
+    // A failure after the rename (the folder's flush) leaves our text in
+    // place: known as ours, it is not refused as someone else's next time.
+    LectureIdentifiee lue = lireTexteIdentifie(*planning, LIMITE_PLANNING);
+    if (lue.lecture.reussie && lue.lecture.contenu == contenu) retenirIdentite(etat, *planning, std::move(lue.identite));
+    return Reponse::echec("enregistrement impossible : " + *erreur);
+  }
+  retenirIdentite(etat, *planning, identiteEcrite(*planning, contenu));
   return Reponse::resultat(nomDeFichier(*planning));
 }
 
@@ -113,9 +184,10 @@ Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, const std::string& con
                           " » existe déjà ; choisissez ce nom dans la fenêtre d'enregistrement pour le remplacer");
   }
   if (auto erreur = ecrireAtomiquement(planning, contenu)) return Reponse::echec("enregistrement impossible : " + *erreur);
+  IdentiteTexte identite = identiteEcrite(planning, contenu);
   {
     std::lock_guard garde(etat.mutex);
-    adopter(etat, planning);
+    adopter(etat, planning, std::move(identite));
     memoriserDossier(SorteDossier::plannings, planning);
   }
   return Reponse::resultat(nomDeFichier(planning));
@@ -138,8 +210,17 @@ void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogue
   repartiteur.ajouter("enregistrer",
                       {{{"contenu", TypeArgument::texte}, {"horodatage", TypeArgument::texte}}, false,
                        [&etat](const nlohmann::json& a) {
+                         // Optional, so the dispatcher does not check it: the
+                         // digest of a refused text that `contenu` replaces.
+                         std::optional<std::string> remplace;
+                         if (const auto valeur = a.find("remplace"); valeur != a.end() && !valeur->is_null()) {
+                           if (!valeur->is_string()) {
+                             return Reponse::echec("enregistrer : l'argument « remplace » doit être un texte");
+                           }
+                           remplace = valeur->get<std::string>();
+                         }
                          return enregistrer(etat, a.at("contenu").get_ref<const std::string&>(),
-                                            a.at("horodatage").get_ref<const std::string&>());
+                                            a.at("horodatage").get_ref<const std::string&>(), remplace);
                        }});
   repartiteur.ajouter("enregistrer_sous",
                       {{{"contenu", TypeArgument::texte}, {"nomPropose", TypeArgument::texte}}, true,

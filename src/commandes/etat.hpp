@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fichiers/identite.hpp"
+
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -12,7 +14,12 @@ namespace tessel {
 struct Etat {
   std::mutex mutex;
   std::optional<std::filesystem::path> fichier_courant;
+  // The text last read from or written to `fichier_courant`: a save over a
+  // file that no longer holds it is refused.
+  std::optional<IdentiteTexte> identite_courante;
   std::optional<std::filesystem::path> ouverture_en_attente;
+  // The text read by the pending opening, adopted with it.
+  std::optional<IdentiteTexte> identite_en_attente;
   bool fermeture_demandee = false;
 };
 

@@ -1,9 +1,12 @@
 #include "commandes/dialogues_scriptes.hpp"
 #include "commandes/groupes.hpp"
+#include "fichiers/empreinte.hpp"
 #include "fichiers/systeme.hpp"
 #include "fichiers/verrous.hpp"
 #include "outils_fichiers_test.hpp"
 
+#include <chrono>
+#include <functional>
 #include <thread>
 
 namespace tessel {
@@ -18,6 +21,18 @@ using essais_fichiers::reussitAvec;
 using nlohmann::json;
 
 const std::string AUCUN_FICHIER = "aucun fichier ouvert : utilisez « Enregistrer sous… »";
+
+// "This save was refused because the file holds `surDisque`."
+::testing::AssertionResult refuseCarModifie(const Reponse& reponse, const std::string& surDisque) {
+  const nlohmann::ordered_json donnees = {{"contenu", surDisque}, {"empreinte", enHexadecimal(sha256(surDisque))}};
+  return echoueAvec(reponse, "planning modifié ailleurs : rien n'a été écrit\n" + donnees.dump());
+}
+
+// Moves the modification time of `chemin` by `decalage`, as a sync service or
+// `touch` would.
+void decalerDate(const std::filesystem::path& chemin, std::chrono::seconds decalage) {
+  std::filesystem::last_write_time(chemin, std::filesystem::last_write_time(chemin) + decalage);
+}
 
 class CommandesFichiersTest : public essais_fichiers::DossierTemporaire {
  protected:
@@ -42,6 +57,9 @@ class CommandesFichiersTest : public essais_fichiers::DossierTemporaire {
   }
   Reponse enregistrer(const std::string& contenu, const std::string& horodatage = "2024-05-13_09") {
     return appeler("enregistrer", {{"contenu", contenu}, {"horodatage", horodatage}});
+  }
+  Reponse enregistrerEnRemplacant(const std::string& contenu, const json& remplace) {
+    return appeler("enregistrer", {{"contenu", contenu}, {"horodatage", "2024-05-13_09"}, {"remplace", remplace}});
   }
   Reponse enregistrerSous(const std::optional<std::filesystem::path>& choix, const std::string& contenu,
                           const std::string& nomPropose = "Équipe") {
@@ -285,6 +303,158 @@ TEST_F(CommandesFichiersTest, EnregistrerRapporteUnEchecDEcriture) {
   EXPECT_TRUE(echoueAvec(enregistrer("après"), "enregistrement impossible : " + descriptionErreur(ENOSPC)));
   EXPECT_EQ(lireFichier(planning()), "avant");
   EXPECT_FALSE(std::filesystem::exists(plannings() / "Équipe.tessel.tmp"));
+}
+
+TEST_F(CommandesFichiersTest, EnregistrerRefuseUnFichierModifieAilleurs) {
+  struct Cas {
+    const char* nom;
+    std::function<void(const std::filesystem::path&)> modifier;
+    std::optional<std::string> surDisque;  // the refused text; none when the save goes on
+  };
+  const auto remplacer = [](const std::string& texte, std::chrono::seconds decalage) {
+    return [texte, decalage](const std::filesystem::path& p) {
+      const auto date = std::filesystem::last_write_time(p);
+      auto autre = p;
+      autre += ".autre";
+      ecrireFichier(autre, texte);
+      std::filesystem::last_write_time(autre, date + decalage);
+      std::filesystem::rename(autre, p);
+    };
+  };
+  const Cas cas[] = {
+      {"texte plus long", [](const auto& p) { ecrireFichier(p, "avant, modifié"); }, "avant, modifié"},
+      {"même taille, autre date",
+       [](const auto& p) {
+         ecrireFichier(p, "AVANT");
+         decalerDate(p, std::chrono::seconds(10));
+       },
+       "AVANT"},
+      // Replaced as a whole, as another instance or a sync service does:
+      // the same size and time do not hide the new file.
+      {"remplacé, même taille et même date", remplacer("AVANT", std::chrono::seconds(0)), "AVANT"},
+      {"remplacé par le même texte", remplacer("avant", std::chrono::seconds(5)), std::nullopt},
+      {"date seule", [](const auto& p) { decalerDate(p, std::chrono::seconds(10)); }, std::nullopt},
+      {"supprimé", [](const auto& p) { std::filesystem::remove(p); }, std::nullopt},
+  };
+  const auto copies = plannings() / "Équipe.tessel.sauvegardes";
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::filesystem::remove_all(copies);
+    ecrireFichier(planning(), "avant");
+    adopter(planning());
+    c.modifier(planning());
+    if (c.surDisque) {
+      EXPECT_TRUE(refuseCarModifie(enregistrer("après"), *c.surDisque));
+      EXPECT_EQ(lireFichier(planning()), *c.surDisque);
+      EXPECT_FALSE(std::filesystem::exists(copies));  // nothing written at all
+    } else {
+      EXPECT_TRUE(reussitAvec(enregistrer("après"), "Équipe.tessel"));
+      EXPECT_EQ(lireFichier(planning()), "après");
+    }
+    // Whatever happened, the text now on disk is known: the next save is not
+    // refused, and a change after it is.
+    if (!c.surDisque) {
+      EXPECT_TRUE(reussitAvec(enregistrer("encore"), "Équipe.tessel"));
+      ecrireFichier(planning(), "d'ailleurs");
+      EXPECT_TRUE(refuseCarModifie(enregistrer("après"), "d'ailleurs"));
+    }
+  }
+}
+
+TEST_F(CommandesFichiersTest, LeTexteConnuEstCeluiLuParLOuverture) {
+  ecrireFichier(planning(), "lu");
+  ASSERT_TRUE(ouvrir(planning()).reussie);
+  ecrireFichier(planning(), "changé avant la confirmation");
+  ASSERT_TRUE(reussitAvec(confirmer(), nullptr));
+  EXPECT_TRUE(refuseCarModifie(enregistrer("après"), "changé avant la confirmation"));
+
+  // Saved as: the text written is the known one, in the new file.
+  const auto copie = plannings() / "Copie.tessel";
+  ASSERT_TRUE(reussitAvec(enregistrerSous(copie, "v1"), "Copie.tessel"));
+  EXPECT_TRUE(reussitAvec(enregistrer("v2"), "Copie.tessel"));
+  EXPECT_TRUE(reussitAvec(enregistrer("v3"), "Copie.tessel"));
+  ecrireFichier(copie, "v3 d'ailleurs");
+  EXPECT_TRUE(refuseCarModifie(enregistrer("v4"), "v3 d'ailleurs"));
+  EXPECT_EQ(lireFichier(copie), "v3 d'ailleurs");
+
+  // A demonstration leaves no current file, hence nothing to compare.
+  ASSERT_TRUE(ouvrir(planning()).reussie);
+  ASSERT_TRUE(reussitAvec(confirmer(true), nullptr));
+  EXPECT_TRUE(echoueAvec(enregistrer("v5"), AUCUN_FICHIER));
+}
+
+TEST_F(CommandesFichiersTest, EnregistrerRemplaceLeTexteRefuseQuIlNomme) {
+  ecrireFichier(planning(), "base");
+  adopter(planning());
+  ecrireFichier(planning(), "leur version");
+  const std::string leur = enHexadecimal(sha256("leur version"));
+  // Refused again until the caller says which text it replaces: a caller
+  // that ignores the refusal never overwrites the other's work.
+  EXPECT_TRUE(refuseCarModifie(enregistrer("notre version"), "leur version"));
+  EXPECT_TRUE(refuseCarModifie(enregistrer("notre version"), "leur version"));
+  EXPECT_TRUE(refuseCarModifie(enregistrerEnRemplacant("fusion", enHexadecimal(sha256("base"))), "leur version"));
+
+  // Changed again while the merge was made: that text is refused in turn.
+  ecrireFichier(planning(), "leur deuxième version");
+  EXPECT_TRUE(refuseCarModifie(enregistrerEnRemplacant("fusion", leur), "leur deuxième version"));
+  EXPECT_TRUE(reussitAvec(enregistrerEnRemplacant("fusion", enHexadecimal(sha256("leur deuxième version"))),
+                          "Équipe.tessel"));
+  EXPECT_EQ(lireFichier(planning()), "fusion");
+  EXPECT_TRUE(reussitAvec(enregistrer("suite"), "Équipe.tessel"));  // ours now
+
+  // Named by its digest, the replaced text is compared even when the file is
+  // back to the one last written: the caller's text no longer replaces it.
+  EXPECT_TRUE(refuseCarModifie(enregistrerEnRemplacant("autre", leur), "suite"));
+  EXPECT_TRUE(reussitAvec(enregistrerEnRemplacant("recréé", nullptr), "Équipe.tessel"));  // null: not given
+  std::filesystem::remove(planning());
+  EXPECT_TRUE(reussitAvec(enregistrerEnRemplacant("après suppression", leur), "Équipe.tessel"));
+  EXPECT_EQ(lireFichier(planning()), "après suppression");
+  EXPECT_TRUE(echoueAvec(enregistrerEnRemplacant("x", 12), "enregistrer : l'argument « remplace » doit être un texte"));
+}
+
+TEST_F(CommandesFichiersTest, UnFichierModifieIlliblePourLaComparaisonNEstPasRemplace) {
+  struct Cas {
+    const char* nom;
+    std::string surDisque;
+    std::optional<PanneAuRang::Appel> panne;  // at the first such call, with EACCES
+    std::string erreur;
+  };
+  const Cas cas[] = {
+      {"ouverture refusée", "plus long que la base", PanneAuRang::Appel::ouvrir,
+       "enregistrement impossible : lecture impossible : " + descriptionErreur(EACCES)},
+      {"Windows-1252", "\xC9t\xE9 plus long", std::nullopt,
+       "enregistrement impossible : ce n'est pas un fichier texte (UTF-8)"},
+      {"plus de 20 Mio", std::string(20971521, ' '), std::nullopt,
+       "enregistrement impossible : fichier trop volumineux (20480 Ko, maximum 20480 Ko)"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ecrireFichier(planning(), "base");
+    adopter(planning());
+    ecrireFichier(planning(), c.surDisque);
+    {
+      std::optional<PanneAuRang> panne;
+      std::optional<SubstitutionSysteme> substitution;
+      if (c.panne) substitution.emplace(panne.emplace(*c.panne, 1, EACCES));
+      EXPECT_TRUE(echoueAvec(enregistrer("après"), c.erreur));
+    }
+    EXPECT_EQ(lireFichier(planning()), c.surDisque);
+    EXPECT_FALSE(std::filesystem::exists(plannings() / "Équipe.tessel.sauvegardes"));
+  }
+}
+
+TEST_F(CommandesFichiersTest, UnEchecApresLeRenommageLaisseNotreTexteConnu) {
+  ecrireFichier(planning(), "avant");
+  adopter(planning());
+  ASSERT_TRUE(reussitAvec(enregistrer("v1"), "Équipe.tessel"));  // this hour's copies now exist
+  {
+    // The second flush of the write is the folder's, after the rename.
+    PanneAuRang panne(PanneAuRang::Appel::synchroniser, 2, EIO);
+    SubstitutionSysteme substitution(panne);
+    EXPECT_TRUE(echoueAvec(enregistrer("v2"), "enregistrement impossible : " + descriptionErreur(EIO)));
+  }
+  ASSERT_EQ(lireFichier(planning()), "v2");
+  EXPECT_TRUE(reussitAvec(enregistrer("v3"), "Équipe.tessel"));
 }
 
 TEST_F(CommandesFichiersTest, EnregistrerSousProposeUnNomNettoye) {

@@ -124,8 +124,11 @@ class SauvegardesDisqueTest : public essais_fichiers::DossierTemporaire {
   const std::filesystem::path& planning() const { return planning_; }
   std::filesystem::path dossier() const { return dossierSauvegardes(planning_); }
 
-  // The save command of the current planning; its error text, if any.
+  // The save command of the current planning; its error text, if any. These
+  // tests write the planning by hand between saves: each save forgets the
+  // text last written, so that it is not refused as changed elsewhere.
   std::optional<std::string> enregistrer(const std::string& contenu, const std::string& horodatage) {
+    etat_.identite_courante.reset();
     const Reponse reponse = repartiteur_.appeler("enregistrer", {{"contenu", contenu}, {"horodatage", horodatage}});
     if (reponse.reussie) return std::nullopt;
     return reponse.erreur;
