@@ -12,7 +12,7 @@ import { mkdtemp, readFile, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { attendre, ouvrirSession } from "../tests/e2e/webdriver.js";
+import { attendre, ouvrirSession, pause } from "../tests/e2e/webdriver.js";
 import { genererPlanning } from "./generateur.js";
 
 const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..");
@@ -26,7 +26,7 @@ const DESSINER = `
   (async () => {
     const { lirePlanning } = await module("noyau/validation.js");
     const { recalerDemonstration } = await module("noyau/demonstration.js");
-    const { aujourdhui, debutSemaine } = await module("noyau/calendrier.js");
+    const { ajouterJours, aujourdhui, debutSemaine } = await module("noyau/calendrier.js");
     const { construireContexte } = await module("rendu/contexte.js");
     const { rendreGrille, rendreResume } = await module("rendu/grille.js");
     const jour = aujourdhui(new Date());
@@ -36,10 +36,16 @@ const DESSINER = `
       if (!lu.ok) throw new Error(String(lu.erreur?.message ?? lu.erreur));
       planning = recalerDemonstration(lu.planning, jour);
     }
+    const debut = debutSemaine(jour, planning.reglages.premier_jour_semaine);
+    const fin = ajouterJours(debut, 6);
+    // The Person view shows whoever has the most tasks placed this week.
+    const placees = (p) =>
+      planning.taches.filter((x) => x.personne === p.id && x.placement !== null && (x.placement.date ?? x.placement.debut) >= debut && (x.placement.date ?? x.placement.debut) <= fin).length;
+    const personne = planning.personnes.reduce((a, b) => (placees(b) > placees(a) ? b : a));
     const complet = {
       ...affichage,
-      debut: debutSemaine(jour, planning.reglages.premier_jour_semaine),
-      personneVue: affichage.vue === "personne" ? planning.personnes[0].id : null,
+      debut,
+      personneVue: affichage.vue === "personne" ? personne.id : null,
       projets: null,
     };
     let plateau = document.querySelector(".plateau");
@@ -56,7 +62,7 @@ const DESSINER = `
       const ctx = construireContexte(planning, complet, jour);
       const t1 = performance.now();
       const grille = rendreGrille(ctx);
-      const resume = complet.vue === "personne" ? rendreResume(ctx, planning.personnes[0]) : null;
+      const resume = complet.vue === "personne" ? rendreResume(ctx, personne) : null;
       const t2 = performance.now();
       plateau.replaceChildren(...[resume, grille].filter((e) => e !== null));
       plateau.getBoundingClientRect();
@@ -64,7 +70,8 @@ const DESSINER = `
       const t3 = performance.now();
       temps.push({ contexte: t1 - t0, dessin: t2 - t1, mise: t3 - t2 });
     }
-    fini({ temps, postits: plateau.querySelectorAll(".postit").length });
+    plateau.scrollTo(0, 0);
+    fini({ temps, postits: plateau.querySelectorAll(".postit").length, debordeADroite: plateau.scrollWidth > plateau.clientWidth });
   })().catch((e) => fini({ erreur: String(e && e.stack || e) }));`;
 
 /** @param {number[]} liste */
@@ -92,8 +99,18 @@ try {
     const rendu = await session.executerAsync(DESSINER, demonstration, affichage, 1);
     if (rendu.erreur) throw new Error(`${nom} : ${rendu.erreur}`);
     const fichier = join(dossier, `${nom}.png`);
+    await pause(300);
     await writeFile(fichier, await session.capture(), "base64");
     console.log(`${fichier}  (${rendu.postits} post-its)`);
+    // The columns that do not fit, scrolled into view.
+    if (rendu.debordeADroite) {
+      await session.executer("const p = document.querySelector('.plateau'); p.scrollLeft = p.scrollWidth;");
+      // The screenshot shows the last painted frame: let one be painted.
+      await pause(300);
+      const droite = join(dossier, `${nom}-droite.png`);
+      await writeFile(droite, await session.capture(), "base64");
+      console.log(droite);
+    }
   }
 
   const jour = new Date().toISOString().slice(0, 10);
