@@ -14,6 +14,7 @@ import { el, classes } from "./dom.js";
 import { colonnesDe, indisponibiliteEquipe } from "./disposition.js";
 import { avatar, jauge, morceau, postit, total } from "./postit.js";
 import { rendreTableau } from "./tableau.js";
+import { rendreKanban } from "./kanban.js";
 import { heuresTexte, intervalle, jourTexte, joursTravaillesTexte, moisCourt, nombreTexte, numeroSemaine } from "./textes.js";
 
 /**
@@ -483,13 +484,14 @@ function messageVide(ctx, vue) {
 }
 
 /**
- * The board's content: the dashboard when it is shown, else the grid of
- * the Team, Person or Project view.
+ * The board's content: the dashboard when it is shown, the Kanban view,
+ * else the grid of the Team, Person or Project view.
  * @param {Contexte} ctx
  * @returns {HTMLElement}
  */
 export function rendreGrille(ctx) {
   if (ctx.affichage.tableau) return rendreTableau(/** @type {any} */ (ctx));
+  if (ctx.affichage.vue === "kanban") return rendreKanban(ctx);
   const { vue: demandee, debut } = ctx.affichage;
   const vue = demandee === "projet" || demandee === "personne" ? demandee : "equipe";
   const echelle = ctx.affichage.echelle === "jour" ? "jour" : "semaine";

@@ -4,6 +4,7 @@ import { JSDOM } from "jsdom";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { construireContexte } from "../../interface/rendu/contexte.js";
 import { rendreKanban, STATUTS_KANBAN } from "../../interface/rendu/kanban.js";
+import { rendreGrille } from "../../interface/rendu/grille.js";
 import { planningEssai } from "../commun/planning.js";
 
 const JOUR = "2026-03-20";
@@ -145,5 +146,11 @@ describe("rendreKanban", () => {
     assert.equal(colonne(kanban, "fait").querySelector(".kanban-precision")?.textContent, "completed in the last 14 days");
     assert.equal(kanban.querySelector("img"), null);
     assert.equal(titres(kanban, "a_faire")[0], "<img src=x onerror=alert(1)>");
+  });
+
+  test("the board shows it for the Kanban view, and the dashboard above all", () => {
+    const { planning } = fixture();
+    assert.equal(rendreGrille(dessiner(planning).ctx).className, "kanban");
+    assert.equal(rendreGrille(dessiner(planning, { tableau: true }).ctx).className, "tableau");
   });
 });
