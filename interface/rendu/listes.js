@@ -68,8 +68,8 @@ export function ligneTache(ctx, tache, detail) {
       "data-action": "aller-resultat",
       "data-valeur": tache.id,
     },
-    pastille(projet?.couleur ?? "#ccc"),
-    el("span", { class: "resultat-texte" }, el("strong", { class: "resultat-titre", texte: tache.titre }), el("span", { class: "resultat-detail", texte: `${projet?.code ?? ""} · ${detail}` })),
+    pastille(projet.couleur),
+    el("span", { class: "resultat-texte" }, el("strong", { class: "resultat-titre", texte: tache.titre }), el("span", { class: "resultat-detail", texte: `${projet.code} · ${detail}` })),
   );
 }
 
