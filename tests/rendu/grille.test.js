@@ -253,6 +253,7 @@ describe("Team view, week scale", () => {
     choisirLangue("en");
     const en = grille(planning, { echelle: "semaine" });
     assert.deepEqual(etiquettes(cellule(en, "semaine", bruno, "2026-03-16")), ["Absent · 2.5 d"]);
+    assert.deepEqual(etiquettes(cellule(en, "semaine", alice, LUNDI)), ["Holiday · Thu 12"]);
     assert.deepEqual(entetes(en)[3], ["entete", "Week 14 | 30 Mar – 5 Apr"]);
   });
 });
@@ -339,6 +340,20 @@ describe("Project view", () => {
     assert.equal(semaine.querySelector(".total")?.textContent, "Σ 16 h");
     assert.deepEqual(ids(cellule(g, "semaine", projets.vieux.id, "2026-03-23")), [taches.f.id]);
     assert.equal(semaine.querySelectorAll(".jour-prevu").length, 3);
+    choisirLangue("en");
+    const en = grille(planning, { vue: "projet", echelle: "semaine" });
+    assert.equal(en.querySelector(".entete-coin")?.textContent, "Projects");
+    assert.equal(en.querySelector(".entete-afaire")?.textContent, "To schedule");
+    const tetesEn = [...en.querySelectorAll(".ligne-tete")];
+    assert.deepEqual(
+      tetesEn.map((e) => [e.querySelector(".ligne-nom")?.textContent, e.querySelector(".ligne-info")?.textContent]),
+      [
+        ["Banc moteur", "4 tasks · 16 h over the period"],
+        ["Ligne pilote", "1 task · 3 h over the period"],
+        ["Ancien (inactive)", "1 task · 2 h over the period"],
+      ],
+    );
+    assert.equal(tetesEn[0].querySelector(".ligne-champ")?.textContent, `${champ.nom}: Alice`);
   });
 
   test("calculated mode: continuations, and a day's total counts the hours laid on it", () => {

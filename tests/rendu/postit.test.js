@@ -74,6 +74,10 @@ describe("colours", () => {
     assert.equal(bandeDe("#FBE38E"), "hsl(47 100% 64%)");
     assert.equal(papierPersonneCss("#336699"), "hsl(210 60% 84%)");
     assert.equal(papierPersonneCss("#995e33"), "hsl(25 60% 84%)");
+    // Saturation and lightness stay within their bounds.
+    assert.equal(papierPersonneCss("#cc0000"), "hsl(0 62% 84%)");
+    assert.equal(bandeDe("#ff0000"), "hsl(0 100% 37%)");
+    assert.equal(bandeDe("#000000"), "hsl(0 10% 0%)");
   });
 });
 
