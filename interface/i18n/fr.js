@@ -1,7 +1,5 @@
 // The French dictionary: key → text, list of texts, or rule of the parameter record.
-// The rule helpers are hoisted functions of i18n.js that read no module state, so
-// importing them is safe even though i18n.js imports this module back.
-import { estPluriel, pluriel, remplir } from "./i18n.js";
+import { estPluriel, pluriel, remplir } from "./regles.js";
 
 /** @type {Record<string, string | string[] | ((p: Record<string, any>) => string)>} */
 export const FR = {

@@ -2,12 +2,12 @@
 //
 // The two dictionaries map a key to an entry: a text with {placeholders}, a
 // list of texts, or a rule (a function of the parameter record) for plurals,
-// agreements and optional parts. The dictionaries may import the rule helpers
-// below while this module imports them: the helpers are hoisted function
-// declarations that read no module state when a dictionary builds its rules,
-// so the import cycle is safe in either evaluation order.
+// agreements and optional parts, built with the helpers of regles.js.
+import { estPluriel, pluriel, remplir } from "./regles.js";
 import { FR } from "./fr.js";
 import { EN } from "./en.js";
+
+export { estPluriel, pluriel, remplir };
 
 /** @typedef {string | string[] | ((p: Record<string, any>) => string)} Entree */
 
@@ -15,8 +15,7 @@ import { EN } from "./en.js";
 export const LANGUES = Object.freeze(["fr", "en"]);
 
 /**
- * The dictionary of a language, read at call time: when a dictionary module is
- * evaluated first, this module runs before its dictionaries are initialised.
+ * The dictionary of a language.
  * @param {string} l
  * @returns {Record<string, Entree>}
  */
@@ -95,42 +94,6 @@ export function t(cle, p) {
   if (typeof entree === "function") return entree(parametres);
   if (typeof entree === "string") return remplir(entree, parametres);
   return entree;
-}
-
-/**
- * Replaces each {name} (letters, digits, underscores) by the parameter of
- * that name; a placeholder without parameter stays as written.
- * @param {string} texte
- * @param {Record<string, any> | null} [p]
- * @returns {string}
- */
-export function remplir(texte, p = {}) {
-  return texte.replace(/\{([\p{L}\p{Nd}_]+)\}/gu, (motif, nom) =>
-    p != null && Object.prototype.hasOwnProperty.call(p, nom) && p[nom] !== undefined ? String(p[nom]) : motif,
-  );
-}
-
-/**
- * A rule entry choosing between a singular and a plural text by the count in
- * parameter `nom` (plural above 1, so 0 takes the singular), placeholders
- * filled. The count may be a number or a number already written by `nombre`
- * ("1,5"). Example: `pluriel("{n} tâche", "{n} tâches")`.
- * @param {string} singulier
- * @param {string} plurielle
- * @param {string} [nom] name of the count parameter, "n" by default
- * @returns {(p: Record<string, any>) => string}
- */
-export function pluriel(singulier, plurielle, nom = "n") {
-  return (p = {}) => remplir(estPluriel(p?.[nom]) ? plurielle : singulier, p);
-}
-
-/**
- * Whether a count takes the plural: above 1, in either decimal writing.
- * @param {unknown} compte
- * @returns {boolean}
- */
-export function estPluriel(compte) {
-  return Number(typeof compte === "string" ? compte.replace(",", ".") : compte) > 1;
 }
 
 /**
