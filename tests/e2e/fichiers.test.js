@@ -3,6 +3,7 @@
 // what lands on the disk, what the page is told, and the refusals' exact texts.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
 import { existsSync, readFileSync } from "node:fs";
 import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
@@ -174,6 +175,25 @@ describe("un planning ouvert, enregistré, enregistré sous, puis rouvert au dé
       assert.deepEqual(await appel(commande, args), { erreur }, `${commande} ${JSON.stringify(args)}`);
     }
     assert.equal(await readFile(planning, "utf8"), courant.contenu, "rien n'est écrit");
+  });
+
+  test("un fichier modifié ailleurs n'est pas remplacé tant que l'appel ne nomme pas le texte qu'il remplace", async () => {
+    const entete = "planning modifié ailleurs : rien n'a été écrit\n";
+    // A NUL and accents: the text crosses the bridge whole.
+    const ailleurs = '{"format":"tessel","essai":"écrit ailleurs"}\u0000fin';
+    await writeFile(planning, ailleurs);
+    const args = { contenu: '{"format":"tessel","essai":"fusion"}', horodatage: "2026-12-22_11" };
+    const refus = await appel("enregistrer", args);
+    const texte = refus.erreur ?? "";
+    assert.ok(texte.startsWith(entete), JSON.stringify(refus));
+    const surDisque = JSON.parse(texte.slice(entete.length));
+    assert.deepEqual(surDisque, { contenu: ailleurs, empreinte: createHash("sha256").update(ailleurs).digest("hex") });
+    assert.deepEqual(await appel("enregistrer", args), refus, "refusé de nouveau sans « remplace »");
+    assert.equal(await readFile(planning, "utf8"), ailleurs);
+
+    assert.deepEqual(await appel("enregistrer", { ...args, remplace: surDisque.empreinte }), { resultat: "Équipe.tessel" });
+    assert.equal(await readFile(planning, "utf8"), args.contenu);
+    courant = { chemin: planning, contenu: args.contenu };
   });
 
   test("enregistrer_sous écrit au chemin choisi, en .tessel, et y déplace le verrou", async () => {
