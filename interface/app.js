@@ -1,19 +1,14 @@
-// First controller: shows the product's name and the version the native host
-// reports, and acknowledges the close request.
-import { appeler, ecouter } from "./stockage.js";
+// The interface's entry point: one controller over this page, wired to the
+// native host, started at once. `controleur` is the state every command works
+// on; `demarrage` settles when the start-up has reopened the last planning.
+import * as stockage from "./stockage.js";
+import { creerControleur } from "./controleur/etat.js";
+import { demarrer } from "./controleur/demarrage.js";
 
-const version = /** @type {HTMLElement} */ (document.getElementById("version"));
-const message = /** @type {HTMLElement} */ (document.getElementById("message"));
+export const controleur = creerControleur(document, stockage);
 
-ecouter("tessel://fermeture", () => {
-  message.textContent = "Fermeture demandée : fermez la fenêtre une seconde fois pour quitter.";
-});
+export const demarrage = demarrer(controleur, navigator.language);
 
-appeler("version", {}).then(
-  (texte) => {
-    version.textContent = `version ${texte}`;
-  },
-  (/** @type {Error} */ erreur) => {
-    message.textContent = `Version inconnue : ${erreur.message}`;
-  },
-);
+// `demarrer` has displayed the empty planning when it first waits for the
+// native host: the mark tells how long the first display took from the start.
+performance.mark("premier-affichage");

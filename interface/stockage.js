@@ -9,6 +9,13 @@
  * @property {(evenement: string, fonction: (donnees: any) => void) => () => void} ecouter
  */
 
+/**
+ * A planning file read for opening: its name, its text, and the lock identity
+ * of another instance that has it open, or null.
+ * @typedef {{ nom: string, contenu: string, verrou: string | null }} Ouverture
+ * @typedef {{ nom: string, sorte: string, quand: string, taille: number }} Sauvegarde
+ */
+
 const ABSENT = "pont natif absent : cette page doit être ouverte par l'application Tessel'";
 
 /** @returns {PontNatif | undefined} */
@@ -39,3 +46,97 @@ export function ecouter(evenement, fonction) {
   if (!natif) return () => {};
   return natif.ecouter(evenement, fonction);
 }
+
+/** @param {number} n */
+const deuxChiffres = (n) => String(n).padStart(2, "0");
+
+/**
+ * The stamp of a save's hourly backup: "AAAA-MM-JJ_HH", local time.
+ * @param {Date} instant
+ * @returns {string}
+ */
+export function horodatage(instant) {
+  const jour = `${instant.getFullYear()}-${deuxChiffres(instant.getMonth() + 1)}-${deuxChiffres(instant.getDate())}`;
+  return `${jour}_${deuxChiffres(instant.getHours())}`;
+}
+
+/**
+ * The stamp of a copy made before a restore: "AAAA-MM-JJ_HH-MM-SS", local time.
+ * @param {Date} instant
+ * @returns {string}
+ */
+export function horodatagePrecis(instant) {
+  return `${horodatage(instant)}-${deuxChiffres(instant.getMinutes())}-${deuxChiffres(instant.getSeconds())}`;
+}
+
+/** @returns {Promise<Ouverture | null>} null when the dialog is cancelled */
+export const ouvrir = () => appeler("ouvrir");
+
+/** @returns {Promise<Ouverture | null>} null when there is no last planning */
+export const rouvrirDernier = () => appeler("rouvrir_dernier");
+
+/**
+ * Adopts the pending opening; a demonstration never becomes the current file.
+ * @param {boolean} demonstration
+ * @returns {Promise<null>}
+ */
+export const confirmerOuverture = (demonstration) => appeler("confirmer_ouverture", { demonstration });
+
+/** @returns {Promise<null>} */
+export const abandonnerOuverture = () => appeler("abandonner_ouverture");
+
+/**
+ * Writes the current file, after its backup copies.
+ * @param {string} contenu the file text
+ * @param {Date} instant now, for the hourly copy's stamp
+ * @returns {Promise<string>} the file name
+ */
+export const enregistrer = (contenu, instant) => appeler("enregistrer", { contenu, horodatage: horodatage(instant) });
+
+/**
+ * @param {string} contenu the file text
+ * @param {string} nomPropose
+ * @returns {Promise<string | null>} the file name, null when the dialog is cancelled
+ */
+export const enregistrerSous = (contenu, nomPropose) => appeler("enregistrer_sous", { contenu, nomPropose });
+
+/** @returns {Promise<Sauvegarde[]>} newest first */
+export const listerSauvegardes = () => appeler("lister_sauvegardes");
+
+/**
+ * @param {string} nom a copy's file name
+ * @returns {Promise<string>} its text
+ */
+export const lireSauvegarde = (nom) => appeler("lire_sauvegarde", { nom });
+
+/**
+ * Keeps the current file as a "before a restore" copy.
+ * @param {Date} instant now
+ * @returns {Promise<null>}
+ */
+export const copieAvantRestauration = (instant) =>
+  appeler("copie_avant_restauration", { horodatage: horodatagePrecis(instant) });
+
+/** @returns {Promise<string>} the stored preferences' JSON text, "{}" when there is none */
+export const lirePreferences = () => appeler("lire_preferences");
+
+/**
+ * @param {string} contenu the preferences' JSON text
+ * @returns {Promise<null>}
+ */
+export const ecrirePreferences = (contenu) => appeler("ecrire_preferences", { contenu });
+
+/** @returns {Promise<string>} */
+export const version = () => appeler("version");
+
+/**
+ * Ends the application, releasing the lock of the current file: the last call.
+ * @returns {Promise<null>}
+ */
+export const quitter = () => appeler("quitter");
+
+/**
+ * @param {() => void} fonction called when the user first asks to close the window
+ * @returns {() => void} ends the subscription
+ */
+export const surFermeture = (fonction) => ecouter("tessel://fermeture", () => fonction());

@@ -6,25 +6,20 @@ import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { writeFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
 import { binaire, dossierTemporaire, ouvrirSession } from "./webdriver.js";
-import { appeler, appelerAvecDialogue, pagePrete, quitter, sessionAvecStatut } from "./tessel.js";
+import {
+  appeler,
+  appelerAvecDialogue,
+  dansLaPage,
+  demanderFermeture,
+  pagePrete,
+  quitter,
+  sessionAvecStatut,
+} from "./tessel.js";
 
-const FERMER = join(dirname(fileURLToPath(import.meta.url)), "fermer_fenetre.py");
 const POLITIQUE =
   "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src 'none'";
-
-/**
- * Debian's python3-xlib belongs to the system's interpreter, not to another
- * python3 that may come first in PATH.
- * @param {number[]} pids @param {number} [fois]
- */
-function demanderFermeture(pids, fois = 1) {
-  const args = [FERMER, "--fois", String(fois), ...pids.flatMap((p) => ["--pid", String(p)])];
-  const sortie = spawnSync("/usr/bin/python3", args, { encoding: "utf8" });
-  assert.equal(sortie.status, 0, sortie.stderr);
-}
 
 describe("l'application pilotée par WebKitWebDriver", () => {
   /** @type {Awaited<ReturnType<typeof ouvrirSession>>} */
@@ -35,10 +30,10 @@ describe("l'application pilotée par WebKitWebDriver", () => {
   });
   after(() => session?.fermer());
 
-  test("la fenêtre s'appelle Tessel' et montre le nom et la version", async () => {
+  test("la fenêtre s'appelle Tessel', montre le nom du produit, et l'interface a reçu la version", async () => {
     assert.equal(await session.titre(), "Tessel'");
     assert.equal(await session.texte(await session.trouver(".marque-nom")), "Tessel'");
-    assert.equal(await session.texte(await session.trouver(".marque-version")), "version 2.1.0");
+    assert.equal(await dansLaPage(session, "return c.infos.version;"), "2.1.0");
   });
 
   test("le pont répond à chaque appel par un résultat ou le texte exact de l'erreur", async () => {
@@ -146,25 +141,10 @@ async function ouvrirPlanning(session) {
 }
 
 describe("la fermeture", () => {
-  test("la première demande prévient la page sans fermer ; la seconde ferme et libère le verrou, statut 0", async () => {
+  test("à la première demande, l'interface sans modification quitte d'elle-même : verrou libéré, statut 0", async () => {
     const { session, statut, fermer } = await sessionAvecStatut();
     try {
       const verrou = await ouvrirPlanning(session);
-      await session.executer(`
-        window.__fermetures = 0;
-        window.tessel.ecouter("tessel://fermeture", (donnees) => {
-          if (donnees === null) window.__fermetures += 1;
-        });`);
-      demanderFermeture(session.processus());
-      await session.executerAsync(`
-        const fini = arguments[arguments.length - 1];
-        const voir = () => (window.__fermetures > 0 ? fini() : setTimeout(voir, 20));
-        voir();`);
-      assert.equal(await session.titre(), "Tessel'");
-      assert.match(await session.texte(await session.trouver("#message")), /Fermeture demandée/);
-      assert.equal(await session.executer("return window.__fermetures"), 1);
-      assert.ok(existsSync(verrou), "la première demande garde le planning ouvert");
-
       demanderFermeture(session.processus());
       assert.equal(await statut(), "0");
       assert.ok(!existsSync(verrou), "verrou libéré à la fermeture");

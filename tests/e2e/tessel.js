@@ -3,10 +3,27 @@
 // a session that records the application's exit status.
 import { readFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
-import { join } from "node:path";
+import { spawnSync } from "node:child_process";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { attendre, binaire, dossierTemporaire, ouvrirSession } from "./webdriver.js";
 
 /** @typedef {import("./webdriver.js").Session & { dossier: string }} SessionTessel */
+
+const FERMER = join(dirname(fileURLToPath(import.meta.url)), "fermer_fenetre.py");
+
+/**
+ * Asks the window to close as a window manager does. Debian's python3-xlib
+ * belongs to the system's interpreter, not to another python3 that may come
+ * first in PATH.
+ * @param {number[]} pids the window's process is one of them
+ * @param {number} [fois] requests sent one after the other
+ */
+export function demanderFermeture(pids, fois = 1) {
+  const args = [FERMER, "--fois", String(fois), ...pids.flatMap((p) => ["--pid", String(p)])];
+  const sortie = spawnSync("/usr/bin/python3", args, { encoding: "utf8" });
+  if (sortie.status !== 0) throw new Error(`fermer_fenetre.py : ${sortie.stderr}`);
+}
 
 // The driver does not keep the order of an object's keys: `enJson` has the
 // result written as JSON text in the page, where that order is still known.
@@ -72,16 +89,56 @@ export const quitter = (session) =>
     () => {},
   );
 
+// The page's modules are evaluated once: importing the entry point again
+// gives the running controller and its start-up.
+const DEMARRAGE = `
+  const fini = arguments[arguments.length - 1];
+  import(new URL("app.js", location.href).href)
+    .then((app) => app.demarrage)
+    .then(() => fini(true), (erreur) => fini(String(erreur)));`;
+
+// Runs a function body in the page with the running controller `c`, the
+// module namespaces `fichiers` (the file workflow) and `historique`, and the
+// arguments `args`; what it returns must be JSON.
+const AVEC_CONTROLEUR = (/** @type {string} */ corps) => `
+  const fini = arguments[arguments.length - 1];
+  const args = Array.from(arguments).slice(0, -1);
+  const module = (chemin) => import(new URL(chemin, location.href).href);
+  (async () => {
+    const { controleur: c } = await module("app.js");
+    const fichiers = await module("controleur/fichiers.js");
+    const historique = await module("noyau/historique.js");
+    ${corps}
+  })().then((r) => fini({ r: r === undefined ? null : r }), (e) => fini({ erreur: String((e && e.stack) || e) }));`;
+
 /**
- * Waits until the interface has shown the version, i.e. its modules have run.
+ * Runs `corps` in the page against the running controller (see above).
+ * @param {import("./webdriver.js").Session} session
+ * @param {string} corps the body of an async function
+ * @param {...any} args
+ * @returns {Promise<any>} what the body returns
+ */
+export async function dansLaPage(session, corps, ...args) {
+  const { r, erreur } = await session.executerAsync(AVEC_CONTROLEUR(corps), ...args);
+  if (erreur !== undefined) throw new Error(`dans la page : ${erreur}`);
+  return r;
+}
+
+/**
+ * Waits until the interface has started: its first display is done and the
+ * last planning reopened (or not).
  * @param {import("./webdriver.js").Session} session
  * @returns {Promise<void>}
  */
-export const pagePrete = (session) =>
-  attendre(
-    async () => (await session.executer("return document.getElementById('version').textContent")) !== "",
-    "affichage de la version",
+export async function pagePrete(session) {
+  // The page may still be loading when the session starts.
+  await attendre(
+    async () => (await session.executer("return document.readyState")) === "complete",
+    "chargement de la page",
   );
+  const pret = await session.executerAsync(DEMARRAGE);
+  if (pret !== true) throw new Error(`démarrage de l'interface : ${pret}`);
+}
 
 /**
  * A ready session whose application's exit status is written to a file: the

@@ -1,0 +1,292 @@
+// The display cycle: one render context per display, built from the state and
+// today's date read again, then the top bar, the board and the side panel
+// rebuilt from it, with the board's scroll and the reader's place in the
+// panel kept across displays.
+import { t } from "../i18n/i18n.js";
+import { PALETTE_PERSONNES, PALETTE_PROJETS } from "../noyau/modele.js";
+import { reunionDeReference, reunionsRecentes, rappelReunion } from "../noyau/reunions.js";
+import { toutesLesEtiquettes } from "../noyau/etiquettes.js";
+import { construireContexte } from "../rendu/contexte.js";
+import { rendreGrille, rendreResume } from "../rendu/grille.js";
+import { rendrePanneau } from "../rendu/panneau.js";
+import { affiche, jourDe, premierePersonne } from "./etat.js";
+import { memoriserPreferences } from "./preferences.js";
+
+/**
+ * @typedef {import("./etat.js").Controleur} Controleur
+ * @typedef {import("./etat.js").Fichier} Fichier
+ * @typedef {import("./etat.js").EtatAffichage} EtatAffichage
+ * @typedef {import("../rendu/contexte.js").Contexte} Contexte
+ */
+
+/** @param {number} n */
+const deuxChiffres = (n) => String(n).padStart(2, "0");
+
+/**
+ * The file status as the top bar writes it.
+ * @param {Fichier} fichier
+ * @returns {string}
+ */
+export function texteStatut(fichier) {
+  switch (fichier.statut) {
+    case "enregistre":
+      return fichier.heure === null
+        ? String(t("app.f.aJour"))
+        : String(
+            t("app.f.enregistreA", {
+              h: t("date.heureMinute", { h: deuxChiffres(fichier.heure.getHours()), m: deuxChiffres(fichier.heure.getMinutes()) }),
+            }),
+          );
+    case "demo":
+      return String(t("app.f.demo"));
+    case "modifie":
+      return String(t("app.f.modifie"));
+    case "enregistrement":
+      return String(t("app.f.enregistrement"));
+    case "erreur":
+      return String(t("app.f.erreur"));
+    default:
+      return String(t("app.f.vide"));
+  }
+}
+
+/**
+ * The title of the file status: the file's name, or why there is none.
+ * @param {Fichier} fichier
+ * @returns {string}
+ */
+export function titreStatut(fichier) {
+  if (fichier.nom !== null) return String(t("app.fichierX", { nom: fichier.nom }));
+  return String(t(fichier.statut === "demo" ? "app.demoTitre" : "app.videTitre"));
+}
+
+/**
+ * Writes the file status into the top bar; called at every display and at
+ * every change of status between displays.
+ * @param {Controleur} c
+ */
+export function afficherStatut(c) {
+  const element = c.page.etatFichier;
+  element.textContent = texteStatut(c.fichier);
+  element.className = `marque-fichier ${c.fichier.statut}`;
+  element.title = titreStatut(c.fichier);
+}
+
+/**
+ * The panel tab shown: none while a task sheet, the settings or the export
+ * screen takes the panel, or when it is closed.
+ * @param {EtatAffichage} etat
+ * @returns {string | null}
+ */
+export function ongletAffiche(etat) {
+  return etat.panneauOuvert && etat.selection === null && !etat.apropos && etat.exporter === null ? etat.onglet : null;
+}
+
+/**
+ * The render context of the current state.
+ * @param {Controleur} c
+ * @returns {Contexte}
+ */
+export function contexte(c) {
+  const { etat, planning, revue } = c;
+  const jour = jourDe(c);
+  const onglet = ongletAffiche(etat);
+  const base = construireContexte(
+    affiche(c),
+    {
+      vue: etat.vue,
+      echelle: etat.echelle,
+      debut: etat.debut,
+      personneVue: etat.personneVue,
+      projets: etat.projets,
+      couleurPar: etat.couleurPar[etat.vue],
+      selection: etat.selection,
+      evidence: etat.evidence,
+      recherche: etat.recherche,
+      reunion: revue === null ? reunionDeReference(planning, etat.reunionRef) : null,
+      reperes: revue === null && onglet === "changements",
+      tableau: etat.tableau,
+      personneKanban: etat.personneKanban,
+      mode: etat.mode,
+    },
+    jour,
+  );
+  const projets = etat.projets;
+  return {
+    ...base,
+    ongletChangements: true,
+    reunions: reunionsRecentes(planning),
+    rappelReunion: rappelReunion(planning, jour),
+    revue: revue?.reunion ?? null,
+    lectureSeule: revue !== null,
+    onglet: etat.onglet,
+    apropos: etat.apropos,
+    edition: etat.edition,
+    projetOuvert: etat.projetOuvert,
+    personneOuverte: etat.personneOuverte,
+    voirAnciens: etat.voirAnciens,
+    voirInactifs: etat.voirInactifs,
+    decoupe: etat.decoupe,
+    feriesOuverts: etat.feriesOuverts,
+    sauvegardes: etat.sauvegardes,
+    exporter: etat.exporter,
+    champsProjetOuverts: etat.champsProjetOuverts,
+    paletteProjets: PALETTE_PROJETS,
+    palettePersonnes: PALETTE_PERSONNES,
+    etiquettes: toutesLesEtiquettes(planning),
+    nbTachesCsv: planning.taches.filter((/** @type {any} */ tache) => projets === null || projets.has(tache.projet)).length,
+    version: c.infos.version,
+    fichier: {
+      nom: c.fichier.nom,
+      statut: texteStatut(c.fichier),
+      disponible: true,
+      demo: c.fichier.statut === "demo",
+    },
+  };
+}
+
+/**
+ * What the board shows: in the Person view, the person's summary above the
+ * grid; the dashboard instead of the grid when it is shown.
+ * @param {Contexte} ctx
+ * @returns {HTMLElement[]}
+ */
+function dessinPlateau(ctx) {
+  const { vue, tableau, personneVue } = ctx.affichage;
+  const personne = vue === "personne" && !tableau && personneVue !== null ? ctx.personnes.get(personneVue) : undefined;
+  return personne === undefined ? [rendreGrille(ctx)] : [rendreResume(ctx, personne), rendreGrille(ctx)];
+}
+
+/**
+ * Draws the board from the context, keeping its scroll positions.
+ * @param {Controleur} c
+ * @param {Contexte} ctx
+ */
+function redessinerPlateau(c, ctx) {
+  const plateau = c.page.plateau;
+  const { scrollLeft, scrollTop } = plateau;
+  plateau.replaceChildren(...dessinPlateau(ctx));
+  plateau.classList.toggle("avec-evidence", plateau.querySelector(".evidence") !== null);
+  plateau.classList.toggle("avec-recherche", ctx.recherche !== null);
+  plateau.scrollLeft = scrollLeft;
+  plateau.scrollTop = scrollTop;
+}
+
+/**
+ * Identifies the screen shown by the panel: a new screen starts at its top.
+ * @param {EtatAffichage} etat
+ * @returns {string}
+ */
+function clePanneau(etat) {
+  return [
+    etat.apropos,
+    etat.projetOuvert,
+    etat.personneOuverte,
+    etat.selection,
+    etat.onglet,
+    etat.sauvegardes !== null,
+    etat.exporter !== null,
+  ].join("|");
+}
+
+/**
+ * Redraws the side panel, keeping its scroll offset on the same screen and
+ * the element the user last acted on at the same place on screen.
+ * @param {Controleur} c
+ * @param {Contexte} ctx
+ */
+function redessinerPanneau(c, ctx) {
+  const panneau = c.page.panneau;
+  const place = c.placePanneau;
+  const cle = clePanneau(c.etat);
+  const ancien = panneau.querySelector(".panneau-contenu");
+  const memeEcran = cle === place.cle && ancien !== null;
+  const defilement = memeEcran ? ancien.scrollTop : 0;
+  const ancre = memeEcran && place.ancre !== null && ancien.contains(place.ancre.element) ? place.ancre : null;
+  const hauteurAncre = ancre === null ? 0 : ancre.element.getBoundingClientRect().top;
+
+  panneau.replaceChildren(...rendrePanneau(ctx));
+  place.cle = cle;
+
+  const contenu = panneau.querySelector(".panneau-contenu");
+  if (contenu !== null && memeEcran) contenu.scrollTop = defilement;
+  place.ancre = null;
+  if (ancre !== null && contenu !== null) {
+    const retrouve = ancre.selecteurs.map((s) => contenu.querySelector(s)).find((e) => e !== null);
+    if (retrouve) {
+      contenu.scrollTop += retrouve.getBoundingClientRect().top - hauteurAncre;
+      place.ancre = { element: retrouve, selecteurs: ancre.selecteurs };
+    }
+  }
+}
+
+/** The attributes that make an element a control, in the order they are sought. */
+const ATTRIBUTS_COMMANDE = ["data-editer", "data-saisie", "data-choix", "data-action"];
+
+/**
+ * The selectors that find a control again after a redraw: a value being
+ * edited becomes its input and back, so each finds the other.
+ * @param {Element} element
+ * @returns {string[]}
+ */
+export function selecteursDe(element) {
+  const valeur = (/** @type {string} */ nom) => CSS.escape(element.getAttribute(nom) ?? "");
+  if (element.hasAttribute("data-editer")) {
+    const v = valeur("data-editer");
+    return [`[data-saisie="${v}"]`, `[data-editer="${v}"]`];
+  }
+  if (element.hasAttribute("data-saisie")) {
+    const v = valeur("data-saisie");
+    return [`[data-editer="${v}"]`, `[data-saisie="${v}"]`];
+  }
+  if (element.hasAttribute("data-choix")) return [`[data-choix="${valeur("data-choix")}"]`];
+  const action = valeur("data-action");
+  return element.hasAttribute("data-valeur")
+    ? [`[data-action="${action}"][data-valeur="${valeur("data-valeur")}"]`]
+    : [`[data-action="${action}"]`];
+}
+
+/**
+ * Follows the last control the user acted on, before its own handlers run,
+ * so that a redraw of the panel keeps it in view.
+ * @param {Controleur} c
+ */
+export function suivreAncre(c) {
+  const selecteur = ATTRIBUTS_COMMANDE.map((a) => `[${a}]`).join(",");
+  /** @param {Event} evenement */
+  const noter = (evenement) => {
+    const cible = /** @type {Element | null} */ (evenement.target)?.closest?.(selecteur) ?? null;
+    c.placePanneau.ancre =
+      cible !== null && c.page.panneau.contains(cible) ? { element: cible, selecteurs: selecteursDe(cible) } : null;
+  };
+  for (const type of ["pointerdown", "keydown", "change"]) c.page.document.addEventListener(type, noter, true);
+}
+
+/**
+ * Draws the top bar's planning name and file status.
+ * @param {Controleur} c
+ */
+function redessinerBarre(c) {
+  c.page.nomPlanning.textContent = affiche(c).nom;
+  afficherStatut(c);
+}
+
+/**
+ * One display of the current state.
+ * @param {Controleur} c
+ */
+export function rendre(c) {
+  const { etat } = c;
+  const montre = affiche(c);
+  if (etat.selection !== null && !montre.taches.some((/** @type {any} */ tache) => tache.id === etat.selection)) {
+    etat.selection = null;
+  }
+  const personne = c.planning.personnes.find((/** @type {any} */ p) => p.id === etat.personneVue);
+  if (!personne || personne.archivee) etat.personneVue = premierePersonne(c.planning);
+  const ctx = contexte(c);
+  c.ctx = ctx;
+  redessinerBarre(c);
+  redessinerPlateau(c, ctx);
+  redessinerPanneau(c, ctx);
+  memoriserPreferences(c);
+}

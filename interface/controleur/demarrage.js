@@ -1,0 +1,65 @@
+// The start-up of the interface: language, static texts, an empty planning
+// displayed at once, then the stored preferences and the last planning, which
+// arrive from the native host a little later.
+import { choisirLangue, langue, langueSysteme, t } from "../i18n/i18n.js";
+import { planningVide } from "../noyau/modele.js";
+import { traduirePage } from "../rendu/textes.js";
+import { adopter, message } from "./etat.js";
+import { rendre, suivreAncre } from "./affichage.js";
+import { adopterFichier, fermer, programmerEnregistrement } from "./fichiers.js";
+import { prendrePreferences, preferencesAppliquees } from "./preferences.js";
+import { changerLangue } from "./langue.js";
+import { installerClavier } from "./clavier.js";
+
+/** @typedef {import("./etat.js").Controleur} Controleur */
+
+/**
+ * Applies a stored preferences text; reading preferences never writes them.
+ * @param {Controleur} c
+ * @param {unknown} texte
+ */
+export function appliquerPreferences(c, texte) {
+  const voulue = prendrePreferences(c, texte);
+  if (voulue !== null && voulue !== langue()) changerLangue(c, voulue, false);
+  preferencesAppliquees(c);
+}
+
+/**
+ * Starts the interface on its page.
+ * @param {Controleur} c
+ * @param {string | undefined} langueDuSysteme the web view's language tag, such as "en-GB"
+ * @returns {Promise<void>} settled when the last planning has been reopened, or not
+ */
+export async function demarrer(c, langueDuSysteme) {
+  choisirLangue(langueSysteme(langueDuSysteme));
+  traduirePage(c.page.document);
+  adopter(c, planningVide(t("modele.nouveauPlanning")));
+  c.fichier = { nom: null, statut: "vide", heure: null };
+  c.surChangement = () => {
+    rendre(c);
+    programmerEnregistrement(c);
+  };
+  suivreAncre(c);
+  installerClavier(c);
+  rendre(c);
+  c.pont.version().then(
+    (version) => {
+      c.infos.version = version;
+      rendre(c);
+    },
+    () => {
+      c.infos.version = "?";
+    },
+  );
+  c.pont.surFermeture(() => fermer(c));
+
+  appliquerPreferences(c, await c.pont.lirePreferences().catch(() => null));
+  try {
+    const ouverture = await c.pont.rouvrirDernier();
+    if (ouverture !== null) await adopterFichier(c, ouverture, true);
+    else if (c.fichier.statut === "vide") message(c, String(t("app.accueil")));
+  } catch (erreur) {
+    message(c, String(t("app.rouvrirImpossible", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
+  }
+  rendre(c);
+}

@@ -1,0 +1,104 @@
+// The display preferences of this computer: which of them a stored text may
+// set, their compact JSON text, and a write half a second after the last
+// change (never a write for what was just read).
+import { LANGUES, langue } from "../i18n/i18n.js";
+
+/** How long after the last change of a preference it is written, in ms. */
+export const DELAI_PREFERENCES = 500;
+
+const VUES = ["equipe", "projet", "personne", "kanban"];
+// The order in which `couleurPar` is written, which is not the views' order.
+const VUES_COULEURS = ["equipe", "personne", "projet", "kanban"];
+const ECHELLES = ["jour", "semaine"];
+const MODES = ["postit", "calcule"];
+const COULEURS = ["projet", "personne"];
+
+/** @typedef {import("./etat.js").Controleur} Controleur */
+
+/**
+ * The compact JSON text of the preferences in force, keys in their fixed order.
+ * @param {Controleur} c
+ * @returns {string}
+ */
+export function textePreferences(c) {
+  const { etat } = c;
+  return JSON.stringify({
+    langue: langue(),
+    vue: etat.vue,
+    echelle: etat.echelle,
+    mode: etat.mode,
+    couleurPar: Object.fromEntries(VUES_COULEURS.map((v) => [v, etat.couleurPar[v]])),
+    champsProjetOuverts: etat.champsProjetOuverts,
+  });
+}
+
+/**
+ * Takes from a stored preferences text what it may set: anything that is not
+ * a JSON object counts as an empty one, and a key is taken only with an
+ * allowed value. Changes the display state in place.
+ * @param {Controleur} c
+ * @param {unknown} texte the stored text
+ * @returns {string | null} the language the text asks for, null when it asks none
+ */
+export function prendrePreferences(c, texte) {
+  let lu = null;
+  try {
+    lu = typeof texte === "string" ? JSON.parse(texte) : null;
+  } catch {
+    lu = null;
+  }
+  const p = lu !== null && typeof lu === "object" && !Array.isArray(lu) ? lu : {};
+  const { etat } = c;
+  const langueVoulue = LANGUES.includes(p.langue) ? p.langue : null;
+  if (typeof p.champsProjetOuverts === "boolean") etat.champsProjetOuverts = p.champsProjetOuverts;
+  if (VUES.includes(p.vue)) etat.vue = p.vue;
+  if (ECHELLES.includes(p.echelle)) etat.echelle = p.echelle;
+  if (MODES.includes(p.mode)) etat.mode = p.mode;
+  const couleurs = p.couleurPar;
+  if (couleurs !== null && typeof couleurs === "object" && !Array.isArray(couleurs)) {
+    for (const v of VUES_COULEURS) if (COULEURS.includes(couleurs[v])) etat.couleurPar[v] = couleurs[v];
+  }
+  return langueVoulue;
+}
+
+/**
+ * Records the preferences in force as written, so that reading them never
+ * causes a write; from then on, changes are written.
+ * @param {Controleur} c
+ */
+export function preferencesAppliquees(c) {
+  c.preferences.appliquees = true;
+  c.preferences.dernier = textePreferences(c);
+}
+
+/**
+ * Writes the preferences half a second after their last change; nothing
+ * before the stored ones have been applied, nothing when they did not change.
+ * A failed write is ignored: preferences are a convenience.
+ * @param {Controleur} c
+ */
+export function memoriserPreferences(c) {
+  const memoire = c.preferences;
+  if (!memoire.appliquees) return;
+  const texte = textePreferences(c);
+  if (texte === memoire.dernier) return;
+  memoire.dernier = texte;
+  if (memoire.minuterie !== null) clearTimeout(memoire.minuterie);
+  memoire.minuterie = setTimeout(() => {
+    memoire.minuterie = null;
+    c.pont.ecrirePreferences(texte).catch(() => {});
+  }, DELAI_PREFERENCES);
+}
+
+/**
+ * Writes the last recorded preferences at once, for the close of the window.
+ * @param {Controleur} c
+ * @returns {Promise<void>}
+ */
+export async function ecrirePreferencesMaintenant(c) {
+  const memoire = c.preferences;
+  if (memoire.minuterie !== null) clearTimeout(memoire.minuterie);
+  memoire.minuterie = null;
+  if (memoire.dernier === null) return;
+  await c.pont.ecrirePreferences(memoire.dernier).catch(() => {});
+}

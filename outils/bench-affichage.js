@@ -1,0 +1,107 @@
+// The displays of the real application on the largest planning, measured in
+// the page against JSON.parse of the planning's text in the same page:
+//   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/bench-affichage.js
+// The binary (build/tessel --automation) is started by WebKitWebDriver with a
+// temporary HOME. Measured: the start to the first display (from the page's
+// time origin), opening the planning (dialog answered at once: reading,
+// transfer, validation, adoption and display), and one display after a change
+// and after "next period" (median of several, layout included), split into
+// the render context, the drawing and the layout. Targets: a display at most
+// 100 ms, the first display at most 1 s after the start.
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { ouvrirSession } from "../tests/e2e/webdriver.js";
+import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
+import { genererPlanning } from "./generateur.js";
+import { ecrirePlanning } from "../interface/noyau/validation.js";
+import { aujourdhui } from "../interface/noyau/calendrier.js";
+
+const TOURS = 9;
+
+// Runs in the page (see `dansLaPage`): each display timed in three parts.
+const AFFICHAGES = `
+  const [tours, texte] = args;
+  const { contexte, rendre } = await module("controleur/affichage.js");
+  const { ajouterJours } = await module("noyau/calendrier.js");
+  const mediane = (l) => [...l].sort((a, b) => a - b)[Math.floor(l.length / 2)];
+  const mesurer = (avant) => {
+    const t0 = performance.now();
+    avant();
+    const t1 = performance.now();
+    document.body.getBoundingClientRect();
+    void document.body.offsetHeight;
+    return { total: performance.now() - t0, sansMiseEnPage: t1 - t0 };
+  };
+  const parse = [];
+  for (let i = 0; i < tours; i++) {
+    const t0 = performance.now();
+    JSON.parse(texte);
+    parse.push(performance.now() - t0);
+  }
+  const parties = (liste) => ({ total: mediane(liste.map((m) => m.total)), sansMiseEnPage: mediane(liste.map((m) => m.sansMiseEnPage)) });
+  const changement = [];
+  for (let i = 0; i < tours; i++) {
+    changement.push(mesurer(() => c.historique.executer("Renommer", historique.renommerPlanning("Mesure " + i))));
+  }
+  const periode = [];
+  for (let i = 0; i < tours; i++) {
+    periode.push(mesurer(() => {
+      c.etat.debut = ajouterJours(c.etat.debut, 7);
+      rendre(c);
+    }));
+  }
+  const ctx = [];
+  for (let i = 0; i < tours; i++) {
+    const t0 = performance.now();
+    contexte(c);
+    ctx.push(performance.now() - t0);
+  }
+  return {
+    parse: mediane(parse),
+    changement: parties(changement),
+    periode: parties(periode),
+    contexte: mediane(ctx),
+    elements: document.querySelectorAll("#plateau *").length,
+  };`;
+
+const jour = aujourdhui();
+const planning = genererPlanning({ graine: 2026, personnes: 50, projets: 200, taches: 10000, reunions: 3, jour });
+const texte = ecrirePlanning(planning);
+const dossier = await mkdtemp(join(tmpdir(), "tessel-bench-"));
+const chemin = join(dossier, "Grand.tessel");
+await writeFile(chemin, texte);
+
+const session = await ouvrirSession();
+try {
+  await pagePrete(session);
+  const premier = await session.executer("return performance.getEntriesByName('premier-affichage')[0].startTime;");
+  const ouvertures = [];
+  for (let i = 0; i < 3; i++) {
+    await mettreEnFile(session, chemin);
+    ouvertures.push(
+      await dansLaPage(session, "const t0 = performance.now(); await fichiers.ouvrirFichier(c); return performance.now() - t0;"),
+    );
+  }
+  const mesures = await dansLaPage(session, AFFICHAGES, TOURS, texte);
+  // The changes above are written one second after the last one.
+  await new Promise((r) => setTimeout(r, 3000));
+
+  const base = mesures.parse;
+  const ligne = (/** @type {string} */ nom, /** @type {number} */ ms, /** @type {string} */ cible) =>
+    console.log(`${nom.padEnd(34)} ${ms.toFixed(1).padStart(8)} ms  ${(ms / base).toFixed(1).padStart(6)}× JSON.parse  (${cible})`);
+  console.log(
+    `planning : ${(texte.length / 1024 / 1024).toFixed(1)} Mo, ${planning.personnes.length} personnes, ${planning.taches.length} tâches ; médiane de ${TOURS} tours, ${mesures.elements} éléments au plateau`,
+  );
+  console.log(`${"JSON.parse du texte (page)".padEnd(34)} ${base.toFixed(1).padStart(8)} ms`);
+  ligne("démarrage → premier affichage", premier, "cible ≤ 1000 ms");
+  ligne("ouverture (médiane de 3)", [...ouvertures].sort((a, b) => a - b)[1], "lecture, transfert, validation, affichage");
+  ligne("affichage après une modification", mesures.changement.total, "cible ≤ 100 ms");
+  ligne("  dont contexte", mesures.contexte, "construireContexte et champs du panneau");
+  ligne("  dont contexte et dessin", mesures.changement.sansMiseEnPage, "avant la mise en page");
+  ligne("affichage après « période suivante »", mesures.periode.total, "cible ≤ 100 ms");
+  ligne("  dont contexte et dessin", mesures.periode.sansMiseEnPage, "avant la mise en page");
+} finally {
+  await session.fermer();
+  await rm(dossier, { recursive: true, force: true });
+}

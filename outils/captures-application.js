@@ -1,0 +1,39 @@
+// Screenshots of the whole application as a user first sees it: the first
+// start (empty planning, welcome message), then a demonstration planning
+// installed beside the program, opened with Ctrl+O:
+//   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/captures-application.js [folder]
+// The binary (build/tessel --automation) is started by WebKitWebDriver with a
+// temporary HOME; each PNG is written to the folder (a new temporary one by
+// default) for a person to look at.
+import { mkdtemp, writeFile } from "node:fs/promises";
+import { readdirSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { binaire, ouvrirSession, attendre } from "../tests/e2e/webdriver.js";
+import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
+
+const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-captures-"));
+const programme = dirname(binaire());
+const demonstration = readdirSync(programme).filter((n) => n.endsWith(".tessel")).sort()[0];
+if (demonstration === undefined) throw new Error(`aucune démonstration à côté de ${binaire()}`);
+
+const session = await ouvrirSession();
+try {
+  await pagePrete(session);
+  /** @param {string} nom */
+  const capturer = async (nom) => {
+    const chemin = join(dossier, nom);
+    await writeFile(chemin, new Uint8Array(Buffer.from(await session.capture(), "base64")));
+    console.log(chemin);
+  };
+  await capturer("premier-demarrage.png");
+
+  await mettreEnFile(session, join(programme, demonstration));
+  await session.executer(
+    "document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'o', ctrlKey: true, bubbles: true }));",
+  );
+  await attendre(async () => (await dansLaPage(session, "return c.fichier.statut;")) === "demo", "démonstration ouverte");
+  await capturer("demonstration.png");
+} finally {
+  await session.fermer();
+}

@@ -1,0 +1,119 @@
+// What the controller's tests share: the real page in jsdom, a native host
+// that records every call and answers as the test says, and a started
+// controller over them.
+import { readFileSync } from "node:fs";
+import { JSDOM } from "jsdom";
+import { creerControleur } from "../../interface/controleur/etat.js";
+import { demarrer } from "../../interface/controleur/demarrage.js";
+import { ecrirePlanning } from "../../interface/noyau/validation.js";
+
+const PAGE = readFileSync(new URL("../../interface/index.html", import.meta.url), "utf8");
+
+/** Today for every controller test: a Wednesday. */
+export const MAINTENANT = new Date(2026, 2, 11, 14, 5, 0);
+
+/**
+ * The page in jsdom, its document made global for the element helper.
+ * @returns {{ document: Document, fermer: () => void }}
+ */
+export function pageEssai() {
+  const dom = new JSDOM(PAGE);
+  globalThis.document = dom.window.document;
+  return {
+    document: dom.window.document,
+    fermer: () => {
+      // @ts-ignore the global exists only for these tests
+      delete globalThis.document;
+      dom.window.close();
+    },
+  };
+}
+
+/**
+ * @typedef {{ nom: string, args: any[] }} Appel
+ * @typedef {any | Error | ((...args: any[]) => any)} Reponse a value, a failure, or a function of the
+ *   arguments giving either (or a promise of one)
+ */
+
+/**
+ * A native host for the tests: each command answers with the next queued
+ * answer, else its default one.
+ * @returns {{ pont: any, appels: Appel[], noms: () => string[], repondre: (nom: string, ...r: Reponse[]) => void, fermeture: () => void }}
+ */
+export function pontEssai() {
+  /** @type {Appel[]} */
+  const appels = [];
+  /** @type {Map<string, Reponse[]>} */
+  const files = new Map();
+  /** @type {() => void} */
+  let surFermeture = () => {};
+  /** @type {Record<string, Reponse>} */
+  const defauts = {
+    ouvrir: null,
+    rouvrirDernier: null,
+    confirmerOuverture: null,
+    abandonnerOuverture: null,
+    enregistrer: "Équipe.tessel",
+    enregistrerSous: null,
+    listerSauvegardes: [],
+    lireSauvegarde: new Error("sauvegarde inconnue"),
+    copieAvantRestauration: null,
+    lirePreferences: "{}",
+    ecrirePreferences: null,
+    version: "2.1.0",
+    quitter: null,
+  };
+  /** @param {string} nom @param {any[]} args */
+  const appeler = async (nom, args) => {
+    appels.push({ nom, args });
+    const file = files.get(nom) ?? [];
+    const reponse = file.length > 0 ? file.shift() : defauts[nom];
+    const valeur = await (typeof reponse === "function" ? reponse(...args) : reponse);
+    if (valeur instanceof Error) throw valeur;
+    return valeur;
+  };
+  /** @type {Record<string, any>} */
+  const pont = Object.fromEntries(Object.keys(defauts).map((nom) => [nom, (/** @type {any[]} */ ...args) => appeler(nom, args)]));
+  pont.surFermeture = (/** @type {() => void} */ fonction) => {
+    surFermeture = fonction;
+    return () => {};
+  };
+  return {
+    pont,
+    appels,
+    noms: () => appels.map((a) => a.nom),
+    repondre: (nom, ...reponses) => files.set(nom, [...(files.get(nom) ?? []), ...reponses]),
+    fermeture: () => surFermeture(),
+  };
+}
+
+/**
+ * Lets every promise that can settle settle (native answers, awaits).
+ * @returns {Promise<void>}
+ */
+export async function laisserRepondre() {
+  for (let i = 0; i < 20; i += 1) await Promise.resolve();
+}
+
+/**
+ * A controller started on the page with a native host for the test; the
+ * host's queued answers apply from the start (preferences, reopening).
+ * @param {ReturnType<typeof pontEssai>} hote
+ * @param {{ langue?: string, maintenant?: () => Date }} [options]
+ */
+export async function controleurDemarre(hote, { langue = "fr-FR", maintenant = () => MAINTENANT } = {}) {
+  const c = creerControleur(globalThis.document, hote.pont, maintenant);
+  const demarrage = demarrer(c, langue);
+  await laisserRepondre();
+  await demarrage;
+  return c;
+}
+
+/**
+ * An opening of a planning file, as `ouvrir` or `rouvrir_dernier` answers.
+ * @param {any} planning
+ * @param {{ nom?: string, verrou?: string | null, contenu?: string }} [options]
+ */
+export function ouverture(planning, { nom = "Équipe.tessel", verrou = null, contenu } = {}) {
+  return { nom, contenu: contenu ?? ecrirePlanning(planning), verrou };
+}

@@ -1,0 +1,389 @@
+// The file workflow of the controller on the real page in jsdom, with a
+// native host that records its calls: the automatic save and its one save at
+// a time, failed saves, opening (refused, demonstration, lock, conversion),
+// save as, new planning, restore, and the close of the window.
+import { test, describe, beforeEach, afterEach } from "node:test";
+import assert from "node:assert/strict";
+import { choisirLangue } from "../../interface/i18n/i18n.js";
+import { renommerPlanning } from "../../interface/noyau/historique.js";
+import { lirePlanning } from "../../interface/noyau/validation.js";
+import {
+  DELAI_ENREGISTREMENT,
+  adopterFichier,
+  choisirSauvegarde,
+  enregistrerMaintenant,
+  enregistrerSous,
+  fermer,
+  nomDepuisFichier,
+  nouveauPlanning,
+  ouvrirFichier,
+  ouvrirSauvegardes,
+  restaurerSauvegarde,
+} from "../../interface/controleur/fichiers.js";
+import { planningEssai } from "../commun/planning.js";
+import { controleurDemarre, laisserRepondre, ouverture, pageEssai, pontEssai } from "./essai.js";
+
+/** @type {ReturnType<typeof pageEssai>} */
+let page;
+// The hook gets the context of the test it runs before, whose timers it mocks.
+beforeEach((/** @type {any} */ t) => {
+  t.mock.timers.enable({ apis: ["setTimeout"] });
+  page = pageEssai();
+});
+afterEach(() => {
+  page.fermer();
+  choisirLangue("fr");
+});
+
+/**
+ * A started controller on a planning opened from "Équipe.tessel".
+ * @param {ReturnType<typeof pontEssai>} hote
+ */
+async function surFichier(hote) {
+  hote.repondre("rouvrirDernier", ouverture(planningEssai({ nom: "Équipe", personnes: { alice: {} } }).planning));
+  const c = await controleurDemarre(hote);
+  assert.equal(c.fichier.statut, "enregistre");
+  return c;
+}
+
+/** @param {any} c @param {string} nom */
+const renommer = (c, nom) => c.historique.executer("Renommer", renommerPlanning(nom));
+
+/** @param {ReturnType<typeof pontEssai>} hote @returns {string[]} the planning names written by `enregistrer` */
+const ecrits = (hote) =>
+  hote.appels.filter((a) => a.nom === "enregistrer").map((a) => /** @type {any} */ (lirePlanning(a.args[0])).planning.nom);
+
+/** A promise and the function that settles it. */
+function enAttente() {
+  /** @type {(v: any) => void} */
+  let resoudre = () => {};
+  const promesse = new Promise((r) => (resoudre = r));
+  return { promesse, resoudre };
+}
+
+describe("l'enregistrement automatique", () => {
+  test("trois modifications en moins d'une seconde : un seul enregistrement, une seconde après la troisième", async (t) => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    const statuts = [];
+    for (const nom of ["A", "B", "C"]) {
+      renommer(c, nom);
+      statuts.push(c.page.etatFichier.textContent);
+      t.mock.timers.tick(400);
+    }
+    t.mock.timers.tick(DELAI_ENREGISTREMENT - 401);
+    assert.deepEqual(ecrits(hote), []);
+    t.mock.timers.tick(1);
+    statuts.push(c.page.etatFichier.textContent);
+    await laisserRepondre();
+    statuts.push(c.page.etatFichier.textContent);
+    assert.deepEqual(ecrits(hote), ["C"]);
+    assert.deepEqual(statuts, [
+      "modifications en attente…",
+      "modifications en attente…",
+      "modifications en attente…",
+      "enregistrement…",
+      "enregistré à 14 h 05",
+    ]);
+    const [, horodatage] = hote.appels.find((a) => a.nom === "enregistrer")?.args ?? [];
+    assert.deepEqual(horodatage, new Date(2026, 2, 11, 14, 5, 0), "l'heure de la copie horaire vient de l'horloge");
+  });
+
+  test("une modification pendant un enregistrement est écrite par un second, juste après", async (t) => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    const premier = enAttente();
+    hote.repondre("enregistrer", () => premier.promesse);
+    renommer(c, "A");
+    t.mock.timers.tick(DELAI_ENREGISTREMENT);
+    renommer(c, "B");
+    enregistrerMaintenant(c);
+    assert.deepEqual(ecrits(hote), ["A"], "un seul enregistrement à la fois");
+    premier.resoudre("Équipe.tessel");
+    await laisserRepondre();
+    assert.deepEqual(ecrits(hote), ["A", "B"]);
+    assert.equal(c.fichier.statut, "enregistre");
+  });
+
+  test("le statut ne dit pas « enregistré » quand une modification attend encore", async (t) => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    const premier = enAttente();
+    hote.repondre("enregistrer", () => premier.promesse);
+    renommer(c, "A");
+    t.mock.timers.tick(DELAI_ENREGISTREMENT);
+    renommer(c, "B");
+    premier.resoudre("Équipe.tessel");
+    await laisserRepondre();
+    assert.equal(c.page.etatFichier.textContent, "modifications en attente…");
+    t.mock.timers.tick(DELAI_ENREGISTREMENT);
+    await laisserRepondre();
+    assert.deepEqual(ecrits(hote), ["A", "B"]);
+    assert.equal(c.fichier.statut, "enregistre");
+  });
+
+  test("un échec garde tout en mémoire, le dit, et la modification suivante réenregistre", async (t) => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    hote.repondre("enregistrer", new Error("enregistrement impossible : aucun espace disponible sur le périphérique"));
+    renommer(c, "A");
+    t.mock.timers.tick(DELAI_ENREGISTREMENT);
+    await laisserRepondre();
+    assert.equal(c.page.etatFichier.textContent, "⚠ non enregistré");
+    assert.equal(
+      c.page.message.textContent,
+      "Enregistrement impossible : enregistrement impossible : aucun espace disponible sur le périphérique. Vos modifications sont toujours à l'écran : réessayez (Ctrl+S) ou « Enregistrer sous… ».",
+    );
+    assert.equal(c.planning.nom, "A");
+    t.mock.timers.tick(10 * DELAI_ENREGISTREMENT);
+    assert.equal(ecrits(hote).length, 1, "pas de nouvel essai sans modification ni Ctrl+S");
+
+    renommer(c, "B");
+    t.mock.timers.tick(DELAI_ENREGISTREMENT);
+    await laisserRepondre();
+    assert.deepEqual(ecrits(hote), ["A", "B"]);
+    assert.equal(c.fichier.statut, "enregistre");
+  });
+
+  test("d'une erreur native, seule la phrase de sa première ligne est montrée", async (t) => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    hote.repondre("enregistrer", new Error('planning modifié ailleurs : rien n\'a été écrit\n{"contenu":"…","empreinte":"ab"}'));
+    renommer(c, "A");
+    t.mock.timers.tick(DELAI_ENREGISTREMENT);
+    await laisserRepondre();
+    assert.match(String(c.page.message.textContent), /^Enregistrement impossible : planning modifié ailleurs : rien n'a été écrit\. Vos/);
+  });
+
+  test("sans fichier, rien n'est jamais écrit et le statut reste « non enregistré »", async (t) => {
+    const hote = pontEssai();
+    const c = await controleurDemarre(hote);
+    renommer(c, "A");
+    t.mock.timers.tick(10 * DELAI_ENREGISTREMENT);
+    await enregistrerMaintenant(c);
+    assert.deepEqual(ecrits(hote), []);
+    assert.equal(c.page.etatFichier.textContent, "non enregistré");
+  });
+});
+
+describe("l'ouverture d'un fichier", () => {
+  test("un fichier refusé garde le planning, son fichier et son statut, donne le chemin de la faute et abandonne l'ouverture", async () => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    const avant = c.planning;
+    const { planning } = planningEssai();
+    planning.reglages.equipe.heures_par_jour = 30;
+    hote.repondre("ouvrir", ouverture(planning, { nom: "Faux.tessel" }));
+    await ouvrirFichier(c);
+    assert.equal(c.planning, avant);
+    assert.deepEqual([c.fichier.nom, c.fichier.statut], ["Équipe.tessel", "enregistre"]);
+    assert.match(String(c.page.message.textContent), /^Fichier « Faux\.tessel » refusé : reglages\.equipe\.heures_par_jour : .+\.$/);
+    assert.deepEqual(hote.noms().slice(-2), ["ouvrir", "abandonnerOuverture"]);
+  });
+
+  test("une démonstration est ramenée à la semaine, sans fichier, et jamais confirmée comme fichier courant", async () => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    const { planning } = planningEssai({ nom: "Démo", personnes: { alice: {} }, taches: { a: { qui: "alice", jour: "2026-01-06" } } });
+    const texte = JSON.stringify({ ...planning, demonstration: "2026-01-05" }, null, 2);
+    assert.ok(await adopterFichier(c, { nom: "demo.tessel", contenu: texte, verrou: "quelqu'un" }, false));
+    assert.deepEqual(c.fichier, { nom: null, statut: "demo", heure: null });
+    assert.ok(!("demonstration" in c.planning));
+    assert.equal(c.planning.taches[0].placement.date, "2026-03-10", "le mardi de la référence devient celui de la semaine");
+    assert.deepEqual(hote.appels.filter((a) => a.nom === "confirmerOuverture").at(-1)?.args, [true]);
+    assert.match(String(c.page.message.textContent), /^Démonstration « Démo » ouverte/);
+  });
+
+  test("un seul message : le verrou d'abord, puis la conversion, puis « ouvert » sauf en silence", async () => {
+    const { planning } = planningEssai({ nom: "Équipe Sud" });
+    const formatDeux = JSON.parse(JSON.stringify(planning));
+    formatDeux.version = 2;
+    delete formatDeux.reunions;
+    delete formatDeux.reglages.alertes.bloquee_jours;
+    const cas = [
+      { contenu: JSON.stringify(formatDeux), verrou: "anne sur poste-1", silencieux: false, attendu: /^Attention : « Équipe\.tessel » semble déjà ouvert ailleurs \(anne sur poste-1\)/ },
+      { contenu: JSON.stringify(formatDeux), verrou: null, silencieux: true, attendu: /^Planning « Équipe Sud » ouvert\. Il venait d'une version précédente de Tessel' \(format 2\)/ },
+      { contenu: undefined, verrou: null, silencieux: false, attendu: /^Planning « Équipe Sud » ouvert\.$/ },
+      { contenu: undefined, verrou: null, silencieux: true, attendu: /^$/ },
+    ];
+    for (const { contenu, verrou, silencieux, attendu } of cas) {
+      const hote = pontEssai();
+      const c = await controleurDemarre(hote);
+      c.page.message.textContent = "";
+      assert.ok(await adopterFichier(c, ouverture(planning, { contenu, verrou }), silencieux));
+      assert.match(String(c.page.message.textContent), attendu);
+      assert.deepEqual(c.fichier, { nom: "Équipe.tessel", statut: "enregistre", heure: null });
+      assert.ok(!hote.noms().includes("enregistrer"), "ouvrir n'écrit pas le fichier");
+    }
+  });
+
+  test("une modification en attente est écrite avant l'ouverture ; un échec de cet enregistrement arrête l'ouverture", async () => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    renommer(c, "Modifié");
+    hote.repondre("enregistrer", new Error("enregistrement impossible : système de fichiers en lecture seule"));
+    await ouvrirFichier(c);
+    assert.ok(!hote.noms().includes("ouvrir"), "le planning modifié n'est pas remplacé");
+    assert.equal(c.planning.nom, "Modifié");
+    assert.equal(c.fichier.statut, "erreur");
+
+    hote.repondre("ouvrir", ouverture(planningEssai({ nom: "Autre" }).planning, { nom: "Autre.tessel" }));
+    await ouvrirFichier(c);
+    assert.deepEqual(ecrits(hote), ["Modifié", "Modifié"]);
+    assert.equal(c.planning.nom, "Autre");
+    assert.deepEqual(hote.noms().slice(-3), ["enregistrer", "ouvrir", "confirmerOuverture"]);
+  });
+});
+
+describe("enregistrer sous et nouveau planning", () => {
+  test("le nom du planning vient de celui du fichier", () => {
+    const cas = [
+      ["Équipe Nord.tessel", "Équipe Nord"],
+      [".tessel", ""],
+      ["  Atelier \t  bleu .TESSEL", "Atelier bleu"],
+      ["planning.tessel.tessel", "planning.tessel"],
+      ["e\u0301quipe.tessel", "équipe"],
+      [`${"x".repeat(99)} 😀😀.tessel`, `${"x".repeat(99)}`],
+    ];
+    for (const [fichier, nom] of cas) assert.equal(nomDepuisFichier(fichier), nom, fichier);
+  });
+
+  test("enregistrer sous donne un fichier à une démonstration, qui s'enregistre ensuite d'elle-même", async (t) => {
+    const hote = pontEssai();
+    const c = await controleurDemarre(hote);
+    const { planning } = planningEssai({ nom: "Démo" });
+    await adopterFichier(c, { nom: "d.tessel", contenu: JSON.stringify({ ...planning, demonstration: "2026-03-09" }), verrou: null }, true);
+    hote.repondre("enregistrerSous", "Essais.tessel");
+    await enregistrerSous(c);
+    assert.deepEqual([c.fichier.nom, c.page.etatFichier.textContent], ["Essais.tessel", "enregistré à 14 h 05"]);
+    assert.ok(!("demonstration" in /** @type {any} */ (lirePlanning(hote.appels.at(-1)?.args[0])).planning));
+    assert.match(String(c.page.message.textContent), /^Planning enregistré dans « Essais\.tessel »/);
+    renommer(c, "Mes essais");
+    t.mock.timers.tick(DELAI_ENREGISTREMENT);
+    await laisserRepondre();
+    assert.deepEqual(ecrits(hote), ["Mes essais"]);
+  });
+
+  test("une modification faite pendant le dialogue d'un planning sans fichier est enregistrée ensuite", async (t) => {
+    const hote = pontEssai();
+    const c = await controleurDemarre(hote);
+    const dialogue = enAttente();
+    hote.repondre("enregistrerSous", () => dialogue.promesse);
+    const sous = enregistrerSous(c);
+    renommer(c, "Pendant le dialogue");
+    dialogue.resoudre("Nouveau.tessel");
+    await sous;
+    assert.equal(c.fichier.statut, "modifie");
+    t.mock.timers.tick(DELAI_ENREGISTREMENT);
+    await laisserRepondre();
+    assert.deepEqual(ecrits(hote), ["Pendant le dialogue"]);
+  });
+
+  test("un nouveau planning prend le nom de son fichier, ouvre les réglages et s'enregistre une seconde après", async (t) => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    hote.repondre("enregistrerSous", "Équipe Nord.tessel");
+    await nouveauPlanning(c, false);
+    assert.equal(c.planning.nom, "Équipe Nord");
+    assert.deepEqual([c.fichier.nom, c.fichier.statut], ["Équipe Nord.tessel", "modifie"]);
+    assert.equal(c.etat.apropos, true);
+    assert.match(String(c.page.message.textContent), /^Nouveau planning : ajoutez les personnes/);
+    t.mock.timers.tick(DELAI_ENREGISTREMENT);
+    await laisserRepondre();
+    assert.deepEqual(ecrits(hote), ["Équipe Nord"]);
+  });
+
+  test("un nouveau planning à partir de celui-ci, dialogue annulé : rien ne change", async () => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    const avant = { planning: c.planning, historique: c.historique, fichier: { ...c.fichier } };
+    await nouveauPlanning(c, true);
+    assert.deepEqual({ planning: c.planning, historique: c.historique, fichier: c.fichier }, avant);
+    assert.equal(JSON.parse(/** @type {any} */ (hote.appels.at(-1)).args[0]).personnes.length, 1, "le modèle garde l'équipe");
+  });
+});
+
+describe("la restauration d'une copie", () => {
+  const copie = { nom: "Équipe_2026-03-11_09.tessel", sorte: "heure", quand: "2026-03-11_09", taille: 900 };
+
+  test("la copie de sécurité d'abord, puis la copie écrite dans le fichier ; Ctrl+Z ne revient pas avant", async () => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    hote.repondre("listerSauvegardes", [copie], [copie]);
+    hote.repondre("lireSauvegarde", ouverture(planningEssai({ nom: "Équipe d'avant" }).planning).contenu);
+    await ouvrirSauvegardes(c);
+    await choisirSauvegarde(c, "inconnue.tessel");
+    assert.equal(c.etat.sauvegardes?.choix, null, "un nom hors de la liste est ignoré");
+    await choisirSauvegarde(c, copie.nom);
+    assert.equal(/** @type {any} */ (c.etat.sauvegardes)?.choix?.differences.reglages, true);
+    renommer(c, "Modifié");
+
+    await restaurerSauvegarde(c, (s, jour) => `${s.nom} vu le ${jour}`);
+    assert.deepEqual(ecrits(hote), ["Modifié", "Équipe d'avant"]);
+    const ordre = hote.noms().filter((n) => n === "enregistrer" || n === "copieAvantRestauration");
+    assert.deepEqual(ordre, ["enregistrer", "copieAvantRestauration", "enregistrer"]);
+    assert.equal(c.planning.nom, "Équipe d'avant");
+    assert.equal(c.historique.peutAnnuler, false);
+    assert.equal(c.etat.sauvegardes?.chargement, false, "l'écran des sauvegardes est relu");
+    assert.match(String(c.page.message.textContent), /^Planning restauré : Équipe_2026-03-11_09\.tessel vu le 2026-03-11\./);
+  });
+
+  test("sans copie de sécurité, rien n'est changé", async () => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    hote.repondre("listerSauvegardes", [copie]);
+    hote.repondre("lireSauvegarde", ouverture(planningEssai({ nom: "Ancien" }).planning).contenu);
+    await ouvrirSauvegardes(c);
+    await choisirSauvegarde(c, copie.nom);
+    hote.repondre("copieAvantRestauration", new Error("copie de sécurité impossible : permission refusée"));
+    await restaurerSauvegarde(c, (s) => s.nom);
+    assert.equal(c.planning.nom, "Équipe");
+    assert.equal(
+      c.page.message.textContent,
+      "Restauration abandonnée : copie de sécurité impossible (copie de sécurité impossible : permission refusée). Rien n'a été changé.",
+    );
+  });
+});
+
+describe("la fermeture de la fenêtre", () => {
+  test("avec une modification en attente : enregistrer, écrire les préférences, puis quitter", async () => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    renommer(c, "Dernier mot");
+    hote.fermeture();
+    await laisserRepondre();
+    assert.deepEqual(hote.noms().slice(-3), ["enregistrer", "ecrirePreferences", "quitter"]);
+    assert.deepEqual(ecrits(hote), ["Dernier mot"]);
+  });
+
+  test("un planning sans fichier modifié avertit une fois et reste ouvert ; sans modification il quitte", async () => {
+    const hote = pontEssai();
+    const c = await controleurDemarre(hote);
+    renommer(c, "Brouillon");
+    await fermer(c);
+    assert.ok(!hote.noms().includes("quitter"));
+    assert.match(String(c.page.message.textContent), /^Ce planning n'est pas enregistré/);
+    await fermer(c);
+    assert.equal(hote.noms().at(-1), "quitter", "l'avertissement n'est donné qu'une fois");
+
+    const annule = pontEssai();
+    const d = await controleurDemarre(annule);
+    renommer(d, "Essai");
+    d.historique.annuler();
+    await fermer(d);
+    assert.equal(annule.noms().at(-1), "quitter");
+  });
+
+  test("un enregistrement qui échoue à la fermeture garde la fenêtre ouverte avec son erreur", async () => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    renommer(c, "Précieux");
+    hote.repondre("enregistrer", new Error("enregistrement impossible : le dossier n'existe plus"));
+    await fermer(c);
+    assert.ok(!hote.noms().includes("quitter"));
+    assert.match(String(c.page.message.textContent), /^Enregistrement impossible : enregistrement impossible : le dossier n'existe plus/);
+    await fermer(c);
+    assert.equal(hote.noms().at(-1), "quitter", "le dossier revenu, la fermeture suivante enregistre et quitte");
+    assert.deepEqual(ecrits(hote), ["Précieux", "Précieux"]);
+  });
+});
