@@ -11,12 +11,13 @@
 // another edit, or against a deletion — are a conflict, which only the user
 // settles. A choice per record overrides these rules for that record.
 //
-// Order: each list keeps our order. A record that the merged list takes from
-// theirs while ours has none (a record they added, or one that we deleted and
-// the user chose to keep) goes right after the nearest record before it in
-// their list that ours holds, after any such record already put there; with
-// none before it, at the head of the list. Moving a record within a list is
-// not merged from their side.
+// Order: each list keeps our order, and the records that ours lacks (added
+// on their side, or deleted on ours and kept by the user's choice) follow at
+// its end in their order, as the application places any new record. Moving a
+// record within a list is not merged from their side. The merge thus comes
+// with the change records that turn ours into it: executed by the history,
+// they give exactly the merged planning, as one action that undo takes back
+// to ours.
 //
 // A merged planning that breaks a rule of the file (a dependency on a task
 // deleted on the other side, a limit exceeded) is never returned: the first
@@ -47,9 +48,17 @@ const VALEURS = ["nom", "reglages"];
  */
 
 /**
- * The merged planning and the number of records taken from theirs that
- * differ from ours; or the conflicts, when there is at least one.
- * @typedef {{ planning: any, nombre: number } | { conflits: Conflit[] }} Fusion
+ * A change record of the history: a record's new state in its collection
+ * (null deletes it), or the planning's new name or settings.
+ * @typedef {{ collection: string, id: string, apres: any }} Changement
+ */
+
+/**
+ * The merged planning, the number of records taken from theirs that differ
+ * from ours, and the change records that turn ours into the merged planning
+ * (sharing its records: the history copies what it is given); or the
+ * conflicts, when there is at least one.
+ * @typedef {{ planning: any, nombre: number, changements: Changement[] } | { conflits: Conflit[] }} Fusion
  */
 
 /**
@@ -128,25 +137,34 @@ function fusionnerListe(collection, base, leur, notre, choix, conflits) {
     if (cote === "leur" && !memes(el, en)) nombre++;
     if (retenu) gardes.set(id, retenu.objet);
   }
+  const liste = [...notre, ...leur.filter((objet) => !n.has(objet.id))]
+    .filter((objet) => gardes.has(objet.id))
+    .map((objet) => copieJson(gardes.get(objet.id)));
+  return { liste, nombre };
+}
 
-  // Records kept that ours lacks follow their predecessor in their list.
-  /** @type {Map<string | null, any[]>} identifier of our record (null: the head) → records placed after it */
-  const suivants = new Map();
-  /** @type {string | null} */
-  let ancre = null;
-  for (const objet of leur) {
-    if (n.has(objet.id)) {
-      if (gardes.has(objet.id)) ancre = objet.id;
-    } else if (gardes.has(objet.id)) {
-      suivants.set(ancre, [...(suivants.get(ancre) ?? []), gardes.get(objet.id)]);
+/**
+ * The change records that turn `notre` into `fusionne`, which holds our
+ * records in our order followed by the others: new states and creations in
+ * the merged order (a creation lands at the end of its list), then deletions.
+ * @param {any} notre
+ * @param {any} fusionne
+ * @returns {Changement[]}
+ */
+function changementsVers(notre, fusionne) {
+  /** @type {Changement[]} */
+  const changements = [];
+  for (const id of VALEURS) {
+    if (JSON.stringify(notre[id]) !== JSON.stringify(fusionne[id])) changements.push({ collection: "planning", id, apres: fusionne[id] });
+  }
+  for (const collection of COLLECTIONS) {
+    const [avant, apres] = [index(notre[collection]), index(fusionne[collection])];
+    for (const [id, { objet, texte }] of apres) {
+      if (avant.get(id)?.texte !== texte) changements.push({ collection, id, apres: objet });
     }
+    for (const id of avant.keys()) if (!apres.has(id)) changements.push({ collection, id, apres: null });
   }
-  const liste = [...(suivants.get(null) ?? [])];
-  for (const objet of notre) {
-    if (gardes.has(objet.id)) liste.push(gardes.get(objet.id));
-    liste.push(...(suivants.get(objet.id) ?? []));
-  }
-  return { liste: liste.map(copieJson), nombre };
+  return changements;
 }
 
 /**
@@ -208,5 +226,5 @@ export function fusionner(base, leur, notre, choix = {}) {
     const message = /** @type {string} */ (lecture.erreur);
     return { conflits: [conflitDeValidation(fusionne, base, leur, notre, lecture.chemin ?? "", message)] };
   }
-  return { planning: fusionne, nombre };
+  return { planning: fusionne, nombre, changements: changementsVers(notre, fusionne) };
 }

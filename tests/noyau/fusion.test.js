@@ -2,6 +2,7 @@ import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { fusionner, cleConflit } from "../../interface/noyau/fusion.js";
 import { validerPlanning } from "../../interface/noyau/validation.js";
+import { Historique } from "../../interface/noyau/historique.js";
 import { copieJson } from "../../interface/noyau/json.js";
 import { nouvelleTache, nouvellePersonne, placementJour } from "../../interface/noyau/modele.js";
 import { planningEssai, identifiant } from "../commun/planning.js";
@@ -27,6 +28,20 @@ const tache = (planning, cle) => planning.taches.find((/** @type {any} */ t) => 
 const titres = (planning) => planning.taches.map((/** @type {any} */ t) => t.titre);
 /** A task of the project "banc", with a readable identifier. */
 const nouvelle = (/** @type {string} */ cle) => ({ ...nouvelleTache({ titre: cle, projet: identifiant("j", "banc") }), id: T(cle) });
+
+/**
+ * Checks that the merge's change records, executed by the history on ours,
+ * give exactly the merged planning, and that undo gives ours back.
+ * @param {any} notre
+ * @param {{ planning: any, changements: any[] }} fusion
+ */
+function verifierChangements(notre, fusion) {
+  const historique = new Historique(copieJson(notre));
+  historique.executer("fusion", fusion.changements);
+  assert.equal(JSON.stringify(historique.planning), JSON.stringify(fusion.planning));
+  historique.annuler();
+  assert.equal(JSON.stringify(historique.planning), JSON.stringify(notre));
+}
 
 /**
  * @typedef {(p: any) => void} Modification
@@ -86,23 +101,22 @@ describe("fusionner", () => {
       nombre: 1,
     },
     {
-      nom: "a new task on each side: theirs after its predecessor in their list, ours where we put it",
+      nom: "a new task on each side: ours where we put it, theirs after our list in their order",
       leur: (/** @type {any} */ p) => { p.taches.push(nouvelle("leurfin")); p.taches.unshift(nouvelle("leurtete")); },
-      notre: (/** @type {any} */ p) => { p.taches.push(nouvelle("notrefin")); },
+      notre: (/** @type {any} */ p) => { p.taches.splice(1, 0, nouvelle("notremilieu")); },
       attendu: (/** @type {any} */ p) => {
-        p.taches.unshift(nouvelle("leurtete"));
-        p.taches.push(nouvelle("leurfin"), nouvelle("notrefin"));
+        p.taches.splice(1, 0, nouvelle("notremilieu"));
+        p.taches.push(nouvelle("leurtete"), nouvelle("leurfin"));
       },
       nombre: 2,
     },
     {
-      // Their predecessor is a task we deleted: the next one before it holds.
-      nom: "a task added after one deleted on our side",
+      nom: "a task added on their side, another deleted on ours",
       leur: (/** @type {any} */ p) => { p.taches.splice(2, 0, nouvelle("apresessais")); },
       notre: (/** @type {any} */ p) => supprimer(p, "essais"),
       attendu: (/** @type {any} */ p) => {
         supprimer(p, "essais");
-        p.taches.splice(1, 0, nouvelle("apresessais"));
+        p.taches.push(nouvelle("apresessais"));
       },
       nombre: 1,
     },
@@ -191,6 +205,7 @@ describe("fusionner", () => {
       assert.equal(JSON.stringify(resultat.planning), JSON.stringify(attendu));
       assert.equal(resultat.nombre, c.nombre);
       assert.equal(validerPlanning(resultat.planning).ok, true);
+      verifierChangements(n, resultat);
     });
   }
 
@@ -209,17 +224,19 @@ describe("fusionner", () => {
       assert.ok("planning" in resultat, JSON.stringify(parRecord));
       assert.deepEqual(titres(resultat.planning), attendus);
       assert.equal(resultat.nombre, nombre);
+      verifierChangements(n, resultat);
     }
     // One conflict left open is still reported, alone.
     const partiel = fusionner(b, l, n, { [cleConflit("taches", T("cablage"))]: "notre" });
     assert.deepEqual("conflits" in partiel && partiel.conflits.map((c) => c.id), [T("rapport")]);
   });
 
-  test("a task kept by choice after we deleted it returns where their list has it", () => {
+  test("a task kept by choice after we deleted it comes back at the end, as the history adds it", () => {
     const { b, l, n } = triple((p) => { tache(p, "essais").statut = "fait"; }, (p) => supprimer(p, "essais"));
     const resultat = fusionner(b, l, n, { [cleConflit("taches", T("essais"))]: "leur" });
     assert.ok("planning" in resultat);
-    assert.deepEqual(titres(resultat.planning), ["cablage", "essais", "rapport"]);
+    assert.deepEqual(titres(resultat.planning), ["cablage", "rapport", "essais"]);
+    verifierChangements(n, resultat);
   });
 
   test("a dependency on a task deleted on the other side is a conflict with the validation's message", () => {
@@ -241,6 +258,7 @@ describe("fusionner", () => {
       const regle = fusionner(b, l, n, /** @type {any} */ (parRecord));
       assert.ok("planning" in regle, JSON.stringify(parRecord));
       assert.equal(validerPlanning(regle.planning).ok, true);
+      verifierChangements(n, regle);
     }
   });
 
@@ -276,7 +294,8 @@ describe("fusionner on random edits", () => {
   /**
    * Random edits of a copy of `planning` that keep it valid and never move a
    * record it already has: retitles, status changes, deletions of tasks no
-   * task depends on, tasks inserted anywhere, other settings.
+   * task depends on, new tasks at the end as the application adds them,
+   * other settings.
    * @param {any} planning
    * @param {() => number} alea
    */
@@ -289,7 +308,7 @@ describe("fusionner on random edits", () => {
       if (sorte === 0 && cible) cible.titre = `Titre ${au(1000)}`;
       else if (sorte === 1 && cible) cible.statut = ["a_faire", "en_cours", "fait"][au(3)];
       else if (sorte === 2 && cible) p.taches = p.taches.filter((/** @type {any} */ t) => t !== cible);
-      else if (sorte === 3) p.taches.splice(au(p.taches.length + 1), 0, nouvelle(`t${String(au(1e6)).padStart(6, "0")}x`));
+      else if (sorte === 3) p.taches.push(nouvelle(`t${String(au(1e6)).padStart(6, "0")}x`));
       else p.reglages.equipe.heures_par_jour = [6, 7, 7.5, 8][au(4)];
     }
     return p;
@@ -310,6 +329,7 @@ describe("fusionner on random edits", () => {
       assert.ok("planning" in gardeLeNotre);
       assert.equal(JSON.stringify(gardeLeNotre.planning), JSON.stringify(autre));
       assert.equal(gardeLeNotre.nombre, 0);
+      verifierChangements(b, prisDeLeur);
     });
   }
 
