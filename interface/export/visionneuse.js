@@ -782,4 +782,7 @@ function demarrer() {
   dessiner(v);
 }
 
-demarrer();
+// The script stands at the end of the body; waiting for the end of parsing
+// leaves nothing of the page's text behind the body it writes.
+if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", demarrer);
+else demarrer();

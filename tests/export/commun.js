@@ -45,6 +45,7 @@ export async function ouvrir(page) {
   const console = new VirtualConsole();
   console.on("jsdomError", (e) => erreurs.push(e.message));
   const dom = new JSDOM(page, { runScripts: "dangerously", pretendToBeVisual: true, virtualConsole: console });
+  await new Promise((r) => dom.window.addEventListener("load", r));
   if (erreurs.length > 0) throw new Error(`erreurs de la page : ${erreurs.join(" ; ")}`);
   return /** @type {any} */ (dom.window);
 }
