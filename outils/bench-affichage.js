@@ -5,8 +5,8 @@
 // temporary HOME. Measured: the start to the first display (from the page's
 // time origin), opening the planning (dialog answered at once: reading,
 // transfer, validation, adoption and display), and one display after a change
-// and after "next period" (median of several, layout included), split into
-// the render context, the drawing and the layout. Targets: a display at most
+// and after "next period" (median of several, layout included), with the
+// render context and the drawings of the grid and of the panel timed alone. Targets: a display at most
 // 100 ms, the first display at most 1 s after the start.
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -23,6 +23,8 @@ const TOURS = 9;
 const AFFICHAGES = `
   const [tours, texte] = args;
   const { contexte, rendre } = await module("controleur/affichage.js");
+  const { rendreGrille } = await module("rendu/grille.js");
+  const { rendrePanneau } = await module("rendu/panneau.js");
   const { ajouterJours } = await module("noyau/calendrier.js");
   const mediane = (l) => [...l].sort((a, b) => a - b)[Math.floor(l.length / 2)];
   const mesurer = (avant) => {
@@ -52,12 +54,24 @@ const AFFICHAGES = `
     }));
   }
   const ctx = [];
+  const grille = [];
+  const panneau = [];
+  let elementsPanneau = 0;
   for (let i = 0; i < tours; i++) {
-    const t0 = performance.now();
-    contexte(c);
+    let t0 = performance.now();
+    const x = contexte(c);
     ctx.push(performance.now() - t0);
+    t0 = performance.now();
+    rendreGrille(x);
+    grille.push(performance.now() - t0);
+    t0 = performance.now();
+    elementsPanneau = rendrePanneau(x).reduce((n, e) => n + 1 + e.querySelectorAll("*").length, 0);
+    panneau.push(performance.now() - t0);
   }
   return {
+    grille: mediane(grille),
+    panneau: mediane(panneau),
+    elementsPanneau,
     parse: mediane(parse),
     changement: parties(changement),
     periode: parties(periode),
@@ -91,16 +105,18 @@ try {
   const ligne = (/** @type {string} */ nom, /** @type {number} */ ms, /** @type {string} */ cible) =>
     console.log(`${nom.padEnd(34)} ${ms.toFixed(1).padStart(8)} ms  ${(ms / base).toFixed(1).padStart(6)}× JSON.parse  (${cible})`);
   console.log(
-    `planning : ${(texte.length / 1024 / 1024).toFixed(1)} Mo, ${planning.personnes.length} personnes, ${planning.taches.length} tâches ; médiane de ${TOURS} tours, ${mesures.elements} éléments au plateau`,
+    `planning : ${(texte.length / 1024 / 1024).toFixed(1)} Mo, ${planning.personnes.length} personnes, ${planning.taches.length} tâches ; médiane de ${TOURS} tours ; ${mesures.elements} éléments au plateau, ${mesures.elementsPanneau} au panneau`,
   );
   console.log(`${"JSON.parse du texte (page)".padEnd(34)} ${base.toFixed(1).padStart(8)} ms`);
   ligne("démarrage → premier affichage", premier, "cible ≤ 1000 ms");
   ligne("ouverture (médiane de 3)", [...ouvertures].sort((a, b) => a - b)[1], "lecture, transfert, validation, affichage");
   ligne("affichage après une modification", mesures.changement.total, "cible ≤ 100 ms");
   ligne("  dont contexte", mesures.contexte, "construireContexte et champs du panneau");
-  ligne("  dont contexte et dessin", mesures.changement.sansMiseEnPage, "avant la mise en page");
+  ligne("  dont dessin de la grille", mesures.grille, "rendreGrille, sans mise en page");
+  ligne("  dont dessin du panneau", mesures.panneau, "rendrePanneau, sans mise en page");
+  ligne("  dont contexte et dessins", mesures.changement.sansMiseEnPage, "jusqu'à la mise en page finale");
   ligne("affichage après « période suivante »", mesures.periode.total, "cible ≤ 100 ms");
-  ligne("  dont contexte et dessin", mesures.periode.sansMiseEnPage, "avant la mise en page");
+  ligne("  dont contexte et dessins", mesures.periode.sansMiseEnPage, "jusqu'à la mise en page finale");
 } finally {
   await session.fermer();
   await rm(dossier, { recursive: true, force: true });

@@ -158,18 +158,15 @@ function dessinPlateau(ctx) {
 }
 
 /**
- * Draws the board from the context, keeping its scroll positions.
+ * Draws the board from the context.
  * @param {Controleur} c
  * @param {Contexte} ctx
  */
 function redessinerPlateau(c, ctx) {
   const plateau = c.page.plateau;
-  const { scrollLeft, scrollTop } = plateau;
   plateau.replaceChildren(...dessinPlateau(ctx));
   plateau.classList.toggle("avec-evidence", plateau.querySelector(".evidence") !== null);
   plateau.classList.toggle("avec-recherche", ctx.recherche !== null);
-  plateau.scrollLeft = scrollLeft;
-  plateau.scrollTop = scrollTop;
 }
 
 /**
@@ -190,33 +187,55 @@ function clePanneau(etat) {
 }
 
 /**
- * Redraws the side panel, keeping its scroll offset on the same screen and
- * the element the user last acted on at the same place on screen.
+ * @typedef {{ memeEcran: boolean, defilement: number, ancre: { element: Element, selecteurs: string[] } | null, hauteurAncre: number }} Lecture
+ */
+
+/**
+ * Reads the panel's place before the display changes the page.
+ * @param {Controleur} c
+ * @returns {Lecture}
+ */
+function lirePanneau(c) {
+  const place = c.placePanneau;
+  const ancien = c.page.panneau.querySelector(".panneau-contenu");
+  const memeEcran = clePanneau(c.etat) === place.cle && ancien !== null;
+  const ancre = memeEcran && place.ancre !== null && ancien.contains(place.ancre.element) ? place.ancre : null;
+  return {
+    memeEcran,
+    defilement: memeEcran ? ancien.scrollTop : 0,
+    ancre,
+    hauteurAncre: ancre === null ? 0 : ancre.element.getBoundingClientRect().top,
+  };
+}
+
+/**
+ * Redraws the side panel.
  * @param {Controleur} c
  * @param {Contexte} ctx
  */
 function redessinerPanneau(c, ctx) {
-  const panneau = c.page.panneau;
-  const place = c.placePanneau;
-  const cle = clePanneau(c.etat);
-  const ancien = panneau.querySelector(".panneau-contenu");
-  const memeEcran = cle === place.cle && ancien !== null;
-  const defilement = memeEcran ? ancien.scrollTop : 0;
-  const ancre = memeEcran && place.ancre !== null && ancien.contains(place.ancre.element) ? place.ancre : null;
-  const hauteurAncre = ancre === null ? 0 : ancre.element.getBoundingClientRect().top;
+  c.page.panneau.replaceChildren(...rendrePanneau(ctx));
+  c.placePanneau.cle = clePanneau(c.etat);
+  c.placePanneau.ancre = null;
+}
 
-  panneau.replaceChildren(...rendrePanneau(ctx));
-  place.cle = cle;
-
-  const contenu = panneau.querySelector(".panneau-contenu");
-  if (contenu !== null && memeEcran) contenu.scrollTop = defilement;
-  place.ancre = null;
-  if (ancre !== null && contenu !== null) {
-    const retrouve = ancre.selecteurs.map((s) => contenu.querySelector(s)).find((e) => e !== null);
-    if (retrouve) {
-      contenu.scrollTop += retrouve.getBoundingClientRect().top - hauteurAncre;
-      place.ancre = { element: retrouve, selecteurs: ancre.selecteurs };
-    }
+/**
+ * Puts the panel back at the reader's place: the same scroll offset on the
+ * same screen, and the element the user last acted on at the same place on
+ * screen.
+ * @param {Controleur} c
+ * @param {Lecture} lu the panel's place before the display
+ */
+function replacerPanneau(c, lu) {
+  const contenu = c.page.panneau.querySelector(".panneau-contenu");
+  if (contenu === null || !lu.memeEcran) return;
+  contenu.scrollTop = lu.defilement;
+  if (lu.ancre === null) return;
+  const { selecteurs } = lu.ancre;
+  const retrouve = selecteurs.map((s) => contenu.querySelector(s)).find((e) => e !== null);
+  if (retrouve) {
+    contenu.scrollTop += retrouve.getBoundingClientRect().top - lu.hauteurAncre;
+    c.placePanneau.ancre = { element: retrouve, selecteurs };
   }
 }
 
@@ -285,8 +304,16 @@ export function rendre(c) {
   if (!personne || personne.archivee) etat.personneVue = premierePersonne(c.planning);
   const ctx = contexte(c);
   c.ctx = ctx;
+  // Every position is read before the page changes and put back after both
+  // drawings, so that the display costs one layout, not one per region.
+  const plateau = c.page.plateau;
+  const { scrollLeft, scrollTop } = plateau;
+  const lu = lirePanneau(c);
   redessinerBarre(c);
   redessinerPlateau(c, ctx);
   redessinerPanneau(c, ctx);
+  plateau.scrollLeft = scrollLeft;
+  plateau.scrollTop = scrollTop;
+  replacerPanneau(c, lu);
   memoriserPreferences(c);
 }
