@@ -8,7 +8,7 @@ paquets=(
   build-essential cmake pkg-config git
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev
   libgtest-dev googletest
-  xvfb xauth webkit2gtk-driver python3-xlib
+  xvfb xauth webkit2gtk-driver python3-xlib chromium chromium-driver
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 command -v node >/dev/null 2>&1 || paquets+=(nodejs)

@@ -11,7 +11,7 @@ import { validerPlanning } from "../../interface/noyau/validation.js";
 const { pageExport, planningPourExport, planningPourPersonne, nomExport, POLITIQUE } = exporter;
 
 /** @param {string} texte */
-const sha256 = (texte) => "sha256-" + createHash("sha256").update(Buffer.from(texte, "utf8")).digest("base64");
+const sha256 = (texte) => "sha256-" + createHash("sha256").update(texte, "utf8").digest("base64");
 
 const HOSTILE = "</script><script>alert(1)</script>";
 
