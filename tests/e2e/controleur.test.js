@@ -6,6 +6,7 @@
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync, readdirSync } from "node:fs";
+import { spawnSync } from "node:child_process";
 import { mkdir, rm, writeFile } from "node:fs/promises";
 import { dirname, join } from "node:path";
 import { attendre, binaire, dossierTemporaire } from "./webdriver.js";
@@ -313,5 +314,74 @@ describe("ouvrir des fichiers, enregistrer, créer, restaurer, fermer, redémarr
     premiere = await sessionAvecStatut({ maison, env: IDENTITE });
     const e = await etat(session());
     assert.deepEqual([e.nom, e.fichier, e.texte, e.message], ["Nord, dernière main", "Équipe Nord.tessel", "à jour", ""]);
+  });
+});
+
+/**
+ * Runs mount or umount; false when the system refuses (no privilege).
+ * @param {string} commande
+ * @param {string[]} args
+ */
+const monter = (commande, args) => spawnSync(commande, args, { encoding: "utf8" }).status === 0;
+
+describe("un enregistrement sur un système de fichiers plein ou en lecture seule, puis réparé", () => {
+  /** @type {import("./webdriver.js").Maison} */
+  let maison;
+  /** @type {Awaited<ReturnType<typeof sessionAvecStatut>> | undefined} */
+  let tessel;
+  let monte = "";
+  let possible = false;
+  before(async () => {
+    maison = await dossierTemporaire();
+    monte = join(maison.dossier, "Disque");
+    await mkdir(monte);
+    // A small file system of its own, so that it can be filled and made read-only.
+    possible = monter("mount", ["-t", "tmpfs", "-o", "size=512k", "tmpfs", monte]);
+    if (possible) tessel = await sessionAvecStatut({ maison, env: IDENTITE });
+  });
+  after(async () => {
+    try {
+      await tessel?.fermer();
+    } finally {
+      if (possible) monter("umount", [monte]);
+      await maison?.effacer();
+    }
+  });
+
+  test("l'erreur est dite, la modification reste, et la suivante est écrite", async (t) => {
+    if (!tessel) {
+      t.skip("montage d'un système de fichiers refusé ici");
+      return;
+    }
+    const session = tessel.session;
+    const chemin = join(monte, "Équipe.tessel");
+    await writeFile(chemin, texteEquipe());
+    await mettreEnFile(session, chemin);
+    await raccourci(session, "o");
+    await attendreEtat(session, (x) => x.fichier === "Équipe.tessel", "fichier ouvert");
+    const remplissage = join(monte, "remplissage");
+    const cas = [
+      {
+        nom: "plein",
+        casser: () => spawnSync("dd", ["if=/dev/zero", `of=${remplissage}`, "bs=4k"], { stdio: "ignore" }),
+        reparer: () => rm(remplissage),
+      },
+      {
+        nom: "lecture seule",
+        casser: () => assert.ok(monter("mount", ["-o", "remount,ro", monte])),
+        reparer: () => assert.ok(monter("mount", ["-o", "remount,rw", monte])),
+      },
+    ];
+    for (const { nom, casser, reparer } of cas) {
+      await casser();
+      await renommer(session, `En attente (${nom})`);
+      const e = await attendreEtat(session, (x) => x.statut === "erreur", `échec (${nom})`);
+      assert.match(e.message, /^Enregistrement impossible : .+\. Vos modifications sont toujours à l'écran/, nom);
+      assert.equal(e.nom, `En attente (${nom})`, nom);
+      await reparer();
+      await renommer(session, `Écrit (${nom})`);
+      await attendreEtat(session, (x) => x.statut === "enregistre", `reprise (${nom})`);
+      assert.equal(nomDans(chemin), `Écrit (${nom})`, nom);
+    }
   });
 });
