@@ -385,3 +385,39 @@ describe("un enregistrement sur un système de fichiers plein ou en lecture seul
     }
   });
 });
+
+describe("la place du lecteur dans le panneau", () => {
+  /** @type {Awaited<ReturnType<typeof sessionAvecStatut>>} */
+  let tessel;
+  before(async () => {
+    tessel = await sessionAvecStatut();
+  });
+  after(() => tessel?.fermer());
+
+  test("un affichage garde le défilement de l'écran du panneau ; un autre écran commence en haut", async () => {
+    /** @type {Record<string, any>} */
+    const taches = {};
+    for (let i = 0; i < 60; i += 1) taches[`t${String(i).padStart(2, "0")}`] = { titre: `Tâche sans date ${i}` };
+    const chemin = join(tessel.session.dossier, "Long.tessel");
+    await writeFile(chemin, ecrirePlanning(planningEssai({ nom: "Long", taches }).planning));
+    await mettreEnFile(tessel.session, chemin);
+    await raccourci(tessel.session, "o");
+    await attendreEtat(tessel.session, (x) => x.nom === "Long", "planning ouvert");
+    const r = await dansLaPage(
+      tessel.session,
+      `const { rendre } = await module("controleur/affichage.js");
+      const contenu = () => c.page.panneau.querySelector(".panneau-contenu");
+      contenu().scrollTop = 400;
+      const avant = contenu().scrollTop;
+      c.historique.executer("Renommer", historique.renommerPlanning("Long, renommé"));
+      const memeEcran = contenu().scrollTop;
+      c.etat.onglet = "alertes";
+      rendre(c);
+      c.etat.onglet = "afaire";
+      rendre(c);
+      return { avant, memeEcran, nouvelEcran: contenu().scrollTop };`,
+    );
+    assert.ok(r.avant > 0, `le panneau défile : ${JSON.stringify(r)}`);
+    assert.deepEqual(r, { avant: r.avant, memeEcran: r.avant, nouvelEcran: 0 });
+  });
+});
