@@ -15,7 +15,10 @@ import { planningEssai } from "../commun/planning.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { aujourdhui, debutSemaine } from "../../interface/noyau/calendrier.js";
 
-const IDENTITE = { USERNAME: "anne", COMPUTERNAME: "poste-1" };
+// The lock identity is built from the names. The interface's language follows
+// the system's: the C locale names none, which the interface takes as French,
+// the language of the texts checked here.
+const IDENTITE = { USERNAME: "anne", COMPUTERNAME: "poste-1", LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "" };
 
 /** What the page shows of the controller's state. */
 const ETAT = `return {
@@ -390,7 +393,7 @@ describe("la place du lecteur dans le panneau", () => {
   /** @type {Awaited<ReturnType<typeof sessionAvecStatut>>} */
   let tessel;
   before(async () => {
-    tessel = await sessionAvecStatut();
+    tessel = await sessionAvecStatut({ env: IDENTITE });
   });
   after(() => tessel?.fermer());
 
@@ -419,5 +422,19 @@ describe("la place du lecteur dans le panneau", () => {
     );
     assert.ok(r.avant > 0, `le panneau défile : ${JSON.stringify(r)}`);
     assert.deepEqual(r, { avant: r.avant, memeEcran: r.avant, nouvelEcran: 0 });
+  });
+});
+
+describe("un système en anglais", () => {
+  test("l'interface démarre en anglais, avec son accueil", async () => {
+    const tessel = await sessionAvecStatut({ env: { ...IDENTITE, LANG: "en_GB.UTF-8" } });
+    try {
+      const e = await etat(tessel.session);
+      assert.deepEqual([e.nom, e.texte], ["New schedule", "not saved"]);
+      assert.match(e.message, /^New schedule, not saved yet/);
+      assert.equal(await tessel.session.executer("return document.documentElement.lang"), "en-GB");
+    } finally {
+      await tessel.fermer();
+    }
   });
 });
