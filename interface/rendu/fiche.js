@@ -11,6 +11,7 @@ import { debutPlacement, dependantes } from "../noyau/dependances.js";
 import { LIMITES } from "../noyau/modele.js";
 import { el, classes } from "./dom.js";
 import { formulaireDecoupe } from "./decoupe.js";
+import { champConfig as champ } from "./edition.js";
 import { avatar, bandeDe } from "./postit.js";
 import { court, dateLongue, heuresTexte, intervalle, numeroSemaine } from "./textes.js";
 
@@ -31,15 +32,6 @@ const STATUTS = /** @type {const} */ ([
   ["bloque", "⛔ "],
   ["fait", "✓ "],
 ]);
-
-/**
- * A field row: its name and its value area.
- * @param {string} nom
- * @param {...import("./dom.js").Enfant} valeur
- */
-function champ(nom, ...valeur) {
-  return el("div", { class: "champ" }, el("span", { class: "champ-nom", texte: nom }), el("div", { class: "champ-valeur" }, valeur));
-}
 
 /**
  * A value shown as a button that starts its edit, or as plain text when read-only.

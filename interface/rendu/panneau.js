@@ -1,12 +1,13 @@
 // The side panel: which screen it shows, and the tab bar over the lists.
 // Screens are chosen in a fixed order, the first that applies wins: the task
-// sheet when a task is selected, else the tab bar and the list of the
-// current tab.
+// settings when they are open, else the task sheet when a task is selected,
+// else the tab bar and the list of the current tab.
 import { t } from "../i18n/i18n.js";
 import { el, classes } from "./dom.js";
 import { fiche } from "./fiche.js";
 import { listeAfaire, listeAlertes, listeResultats } from "./listes.js";
 import { listeChangements } from "./changements.js";
+import { aPropos } from "./reglages.js";
 
 /** @typedef {import("./contexte.js").Contexte} Contexte */
 
@@ -86,12 +87,13 @@ function liste(ctx, onglet) {
 }
 
 /**
- * The elements of the side panel: the selected task's sheet, or the tab bar
- * and the current tab's list.
+ * The elements of the side panel: the settings, the selected task's sheet,
+ * or the tab bar and the current tab's list.
  * @param {Contexte} ctx
  * @returns {HTMLElement[]}
  */
 export function rendrePanneau(ctx) {
+  if (ctx.apropos === true) return [aPropos(ctx)];
   const tache = ctx.selection === null ? undefined : ctx.taches.get(ctx.selection);
   if (tache !== undefined) return [fiche(ctx, tache)];
   const montre = ongletMontre(ctx);
