@@ -187,13 +187,13 @@ function clePanneau(etat) {
 }
 
 /**
- * @typedef {{ memeEcran: boolean, defilement: number, ancre: { element: Element, selecteurs: string[] } | null, hauteurAncre: number }} Lecture
+ * @typedef {{ memeEcran: boolean, defilement: number, ancre: { element: Element, selecteurs: string[] } | null, hauteurAncre: number }} PlaceLue
  */
 
 /**
  * Reads the panel's place before the display changes the page.
  * @param {Controleur} c
- * @returns {Lecture}
+ * @returns {PlaceLue}
  */
 function lirePanneau(c) {
   const place = c.placePanneau;
@@ -224,7 +224,7 @@ function redessinerPanneau(c, ctx) {
  * same screen, and the element the user last acted on at the same place on
  * screen.
  * @param {Controleur} c
- * @param {Lecture} lu the panel's place before the display
+ * @param {PlaceLue} lu the panel's place before the display
  */
 function replacerPanneau(c, lu) {
   const contenu = c.page.panneau.querySelector(".panneau-contenu");
@@ -248,7 +248,7 @@ const ATTRIBUTS_COMMANDE = ["data-editer", "data-saisie", "data-choix", "data-ac
  * @param {Element} element
  * @returns {string[]}
  */
-export function selecteursDe(element) {
+function selecteursDe(element) {
   const valeur = (/** @type {string} */ nom) => CSS.escape(element.getAttribute(nom) ?? "");
   if (element.hasAttribute("data-editer")) {
     const v = valeur("data-editer");
