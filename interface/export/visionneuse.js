@@ -278,7 +278,7 @@ function filtresProjets(v) {
   return [
     el("span", { class: "legende-titre", texte: t("flt.projets") }),
     el("button", { type: "button", class: classes("puce", filtre === null && "actif"), "data-action": "tous-projets", texte: t("flt.tous") }),
-    v.planning.projets
+    ...v.planning.projets
       .filter((/** @type {any} */ j) => !j.archive)
       .map((/** @type {any} */ j) =>
         el(

@@ -119,6 +119,7 @@ export const NOMS_NAVIGATEURS = Object.keys(NAVIGATEURS);
  * @property {(css: string) => Promise<string>} trouver an element's reference
  * @property {(element: string) => Promise<void>} cliquer
  * @property {(element: string, texte: string) => Promise<void>} taper
+ * @property {() => Promise<string>} capture a screenshot of the viewport, PNG in Base64
  * @property {() => Promise<string[]>} requetes the requests the pages made since the last call (URLs, or
  *   the first line of a request the proxy received)
  * @property {() => Promise<void>} fermer
@@ -180,6 +181,7 @@ export async function ouvrirNavigateur(nom) {
     trouver: async (css) => (await requete("POST", `${session()}/element`, { using: "css selector", value: css }))[ELEMENT],
     cliquer: (element) => requete("POST", `${session()}/element/${element}/click`, {}),
     taper: (element, texte) => requete("POST", `${session()}/element/${element}/value`, { text: texte }),
+    capture: () => requete("GET", `${session()}/screenshot`),
     requetes: async () => {
       const nouvelles = proxy.connexions().slice(lues);
       lues += nouvelles.length;

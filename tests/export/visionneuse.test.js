@@ -83,6 +83,25 @@ describe("opening", () => {
     assert.match(sans.document.querySelector(".periode")?.textContent ?? "", new RegExp(`\\b${lundi}\\b`));
   });
 
+  test("the filter line: a chip per active project and per person, toggling the project filter", async () => {
+    const { planning, projets } = planningEssai({
+      personnes: { alice: { nom: "Alice Martin" }, bruno: { nom: "Bruno Roy", archivee: true } },
+      projets: { banc: { nom: "Banc" }, four: { nom: "Four" }, vieux: { nom: "Vieux", archive: true } },
+      taches: { a: { qui: "alice", jour: JOUR, projet: "banc" }, b: { qui: "alice", jour: JOUR, projet: "four" } },
+    });
+    const w = await page(planning);
+    const d = w.document;
+    const puces = () => [...d.querySelectorAll('.filtres [data-action="basculer-projet"]')].map((b) => [b.textContent, b.className]);
+    assert.deepEqual(puces(), [["Banc", "puce"], ["Four", "puce"]]);
+    assert.equal(d.querySelectorAll('.filtres [data-action="voir-personne-rapide"]').length, 1);
+    assert.ok(!d.querySelector(".filtres")?.textContent?.includes("[object"));
+    cliquer(w, `[data-action="basculer-projet"][data-valeur="${projets.four.id}"]`);
+    assert.deepEqual(puces(), [["Banc", "puce eteinte"], ["Four", "puce actif"]]);
+    assert.equal(d.querySelectorAll(".plateau .postit").length, 1);
+    cliquer(w, '[data-action="tous-projets"]');
+    assert.equal(d.querySelectorAll(".plateau .postit").length, 2);
+  });
+
   test("the export line: for whom and when, in the viewer's time", async () => {
     const genereLe = new Date(2024, 4, 13, 9, 5);
     const w = await page(essai().planning, { genereLe, pour: "Alice Martin" });

@@ -1,0 +1,50 @@
+// Screenshots of the exported page of a demonstration planning, moved to this
+// week, in each browser of the end-to-end tests: the Team view, a highlighted
+// alert with its task's sheet, the Kanban view and the dashboard:
+//   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/captures-export.js [dossier]
+// Each PNG is written to the folder (a new temporary one by default) for a
+// person to look at.
+import { mkdtemp, writeFile } from "node:fs/promises";
+import { readFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { pathToFileURL } from "node:url";
+import { ecrirePaquet } from "./paquet.js";
+import { lirePlanning } from "../interface/noyau/validation.js";
+import { recalerDemonstration } from "../interface/noyau/demonstration.js";
+import { aujourdhui } from "../interface/noyau/calendrier.js";
+import { NOMS_NAVIGATEURS, ouvrirNavigateur } from "../tests/e2e/navigateurs.js";
+
+ecrirePaquet();
+const { pageExport } = await import("../interface/export/exporter.js");
+
+const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-captures-export-"));
+const lu = lirePlanning(readFileSync(new URL("../demonstrations/demonstration-atelier.tessel", import.meta.url), "utf8"));
+if (!lu.ok) throw new Error(`démonstration illisible : ${lu.erreur}`);
+const page = join(dossier, "Atelier.html");
+await writeFile(page, pageExport(recalerDemonstration(lu.planning, aujourdhui()), {}));
+
+/** Each screen: its name and the clicks that lead to it from the opened page. */
+const ECRANS = [
+  ["equipe", []],
+  ["alerte", ['[data-action="aller-alerte"][data-valeur="0"]']],
+  ["kanban", ['[data-action="vue"][data-valeur="kanban"]']],
+  ["tableau", ['[data-action="tableau"]']],
+];
+
+for (const nom of NOMS_NAVIGATEURS) {
+  const navigateur = await ouvrirNavigateur(nom);
+  try {
+    await navigateur.executer("return 0;");
+    for (const [ecran, clics] of ECRANS) {
+      await navigateur.aller(pathToFileURL(page).href);
+      for (const clic of clics) await navigateur.cliquer(await navigateur.trouver(/** @type {string} */ (clic)));
+      await new Promise((r) => setTimeout(r, 700));
+      const fichier = join(dossier, `${nom.toLowerCase()}-${ecran}.png`);
+      await writeFile(fichier, Buffer.from(await navigateur.capture(), "base64"));
+      console.log(fichier);
+    }
+  } finally {
+    await navigateur.fermer();
+  }
+}
