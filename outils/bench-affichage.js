@@ -86,9 +86,11 @@ const dossier = await mkdtemp(join(tmpdir(), "tessel-bench-"));
 const chemin = join(dossier, "Grand.tessel");
 await writeFile(chemin, texte);
 
+const lancement = performance.now();
 const session = await ouvrirSession();
 try {
   await pagePrete(session);
+  const pret = performance.now() - lancement;
   const premier = await session.executer("return performance.getEntriesByName('premier-affichage')[0].startTime;");
   const ouvertures = [];
   for (let i = 0; i < 3; i++) {
@@ -108,7 +110,8 @@ try {
     `planning : ${(texte.length / 1024 / 1024).toFixed(1)} Mo, ${planning.personnes.length} personnes, ${planning.taches.length} tâches ; médiane de ${TOURS} tours ; ${mesures.elements} éléments au plateau, ${mesures.elementsPanneau} au panneau`,
   );
   console.log(`${"JSON.parse du texte (page)".padEnd(34)} ${base.toFixed(1).padStart(8)} ms`);
-  ligne("démarrage → premier affichage", premier, "cible ≤ 1000 ms");
+  ligne("démarrage → premier affichage", premier, "depuis l'origine de la page ; cible ≤ 1000 ms");
+  ligne("pilote lancé → interface démarrée", pret, "pilote, processus, fenêtre, page et démarrage");
   ligne("ouverture (médiane de 3)", [...ouvertures].sort((a, b) => a - b)[1], "lecture, transfert, validation, affichage");
   ligne("affichage après une modification", mesures.changement.total, "cible ≤ 100 ms");
   ligne("  dont contexte", mesures.contexte, "construireContexte et champs du panneau");
