@@ -41,7 +41,7 @@ for (const nom of NOMS_NAVIGATEURS) {
       for (const clic of clics) await navigateur.cliquer(await navigateur.trouver(/** @type {string} */ (clic)));
       await new Promise((r) => setTimeout(r, 700));
       const fichier = join(dossier, `${nom.toLowerCase()}-${ecran}.png`);
-      await writeFile(fichier, Buffer.from(await navigateur.capture(), "base64"));
+      await writeFile(fichier, await navigateur.capture(), "base64");
       console.log(fichier);
     }
   } finally {
