@@ -261,7 +261,9 @@ export function installerGlisser(options) {
       placer(e);
       return;
     }
-    if (geste !== null) return;
+    if (geste !== null && geste.demarre) return;
+    // A press still pending when another comes has lost its release.
+    terminer();
     const postit = /** @type {Element | null} */ (e.target)?.closest?.(".postit[data-id]") ?? null;
     if (postit === null || postit.classList.contains("fantome")) return;
     const tactile = e.pointerType === "touch";
@@ -292,7 +294,10 @@ export function installerGlisser(options) {
       }, APPUI_LONG);
       return;
     }
-    e.preventDefault();
+    // No text gets selected under a mouse. WebKitGTK stops delivering a pen's
+    // moves and release once its press is prevented: a pen relies on the
+    // post-its' own "user-select: none".
+    if (e.pointerType !== "pen") e.preventDefault();
     try {
       postit.setPointerCapture(e.pointerId);
     } catch {

@@ -215,6 +215,19 @@ describe("drag with a mouse or a pen", () => {
     assert.equal(appels[1][2].avant, "c");
   });
 
+  test("a pen press is left to the browser, which stops a pen's events once it is prevented", () => {
+    installer();
+    assert.equal(pointeur("pointerdown", 100, 130, { pointerType: "pen" }).defaultPrevented, false);
+  });
+
+  test("a press that lost its release gives way to the next press", () => {
+    const { appels } = installer();
+    pointeur("pointerdown", 100, 130);
+    pointeur("pointerdown", 400, 130, { pointerId: 2 });
+    pointeur("pointerup", 400, 130, { pointerId: 2 });
+    assert.deepEqual(appels, [["clic", "f"]]);
+  });
+
   test("a refused target is never lit, yet a drop on it goes to the controller", () => {
     const { appels } = installer({ refuse: ["autre"] });
     pointeur("pointerdown", 100, 130);
