@@ -80,6 +80,8 @@ export async function dossierTemporaire() {
  * @property {(css: string) => Promise<string>} trouver an element's reference
  * @property {(element: string) => Promise<string>} texte
  * @property {() => Promise<string>} capture a screenshot of the window, PNG in Base64
+ * @property {(sources: any[]) => Promise<void>} actions performs W3C input sources' actions, tick by tick,
+ *   then releases every key and button still held
  * @property {() => number[]} processus pids of the processes the driver started
  * @property {(() => Promise<void>)} fermer ends the session and the driver, removes the temporary home
  *   unless it was given by the caller
@@ -158,6 +160,10 @@ export async function ouvrirSession(options = {}) {
     trouver: async (css) => (await requete("POST", `/session/${id}/element`, { using: "css selector", value: css }))[ELEMENT],
     texte: (element) => requete("GET", `/session/${id}/element/${element}/text`),
     capture: () => requete("GET", `/session/${id}/screenshot`),
+    actions: async (sources) => {
+      await requete("POST", `/session/${id}/actions`, { actions: sources });
+      await requete("DELETE", `/session/${id}/actions`);
+    },
     processus: () => descendants(pilote.pid ?? 0),
     fermer,
   };
