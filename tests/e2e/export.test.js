@@ -1,6 +1,7 @@
 // The exported page of a demonstration planning, opened from the disk in two
 // real browsers: it shows the planning, navigates and searches, makes no
-// network request, and a copy whose script differs by one byte runs nothing.
+// network request, and a copy whose script differs by one byte runs nothing;
+// with scripts disabled, only the page's notice shows.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -12,7 +13,7 @@ import { lirePlanning } from "../../interface/noyau/validation.js";
 import { recalerDemonstration } from "../../interface/noyau/demonstration.js";
 import { aujourdhui } from "../../interface/noyau/calendrier.js";
 import { NOMS_NAVIGATEURS, ouvrirNavigateur } from "./navigateurs.js";
-import { altererScript, verifierMouchard, verifierPage, verifierRefus } from "./pages-exportees.js";
+import { altererScript, verifierMouchard, verifierPage, verifierRefus, verifierSansScript } from "./pages-exportees.js";
 
 ecrirePaquet();
 const { pageExport } = await import("../../interface/export/exporter.js");
@@ -44,6 +45,15 @@ describe("une page exportée dans deux navigateurs", () => {
         await verifierPage(navigateur, fichiers.page, noms);
         await verifierRefus(navigateur, fichiers.alteree);
         await verifierMouchard(navigateur);
+      } finally {
+        await navigateur.fermer();
+      }
+    });
+
+    test(`${nom}, scripts désactivés`, async () => {
+      const navigateur = await ouvrirNavigateur(nom, { sansScript: true });
+      try {
+        await verifierSansScript(navigateur, fichiers.page, "Cet export Tessel' a besoin de JavaScript pour s'afficher (aucune connexion réseau n'est faite).");
       } finally {
         await navigateur.fermer();
       }

@@ -62,23 +62,23 @@ function surLeChemin(nom) {
  * its pages made.
  * @type {Record<string, {
  *   pilote: () => string,
- *   capacites: (port: number, profil: string) => any,
+ *   capacites: (port: number, profil: string, sansScript: boolean) => any,
  *   requetes: (commande: Requete, proxy: string[]) => Promise<string[]>,
  * }>}
  */
 const NAVIGATEURS = {
   WebKit: {
     pilote: () => "WebKitWebDriver",
-    capacites: (port) => ({
+    capacites: (port, _profil, sansScript) => ({
       browserName: "MiniBrowser",
-      "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
+      "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation", ...(sansScript ? ["--enable-javascript=false"] : [])] },
       proxy: { proxyType: "manual", httpProxy: `127.0.0.1:${port}`, sslProxy: `127.0.0.1:${port}` },
     }),
     requetes: async (_commande, proxy) => proxy,
   },
   Chromium: {
     pilote: () => surLeChemin("chromedriver"),
-    capacites: (port, profil) => ({
+    capacites: (port, profil, sansScript) => ({
       browserName: "chrome",
       "goog:chromeOptions": {
         binary: surLeChemin("chromium"),
@@ -94,6 +94,7 @@ const NAVIGATEURS = {
           `--user-data-dir=${profil}`,
           `--proxy-server=http://127.0.0.1:${port}`,
           "--proxy-bypass-list=<-loopback>",
+          ...(sansScript ? ["--blink-settings=scriptEnabled=false"] : []),
         ],
       },
       "goog:loggingPrefs": { performance: "ALL" },
@@ -128,9 +129,10 @@ export const NOMS_NAVIGATEURS = Object.keys(NAVIGATEURS);
 /**
  * Starts a browser's driver and one session.
  * @param {string} nom a key of NOMS_NAVIGATEURS
+ * @param {{ sansScript?: boolean }} [options] `sansScript`: the pages' scripts are disabled
  * @returns {Promise<Navigateur>}
  */
-export async function ouvrirNavigateur(nom) {
+export async function ouvrirNavigateur(nom, { sansScript = false } = {}) {
   const choix = NAVIGATEURS[nom];
   const proxy = await mouchard();
   const profil = await mkdtemp(join(tmpdir(), "tessel-navigateur-"));
@@ -166,7 +168,7 @@ export async function ouvrirNavigateur(nom) {
   };
   try {
     await attendre(() => fetch(`${base}/status`).then((r) => r.ok, () => false), `démarrage du pilote de ${nom}`);
-    id = (await requete("POST", "/session", { capabilities: { alwaysMatch: choix.capacites(proxy.port, profil) } })).sessionId;
+    id = (await requete("POST", "/session", { capabilities: { alwaysMatch: choix.capacites(proxy.port, profil, sansScript) } })).sessionId;
   } catch (erreur) {
     await fermer();
     throw new Error(`${/** @type {Error} */ (erreur).message}\n${journal}`);

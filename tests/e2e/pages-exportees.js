@@ -82,6 +82,17 @@ export async function verifierRefus(navigateur, fichier) {
 }
 
 /**
+ * With the browser's scripts disabled, the page shows only its notice.
+ * @param {import("./navigateurs.js").Navigateur} navigateur
+ * @param {string} fichier
+ * @param {string} avis the expected text of the notice
+ */
+export async function verifierSansScript(navigateur, fichier, avis) {
+  await navigateur.aller(pathToFileURL(fichier).href);
+  assert.deepEqual(await contenuAffiche(navigateur), { texte: avis, barre: false, postits: 0 });
+}
+
+/**
  * The proxy does see a request when one is made, so that its zero means
  * something.
  * @param {import("./navigateurs.js").Navigateur} navigateur
