@@ -1,0 +1,342 @@
+// Values edited in place: a click turns a value into its input, Enter or
+// leaving the input reads, checks and applies it as one undoable change,
+// Escape gives up. Each edit key has one rule: where it is valid, how the
+// typed text is read, what it is refused with, and the change it makes.
+import { t } from "../i18n/i18n.js";
+import { codeLibre, initialesDe, nettoyerTexte } from "../noyau/modele.js";
+import { modifierChampProjet, modifierPersonne, modifierProjet, modifierReglages, modifierTache, renommerPlanning, valeurChampProjet } from "../noyau/operations.js";
+import { ajouterEtiquettes } from "../noyau/etiquettes.js";
+import { codeSaisi, dateSaisie, dureeSaisie, heuresSaisies, initialesSaisies, joursSaisis, ligneSaisie } from "./saisies.js";
+import { ongletAffiche, rendre } from "./affichage.js";
+import { executer } from "./executer.js";
+import { message } from "./etat.js";
+
+/**
+ * @typedef {import("./etat.js").Controleur} Controleur
+ * @typedef {import("../noyau/historique.js").Changement} Changement
+ *
+ * @typedef {object} Regle how one edit key is read and applied
+ * @property {(c: Controleur) => any} cible the record edited, undefined when it is not on screen
+ * @property {(texte: string, c: Controleur, cible: any) => { valeur: any } | { refus: string }} lire
+ * @property {(cible: any, c: Controleur) => any} actuelle the value as it is
+ * @property {(c: Controleur, cible: any, valeur: any) => Changement[]} changer
+ * @property {(cible: any) => string} libelle the undo label
+ */
+
+/**
+ * @param {any[]} liste
+ * @param {string | null} id
+ */
+const parId = (liste, id) => (id === null ? undefined : liste.find((o) => o.id === id));
+
+/** @param {Controleur} c the open task, while its sheet is shown */
+const tacheOuverte = (c) => (c.etat.apropos ? undefined : parId(c.planning.taches, c.etat.selection));
+/** @param {Controleur} c the project whose card is open */
+const projetOuvert = (c) => (c.etat.apropos ? parId(c.planning.projets, c.etat.projetOuvert) : undefined);
+/** @param {Controleur} c the person whose card is open */
+const personneOuverte = (c) => (c.etat.apropos ? parId(c.planning.personnes, c.etat.personneOuverte) : undefined);
+/** @param {Controleur} c the planning, while the settings are shown */
+const reglagesOuverts = (c) => (c.etat.apropos ? c.planning : undefined);
+
+/**
+ * A reading that refuses an empty one-line text.
+ * @param {string} refus message key
+ * @returns {Regle["lire"]}
+ */
+const ligneNonVide = (refus) => (texte) => {
+  const valeur = ligneSaisie(texte);
+  return valeur === "" ? { refus: t(refus) } : { valeur };
+};
+
+/** @type {Regle["lire"]} */
+const ligneLibre = (texte) => ({ valeur: ligneSaisie(texte) });
+
+/**
+ * A reading by one of the value readers: `undefined` is refused, and so is
+ * null (an empty entry) unless it is allowed.
+ * @param {(texte: string) => any} lecteur
+ * @param {string} refus message key
+ * @param {boolean} videPermis
+ * @returns {Regle["lire"]}
+ */
+const parLecteur = (lecteur, refus, videPermis) => (texte) => {
+  const valeur = lecteur(texte);
+  return valeur === undefined || (valeur === null && !videPermis) ? { refus: t(refus) } : { valeur };
+};
+
+/**
+ * A field of the open task.
+ * @param {string} champ
+ * @param {Regle["lire"]} lire
+ * @param {string} libelle
+ * @returns {Regle}
+ */
+const champTache = (champ, lire, libelle) => ({
+  cible: tacheOuverte,
+  lire,
+  actuelle: (tache) => tache[champ],
+  changer: (c, tache, valeur) => modifierTache(c.planning, tache.id, { [champ]: valeur }),
+  libelle: () => t(libelle),
+});
+
+/**
+ * A setting of the team or of the alerts.
+ * @param {"equipe" | "alertes"} groupe
+ * @param {string} champ
+ * @param {Regle["lire"]} lire
+ * @returns {Regle}
+ */
+const reglage = (groupe, champ, lire) => ({
+  cible: reglagesOuverts,
+  lire,
+  actuelle: (p) => p.reglages[groupe][champ],
+  changer: (c, p, valeur) => modifierReglages(p, { [groupe]: { [champ]: valeur } }),
+  libelle: () => t("h.reglages"),
+});
+
+/**
+ * A field of the open person.
+ * @param {string} champ
+ * @param {Regle["lire"]} lire
+ * @param {(c: Controleur, personne: any, valeur: any) => Record<string, unknown>} [champs] the fields changed
+ * @returns {Regle}
+ */
+const champPersonne = (champ, lire, champs = (c, personne, valeur) => ({ [champ]: valeur })) => ({
+  cible: personneOuverte,
+  lire,
+  actuelle: (personne) => personne[champ],
+  changer: (c, personne, valeur) => modifierPersonne(c.planning, personne.id, champs(c, personne, valeur)),
+  libelle: (personne) => t("h.modifierX", { nom: personne.nom }),
+});
+
+/**
+ * The projects other than one.
+ * @param {Controleur} c
+ * @param {any} projet
+ */
+const autresProjets = (c, projet) => ({ projets: c.planning.projets.filter((/** @type {any} */ j) => j.id !== projet.id) });
+
+/** Rules of the keys that are a fixed name. */
+/** @type {Record<string, Regle>} */
+const REGLES = {
+  titre: champTache("titre", ligneNonVide("app.s.titreVide"), "h.modifier.titre"),
+  description: champTache("description", (texte) => ({ valeur: nettoyerTexte(texte) }), "h.modifier.description"),
+  duree: champTache("duree_h", parLecteur(dureeSaisie, "app.s.duree", true), "h.modifier.duree"),
+  echeance: champTache("echeance", parLecteur(dateSaisie, "app.s.date", true), "h.modifier.echeance"),
+  etiquette: {
+    cible: tacheOuverte,
+    lire: (texte, c, tache) => {
+      const lu = ajouterEtiquettes(c.planning, tache, texte);
+      return "erreur" in lu ? { refus: lu.erreur } : { valeur: lu.etiquettes };
+    },
+    actuelle: (tache) => tache.etiquettes,
+    changer: (c, tache, etiquettes) => modifierTache(c.planning, tache.id, { etiquettes }),
+    libelle: () => t("h.ajouterEtiquettes"),
+  },
+  "planning.nom": {
+    cible: reglagesOuverts,
+    lire: ligneNonVide("app.s.nomPlanningVide"),
+    actuelle: (p) => p.nom,
+    changer: (c, p, nom) => renommerPlanning(nom),
+    libelle: () => t("h.reglages"),
+  },
+  "equipe.heures": reglage("equipe", "heures_par_jour", parLecteur(heuresSaisies, "app.s.heuresEquipe", false)),
+  "alertes.bloquee": reglage("alertes", "bloquee_jours", parLecteur((x) => joursSaisis(x, 1, 365), "app.s.jours365", false)),
+  "alertes.seuil": reglage("alertes", "seuil_echeance_jours", parLecteur((x) => (ligneSaisie(x) === "" ? 0 : joursSaisis(x, 0, 60)), "app.s.jours60", true)),
+  "projet.nom": {
+    cible: projetOuvert,
+    lire: ligneNonVide("app.s.nomProjetVide"),
+    actuelle: (projet) => projet.nom,
+    changer: (c, projet, nom) => {
+      // The code follows the name while it is the one the name gave.
+      const autres = autresProjets(c, projet);
+      const suit = projet.code === codeLibre(autres, projet.nom);
+      return modifierProjet(c.planning, projet.id, suit ? { nom, code: codeLibre(autres, nom) } : { nom });
+    },
+    libelle: () => t("h.projet.nom"),
+  },
+  "projet.code": {
+    cible: projetOuvert,
+    lire: (texte, c, projet) => {
+      const code = codeSaisi(texte);
+      if (code === undefined) return { refus: t("app.s.code") };
+      if (autresProjets(c, projet).projets.some((/** @type {any} */ j) => j.code === code)) return { refus: t("app.s.codePris", { code }) };
+      return { valeur: code };
+    },
+    actuelle: (projet) => projet.code,
+    changer: (c, projet, code) => modifierProjet(c.planning, projet.id, { code }),
+    libelle: () => t("h.projet.code"),
+  },
+  "projet.description": {
+    cible: projetOuvert,
+    lire: ligneLibre,
+    actuelle: (projet) => projet.description,
+    changer: (c, projet, description) => modifierProjet(c.planning, projet.id, { description }),
+    libelle: () => t("h.projet.description"),
+  },
+  "personne.nom": champPersonne("nom", ligneNonVide("app.s.nomVide"), (c, personne, nom) =>
+    // The initials follow the name while they are the ones the name gave.
+    personne.initiales === initialesDe(personne.nom) ? { nom, initiales: initialesDe(nom) } : { nom },
+  ),
+  "personne.initiales": champPersonne("initiales", parLecteur(initialesSaisies, "app.s.initiales", false)),
+  "personne.heures": champPersonne("heures_par_jour", parLecteur(heuresSaisies, "app.s.heuresPersonne", true)),
+};
+
+/**
+ * Rules of the keys that end with an identifier.
+ * @type {Array<[string, (id: string) => Regle]>}
+ */
+const REGLES_A_ID = [
+  [
+    "champ.nom.",
+    (id) => ({
+      cible: (c) => (c.etat.apropos ? parId(c.planning.champs_projet, id) : undefined),
+      lire: ligneNonVide("app.s.nomChampVide"),
+      actuelle: (champ) => champ.nom,
+      changer: (c, champ, nom) => modifierChampProjet(c.planning, champ.id, { nom }),
+      libelle: () => t("h.renommerChamp"),
+    }),
+  ],
+  [
+    "projet.champ.",
+    (id) => ({
+      cible: (c) => (parId(c.planning.champs_projet, id) === undefined ? undefined : projetOuvert(c)),
+      lire: ligneLibre,
+      actuelle: (projet) => projet.champs[id] ?? "",
+      changer: (c, projet, valeur) => valeurChampProjet(c.planning, projet.id, id, valeur),
+      libelle: () => t("h.projet.champ"),
+    }),
+  ],
+  [
+    "reunion.nom.",
+    (id) => ({
+      cible: (c) => (c.revue === null && ongletAffiche(c.etat) === "changements" ? parId(c.planning.reunions, id) : undefined),
+      lire: (texte) => {
+        const nom = ligneSaisie(texte);
+        if (nom === "") return { refus: t("app.s.nomReunionVide") };
+        return Array.from(nom).length > 80 ? { refus: t("app.s.max80") } : { valeur: nom };
+      },
+      actuelle: (reunion) => reunion.nom,
+      changer: (c, reunion, nom) => [{ collection: "reunions", id: reunion.id, apres: { ...structuredClone(reunion), nom } }],
+      libelle: () => t("h.renommerReunion"),
+    }),
+  ],
+];
+
+/**
+ * The rule of an edit key, or undefined for an unknown key.
+ * @param {string} cle
+ * @returns {Regle | undefined}
+ */
+export function regleDe(cle) {
+  if (Object.hasOwn(REGLES, cle)) return REGLES[cle];
+  const prefixe = REGLES_A_ID.find(([debut]) => cle.startsWith(debut));
+  return prefixe === undefined ? undefined : prefixe[1](cle.slice(prefixe[0].length));
+}
+
+/**
+ * The record a key edits, when the key is valid now.
+ * @param {Controleur} c
+ * @param {string} cle
+ * @returns {{ regle: Regle, cible: any } | null}
+ */
+function cibleDe(c, cle) {
+  const regle = regleDe(cle);
+  const cible = regle?.cible(c);
+  return regle === undefined || cible === undefined ? null : { regle, cible };
+}
+
+/**
+ * The input of the edit in progress, in the panel.
+ * @param {Controleur} c
+ * @param {string} cle
+ * @returns {HTMLInputElement | HTMLTextAreaElement | null}
+ */
+function saisieDe(c, cle) {
+  const saisies = /** @type {NodeListOf<HTMLInputElement | HTMLTextAreaElement>} */ (c.page.panneau.querySelectorAll("[data-saisie]"));
+  return [...saisies].find((s) => s.getAttribute("data-saisie") === cle) ?? null;
+}
+
+/**
+ * Starts editing a key; ignored when the key is not valid now.
+ * @param {Controleur} c
+ * @param {string} cle
+ */
+export function commencerEdition(c, cle) {
+  if (cibleDe(c, cle) === null) return;
+  c.etat.edition = cle;
+  rendre(c);
+  const saisie = saisieDe(c, cle);
+  if (saisie === null) return;
+  saisie.focus();
+  if (saisie.type !== "date") saisie.select();
+}
+
+/**
+ * Gives up the edit in progress.
+ * @param {Controleur} c
+ */
+export function annulerEdition(c) {
+  c.etat.edition = null;
+  rendre(c);
+}
+
+/**
+ * Reads, checks and applies the input of the edit in progress.
+ * @param {Controleur} c
+ * @returns {boolean} the edit ended
+ */
+export function validerEdition(c) {
+  const cle = c.etat.edition;
+  const trouve = cle === null ? null : cibleDe(c, cle);
+  const saisie = cle === null ? null : saisieDe(c, cle);
+  if (cle === null || trouve === null || saisie === null) {
+    c.etat.edition = null;
+    return true;
+  }
+  const { regle, cible } = trouve;
+  const lu = regle.lire(saisie.value, c, cible);
+  if ("refus" in lu) {
+    message(c, lu.refus);
+    saisie.focus();
+    return false;
+  }
+  c.etat.edition = null;
+  const avant = c.modifications;
+  if (JSON.stringify(lu.valeur) !== JSON.stringify(regle.actuelle(cible, c))) {
+    executer(c, regle.libelle(cible), regle.changer(c, cible, lu.valeur));
+  }
+  // Unchanged, refused, or changing nothing: the history did not display.
+  if (c.modifications === avant) rendre(c);
+  return true;
+}
+
+/**
+ * Listens to the page for in-place editing: a click on a value starts its
+ * edit; in its input, Enter (Ctrl+Enter in a text area) validates and Escape
+ * cancels; leaving the input validates.
+ * @param {Controleur} c
+ */
+export function installerEdition(c) {
+  const document = c.page.document;
+  document.addEventListener("click", (evenement) => {
+    const valeur = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-editer]") ?? null;
+    if (valeur !== null) commencerEdition(c, valeur.getAttribute("data-editer") ?? "");
+  });
+  document.addEventListener("keydown", (evenement) => {
+    const saisie = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-saisie]") ?? null;
+    if (saisie === null || c.etat.edition === null) return;
+    const multiligne = saisie.tagName === "TEXTAREA";
+    if (evenement.key === "Escape") {
+      evenement.preventDefault();
+      annulerEdition(c);
+    } else if (evenement.key === "Enter" && (!multiligne || evenement.ctrlKey || evenement.metaKey)) {
+      evenement.preventDefault();
+      validerEdition(c);
+    }
+  });
+  document.addEventListener("focusout", (evenement) => {
+    const saisie = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-saisie]") ?? null;
+    if (saisie !== null && c.etat.edition !== null) validerEdition(c);
+  });
+}

@@ -1,0 +1,391 @@
+// The commands of the settings and of the people and project cards: one
+// table by `data-action` name, one by `data-choix` name. Each command works
+// on the controller's state; a change goes through `executer` with its undo
+// label, and its confirmation is shown only when it was carried out.
+import { t } from "../i18n/i18n.js";
+import { couleurLibre, couleurProjetLibre, codeLibre, nouveauChampProjet, nouveauProjet, nouvellePersonne } from "../noyau/modele.js";
+import {
+  champEnTete,
+  creerObjet,
+  deplacerChampProjet,
+  modifierChampProjet,
+  modifierPersonne,
+  modifierProjet,
+  modifierReglages,
+} from "../noyau/operations.js";
+import { LIMITES } from "../noyau/modele.js";
+import { dateLongue, prenom } from "../rendu/textes.js";
+import { rendre } from "./affichage.js";
+import { commencerEdition } from "./edition.js";
+import { executer } from "./executer.js";
+import { message } from "./etat.js";
+import { changerLangue } from "./langue.js";
+import { dateSaisie, ligneSaisie } from "./saisies.js";
+
+/**
+ * @typedef {import("./etat.js").Controleur} Controleur
+ * @typedef {(c: Controleur, valeur: string) => void} Commande
+ */
+
+/**
+ * @param {any[]} liste
+ * @param {string | null} id
+ */
+const parId = (liste, id) => (id === null ? undefined : liste.find((o) => o.id === id));
+
+/** @param {Controleur} c */
+const projetOuvert = (c) => parId(c.planning.projets, c.etat.projetOuvert);
+/** @param {Controleur} c */
+const personneOuverte = (c) => parId(c.planning.personnes, c.etat.personneOuverte);
+
+/**
+ * Runs a command on the open person, when there is one.
+ * @param {(c: Controleur, personne: any, valeur: string) => void} commande
+ * @returns {Commande}
+ */
+const surPersonne = (commande) => (c, valeur) => {
+  const personne = personneOuverte(c);
+  if (personne !== undefined) commande(c, personne, valeur);
+};
+
+/**
+ * Runs a command on the open project, when there is one.
+ * @param {(c: Controleur, projet: any, valeur: string) => void} commande
+ * @returns {Commande}
+ */
+const surProjet = (commande) => (c, valeur) => {
+  const projet = projetOuvert(c);
+  if (projet !== undefined) commande(c, projet, valeur);
+};
+
+/**
+ * A display-only change of the state, then a display.
+ * @param {(etat: import("./etat.js").EtatAffichage, valeur: string) => void} changer
+ * @returns {Commande}
+ */
+const affichage = (changer) => (c, valeur) => {
+  changer(c.etat, valeur);
+  rendre(c);
+};
+
+/**
+ * A list of weekdays with one toggled, sorted ascending.
+ * @param {readonly number[]} jours
+ * @param {number} jour
+ */
+function basculerJour(jours, jour) {
+  return jours.includes(jour) ? jours.filter((j) => j !== jour) : [...jours, jour].sort((a, b) => a - b);
+}
+
+/**
+ * A list of dates with one toggled, sorted.
+ * @param {readonly string[]} dates
+ * @param {string} date
+ */
+function basculerDate(dates, date) {
+  return dates.includes(date) ? dates.filter((d) => d !== date) : [...dates, date].sort();
+}
+
+/**
+ * The weekday of a command's argument, or null for anything else.
+ * @param {string} valeur
+ */
+function jourDe(valeur) {
+  const jour = Number(valeur);
+  return Number.isInteger(jour) && jour >= 1 && jour <= 7 ? jour : null;
+}
+
+/**
+ * The value of an input of the panel's forms, read by identifier.
+ * @param {Controleur} c
+ * @param {string} id
+ */
+const valeurDe = (c, id) => /** @type {HTMLInputElement | null} */ (c.page.document.getElementById(id))?.value ?? "";
+
+/**
+ * The day typed in the add-a-day form: its date (null when there is none)
+ * and its name.
+ * @param {Controleur} c
+ * @returns {{ date: string | null, nom: string }}
+ */
+function jourTape(c) {
+  const nom = ligneSaisie(valeurDe(c, "ferie-nom"));
+  return { date: dateSaisie(valeurDe(c, "ferie-date")) ?? null, nom: nom === "" ? String(t("grille.nonTravaille")) : nom };
+}
+
+/**
+ * @param {{ date: string }} a
+ * @param {{ date: string }} b
+ */
+const parDate = (a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0);
+
+/**
+ * Adds the absence typed in the open card's form.
+ * @param {Controleur} c
+ * @param {any} personne
+ */
+function ajouterAbsence(c, personne) {
+  const debut = dateSaisie(valeurDe(c, "absence-debut"));
+  if (typeof debut !== "string") {
+    message(c, String(t("app.absenceDebut")));
+    return;
+  }
+  const type = valeurDe(c, "absence-type");
+  const demi = type === "matin" || type === "apres_midi" ? type : null;
+  const finLue = dateSaisie(valeurDe(c, "absence-fin"));
+  const fin = demi !== null || typeof finLue !== "string" ? debut : finLue;
+  if (fin < debut) {
+    message(c, String(t("app.absenceFin")));
+    return;
+  }
+  const motif = ligneSaisie(valeurDe(c, "absence-motif"));
+  const absence = { debut, fin, demi_journee: demi, motif: motif === "" ? null : motif };
+  const absences = [...personne.absences, absence];
+  if (!executer(c, String(t("h.absence", { nom: personne.nom })), modifierPersonne(c.planning, personne.id, { absences }))) return;
+  const n = c.planning.taches.filter(
+    (/** @type {any} */ tache) =>
+      tache.personne === personne.id &&
+      tache.statut !== "fait" &&
+      tache.placement?.type === "jour" &&
+      tache.placement.date >= debut &&
+      tache.placement.date <= fin,
+  ).length;
+  message(c, String(t("app.absenceAjoutee", { nom: prenom(personne), n })));
+}
+
+/** @type {Record<string, Commande>} */
+export const COMMANDES_REGLAGES = {
+  "fermer-apropos": affichage((etat) => {
+    etat.apropos = false;
+    etat.projetOuvert = null;
+    etat.personneOuverte = null;
+    etat.sauvegardes = null;
+    etat.edition = null;
+  }),
+  "ouvrir-projet": affichage((etat, id) => {
+    etat.projetOuvert = id;
+    etat.personneOuverte = null;
+    etat.edition = null;
+  }),
+  "fermer-projet": affichage((etat) => {
+    etat.projetOuvert = null;
+    etat.edition = null;
+  }),
+  "ouvrir-personne": affichage((etat, id) => {
+    etat.personneOuverte = id;
+    etat.projetOuvert = null;
+    etat.edition = null;
+  }),
+  "fermer-personne": affichage((etat) => {
+    etat.personneOuverte = null;
+    etat.edition = null;
+  }),
+  "voir-inactifs": affichage((etat) => {
+    etat.voirInactifs = !etat.voirInactifs;
+  }),
+  "voir-anciens": affichage((etat) => {
+    etat.voirAnciens = !etat.voirAnciens;
+  }),
+  "basculer-feries": affichage((etat) => {
+    etat.feriesOuverts = !etat.feriesOuverts;
+  }),
+
+  "nouvelle-personne": (c) => {
+    const personne = nouvellePersonne({ nom: t("cfg.nouvellePersonne"), couleur: couleurLibre(c.planning) });
+    if (!executer(c, String(t("h.ajouterPersonne")), creerObjet("personnes", personne))) return;
+    c.etat.personneOuverte = personne.id;
+    c.etat.projetOuvert = null;
+    commencerEdition(c, "personne.nom");
+  },
+  "nouveau-projet": (c) => {
+    const nom = String(t("cfg.nouveauProjet"));
+    const projet = nouveauProjet({ nom, code: codeLibre(c.planning, nom), couleur: couleurProjetLibre(c.planning) });
+    if (!executer(c, String(t("h.creerProjet")), creerObjet("projets", projet))) return;
+    c.etat.projetOuvert = projet.id;
+    c.etat.personneOuverte = null;
+    commencerEdition(c, "projet.nom");
+  },
+  "nouveau-champ": (c) => {
+    if (c.planning.champs_projet.length >= LIMITES.champsProjet) {
+      message(c, String(t("app.max30Champs")));
+      return;
+    }
+    const champ = nouveauChampProjet({ nom: t("app.nouveauChamp") });
+    if (!executer(c, String(t("h.ajouterChamp")), creerObjet("champs_projet", champ))) return;
+    commencerEdition(c, "champ.nom." + champ.id);
+  },
+  "champ-monter": (c, id) => {
+    executer(c, String(t("h.reordonnerChamps")), deplacerChampProjet(c.planning, id, -1));
+  },
+  "champ-descendre": (c, id) => {
+    executer(c, String(t("h.reordonnerChamps")), deplacerChampProjet(c.planning, id, 1));
+  },
+  "champ-visible": (c, id) => {
+    const champ = parId(c.planning.champs_projet, id);
+    if (champ === undefined) return;
+    executer(c, String(t(champ.visible ? "h.masquerChamp" : "h.afficherChamp")), modifierChampProjet(c.planning, id, { visible: !champ.visible }));
+  },
+  "champ-entete": (c, id) => {
+    const champ = parId(c.planning.champs_projet, id);
+    if (champ === undefined) return;
+    executer(c, String(t("h.champEntete")), champEnTete(c.planning, champ.entete ? null : id));
+  },
+
+  "couleur-projet": surProjet((c, projet, couleur) => {
+    executer(c, String(t("h.couleurProjet")), modifierProjet(c.planning, projet.id, { couleur }));
+  }),
+  "projet-actif": surProjet((c, projet, valeur) => {
+    const archive = valeur === "inactif";
+    if (projet.archive === archive) return;
+    if (!executer(c, String(t(archive ? "h.projetInactif" : "h.projetActif")), modifierProjet(c.planning, projet.id, { archive }))) return;
+    message(c, String(t(archive ? "app.projetInactif" : "app.projetActif", { nom: projet.nom })));
+  }),
+  "supprimer-projet": surProjet((c, projet) => {
+    if (c.planning.taches.some((/** @type {any} */ tache) => tache.projet === projet.id)) {
+      message(c, String(t("app.projetAvecTaches", { nom: projet.nom })));
+      return;
+    }
+    const libelle = String(t("h.supprimerProjet", { nom: projet.nom }));
+    if (!executer(c, libelle, [{ collection: "projets", id: projet.id, apres: null }])) return;
+    c.etat.projetOuvert = null;
+    const filtre = c.etat.projets;
+    if (filtre !== null) {
+      filtre.delete(projet.id);
+      if (filtre.size === 0) c.etat.projets = null;
+    }
+    rendre(c);
+    message(c, String(t("app.projetSupprime", { nom: projet.nom })));
+  }),
+
+  "couleur-personne": surPersonne((c, personne, couleur) => {
+    executer(c, String(t("h.couleur")), modifierPersonne(c.planning, personne.id, { couleur }));
+  }),
+  "personne-jour": surPersonne((c, personne, valeur) => {
+    const jour = jourDe(valeur);
+    if (jour === null) return;
+    const jours = basculerJour(personne.jours_travailles ?? c.planning.reglages.equipe.jours_travailles, jour);
+    if (jours.length === 0) {
+      message(c, String(t("app.auMoinsUnJour")));
+      return;
+    }
+    executer(c, String(t("h.joursTravailles")), modifierPersonne(c.planning, personne.id, { jours_travailles: jours }));
+  }),
+  "personne-jours-equipe": surPersonne((c, personne) => {
+    executer(c, String(t("cfg.joursEquipe")), modifierPersonne(c.planning, personne.id, { jours_travailles: null }));
+  }),
+  "equipe-jour": (c, valeur) => {
+    const jour = jourDe(valeur);
+    if (jour === null) return;
+    const jours = basculerJour(c.planning.reglages.equipe.jours_travailles, jour);
+    if (jours.length === 0) {
+      message(c, String(t("app.auMoinsUnJour")));
+      return;
+    }
+    executer(c, String(t("h.joursEquipe")), modifierReglages(c.planning, { equipe: { jours_travailles: jours } }));
+  },
+  "ferie-chome": (c, date) => {
+    const retires = basculerDate(c.planning.reglages.equipe.feries_retires, date);
+    executer(c, String(t("h.ferieChome")), modifierReglages(c.planning, { equipe: { feries_retires: retires } }));
+  },
+  "ferie-chome-personne": surPersonne((c, personne, date) => {
+    if (c.planning.reglages.equipe.feries_retires.includes(date)) return;
+    const retires = basculerDate(personne.feries_retires, date);
+    executer(c, String(t("h.ferieDe", { nom: personne.nom })), modifierPersonne(c.planning, personne.id, { feries_retires: retires }));
+  }),
+  "ajouter-jour": (c) => {
+    const { date, nom } = jourTape(c);
+    const ajoutes = c.planning.reglages.equipe.feries_ajoutes;
+    if (date === null) return message(c, String(t("app.dateAttendue")));
+    if (ajoutes.some((/** @type {any} */ a) => a.date === date)) return message(c, String(t("app.jourDejaAjoute")));
+    const liste = [...ajoutes, { date, nom }];
+    if (!executer(c, String(t("h.ajouterJour")), modifierReglages(c.planning, { equipe: { feries_ajoutes: liste } }))) return;
+    message(c, String(t("app.jourAjouteEquipe", { d: dateLongue(date), nom })));
+  },
+  "retirer-jour-ajoute": (c, date) => {
+    const liste = c.planning.reglages.equipe.feries_ajoutes.filter((/** @type {any} */ a) => a.date !== date);
+    executer(c, String(t("h.retirerJour")), modifierReglages(c.planning, { equipe: { feries_ajoutes: liste } }));
+  },
+  "ajouter-jour-personne": surPersonne((c, personne) => {
+    const { date, nom } = jourTape(c);
+    if (date === null) return message(c, String(t("app.dateAttendue")));
+    if (c.planning.reglages.equipe.feries_ajoutes.some((/** @type {any} */ a) => a.date === date)) {
+      return message(c, String(t("app.jourDejaEquipe")));
+    }
+    if (personne.feries_ajoutes.some((/** @type {any} */ a) => a.date === date)) return message(c, String(t("app.jourDejaAjoute")));
+    const liste = [...personne.feries_ajoutes, { date, nom }].sort(parDate);
+    const libelle = String(t("h.jourDe", { nom: personne.nom }));
+    if (!executer(c, libelle, modifierPersonne(c.planning, personne.id, { feries_ajoutes: liste }))) return;
+    message(c, String(t("app.jourAjoutePersonne", { d: dateLongue(date), nom, qui: personne.nom })));
+  }),
+  "retirer-jour-ajoute-personne": surPersonne((c, personne, date) => {
+    const liste = personne.feries_ajoutes.filter((/** @type {any} */ a) => a.date !== date);
+    executer(c, String(t("h.retirerJourDe", { nom: personne.nom })), modifierPersonne(c.planning, personne.id, { feries_ajoutes: liste }));
+  }),
+  "ajouter-absence": surPersonne((c, personne) => ajouterAbsence(c, personne)),
+  "supprimer-absence": surPersonne((c, personne, valeur) => {
+    const i = Number(valeur);
+    if (!Number.isInteger(i) || i < 0 || i >= personne.absences.length) return;
+    const absences = personne.absences.filter((/** @type {any} */ _, j) => j !== i);
+    executer(c, String(t("h.retirerAbsence", { nom: personne.nom })), modifierPersonne(c.planning, personne.id, { absences }));
+  }),
+  "personne-active": surPersonne((c, personne, valeur) => {
+    const archivee = valeur === "ancien";
+    if (personne.archivee === archivee) return;
+    const libelle = String(t(archivee ? "h.ancien" : "h.actif", { nom: personne.nom }));
+    if (!executer(c, libelle, modifierPersonne(c.planning, personne.id, { archivee }))) return;
+    const n = c.planning.taches.filter((/** @type {any} */ tache) => tache.personne === personne.id && tache.statut !== "fait").length;
+    message(c, String(t(archivee ? "app.ancienMembre" : "app.deNouveauEquipe", { nom: personne.nom, n })));
+  }),
+  "supprimer-personne": surPersonne((c, personne) => {
+    if (c.planning.taches.some((/** @type {any} */ tache) => tache.personne === personne.id)) {
+      message(c, String(t("app.personneAvecTaches", { nom: personne.nom })));
+      return;
+    }
+    const libelle = String(t("h.supprimerX", { nom: personne.nom }));
+    if (!executer(c, libelle, [{ collection: "personnes", id: personne.id, apres: null }])) return;
+    c.etat.personneOuverte = null;
+    rendre(c);
+    message(c, String(t("app.personneSupprimee", { nom: personne.nom })));
+  }),
+};
+
+/** @type {Record<string, Commande>} */
+export const CHOIX_REGLAGES = {
+  "equipe.feries": (c, code) => {
+    executer(c, String(t("h.feriesEquipe")), modifierReglages(c.planning, { equipe: { feries: code } }));
+  },
+  "personne.feries": surPersonne((c, personne, code) => {
+    executer(c, String(t("h.feries")), modifierPersonne(c.planning, personne.id, { feries: code === "" ? null : code }));
+  }),
+  "semaine.premier": (c, valeur) => {
+    const avant = c.planning.reglages.premier_jour_semaine;
+    executer(c, String(t("h.premierJour")), modifierReglages(c.planning, { premier_jour_semaine: Number(valeur) }));
+    if (c.planning.reglages.premier_jour_semaine === avant && Number(valeur) !== avant) {
+      // Refused: the menu must show the setting in force again.
+      rendre(c);
+      message(c, String(t("app.premierJourImpossible")));
+    }
+  },
+  langue: (c, l) => changerLangue(c, l, true),
+};
+
+/**
+ * Listens to the page for the settings commands: a click on an element that
+ * names one of them, a change of a menu that names one of the choices.
+ * @param {Controleur} c
+ */
+export function installerReglages(c) {
+  const document = c.page.document;
+  document.addEventListener("click", (evenement) => {
+    const cible = /** @type {Element | null} */ (evenement.target);
+    if (cible?.closest?.("[data-editer]")) return;
+    const element = cible?.closest?.("[data-action]") ?? null;
+    const nom = element?.getAttribute("data-action") ?? "";
+    if (element && Object.hasOwn(COMMANDES_REGLAGES, nom)) COMMANDES_REGLAGES[nom](c, element.getAttribute("data-valeur") ?? "");
+  });
+  document.addEventListener("change", (evenement) => {
+    const element = /** @type {HTMLSelectElement | null} */ (/** @type {Element | null} */ (evenement.target)?.closest?.("[data-choix]") ?? null);
+    const nom = element?.getAttribute("data-choix") ?? "";
+    if (element !== null && Object.hasOwn(CHOIX_REGLAGES, nom)) CHOIX_REGLAGES[nom](c, element.value);
+  });
+}
