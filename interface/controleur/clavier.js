@@ -1,6 +1,7 @@
 // The keyboard shortcuts of the page: one table, one handler. A key typed in
 // an input, a menu or a text area is left to it.
 import { enregistrerMaintenant, enregistrerSous, ouvrirFichier } from "./fichiers.js";
+import { annulerGeste } from "./gestes.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -28,6 +29,10 @@ function dansSaisie(cible) {
  */
 export function installerClavier(c) {
   c.page.document.addEventListener("keydown", (evenement) => {
+    if (evenement.key === "Escape" && !dansSaisie(evenement.target)) {
+      if (annulerGeste(c)) evenement.preventDefault();
+      return;
+    }
     if (!(evenement.ctrlKey || evenement.metaKey) || evenement.altKey || dansSaisie(evenement.target)) return;
     const commande = AVEC_CTRL[evenement.key.toLowerCase()];
     if (commande === undefined) return;

@@ -10,6 +10,7 @@ import { adopterFichier, fermer, programmerEnregistrement } from "./fichiers.js"
 import { prendrePreferences, preferencesAppliquees } from "./preferences.js";
 import { changerLangue } from "./langue.js";
 import { installerClavier } from "./clavier.js";
+import { installerGestes } from "./gestes.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -41,6 +42,7 @@ export async function demarrer(c, langueDuSysteme) {
   };
   suivreAncre(c);
   installerClavier(c);
+  installerGestes(c);
   rendre(c);
   c.pont.version().then(
     (version) => {

@@ -75,6 +75,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {ReturnType<typeof setTimeout> | null} minuterieMessage
  * @property {boolean} fermetureAvertie
  * @property {{ cle: string | null, ancre: { element: Element, selecteurs: string[] } | null }} placePanneau
+ * @property {import("../interactions/glisser.js").PoigneeGlisser | null} gestes the drag gestures, once installed
  */
 
 /**
@@ -164,6 +165,7 @@ export function creerControleur(document, pont, maintenant = () => new Date()) {
     minuterieMessage: null,
     fermetureAvertie: false,
     placePanneau: { cle: null, ancre: null },
+    gestes: null,
   };
 }
 

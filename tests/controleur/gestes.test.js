@@ -1,0 +1,105 @@
+// The gestures as the controller wires them, on the real page in jsdom: a
+// drop carried out through the history and confirmed, a refused drop that
+// only says why, a drop during a meeting review, a click on a post-it, and
+// Escape putting down a post-it in hand.
+import { test, describe, beforeEach, afterEach } from "node:test";
+import assert from "node:assert/strict";
+import { choisirLangue } from "../../interface/i18n/i18n.js";
+import { adopter } from "../../interface/controleur/etat.js";
+import { rendre } from "../../interface/controleur/affichage.js";
+import { deposer, selectionner } from "../../interface/controleur/gestes.js";
+import { planningEssai } from "../commun/planning.js";
+import { controleurDemarre, pageEssai, pontEssai } from "./essai.js";
+
+/** @type {ReturnType<typeof pageEssai>} */
+let page;
+beforeEach((/** @type {any} */ t) => {
+  t.mock.timers.enable({ apis: ["setTimeout"] });
+  page = pageEssai();
+});
+afterEach(() => {
+  page.fermer();
+  choisirLangue("fr");
+});
+
+/** A started controller on a planning of two people and two tasks on Tuesday 10 March 2026. */
+async function essai() {
+  const c = await controleurDemarre(pontEssai());
+  const fixture = planningEssai({
+    personnes: { alice: { nom: "Alice Martin" }, bruno: { nom: "Bruno Petit" } },
+    projets: { banc: {}, autre: {} },
+    taches: {
+      a: { titre: "Monter le banc", qui: "alice", jour: "2026-03-10", projet: "banc" },
+      b: { titre: "Régler", qui: "alice", jour: "2026-03-10", projet: "banc" },
+    },
+  });
+  adopter(c, fixture.planning);
+  rendre(c);
+  return { c, ...fixture };
+}
+
+/** @param {any} c @param {string} id */
+const tacheDe = (c, id) => c.planning.taches.find((/** @type {any} */ x) => x.id === id);
+
+describe("deposer", () => {
+  test("a drop on another person's day is one undoable step, then confirmed", async () => {
+    const { c, personnes, taches } = await essai();
+    deposer(c, taches.a.id, { cible: "jour", ligne: personnes.bruno.id, date: "2026-03-12", ids: [], avant: null });
+    assert.equal(tacheDe(c, taches.a.id).personne, personnes.bruno.id);
+    assert.deepEqual(tacheDe(c, taches.a.id).placement, { type: "jour", date: "2026-03-12" });
+    assert.equal(c.historique.dernierLibelle, "placer « Monter le banc »");
+    assert.equal(c.page.message.textContent, "« Monter le banc » → Bruno, jeu. 12 mars.");
+    const postit = c.page.plateau.querySelector(`.postit[data-id="${taches.a.id}"]`);
+    assert.equal(postit?.closest("[data-cible]")?.getAttribute("data-date"), "2026-03-12", "displayed at its new place");
+  });
+
+  test("a reorder in its own cell is labelled as such", async () => {
+    const { c, personnes, taches } = await essai();
+    const ids = [taches.a.id, taches.b.id];
+    deposer(c, taches.b.id, { cible: "jour", ligne: personnes.alice.id, date: "2026-03-10", ids, avant: taches.a.id });
+    assert.deepEqual([tacheDe(c, taches.b.id).ordre, tacheDe(c, taches.a.id).ordre], [0, 1]);
+    assert.equal(c.page.message.textContent, "« Régler » rangé à sa nouvelle place dans la case.");
+  });
+
+  test("a refused drop says why and changes nothing", async () => {
+    const { c, projets, taches } = await essai();
+    c.etat.vue = "projet";
+    const avant = JSON.stringify(c.planning);
+    deposer(c, taches.a.id, { cible: "jour", ligne: projets.autre.id, date: "2026-03-12", ids: [], avant: null });
+    assert.equal(JSON.stringify(c.planning), avant);
+    assert.equal(c.historique.peutAnnuler, false);
+    assert.match(String(c.page.message.textContent), /^Dans la vue Projet, le post-it reste sur la ligne de son projet/);
+  });
+
+  test("during a meeting review a drop changes nothing", async () => {
+    const { c, personnes, taches } = await essai();
+    c.revue = { reunion: null, planning: c.planning };
+    const avant = JSON.stringify(c.planning);
+    deposer(c, taches.a.id, { cible: "jour", ligne: personnes.bruno.id, date: "2026-03-12", ids: [], avant: null });
+    assert.equal(JSON.stringify(c.planning), avant);
+    assert.equal(c.page.message.textContent, "Réunion passée : lecture seule. « Revenir au planning » pour modifier.");
+  });
+});
+
+describe("a click and Escape", () => {
+  test("a click opens the task's sheet in the panel, a second one closes it", async () => {
+    const { c, taches } = await essai();
+    Object.assign(c.etat, { panneauOuvert: false, apropos: true, edition: "tache.titre" });
+    selectionner(c, taches.a.id);
+    assert.deepEqual([c.etat.selection, c.etat.panneauOuvert, c.etat.apropos, c.etat.edition], [taches.a.id, true, false, null]);
+    selectionner(c, taches.a.id);
+    assert.equal(c.etat.selection, null);
+  });
+
+  test("Escape puts down the post-it in hand and says so; with nothing in hand it says nothing", async () => {
+    const { c, taches } = await essai();
+    const echap = () => c.page.document.dispatchEvent(new (/** @type {any} */ (c.page.document.defaultView).KeyboardEvent)("keydown", { key: "Escape", bubbles: true }));
+    c.page.message.textContent = "";
+    echap();
+    assert.equal(c.page.message.textContent, "");
+    c.gestes?.prendreEnMain(taches.a.id, c.page.document.createElement("div"));
+    echap();
+    assert.equal(c.gestes?.idEnMain, null);
+    assert.equal(c.page.message.textContent, "Placement annulé.");
+  });
+});
