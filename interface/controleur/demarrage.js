@@ -10,6 +10,8 @@ import { adopterFichier, fermer, programmerEnregistrement } from "./fichiers.js"
 import { prendrePreferences, preferencesAppliquees } from "./preferences.js";
 import { changerLangue } from "./langue.js";
 import { installerClavier } from "./clavier.js";
+import { installerEdition } from "./edition.js";
+import { installerReglages } from "./reglages.js";
 import { installerGestes } from "./gestes.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
@@ -42,6 +44,8 @@ export async function demarrer(c, langueDuSysteme) {
   };
   suivreAncre(c);
   installerClavier(c);
+  installerEdition(c);
+  installerReglages(c);
   installerGestes(c);
   rendre(c);
   c.pont.version().then(

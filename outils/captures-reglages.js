@@ -1,0 +1,64 @@
+// Screenshots of the settings screen in the real application:
+//   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/captures-reglages.js [folder]
+// The binary (build/tessel --automation) is started by WebKitWebDriver with a
+// temporary HOME. The workshop demonstration is opened as a user opens it
+// (the dialog's answer queued, Ctrl+O), then the controller shows the
+// settings: from the top, the project fields and team settings with the
+// holidays unfolded, a value being edited, former members and inactive
+// projects listed, and the screen in English. Each PNG is written to the
+// folder (a new temporary one by default) for a person to look at.
+import { mkdtemp, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { attendre, ouvrirSession, pause } from "../tests/e2e/webdriver.js";
+import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
+
+const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+const DEMONSTRATION = join(RACINE, "demonstrations", "demonstration-atelier.tessel");
+
+// Runs with the controller `c`: shows the settings in one state, the panel
+// scrolled to the element `vers` names (its top), or to its top.
+const MONTRER = `
+  const [scene] = args;
+  const affichage = await module("controleur/affichage.js");
+  const { choisirLangue } = await module("i18n/i18n.js");
+  choisirLangue(scene.langue ?? "fr");
+  Object.assign(c.etat, { apropos: true, edition: null, feriesOuverts: false, voirAnciens: false, voirInactifs: false }, scene.etat);
+  affichage.rendre(c);
+  const contenu = c.page.panneau.querySelector(".panneau-contenu");
+  const cible = scene.vers ? c.page.panneau.querySelector(scene.vers) : null;
+  contenu.scrollTop = cible === null ? 0 : cible.offsetTop - contenu.offsetTop - 8;
+  return c.page.panneau.querySelectorAll("*").length;`;
+
+/** @type {Array<[string, Record<string, any>]>} */
+const SCENES = [
+  ["haut", {}],
+  ["equipe", { etat: { voirAnciens: true, voirInactifs: true }, vers: '[data-action="ouvrir-personne"]' }],
+  ["champs", { vers: ".ligne-champ-config" }],
+  ["reglages-equipe", { etat: { feriesOuverts: true }, vers: '[data-editer="planning.nom"]' }],
+  ["feries", { etat: { feriesOuverts: true }, vers: ".jours-feries" }],
+  ["edition", { etat: { edition: "equipe.heures" }, vers: '[data-saisie="equipe.heures"]' }],
+  ["bas", { vers: '[data-choix="langue"]' }],
+  ["haut-en", { langue: "en" }],
+  ["reglages-equipe-en", { langue: "en", etat: { feriesOuverts: true }, vers: '[data-editer="planning.nom"]' }],
+];
+
+const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-reglages-"));
+const session = await ouvrirSession();
+try {
+  await pagePrete(session);
+  await mettreEnFile(session, DEMONSTRATION);
+  await session.executer("document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'o', ctrlKey: true, bubbles: true }));");
+  await attendre(async () => (await dansLaPage(session, "return c.fichier.statut;")) === "demo", "démonstration ouverte");
+  for (const [nom, scene] of SCENES) {
+    const elements = await dansLaPage(session, MONTRER, scene);
+    // The screenshot shows the last painted frame: let one be painted.
+    await pause(300);
+    const fichier = join(dossier, `reglages-${nom}.png`);
+    await writeFile(fichier, await session.capture(), "base64");
+    console.log(`${fichier} (${elements} éléments)`);
+  }
+} finally {
+  await session.fermer();
+}
