@@ -1,8 +1,9 @@
 // Dragging post-its in the real application: a mouse drag to another day and
 // a pen drag to another person through W3C Actions, drags cancelled by Escape
-// and by a release over the header, and a finger through synthetic touch
-// Pointer Events (the driver's touch actions reach the page as a mouse): a
-// long press that drags, a quick slide that does not. Each is checked in the
+// and by a release over the header, a finger through synthetic touch Pointer
+// Events (the driver's touch actions reach the page as a mouse): a long press
+// that drags, a quick slide that does not; a post-it held in hand placed by a
+// click, and a Kanban card dragged to another column. Each is checked in the
 // page and in the file on disk.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -231,5 +232,60 @@ describe("glisser des post-its", () => {
     assert.deepEqual(vu, { fantome: false, occupe: false, defilementEmpeche: false });
     assert.equal(await dansLaPage(session(), "return c.etat.selection;"), null);
     await rienNeChange(id, avant, texte);
+  });
+
+  test("un post-it pris en main suit le pointeur et se pose sur la case cliquée", async () => {
+    const id = taches.reste.id;
+    await dansLaPage(
+      session(),
+      `const { postit } = await module("rendu/postit.js");
+       c.gestes.prendreEnMain(args[0], postit(c.ctx, c.ctx.taches.get(args[0]), { compact: true }));`,
+      id,
+    );
+    const a = await jour(ALICE, MARDI);
+    await session().actions([
+      {
+        type: "pointer",
+        id: "souris",
+        parameters: { pointerType: "mouse" },
+        actions: [
+          { type: "pointerMove", x: a.x - 40, y: a.y - 20, duration: 0 },
+          { type: "pointerMove", x: a.x, y: a.y, duration: 100 },
+        ],
+      },
+    ]);
+    const suivi = await session().executer(
+      "const f = document.querySelector('.fantome.en-main'); return [f.hidden, f.style.left, f.style.top, document.querySelector('.survol')?.dataset.date];",
+    );
+    assert.deepEqual(suivi, [false, `${a.x + 14}px`, `${a.y + 14}px`, MARDI], "montré à 14 px du pointeur, la case sous lui éclairée");
+    await session().actions([
+      {
+        type: "pointer",
+        id: "souris",
+        parameters: { pointerType: "mouse" },
+        actions: [
+          { type: "pointerMove", x: a.x, y: a.y, duration: 0 },
+          { type: "pointerDown", button: 0 },
+          { type: "pointerUp", button: 0 },
+        ],
+      },
+    ]);
+    const attendu = { personne: ALICE, placement: { type: "jour", date: MARDI } };
+    assert.deepEqual(await dansLePlanning(id), attendu);
+    assert.equal(await dansLaPage(session(), "return c.gestes.idEnMain;"), null);
+    assert.equal(await traces(), "0");
+    await attendreSurLeDisque(id, attendu);
+  });
+
+  test("dans le Kanban, une carte glissée dans une autre colonne change de statut", async () => {
+    const id = taches.souris.id;
+    await dansLaPage(session(), "c.etat.vue = 'kanban'; (await module('controleur/affichage.js')).rendre(c);");
+    await glisser("mouse", await postit(id), await centre('[data-cible="kanban"][data-statut="en_cours"]'));
+    assert.equal(await dansLaPage(session(), "return c.planning.taches.find((x) => x.id === args[0]).statut;", id), "en_cours");
+    await attendre(
+      () => JSON.parse(readFileSync(chemin, "utf8")).taches.find((/** @type {any} */ x) => x.id === id).statut === "en_cours",
+      "statut enregistré",
+      10000,
+    );
   });
 });
