@@ -22,8 +22,8 @@ const DEMONSTRATION = join(RACINE, "demonstrations", "demonstration-atelier.tess
 const MONTRER = `
   const [scene] = args;
   const affichage = await module("controleur/affichage.js");
-  const { choisirLangue } = await module("i18n/i18n.js");
-  choisirLangue(scene.langue ?? "fr");
+  const { changerLangue } = await module("controleur/langue.js");
+  changerLangue(c, scene.langue ?? "fr", false);
   Object.assign(c.etat, { apropos: true, edition: null, feriesOuverts: false, voirAnciens: false, voirInactifs: false }, scene.etat);
   affichage.rendre(c);
   const contenu = c.page.panneau.querySelector(".panneau-contenu");

@@ -225,7 +225,11 @@ function champsProjet(ctx) {
  * @param {string} etiquette
  * @param {string} suite
  */
-const joursEnPlace = (ctx, cle, n, etiquette, suite) => [enPlace(ctx, cle, String(n), { etiquette: t(etiquette) }), " ", t(suite)];
+const joursEnPlace = (ctx, cle, n, etiquette, suite) => [
+  enPlace(ctx, cle, String(n), { etiquette: t(etiquette) }),
+  " ",
+  el("span", { class: "champ-suite", texte: t(suite) }),
+];
 
 /** @param {Contexte} ctx */
 function reglagesEquipe(ctx) {
