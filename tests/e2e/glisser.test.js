@@ -3,7 +3,8 @@
 // and by a release over the header, a finger through synthetic touch Pointer
 // Events (the driver's touch actions reach the page as a mouse): a long press
 // that drags, a quick slide that does not; a post-it held in hand placed by a
-// click, and a Kanban card dragged to another column. Each is checked in the
+// click, a drop before another post-it of a cell, and a Kanban card dragged
+// to another column. Each is checked in the
 // page and in the file on disk.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -275,6 +276,28 @@ describe("glisser des post-its", () => {
     assert.equal(await dansLaPage(session(), "return c.gestes.idEnMain;"), null);
     assert.equal(await traces(), "0");
     await attendreSurLeDisque(id, attendu);
+  });
+
+  test("lâché sur le haut d'un post-it d'une autre case, il se range juste avant lui", async () => {
+    const id = taches.reste.id;
+    const souris = taches.souris.id;
+    const haut = await session().executer(
+      `const b = document.querySelector('#plateau .postit[data-id="${souris}"]').getBoundingClientRect();
+       return { x: Math.round(b.left + b.width / 2), y: Math.round(b.top + 6) };`,
+    );
+    await glisser("mouse", await postit(id), haut);
+    const ordre = `return c.planning.taches.filter((x) => x.placement?.date === args[0] && x.personne === args[1])
+      .sort((x, y) => x.ordre - y.ordre).map((x) => [x.id, x.ordre]);`;
+    const attendu = [[id, 0], [souris, 1]];
+    assert.deepEqual(await dansLaPage(session(), ordre, MERCREDI, ALICE), attendu);
+    const rangees = await session().executer(
+      `return [...document.querySelector('[data-cible="jour"][data-ligne="${ALICE}"][data-date="${MERCREDI}"]').querySelectorAll('.postit[data-id]')].map((p) => p.dataset.id);`,
+    );
+    assert.deepEqual(rangees, [id, souris], "dessinés dans ce nouvel ordre");
+    await attendre(() => {
+      const ecrites = JSON.parse(readFileSync(chemin, "utf8")).taches;
+      return attendu.every(([x, rang]) => ecrites.find((/** @type {any} */ t) => t.id === x).ordre === rang);
+    }, "ordre enregistré", 10000);
   });
 
   test("dans le Kanban, une carte glissée dans une autre colonne change de statut", async () => {
