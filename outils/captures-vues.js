@@ -2,8 +2,8 @@
 // for a person to compare with the intended look: the Team view by day and
 // by week, the Person and Project views, the dashboard, the Kanban view, a
 // task sheet, presentation mode, the alerts tab with a highlighted alert, a
-// search, and the drag states (a post-it being
-// dragged over a cell, a post-it held in hand):
+// search, and the drag states (a post-it dragged over a cell, a post-it held
+// in hand):
 //   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/captures-vues.js [folder]
 // The binary (build/tessel --automation) is started by WebKitWebDriver with a
 // temporary HOME; each PNG is written to the folder (a new temporary one by

@@ -4,8 +4,7 @@
 // Events (the driver's touch actions reach the page as a mouse): a long press
 // that drags, a quick slide that does not; a post-it held in hand placed by a
 // click, a drop before another post-it of a cell, and a Kanban card dragged
-// to another column. Each is checked in the
-// page and in the file on disk.
+// to another column. Each is checked in the page and in the file on disk.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
