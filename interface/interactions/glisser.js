@@ -176,10 +176,10 @@ export function installerGlisser(options) {
   const defiler = (x, y) => {
     const b = plateau.getBoundingClientRect();
     if (x < b.left || x > b.right || y < b.top || y > b.bottom) return;
-    if (y > b.bottom - MARGE_DEFILEMENT) plateau.scrollTop += PAS_DEFILEMENT;
-    else if (y < b.top + MARGE_DEFILEMENT) plateau.scrollTop -= PAS_DEFILEMENT;
-    if (x > b.right - MARGE_DEFILEMENT) plateau.scrollLeft += PAS_DEFILEMENT;
-    else if (x < b.left + MARGE_DEFILEMENT) plateau.scrollLeft -= PAS_DEFILEMENT;
+    if (y >= b.bottom - MARGE_DEFILEMENT) plateau.scrollTop += PAS_DEFILEMENT;
+    else if (y <= b.top + MARGE_DEFILEMENT) plateau.scrollTop -= PAS_DEFILEMENT;
+    if (x >= b.right - MARGE_DEFILEMENT) plateau.scrollLeft += PAS_DEFILEMENT;
+    else if (x <= b.left + MARGE_DEFILEMENT) plateau.scrollLeft -= PAS_DEFILEMENT;
   };
 
   /**

@@ -333,7 +333,8 @@ describe("scrolling near the edges", () => {
     installer();
     pointeur("pointerdown", 100, 130);
     const cas = [
-      [400, 580, 16, 0],
+      [400, 552, 16, 0],
+      [400, 551, 16, 0],
       [400, 590, 32, 0],
       [790, 300, 32, 16],
       [400, 20, 16, 16],
