@@ -602,6 +602,10 @@ const EDITIONS = [
   ["projet.nom", "Moteur", "the code follows the name", false, (p, e) => p.projets.find((/** @type {any} */ j) => j.id === e.projets.banc.id).code, "MOTE", "modifier le nom du projet"],
   ["projet.code", "of-118", "the code typed", false, (p, e) => p.projets.find((/** @type {any} */ j) => j.id === e.projets.banc.id).code, "OF118", "modifier le code du projet"],
   ["personne.nom", "Alice Dupont", "the initials follow the name", false, (p, e) => p.personnes.find((/** @type {any} */ x) => x.id === e.personnes.alice.id).initiales, "AD", "modifier Alice Martin"],
+  ["duree", "1,5 h", "a duration typed with its unit", true, (p) => p.taches[0].duree_h, 1.5, "modifier la durée"],
+  ["duree", " ", "an empty duration is unknown", true, (p) => p.taches[0].duree_h, null, "modifier la durée"],
+  ["echeance", "2026-02-03", "a deadline from the date input", true, (p) => p.taches[0].echeance, "2026-02-03", "modifier l'échéance"],
+  ["titre", " Monter  le banc ", "the task's title", true, (p) => p.taches[0].titre, "Monter le banc", "modifier le titre"],
   ["personne.heures", "", "empty hours follow the team", false, (p, e) => p.personnes.find((/** @type {any} */ x) => x.id === e.personnes.bruno.id).heures_par_jour, null, "modifier Bruno Petit"],
 ];
 
@@ -611,7 +615,12 @@ describe("in-place editing", () => {
       const { c, ...e } = await reglages({
         personnes: { alice: { nom: "Alice Martin" }, bruno: { nom: "Bruno Petit", heures_par_jour: 6 } },
         projets: { banc: { nom: "Banc de test", code: "BANC" } },
+        taches: { a: { duree_h: 4 } },
       });
+      if (!cle.includes(".")) {
+        Object.assign(c.etat, { apropos: false, selection: e.taches.a.id });
+        rendre(c);
+      }
       if (cle.startsWith("projet.")) c.etat.projetOuvert = e.projets.banc.id;
       if (cle.startsWith("personne.")) c.etat.personneOuverte = (cle === "personne.heures" ? e.personnes.bruno : e.personnes.alice).id;
       saisir(c, cle, texte, dessine);
@@ -651,8 +660,14 @@ describe("in-place editing", () => {
       ["planning.nom", "   ", "Le nom du planning ne peut pas être vide."],
       ["alertes.seuil", "61", "Nombre de jours ouvrés de 0 à 60."],
       ["alertes.bloquee", "", "Nombre de jours de 1 à 365."],
+      ["duree", "1,25", "Durée en heures, par pas de 0,5 (ex. 2 ou 1,5) ; laisser vide si elle n'est pas connue."],
+      ["titre", "  ", "Le titre ne peut pas être vide."],
     ]) {
-      const { c } = await reglages();
+      const { c, taches } = await reglages();
+      if (!cle.includes(".")) {
+        Object.assign(c.etat, { apropos: false, selection: taches.a.id });
+        rendre(c);
+      }
       const avant = ecrirePlanning(c.planning);
       saisir(c, cle, texte);
       assert.equal(texteMessage(c), message, cle);
