@@ -9,8 +9,10 @@ import { toutesLesEtiquettes } from "../noyau/etiquettes.js";
 import { construireContexte } from "../rendu/contexte.js";
 import { rendreGrille, rendreResume } from "../rendu/grille.js";
 import { rendrePanneau } from "../rendu/panneau.js";
+import { TRANCHE } from "../rendu/listes.js";
 import { affiche, jourDe, premierePersonne } from "./etat.js";
 import { memoriserPreferences } from "./preferences.js";
+import { suivreSuites } from "./suites.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -134,6 +136,7 @@ export function contexte(c) {
     paletteProjets: PALETTE_PROJETS,
     palettePersonnes: PALETTE_PERSONNES,
     etiquettes: toutesLesEtiquettes(planning),
+    lignesPanneau: clePanneau(etat) === c.placePanneau.cle ? c.placePanneau.lignes : TRANCHE,
     nbTachesCsv: planning.taches.filter((/** @type {any} */ tache) => projets === null || projets.has(tache.projet)).length,
     version: c.infos.version,
     fichier: {
@@ -217,6 +220,8 @@ function redessinerPanneau(c, ctx) {
   c.page.panneau.replaceChildren(...rendrePanneau(ctx));
   c.placePanneau.cle = clePanneau(c.etat);
   c.placePanneau.ancre = null;
+  c.placePanneau.lignes = ctx.lignesPanneau ?? TRANCHE;
+  suivreSuites(c);
 }
 
 /**

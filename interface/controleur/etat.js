@@ -5,6 +5,7 @@
 // adopting a planning and the message line.
 import { Historique } from "../noyau/historique.js";
 import { aujourdhui, debutSemaine } from "../noyau/calendrier.js";
+import { TRANCHE } from "../rendu/listes.js";
 
 /** How long a message stays on the message line, in ms. */
 export const DUREE_MESSAGE = 3500;
@@ -74,7 +75,8 @@ export const DUREE_MESSAGE = 3500;
  * @property {{ appliquees: boolean, dernier: string | null, minuterie: ReturnType<typeof setTimeout> | null }} preferences
  * @property {ReturnType<typeof setTimeout> | null} minuterieMessage
  * @property {boolean} fermetureAvertie
- * @property {{ cle: string | null, ancre: { element: Element, selecteurs: string[] } | null }} placePanneau
+ * @property {{ cle: string | null, ancre: { element: Element, selecteurs: string[] } | null, lignes: number, observateur: IntersectionObserver | null }} placePanneau
+ *   the screen the panel shows, the control last acted on, the lines its long list has drawn and the watch on the rest
  * @property {import("../interactions/glisser.js").PoigneeGlisser | null} gestes the drag gestures, once installed
  */
 
@@ -164,7 +166,7 @@ export function creerControleur(document, pont, maintenant = () => new Date()) {
     preferences: { appliquees: false, dernier: null, minuterie: null },
     minuterieMessage: null,
     fermetureAvertie: false,
-    placePanneau: { cle: null, ancre: null },
+    placePanneau: { cle: null, ancre: null, lignes: TRANCHE, observateur: null },
     gestes: null,
   };
 }

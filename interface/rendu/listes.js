@@ -82,6 +82,63 @@ export function aide(texte) {
 }
 
 /**
+ * Lines a long list of the panel draws at first. A large planning has
+ * thousands of tasks to plan or alerts, and drawing them all would cost a
+ * second at every display: the controller draws the next lines, a slice at a
+ * time, as the reader nears the end of what is drawn (`ctx.lignesPanneau`
+ * tells how many a display starts with; all of them when absent).
+ */
+export const TRANCHE = 80;
+
+/**
+ * Lines `debut` to `fin` (excluded) of a long list and, when lines are left
+ * after them, the marker from which the controller draws the next ones.
+ * @template T
+ * @param {string} liste the list's name in `LIGNES`
+ * @param {readonly T[]} elements
+ * @param {number} debut
+ * @param {number} fin
+ * @param {(x: T, i: number) => HTMLElement} ligne
+ * @returns {HTMLElement[]}
+ */
+function tranche(liste, elements, debut, fin, ligne) {
+  const bout = Math.min(fin, elements.length);
+  const lignes = [];
+  for (let i = debut; i < bout; i++) lignes.push(ligne(elements[i], i));
+  if (bout < elements.length) {
+    lignes.push(el("div", { class: "suite-liste", "data-liste": liste, "data-depuis": String(bout), "aria-hidden": "true" }));
+  }
+  return lignes;
+}
+
+/**
+ * The lines of each long list of the panel, from `debut` to `fin`.
+ * @type {Record<string, (ctx: Contexte, debut: number, fin: number) => HTMLElement[]>}
+ */
+export const LIGNES = {
+  afaire: (ctx, debut, fin) => tranche("afaire", ctx.afaire, debut, fin, (tache) => postit(ctx, tache, { projetVisible: true, qui: true })),
+  alertes: (ctx, debut, fin) => {
+    const cle = ctx.evidence?.cle ?? null;
+    return tranche("alertes", ctx.alertes, debut, fin, (entree, i) =>
+      el(
+        "button",
+        { type: "button", class: classes("alerte-ligne", entree.cle === cle && "actif"), "data-action": "aller-alerte", "data-valeur": String(i) },
+        el("span", { class: "pastille-alerte", "aria-hidden": "true", texte: "!" }),
+        el("span", { class: "alerte-texte" }, el("strong", { class: "alerte-titre", texte: entree.titre }), el("span", { texte: entree.texte })),
+      ),
+    );
+  },
+  resultats: (ctx, debut, fin) =>
+    tranche("resultats", ctx.recherche?.resultats ?? [], debut, fin, (tache) => ligneTache(ctx, tache, ouQuand(ctx, tache))),
+};
+
+/**
+ * @param {Contexte} ctx
+ * @returns {number} the lines a long list starts with
+ */
+const premieres = (ctx) => ctx.lignesPanneau ?? Infinity;
+
+/**
  * The tasks without a date, as post-its; while editable, the whole content
  * area is where a post-it is dropped to lose its date.
  * @param {Contexte} ctx
@@ -89,7 +146,7 @@ export function aide(texte) {
  */
 export function listeAfaire(ctx) {
   const vide = ctx.afaire.length === 0 && aide(t("pan.toutesPlanifiees"));
-  const postits = ctx.afaire.map((tache) => postit(ctx, tache, { projetVisible: true, qui: true }));
+  const postits = LIGNES.afaire(ctx, 0, premieres(ctx));
   if (ctx.lectureSeule) {
     return el("div", { class: "panneau-contenu" }, el("p", { class: "tri", texte: t("pan.triSansDate") }), vide, postits);
   }
@@ -113,19 +170,7 @@ export function listeAfaire(ctx) {
  */
 export function listeAlertes(ctx) {
   if (ctx.alertes.length === 0) return el("div", { class: "panneau-contenu" }, aide(t("pan.aucuneAlerte")));
-  const cle = ctx.evidence?.cle ?? null;
-  return el(
-    "div",
-    { class: "panneau-contenu" },
-    ctx.alertes.map((entree, i) =>
-      el(
-        "button",
-        { type: "button", class: classes("alerte-ligne", entree.cle === cle && "actif"), "data-action": "aller-alerte", "data-valeur": String(i) },
-        el("span", { class: "pastille-alerte", "aria-hidden": "true", texte: "!" }),
-        el("span", { class: "alerte-texte" }, el("strong", { class: "alerte-titre", texte: entree.titre }), el("span", { texte: entree.texte })),
-      ),
-    ),
-  );
+  return el("div", { class: "panneau-contenu" }, LIGNES.alertes(ctx, 0, premieres(ctx)));
 }
 
 /**
@@ -140,6 +185,6 @@ export function listeResultats(ctx, recherche) {
     "div",
     { class: "panneau-contenu" },
     aide(resultats.length === 0 ? t("pan.aucunResultat", { texte }) : t("pan.resultatsN", { n: resultats.length, texte })),
-    resultats.map((tache) => ligneTache(ctx, tache, ouQuand(ctx, tache))),
+    LIGNES.resultats(ctx, 0, premieres(ctx)),
   );
 }
