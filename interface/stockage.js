@@ -130,6 +130,13 @@ export const ecrirePreferences = (contenu) => appeler("ecrire_preferences", { co
 export const version = () => appeler("version");
 
 /**
+ * Puts the window into full screen, or back.
+ * @param {boolean} actif
+ * @returns {Promise<null>}
+ */
+export const pleinEcran = (actif) => appeler("plein_ecran", { actif });
+
+/**
  * Ends the application, releasing the lock of the current file: the last call.
  * @returns {Promise<null>}
  */

@@ -10,6 +10,8 @@ import { construireContexte } from "../rendu/contexte.js";
 import { rendreGrille, rendreResume } from "../rendu/grille.js";
 import { rendrePanneau } from "../rendu/panneau.js";
 import { TRANCHE } from "../rendu/listes.js";
+import { rendreLicences } from "../rendu/licences.js";
+import { dessinerBarres } from "./barres.js";
 import { affiche, jourDe, premierePersonne } from "./etat.js";
 import { memoriserPreferences } from "./preferences.js";
 import { suivreSuites } from "./suites.js";
@@ -167,7 +169,10 @@ function dessinPlateau(ctx) {
  */
 function redessinerPlateau(c, ctx) {
   const plateau = c.page.plateau;
-  plateau.replaceChildren(...dessinPlateau(ctx));
+  const dessin = dessinPlateau(ctx);
+  // The licences window takes the place of the grid, under the person's summary.
+  if (c.etat.licences !== null) dessin.splice(-1, 1, rendreLicences(c.etat.licences, c.infos.textesLicences));
+  plateau.replaceChildren(...dessin);
   plateau.classList.toggle("avec-evidence", plateau.querySelector(".evidence") !== null);
   plateau.classList.toggle("avec-recherche", ctx.recherche !== null);
 }
@@ -287,12 +292,15 @@ export function suivreAncre(c) {
 }
 
 /**
- * Draws the top bar's planning name and file status.
+ * Draws the top bar with the planning name and file status, the banner and
+ * the filter bar.
  * @param {Controleur} c
+ * @param {Contexte} ctx
  */
-function redessinerBarre(c) {
+function redessinerBarre(c, ctx) {
   c.page.nomPlanning.textContent = affiche(c).nom;
   afficherStatut(c);
+  dessinerBarres(c, ctx, ongletAffiche(c.etat));
 }
 
 /**
@@ -314,7 +322,7 @@ export function rendre(c) {
   const plateau = c.page.plateau;
   const { scrollLeft, scrollTop } = plateau;
   const lu = lirePanneau(c);
-  redessinerBarre(c);
+  redessinerBarre(c, ctx);
   redessinerPlateau(c, ctx);
   redessinerPanneau(c, ctx);
   plateau.scrollLeft = scrollLeft;

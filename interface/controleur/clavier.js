@@ -1,18 +1,82 @@
-// The keyboard shortcuts of the page: one table, one handler. A key typed in
-// an input, a menu or a text area is left to it.
+// The keyboard of the page: one handler, one table per place the focus can
+// be. An in-place input keeps every key to itself (its edit handles Enter and
+// Escape); the search box has its own two keys; any other input, menu or text
+// area keeps its keys; everywhere else the shortcuts below apply. Every key
+// taken here is taken from the web view's own use of it.
 import { enregistrerMaintenant, enregistrerSous, ouvrirFichier } from "./fichiers.js";
-import { annulerGeste } from "./gestes.js";
-
-/** @typedef {import("./etat.js").Controleur} Controleur */
+import { annulerGeste, selectionner } from "./gestes.js";
+import {
+  allerVersTache,
+  annuler,
+  basculerPresentation,
+  champRecherche,
+  chercher,
+  decaler,
+  enPresentation,
+  fermerUneChose,
+  retablir,
+  revenirAujourdhui,
+} from "./commandes.js";
 
 /**
- * Ctrl (or Command) shortcuts by lower-case letter; `maj` tells whether
- * Shift is held.
- * @type {Record<string, (c: Controleur, maj: boolean) => unknown>}
+ * @typedef {import("./etat.js").Controleur} Controleur
+ * @typedef {(c: Controleur, evenement: KeyboardEvent) => unknown} Touche
  */
-const AVEC_CTRL = {
-  s: (c, maj) => (maj || c.fichier.nom === null ? enregistrerSous(c) : enregistrerMaintenant(c)),
+
+/**
+ * Ctrl (or Command) shortcuts outside any input, by lower-case letter; Shift
+ * is read by the command that cares.
+ * @type {Record<string, Touche>}
+ */
+export const AVEC_CTRL = {
+  s: (c, e) => (e.shiftKey || c.fichier.nom === null ? enregistrerSous(c) : enregistrerMaintenant(c)),
   o: (c) => ouvrirFichier(c),
+  z: (c, e) => (e.shiftKey ? retablir(c) : annuler(c)),
+  y: (c) => retablir(c),
+};
+
+/**
+ * Keys without Ctrl outside any input.
+ * @type {Record<string, Touche>}
+ */
+export const SANS_CTRL = {
+  F11: (c) => basculerPresentation(c),
+  // A drag or a post-it in hand is put down first; nothing else closes then.
+  Escape: (c) => annulerGeste(c) || fermerUneChose(c),
+  Enter: (c, e) => {
+    const postit = /** @type {Element} */ (e.target).closest?.(".postit[data-id]");
+    if (!postit || postit !== e.target) return false;
+    selectionner(c, postit.getAttribute("data-id") ?? "");
+  },
+};
+
+/**
+ * Keys of presentation mode, without Ctrl and with nothing being dragged.
+ * @type {Record<string, (c: Controleur) => void>}
+ */
+export const PRESENTATION = {
+  ArrowLeft: (c) => decaler(c, -1),
+  PageUp: (c) => decaler(c, -1),
+  ArrowRight: (c) => decaler(c, 1),
+  PageDown: (c) => decaler(c, 1),
+  Home: (c) => revenirAujourdhui(c),
+};
+
+/**
+ * Keys of the search box.
+ * @type {Record<string, (c: Controleur, champ: HTMLInputElement) => unknown>}
+ */
+const RECHERCHE = {
+  Escape: (c, champ) => {
+    champ.value = "";
+    champ.blur();
+    chercher(c, "");
+  },
+  Enter: (c) => {
+    const premier = c.ctx?.recherche?.resultats[0];
+    if (premier === undefined) return false;
+    allerVersTache(c, premier.id);
+  },
 };
 
 /**
@@ -24,19 +88,51 @@ function dansSaisie(cible) {
 }
 
 /**
- * Listens to the keys of the whole page.
+ * The command a key runs where it was typed, or undefined.
+ * @param {Controleur} c
+ * @param {KeyboardEvent} e
+ * @returns {(() => unknown) | undefined}
+ */
+export function commandeDeTouche(c, e) {
+  const cible = /** @type {Element | null} */ (e.target);
+  if (cible?.closest?.("[data-saisie]")) return undefined;
+  const ctrl = (e.ctrlKey || e.metaKey) && !e.altKey;
+  const lettre = e.key.toLowerCase();
+  if (ctrl && lettre === "f") {
+    return () => {
+      const champ = champRecherche(c);
+      champ.focus();
+      champ.select();
+    };
+  }
+  const champ = champRecherche(c);
+  if (cible === champ) {
+    const touche = e.ctrlKey || e.metaKey || e.altKey ? undefined : RECHERCHE[e.key];
+    return touche && (() => touche(c, champ));
+  }
+  if (dansSaisie(cible)) return undefined;
+  if (ctrl) {
+    const touche = Object.hasOwn(AVEC_CTRL, lettre) ? AVEC_CTRL[lettre] : undefined;
+    return touche && (() => touche(c, e));
+  }
+  if (e.ctrlKey || e.metaKey || e.altKey) return undefined;
+  if (enPresentation(c) && Object.hasOwn(PRESENTATION, e.key) && !(c.gestes?.occupe ?? false)) {
+    return () => PRESENTATION[e.key](c);
+  }
+  const touche = Object.hasOwn(SANS_CTRL, e.key) ? SANS_CTRL[e.key] : undefined;
+  return touche && (() => touche(c, e));
+}
+
+/**
+ * Listens to the keys of the whole page. A command that answers false did
+ * not apply, and the key keeps its ordinary effect.
  * @param {Controleur} c
  */
 export function installerClavier(c) {
   c.page.document.addEventListener("keydown", (evenement) => {
-    if (evenement.key === "Escape" && !dansSaisie(evenement.target)) {
-      if (annulerGeste(c)) evenement.preventDefault();
-      return;
-    }
-    if (!(evenement.ctrlKey || evenement.metaKey) || evenement.altKey || dansSaisie(evenement.target)) return;
-    const commande = AVEC_CTRL[evenement.key.toLowerCase()];
+    const commande = commandeDeTouche(c, evenement);
     if (commande === undefined) return;
-    evenement.preventDefault();
-    commande(c, evenement.shiftKey);
+    const resultat = commande();
+    if (resultat !== false) evenement.preventDefault();
   });
 }

@@ -10,6 +10,7 @@ import { adopterFichier, fermer, programmerEnregistrement } from "./fichiers.js"
 import { prendrePreferences, preferencesAppliquees } from "./preferences.js";
 import { changerLangue } from "./langue.js";
 import { installerClavier } from "./clavier.js";
+import { installerCommandes } from "./commandes.js";
 import { installerEdition } from "./edition.js";
 import { installerReglages } from "./reglages.js";
 import { installerGestes } from "./gestes.js";
@@ -44,6 +45,7 @@ export async function demarrer(c, langueDuSysteme) {
   };
   suivreAncre(c);
   installerClavier(c);
+  installerCommandes(c);
   installerEdition(c);
   installerReglages(c);
   installerGestes(c);

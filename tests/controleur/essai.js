@@ -61,6 +61,7 @@ export function pontEssai() {
     lirePreferences: "{}",
     ecrirePreferences: null,
     version: "2.1.0",
+    pleinEcran: null,
     quitter: null,
   };
   /** @param {string} nom @param {any[]} args */

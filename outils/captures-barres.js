@@ -1,0 +1,66 @@
+// Screenshots of the bars around the board and of the licences window, in the
+// real application on a demonstration planning opened with Ctrl+O: the Team
+// view with an alert highlighted from the list, the Kanban view filtered on a
+// person, the Person view coloured by person, presentation mode, and both
+// tabs of the licences window:
+//   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/captures-barres.js [folder]
+// Each PNG is written to the folder (a new temporary one by default) for a
+// person to look at.
+import { mkdtemp, writeFile } from "node:fs/promises";
+import { readdirSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { binaire, ouvrirSession, attendre } from "../tests/e2e/webdriver.js";
+import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
+
+const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-captures-"));
+const programme = dirname(binaire());
+const demonstration = readdirSync(programme).filter((n) => n.endsWith(".tessel")).sort()[0];
+if (demonstration === undefined) throw new Error(`aucune démonstration à côté de ${binaire()}`);
+
+const session = await ouvrirSession();
+try {
+  await pagePrete(session);
+  /** @param {string} nom */
+  const capturer = async (nom) => {
+    const chemin = join(dossier, nom);
+    await writeFile(chemin, new Uint8Array(Buffer.from(await session.capture(), "base64")));
+    console.log(chemin);
+  };
+  /** @param {string} css */
+  const cliquer = (css) => session.executer("document.querySelector(arguments[0]).click()", css);
+
+  await mettreEnFile(session, join(programme, demonstration));
+  await session.executer("document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'o', ctrlKey: true, bubbles: true }));");
+  await attendre(async () => (await dansLaPage(session, "return c.fichier.statut;")) === "demo", "démonstration ouverte");
+  // The opening message would cover the bottom of every picture.
+  const sansMessage = () => session.executer("document.getElementById('message').classList.remove('visible')");
+
+  await cliquer("#compteur-alertes");
+  await cliquer('[data-action="aller-alerte"]');
+  await sansMessage();
+  await capturer("barres-alerte.png");
+
+  await cliquer('[data-action="fermer-evidence"]');
+  await cliquer('.barre [data-vue="kanban"]');
+  await cliquer('[data-action="filtre-personne-kanban"]');
+  await capturer("barres-kanban.png");
+
+  await cliquer('.barre [data-vue="personne"]');
+  await cliquer('[data-action="couleur-par"][data-valeur="personne"]');
+  await capturer("barres-personne.png");
+
+  await cliquer('.barre [data-vue="equipe"]');
+  await cliquer('[data-action="couleur-par"][data-valeur="personne"]');
+  await cliquer("#presentation");
+  await capturer("barres-presentation.png");
+  await cliquer("#presentation");
+
+  await dansLaPage(session, "const m = await import(new URL('controleur/commandes.js', location.href).href); await m.ouvrirLicences(c);");
+  await sansMessage();
+  await capturer("licences-tessel.png");
+  await cliquer('[data-action="onglet-licences"][data-valeur="composants"]');
+  await capturer("licences-composants.png");
+} finally {
+  await session.fermer();
+}
