@@ -594,6 +594,7 @@ export const EN = {
   "sauv.dTaches": "tasks: {x}",
   "sauv.dPersonnes": "people: {x}",
   "sauv.dProjets": "projects: {x}",
+  "sauv.dReunions": "meetings: {x}",
   "sauv.dReglages": "different settings",
   "sauv.restaurer": "Restore this version",
   "sauv.aucune": "No backups yet: the first copy is made at the first change of each hour.",

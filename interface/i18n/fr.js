@@ -594,6 +594,7 @@ export const FR = {
   "sauv.dTaches": "tâches : {x}",
   "sauv.dPersonnes": "personnes : {x}",
   "sauv.dProjets": "projets : {x}",
+  "sauv.dReunions": "réunions : {x}",
   "sauv.dReglages": "réglages différents",
   "sauv.restaurer": "Restaurer cette version",
   "sauv.aucune": "Aucune sauvegarde pour l'instant : la première copie est faite à la première modification de chaque heure.",

@@ -1,13 +1,19 @@
 // The side panel: which screen it shows, and the tab bar over the lists.
-// Screens are chosen in a fixed order, the first that applies wins: the task
-// settings when they are open, else the task sheet when a task is selected,
-// else the tab bar and the list of the current tab.
+// Screens are chosen in a fixed order, the first that applies wins: the
+// export screen; within the settings, the backups screen, then a project's
+// or a person's card, then the settings themselves; else the task sheet when
+// a task is selected, else the tab bar and the list of the current tab.
 import { t } from "../i18n/i18n.js";
 import { el, classes } from "./dom.js";
 import { fiche } from "./fiche.js";
 import { listeAfaire, listeAlertes, listeResultats } from "./listes.js";
 import { listeChangements } from "./changements.js";
 import { aPropos } from "./reglages.js";
+import { fichePersonne, ficheProjet } from "./cartes.js";
+import { ecranSauvegardes, libelleSauvegarde } from "./sauvegardes.js";
+import { ecranExport } from "./ecranexport.js";
+
+export { fichePersonne, ficheProjet, ecranSauvegardes, libelleSauvegarde, ecranExport };
 
 /** @typedef {import("./contexte.js").Contexte} Contexte */
 
@@ -87,13 +93,22 @@ function liste(ctx, onglet) {
 }
 
 /**
- * The elements of the side panel: the settings, the selected task's sheet,
- * or the tab bar and the current tab's list.
+ * The elements of the side panel: the export screen, the backups screen, a
+ * card, the settings, the selected task's sheet, or the tab bar and the
+ * current tab's list.
  * @param {Contexte} ctx
  * @returns {HTMLElement[]}
  */
 export function rendrePanneau(ctx) {
-  if (ctx.apropos === true) return [aPropos(ctx)];
+  if (ctx.exporter != null) return [ecranExport(ctx)];
+  if (ctx.apropos === true) {
+    if (ctx.sauvegardes != null) return [ecranSauvegardes(ctx)];
+    const projet = ctx.projetOuvert == null ? undefined : ctx.projets.get(ctx.projetOuvert);
+    if (projet !== undefined) return [ficheProjet(ctx, projet)];
+    const personne = ctx.personneOuverte == null ? undefined : ctx.personnes.get(ctx.personneOuverte);
+    if (personne !== undefined) return [fichePersonne(ctx, personne)];
+    return [aPropos(ctx)];
+  }
   const tache = ctx.selection === null ? undefined : ctx.taches.get(ctx.selection);
   if (tache !== undefined) return [fiche(ctx, tache)];
   const montre = ongletMontre(ctx);
