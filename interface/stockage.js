@@ -117,6 +117,29 @@ export const lireSauvegarde = (nom) => appeler("lire_sauvegarde", { nom });
 export const copieAvantRestauration = (instant) =>
   appeler("copie_avant_restauration", { horodatage: horodatagePrecis(instant) });
 
+/**
+ * Writes an exported page where the user chooses.
+ * @param {string} contenu the page
+ * @param {string} nomPropose the proposed file name, without extension
+ * @returns {Promise<string | null>} the file name, null when cancelled
+ */
+export const exporterHtml = (contenu, nomPropose) => appeler("exporter_html", { contenu, nomPropose });
+
+/**
+ * Writes one page per person into the folder the user chooses.
+ * @param {{ nom: string, contenu: string }[]} pages
+ * @returns {Promise<[string, number] | null>} the folder's name and the pages written, null when cancelled
+ */
+export const exporterHtmlDossier = (pages) => appeler("exporter_html_dossier", { pages });
+
+/**
+ * Writes a CSV text where the user chooses.
+ * @param {string} contenu
+ * @param {string} nomPropose the proposed file name, without extension
+ * @returns {Promise<string | null>} the file name, null when cancelled
+ */
+export const exporterCsv = (contenu, nomPropose) => appeler("exporter_csv", { contenu, nomPropose });
+
 /** @returns {Promise<string>} the stored preferences' JSON text, "{}" when there is none */
 export const lirePreferences = () => appeler("lire_preferences");
 

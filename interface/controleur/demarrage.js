@@ -13,6 +13,7 @@ import { installerClavier } from "./clavier.js";
 import { installerCommandes } from "./commandes.js";
 import { installerEdition } from "./edition.js";
 import { installerReglages } from "./reglages.js";
+import { installerEchanges } from "./echanges.js";
 import { installerGestes } from "./gestes.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
@@ -48,6 +49,7 @@ export async function demarrer(c, langueDuSysteme) {
   installerCommandes(c);
   installerEdition(c);
   installerReglages(c);
+  installerEchanges(c);
   installerGestes(c);
   rendre(c);
   c.pont.version().then(

@@ -693,6 +693,7 @@ describe("in-place editing", () => {
     saisir(c, "personne.initiales", "ABCD", false);
     assert.equal(texteMessage(c), "Initiales : 1 à 3 caractères.");
     c.etat.personneOuverte = null;
+    rendre(c);
     saisir(c, `champ.nom.${planning.champs_projet[0].id}`, " ");
     assert.equal(texteMessage(c), "Le nom du champ ne peut pas être vide (décochez « affiché » pour le masquer).");
     assert.equal(ecrirePlanning(c.planning), avant);
