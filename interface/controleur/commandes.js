@@ -6,8 +6,11 @@
 import { langue, t } from "../i18n/i18n.js";
 import { ajouterJours, debutSemaine } from "../noyau/calendrier.js";
 import { dansKanban } from "../noyau/indicateurs.js";
+import { lireCible } from "../interactions/glisser.js";
 import { affiche, jourDe, message } from "./etat.js";
 import { rendre } from "./affichage.js";
+import { creerTache } from "./creation.js";
+import { enregistrerSous, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -404,10 +407,6 @@ export const COMMANDES_AFFICHAGE = {
     c.etat.evidence = null;
     rendre(c);
   },
-  "fermer-apropos": (c) => {
-    Object.assign(c.etat, { apropos: false, projetOuvert: null, personneOuverte: null, sauvegardes: null, edition: null });
-    rendre(c);
-  },
   "fermer-tableau": (c) => {
     c.etat.tableau = false;
     rendre(c);
@@ -438,6 +437,25 @@ export const COMMANDES_AFFICHAGE = {
   "fermer-licences": (c) => {
     c.etat.licences = null;
     rendre(c);
+  },
+};
+
+/**
+ * The file commands of the settings screen, by `data-action` name.
+ * @type {Record<string, Commande>}
+ */
+export const COMMANDES_FICHIERS = {
+  ouvrir: (c) => {
+    ouvrirFichier(c);
+  },
+  "nouveau-planning": (c) => {
+    nouveauPlanning(c, false);
+  },
+  "nouveau-depuis-modele": (c) => {
+    nouveauPlanning(c, true);
+  },
+  "enregistrer-sous": (c) => {
+    enregistrerSous(c);
   },
 };
 
@@ -489,8 +507,24 @@ export function commandeBarre(c, bouton) {
 }
 
 /**
+ * A double click on a cell of the board creates a task there; not on a
+ * post-it, not while one is dragged or in hand, not in a meeting review.
+ * @param {Controleur} c
+ * @param {MouseEvent} evenement
+ */
+export function doubleClic(c, evenement) {
+  const cible = /** @type {Element | null} */ (evenement.target);
+  if (cible?.closest?.(".postit[data-id], .morceau[data-id]") || c.revue !== null || (c.gestes?.occupe ?? false)) return;
+  const lue = lireCible(evenement.clientX, evenement.clientY, c.page.document);
+  if (lue === null || lue.cible === "panneau") return;
+  evenement.preventDefault();
+  creerTache(c, lue);
+}
+
+/**
  * Listens to the page for the display commands: the top bar's buttons, a
- * click on an element naming one of them, and the search box.
+ * click on an element naming one of them, the search box, and a double
+ * click on the board.
  * @param {Controleur} c
  */
 export function installerCommandes(c) {
@@ -505,8 +539,10 @@ export function installerCommandes(c) {
     }
     const element = cible?.closest?.("[data-action]") ?? null;
     const nom = element?.getAttribute("data-action") ?? "";
-    if (element && Object.hasOwn(COMMANDES_AFFICHAGE, nom)) COMMANDES_AFFICHAGE[nom](c, element.getAttribute("data-valeur") ?? "", element);
+    const table = [COMMANDES_AFFICHAGE, COMMANDES_FICHIERS].find((commandes) => Object.hasOwn(commandes, nom));
+    if (element && table !== undefined) table[nom](c, element.getAttribute("data-valeur") ?? "", element);
   });
   const recherche = champRecherche(c);
   recherche.addEventListener("input", () => chercher(c, recherche.value));
+  c.page.plateau.addEventListener("dblclick", (evenement) => doubleClic(c, evenement));
 }

@@ -422,3 +422,93 @@ describe("licences window", () => {
     assert.equal(texte(), "");
   });
 });
+
+describe("double click on the board", () => {
+  /**
+   * Double-clicks a target of the board: a cell carrying its drop attributes,
+   * which the page finds under the pointer.
+   * @param {any} c
+   * @param {Record<string, string>} attributs
+   * @param {string} [classe]
+   */
+  function doubleCliquer(c, attributs, classe) {
+    const document = c.page.document;
+    const cellule = document.createElement("div");
+    for (const [nom, v] of Object.entries(attributs)) cellule.setAttribute(nom, v);
+    const cible = document.createElement("span");
+    if (classe !== undefined) {
+      cible.className = classe;
+      cible.setAttribute("data-id", "t-x");
+    }
+    cellule.append(cible);
+    c.page.plateau.append(cellule);
+    document.elementFromPoint = () => cible;
+    const evenement = new document.defaultView.MouseEvent("dblclick", { bubbles: true, cancelable: true, clientX: 5, clientY: 5 });
+    cible.dispatchEvent(evenement);
+    return evenement.defaultPrevented;
+  }
+
+  /** @param {any} c */
+  const nouvelle = (c) => c.planning.taches.find((/** @type {any} */ t) => t.titre === "Nouvelle tâche");
+
+  test("a day cell of a person gets a new task there, its sheet open with the title in edit, as one undoable step", async () => {
+    const { c, personnes, projets } = await equipe();
+    c.etat.dernierProjet = projets.four.id;
+    assert.ok(doubleCliquer(c, { "data-cible": "jour", "data-ligne": personnes.bruno.id, "data-date": "2026-03-12" }));
+    const tache = nouvelle(c);
+    assert.deepEqual([tache.projet, tache.personne, tache.placement, tache.statut], [projets.four.id, personnes.bruno.id, { type: "jour", date: "2026-03-12" }, "a_faire"]);
+    assert.deepEqual([c.etat.selection, c.etat.edition, c.etat.panneauOuvert], [tache.id, "titre", true]);
+    assert.equal(c.historique.dernierLibelle, "créer une tâche");
+  });
+
+  test("a Kanban column gives its status, dated today, and the Kanban person", async () => {
+    const { c, personnes } = await equipe();
+    Object.assign(c.etat, { vue: "kanban", personneKanban: personnes.alice.id });
+    doubleCliquer(c, { "data-cible": "kanban", "data-statut": "en_cours" });
+    const tache = nouvelle(c);
+    assert.deepEqual([tache.statut, tache.statut_depuis, tache.personne, tache.placement], ["en_cours", "2026-03-11", personnes.alice.id, null]);
+  });
+
+  test("the Project view puts it in the project's tasks to schedule and says so", async () => {
+    const { c, projets } = await equipe();
+    c.etat.vue = "projet";
+    doubleCliquer(c, { "data-cible": "jour", "data-ligne": projets.four.id, "data-date": "2026-03-12" });
+    const tache = nouvelle(c);
+    assert.deepEqual([tache.projet, tache.personne, tache.placement], [projets.four.id, null, null]);
+    assert.match(c.page.message.textContent, /^Tâche créée dans « À planifier » de ce projet/);
+  });
+
+  test("nothing on a post-it, in a review, or on the panel; a message without a project", async () => {
+    const { c, personnes } = await equipe();
+    const n = c.planning.taches.length;
+    const jour = { "data-cible": "jour", "data-ligne": personnes.alice.id, "data-date": "2026-03-12" };
+    assert.equal(doubleCliquer(c, jour, "postit"), false);
+    assert.equal(doubleCliquer(c, { "data-cible": "panneau" }), false);
+    c.revue = { reunion: nouvelleReunion(c.planning, { nom: "Point", date: "2026-03-02", heure: "09:30" }), planning: c.planning };
+    assert.equal(doubleCliquer(c, jour), false);
+    assert.equal(c.planning.taches.length, n);
+
+    const vide = planningEssai({ personnes: { alice: {} }, projets: {} });
+    adopter(c, vide.planning);
+    rendre(c);
+    doubleCliquer(c, { "data-cible": "jour", "data-ligne": vide.personnes.alice.id, "data-date": "2026-03-12" });
+    assert.equal(c.page.message.textContent, "Créez d'abord un projet (bouton ⚙, section Projets).");
+    assert.equal(c.planning.taches.length, 0);
+  });
+});
+
+describe("file commands of the settings screen", () => {
+  for (const [nom, appel] of [
+    ["ouvrir", "ouvrir"],
+    ["enregistrer-sous", "enregistrerSous"],
+    ["nouveau-planning", "enregistrerSous"],
+    ["nouveau-depuis-modele", "enregistrerSous"],
+  ]) {
+    test(`${nom} asks the native host for its file`, async () => {
+      const { c, hote } = await equipe();
+      action(c, nom, null);
+      await laisserRepondre();
+      assert.ok(hote.noms().includes(appel), hote.noms().join(", "));
+    });
+  }
+});

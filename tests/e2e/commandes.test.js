@@ -201,6 +201,37 @@ describe("la barre du haut et le clavier", () => {
   });
 });
 
+describe("le double clic sur le plateau", () => {
+  test("un double clic sur une case de jour crée une tâche, sa fiche ouverte sur son titre", async () => {
+    const jour = ajouterJours(SEMAINE, 1);
+    const css = `.grille [data-cible="jour"][data-date="${jour}"]`;
+    await session().executer("document.querySelector(arguments[0]).scrollIntoView({ block: 'center', inline: 'center' })", css);
+    const cellule = await session().trouver(css);
+    const clic = [
+      { type: "pointerDown", button: 0 },
+      { type: "pointerUp", button: 0 },
+    ];
+    await session().actions([
+      {
+        type: "pointer",
+        id: "souris",
+        parameters: { pointerType: "mouse" },
+        // Near the cell's bottom edge, below any post-it it holds.
+        actions: [{ type: "pointerMove", origin: { [ELEMENT]: cellule }, x: 0, y: 30 }, ...clic, ...clic],
+      },
+    ]);
+    const lire = () =>
+      dansLaPage(session(), "const t = c.planning.taches.find((x) => x.titre === 'Nouvelle tâche'); return t && { placement: t.placement, ouverte: c.etat.selection === t.id, edition: c.etat.edition };");
+    await attendre(lire, "tâche créée", 10000);
+    const tache = await lire();
+    assert.deepEqual(tache, { placement: { type: "jour", date: jour }, ouverte: true, edition: "titre" });
+    assert.equal(await session().executer("return document.activeElement.getAttribute('data-saisie')"), "titre");
+    await taper(TOUCHES.Escape);
+    await taper("z", [CTRL]);
+    await attendre(() => dansLaPage(session(), "return !c.planning.taches.some((x) => x.titre === 'Nouvelle tâche');"), "création annulée");
+  });
+});
+
 describe("la fenêtre des licences", () => {
   /**
    * Opens the licences window from the settings and reads both tabs.
