@@ -93,10 +93,9 @@ export function basculerReglages(c) {
 
 /**
  * Scrolls the first element found on the board to the middle of the view.
- * @param {Controleur} c
  * @param {(Element | null)[]} candidats
  */
-function centrer(c, candidats) {
+function centrer(candidats) {
   const cible = candidats.find((e) => e !== null);
   cible?.scrollIntoView?.({ behavior: "smooth", block: "center", inline: "center" });
 }
@@ -140,7 +139,7 @@ export function allerVers(c, entree) {
   etat.panneauOuvert = true;
   rendre(c);
   const plateau = c.page.plateau;
-  centrer(c, [plateau.querySelector(".postit.evidence"), plateau.querySelector(".evidence")]);
+  centrer([plateau.querySelector(".postit.evidence"), plateau.querySelector(".evidence")]);
 }
 
 /**
@@ -160,7 +159,7 @@ export function allerVersTache(c, id) {
   if (etat.vue === "personne" && tache.personne !== null) etat.personneVue = tache.personne;
   Object.assign(etat, { evidence: null, edition: null, decoupe: false, apropos: false, exporter: null, selection: id, panneauOuvert: true });
   rendre(c);
-  centrer(c, [postitDe(c, id)]);
+  centrer([postitDe(c, id)]);
 }
 
 /**

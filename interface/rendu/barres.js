@@ -78,7 +78,7 @@ export function dessinerBarre(doc, ctx, barres) {
   reunion.classList.toggle("ouvert", onglet === "changements" || revue !== null);
   reunion.classList.toggle("rappel", ctx.rappelReunion === true);
   trouver("reglages").classList.toggle("ouvert", barres.panneauOuvert && ctx.apropos === true && !ctx.exporter);
-  trouver("exporter").classList.toggle("ouvert", Boolean(ctx.exporter));
+  trouver("exporter").classList.toggle("ouvert", barres.panneauOuvert && Boolean(ctx.exporter));
   trouver("presentation").classList.toggle("actif", barres.presentation);
 
   const annuler = trouver("annuler");
