@@ -298,7 +298,8 @@ export function suivreAncre(c) {
  * @param {Contexte} ctx
  */
 function redessinerBarre(c, ctx) {
-  c.page.nomPlanning.textContent = affiche(c).nom;
+  // The planning being edited, also while a past meeting is reviewed.
+  c.page.nomPlanning.textContent = c.planning.nom;
   afficherStatut(c);
   dessinerBarres(c, ctx, ongletAffiche(c.etat));
 }

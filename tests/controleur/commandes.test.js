@@ -216,8 +216,9 @@ describe("keyboard", () => {
   test("Escape ends a meeting review with its message", async () => {
     const { c } = await equipe();
     const reunion = nouvelleReunion(c.planning, { nom: "Point", date: "2026-03-02", heure: "09:30" });
-    c.revue = { reunion, planning: c.planning };
+    c.revue = { reunion, planning: { ...c.planning, nom: "Nom d'alors" } };
     rendre(c);
+    assert.equal(c.page.nomPlanning.textContent, "Essai", "the name of the planning being edited");
     taper(c, c.page.document.body, "Escape");
     assert.equal(c.revue, null);
     assert.equal(c.page.message.textContent, "Retour au planning actuel (après « Point »).");
