@@ -86,12 +86,16 @@ export const confirmerOuverture = (demonstration) => appeler("confirmer_ouvertur
 export const abandonnerOuverture = () => appeler("abandonner_ouverture");
 
 /**
- * Writes the current file, after its backup copies.
+ * Writes the current file, after its backup copies; refused when the file
+ * changed on disk since it was last read or written, unless it still holds
+ * the text whose fingerprint is `remplace`.
  * @param {string} contenu the file text
  * @param {Date} instant now, for the hourly copy's stamp
+ * @param {string | null} [remplace] the SHA-256 of the disk's text this one replaces, as a refusal gave it
  * @returns {Promise<string>} the file name
  */
-export const enregistrer = (contenu, instant) => appeler("enregistrer", { contenu, horodatage: horodatage(instant) });
+export const enregistrer = (contenu, instant, remplace = null) =>
+  appeler("enregistrer", { contenu, horodatage: horodatage(instant), remplace });
 
 /**
  * @param {string} contenu the file text
@@ -139,6 +143,12 @@ export const exporterHtmlDossier = (pages) => appeler("exporter_html_dossier", {
  * @returns {Promise<string | null>} the file name, null when cancelled
  */
 export const exporterCsv = (contenu, nomPropose) => appeler("exporter_csv", { contenu, nomPropose });
+
+/**
+ * Asks the user for a CSV file to import.
+ * @returns {Promise<{ nom: string, contenu: string } | null>} its name and decoded text, null when cancelled
+ */
+export const importerCsv = () => appeler("importer_csv");
 
 /** @returns {Promise<string>} the stored preferences' JSON text, "{}" when there is none */
 export const lirePreferences = () => appeler("lire_preferences");

@@ -11,6 +11,7 @@ import { rendreGrille, rendreResume } from "../rendu/grille.js";
 import { rendrePanneau } from "../rendu/panneau.js";
 import { TRANCHE } from "../rendu/listes.js";
 import { rendreLicences } from "../rendu/licences.js";
+import { rendreImport } from "../rendu/importcsv.js";
 import { dessinerBarres } from "./barres.js";
 import { affiche, jourDe, premierePersonne } from "./etat.js";
 import { memoriserPreferences } from "./preferences.js";
@@ -172,6 +173,8 @@ function redessinerPlateau(c, ctx) {
   const dessin = dessinPlateau(ctx);
   // The licences window takes the place of the grid, under the person's summary.
   if (c.etat.licences !== null) dessin.splice(-1, 1, rendreLicences(c.etat.licences, c.infos.textesLicences));
+  // The CSV import preview takes the place of the whole board.
+  if (c.etat.importCsv !== null) dessin.splice(0, dessin.length, rendreImport(c.planning, c.etat.importCsv));
   plateau.replaceChildren(...dessin);
   plateau.classList.toggle("avec-evidence", plateau.querySelector(".evidence") !== null);
   plateau.classList.toggle("avec-recherche", ctx.recherche !== null);

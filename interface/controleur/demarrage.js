@@ -15,6 +15,7 @@ import { installerEdition } from "./edition.js";
 import { installerReglages } from "./reglages.js";
 import { installerEchanges } from "./echanges.js";
 import { installerGestes } from "./gestes.js";
+import { installerTaches } from "./ecoute.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -51,6 +52,7 @@ export async function demarrer(c, langueDuSysteme) {
   installerReglages(c);
   installerEchanges(c);
   installerGestes(c);
+  installerTaches(c);
   rendre(c);
   c.pont.version().then(
     (version) => {

@@ -1,0 +1,105 @@
+// The meeting commands of the changes tab: closing a meeting as a snapshot,
+// choosing the meeting changes are counted from, reviewing a past meeting
+// read-only and coming back, deleting a meeting.
+import { t } from "../i18n/i18n.js";
+import { cloture, planningDeReunion, suppressionReunion } from "../noyau/reunions.js";
+import { rendre } from "./affichage.js";
+import { jourDe, message } from "./etat.js";
+import { executer } from "./executer.js";
+
+/**
+ * @typedef {import("./etat.js").Controleur} Controleur
+ * @typedef {(c: Controleur, valeur: string) => unknown} Commande
+ */
+
+/** @param {number} n */
+const deuxChiffres = (n) => String(n).padStart(2, "0");
+
+/**
+ * @param {Controleur} c
+ * @param {string} id
+ * @returns {any}
+ */
+const reunionDe = (c, id) => c.planning.reunions.find((/** @type {any} */ r) => r.id === id);
+
+/**
+ * Closes today's meeting: a snapshot of every task, named after the day
+ * (with the time when that name is taken), from which changes are counted.
+ * @param {Controleur} c
+ */
+export function cloreReunion(c) {
+  const instant = c.maintenant();
+  const heure = `${deuxChiffres(instant.getHours())}:${deuxChiffres(instant.getMinutes())}`;
+  const { reunion, libelle, changements } = cloture(c.planning, jourDe(c), heure);
+  if (!executer(c, libelle, changements)) return;
+  Object.assign(c.etat, { reunionRef: null, onglet: "changements", panneauOuvert: true, selection: null, apropos: false, exporter: null });
+  rendre(c);
+  message(c, String(t("app.reunionEnregistree", { nom: reunion.nom, n: reunion.taches.length })));
+}
+
+/**
+ * Shows the planning as it was at a past meeting, read-only.
+ * @param {Controleur} c
+ * @param {string} id
+ */
+export function revoirReunion(c, id) {
+  const reunion = reunionDe(c, id);
+  if (reunion === undefined) return;
+  c.gestes?.annuler();
+  c.revue = { reunion, planning: planningDeReunion(c.planning, reunion) };
+  Object.assign(c.etat, { selection: null, edition: null, evidence: null, decoupe: false });
+  rendre(c);
+}
+
+/**
+ * Ends the review of a past meeting.
+ * @param {Controleur} c
+ */
+export function revenirPlanning(c) {
+  if (c.revue === null) return;
+  const nom = c.revue.reunion.nom;
+  c.revue = null;
+  c.etat.selection = null;
+  rendre(c);
+  message(c, String(t("app.retourActuel", { nom })));
+}
+
+/**
+ * The meeting changes are counted from.
+ * @param {Controleur} c
+ * @param {string} id
+ */
+function comparer(c, id) {
+  if (reunionDe(c, id) === undefined) return;
+  c.etat.reunionRef = id;
+  rendre(c);
+}
+
+/**
+ * Deletes a meeting; the reference falls back on the most recent one.
+ * @param {Controleur} c
+ * @param {string} id
+ */
+export function supprimerReunion(c, id) {
+  const suppression = suppressionReunion(c.planning, id);
+  if (suppression === null) return;
+  const nom = reunionDe(c, id).nom;
+  if (!executer(c, suppression.libelle, suppression.changements)) return;
+  if (c.etat.reunionRef === id) c.etat.reunionRef = null;
+  rendre(c);
+  message(c, String(t("app.reunionSupprimee", { nom })));
+}
+
+/** @type {Record<string, Commande>} */
+export const COMMANDES_REUNIONS = {
+  "clore-reunion": cloreReunion,
+  "comparer-reunion": comparer,
+  "revoir-reunion": revoirReunion,
+  "revenir-planning": revenirPlanning,
+  "supprimer-reunion": supprimerReunion,
+};
+
+/** @type {Record<string, Commande>} */
+export const CHOIX_REUNIONS = {
+  "reunion.ref": comparer,
+};

@@ -1,0 +1,174 @@
+// The commands of the task sheet and of the to-schedule list: the sheet's
+// menus (project, person, new dependency) and buttons (priority, status,
+// labels, links, deadline, date, deletion, split, taking the post-it in
+// hand), each for the task whose sheet is open. Every change goes through
+// `executer`; a confirmation is shown only once the change was carried out.
+import { t } from "../i18n/i18n.js";
+import { ajouterDependance, changerStatut, decouperTache, deplacerTache, modifierTache, retirerDependance, supprimerTache } from "../noyau/operations.js";
+import { PRIORITES, STATUTS } from "../noyau/modele.js";
+import { messageNouvellePlace } from "../interactions/depot.js";
+import { postit } from "../rendu/postit.js";
+import { rendre } from "./affichage.js";
+import { jourDe, message } from "./etat.js";
+import { executer } from "./executer.js";
+import { creerTache } from "./creation.js";
+
+/**
+ * @typedef {import("./etat.js").Controleur} Controleur
+ * @typedef {(c: Controleur, valeur: string) => unknown} Commande
+ */
+
+/**
+ * The task whose sheet is open, in the planning being edited.
+ * @param {Controleur} c
+ * @returns {any}
+ */
+const tacheOuverte = (c) => (c.etat.selection === null ? undefined : c.planning.taches.find((/** @type {any} */ x) => x.id === c.etat.selection));
+
+/**
+ * A command for the open task; nothing without one.
+ * @param {(c: Controleur, tache: any, valeur: string) => void} commande
+ * @returns {Commande}
+ */
+const surTache = (commande) => (c, valeur) => {
+  const tache = tacheOuverte(c);
+  if (tache !== undefined) commande(c, tache, valeur);
+};
+
+/**
+ * Carries out a change of the open task, then shows its message when it has one.
+ * @param {Controleur} c
+ * @param {string} libelle
+ * @param {() => import("../noyau/historique.js").Changement[]} changements
+ * @param {string} [confirmation]
+ */
+function changer(c, libelle, changements, confirmation) {
+  if (executer(c, libelle, changements()) && confirmation !== undefined) message(c, confirmation);
+}
+
+/**
+ * Splits the open task into the number of parts chosen in the split form.
+ * @param {Controleur} c
+ * @param {any} tache
+ */
+export function decouper(c, tache) {
+  const menu = /** @type {HTMLSelectElement | null} */ (c.page.document.getElementById("decoupe-parts"));
+  const n = Number(menu?.value ?? "");
+  if (menu === null || menu.value === "" || !Number.isFinite(n)) return;
+  let changements;
+  try {
+    changements = decouperTache(c.planning, tache.id, n);
+  } catch (erreur) {
+    message(c, String(t("app.decoupageImpossible", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
+    return;
+  }
+  const titre = tache.titre;
+  if (!executer(c, String(t("h.decouper", { titre })), changements)) return;
+  c.etat.decoupe = false;
+  rendre(c);
+  message(c, String(t("app.decoupee", { titre, n })));
+}
+
+/**
+ * Takes the post-it of a task in hand: the grid is shown when the Kanban
+ * view or the dashboard hides it, then the drag module keeps a compact
+ * drawing of it under the pointer until a cell is clicked.
+ * @param {Controleur} c
+ * @param {any} tache
+ */
+export function prendreEnMain(c, tache) {
+  if (c.gestes === null || c.revue !== null) return;
+  if (c.etat.vue === "kanban" || c.etat.tableau) {
+    c.etat.tableau = false;
+    if (c.etat.vue === "kanban") c.etat.vue = "equipe";
+    rendre(c);
+  }
+  const ctx = c.ctx;
+  if (ctx === null) return;
+  c.gestes.prendreEnMain(tache.id, postit(ctx, tache, { compact: true }));
+  rendre(c);
+}
+
+/** @type {Record<string, Commande>} */
+export const COMMANDES_TACHES = {
+  "nouvelle-tache": (c) => creerTache(c, null),
+  priorite: surTache((c, tache, priorite) => {
+    if (!PRIORITES.includes(priorite) || tache.priorite === priorite) return;
+    changer(c, String(t("h.priorite")), () => modifierTache(c.planning, tache.id, { priorite }));
+  }),
+  statut: surTache((c, tache, statut) => {
+    if (!STATUTS.includes(statut) || tache.statut === statut) return;
+    changer(c, String(t("h.statut")), () => changerStatut(c.planning, tache.id, statut, jourDe(c)));
+  }),
+  "retirer-etiquette": surTache((c, tache, e) => {
+    if (!tache.etiquettes.includes(e)) return;
+    changer(c, String(t("h.retirerEtiquette", { e })), () =>
+      modifierTache(c.planning, tache.id, { etiquettes: tache.etiquettes.filter((/** @type {string} */ x) => x !== e) }),
+    );
+  }),
+  "retirer-dependance": surTache((c, tache, id) => {
+    if (!tache.dependances.includes(id)) return;
+    changer(c, String(t("h.retirerDependance")), () => retirerDependance(c.planning, tache.id, id));
+  }),
+  "effacer-echeance": surTache((c, tache) => {
+    if (tache.echeance === null) return;
+    changer(c, String(t("pan.retirerEcheance")), () => modifierTache(c.planning, tache.id, { echeance: null }));
+  }),
+  remettre: surTache((c, tache) => {
+    if (tache.placement === null) return;
+    const titre = tache.titre;
+    changer(c, String(t("h.retirerDate", { titre })), () => deplacerTache(c.planning, tache.id, tache.personne, null), String(t("app.plusDeDate", { titre })));
+  }),
+  supprimer: surTache((c, tache) => {
+    const titre = tache.titre;
+    changer(c, String(t("h.supprimerTache", { titre })), () => supprimerTache(c.planning, tache.id), String(t("app.tacheSupprimee", { titre })));
+  }),
+  decouper: surTache((c) => {
+    c.etat.decoupe = !c.etat.decoupe;
+    rendre(c);
+  }),
+  "valider-decoupe": surTache(decouper),
+  planifier: surTache(prendreEnMain),
+  lacher: (c) => {
+    if (c.gestes === null || !c.gestes.lacher()) return;
+    rendre(c);
+    message(c, String(t("app.placementAnnule")));
+  },
+  "basculer-details-projet": (c) => {
+    c.etat.champsProjetOuverts = !c.etat.champsProjetOuverts;
+    rendre(c);
+  },
+};
+
+/** @type {Record<string, Commande>} */
+export const CHOIX_TACHES = {
+  projet: surTache((c, tache, id) => {
+    const projet = c.planning.projets.find((/** @type {any} */ j) => j.id === id);
+    if (projet === undefined || id === tache.projet) return;
+    changer(c, String(t("h.changerProjet")), () => modifierTache(c.planning, tache.id, { projet: id }), String(t("app.dansProjet", { titre: tache.titre, nom: projet.nom })));
+  }),
+  personne: surTache((c, tache, valeur) => {
+    const personne = valeur === "" ? null : valeur;
+    if (personne === tache.personne) return;
+    if (personne !== null && !c.planning.personnes.some((/** @type {any} */ p) => p.id === personne)) return;
+    const placement = personne === null ? null : tache.placement;
+    changer(
+      c,
+      String(t(personne === null ? "h.retirerPersonne" : "h.changerPersonne")),
+      () => deplacerTache(c.planning, tache.id, personne, placement),
+      messageNouvellePlace(c.planning, tache, personne, placement),
+    );
+  }),
+  "dependance.ajout": surTache((c, tache, id) => {
+    if (id === "") return;
+    let changements;
+    try {
+      changements = ajouterDependance(c.planning, tache.id, id);
+    } catch (erreur) {
+      message(c, String(t("app.dependanceRefusee", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
+      rendre(c);
+      return;
+    }
+    executer(c, String(t("h.ajouterDependance")), changements);
+  }),
+};

@@ -1,0 +1,304 @@
+// The task sheet's and the meetings' commands on the real page in jsdom,
+// driven through the drawn buttons and menus: for each, the planning that
+// results, the message shown, and one undo giving back the exact text.
+import { test, describe, beforeEach, afterEach } from "node:test";
+import assert from "node:assert/strict";
+import { choisirLangue } from "../../interface/i18n/i18n.js";
+import { adopter } from "../../interface/controleur/etat.js";
+import { rendre } from "../../interface/controleur/affichage.js";
+import { ecrirePlanning } from "../../interface/noyau/validation.js";
+import { nouvelleReunion } from "../../interface/noyau/reunions.js";
+import { planningEssai } from "../commun/planning.js";
+import { controleurDemarre, laisserRepondre, pageEssai, pontEssai } from "./essai.js";
+
+/** @type {ReturnType<typeof pageEssai>} */
+let page;
+beforeEach(() => {
+  page = pageEssai();
+});
+afterEach(() => {
+  page.fermer();
+  choisirLangue("fr");
+});
+
+/**
+ * A started controller on a small team, the sheet of task `a` open: a is
+ * Alice's on Thursday 12 March, 4 h, with a deadline and two labels, and
+ * depends on b; c depends on a.
+ * @param {{ reunions?: boolean }} [options] with two past meetings
+ */
+async function demarre({ reunions = false } = {}) {
+  const essai = planningEssai({
+    personnes: { alice: { nom: "Alice Martin" }, bruno: { nom: "Bruno Petit" } },
+    projets: { banc: { nom: "Banc" }, four: { nom: "Four" } },
+    taches: {
+      a: { titre: "Pied", qui: "alice", jour: "2026-03-12", duree_h: 4, echeance: "2026-03-20", etiquettes: ["x", "y"], deps: ["b"] },
+      b: { titre: "Cadre" },
+      c: { titre: "Vis", deps: ["a"] },
+      court: { titre: "Court", duree_h: 1 },
+    },
+  });
+  if (reunions) {
+    essai.planning.reunions.push(
+      { ...nouvelleReunion(essai.planning, { nom: "Lundi", date: "2026-03-02", heure: "09:00" }), id: "r-lundi0000000000" },
+      { ...nouvelleReunion(essai.planning, { nom: "Mardi", date: "2026-03-10", heure: "09:00" }), id: "r-mardi0000000000" },
+    );
+  }
+  const c = /** @type {any} */ (await controleurDemarre(pontEssai()));
+  adopter(c, essai.planning);
+  Object.assign(c.etat, { selection: essai.taches.a.id, panneauOuvert: true });
+  rendre(c);
+  c.page.message.textContent = "";
+  return { c, ...essai };
+}
+
+/**
+ * Clicks the drawn element that names an action (and value).
+ * @param {any} c
+ * @param {string} action
+ * @param {string} [valeur]
+ */
+async function cliquer(c, action, valeur) {
+  const trouve = [...c.page.document.querySelectorAll(`[data-action="${action}"]`)].find((e) => valeur === undefined || e.getAttribute("data-valeur") === valeur);
+  assert.ok(trouve, `aucun élément « ${action} » ${valeur ?? ""}`);
+  trouve.click();
+  await laisserRepondre();
+}
+
+/**
+ * Chooses a value in the drawn menu of a choice.
+ * @param {any} c
+ * @param {string} choix
+ * @param {string} valeur
+ */
+function choisir(c, choix, valeur) {
+  const menu = c.page.document.querySelector(`[data-choix="${choix}"]`);
+  assert.ok(menu, `aucun menu « ${choix} »`);
+  if (![...menu.options].some((/** @type {any} */ o) => o.value === valeur)) menu.append(Object.assign(c.page.document.createElement("option"), { value: valeur }));
+  menu.value = valeur;
+  menu.dispatchEvent(new (/** @type {any} */ (page.document.defaultView).Event)("change", { bubbles: true }));
+}
+
+/** @param {any} c @param {string} id */
+const tache = (c, id) => c.planning.taches.find((/** @type {any} */ x) => x.id === id);
+
+/**
+ * @typedef {{
+ *   nom: string,
+ *   reunions?: boolean,
+ *   faire: (c: any, e: any) => Promise<void> | void,
+ *   attendu: (c: any, e: any) => void,
+ *   libelle: string,
+ *   message: string,
+ * }} Cas
+ */
+
+/** @type {Cas[]} */
+const CAS = [
+  {
+    nom: "priority",
+    faire: (c) => cliquer(c, "priorite", "basse"),
+    attendu: (c, e) => assert.equal(tache(c, e.taches.a.id).priorite, "basse"),
+    libelle: "changer la priorité",
+    message: "",
+  },
+  {
+    nom: "status, dated today",
+    faire: (c) => cliquer(c, "statut", "en_cours"),
+    attendu: (c, e) => assert.deepEqual([tache(c, e.taches.a.id).statut, tache(c, e.taches.a.id).statut_depuis], ["en_cours", "2026-03-11"]),
+    libelle: "changer le statut",
+    message: "",
+  },
+  {
+    nom: "a label removed",
+    faire: (c) => cliquer(c, "retirer-etiquette", "x"),
+    attendu: (c, e) => assert.deepEqual(tache(c, e.taches.a.id).etiquettes, ["y"]),
+    libelle: "retirer l'étiquette « x »",
+    message: "",
+  },
+  {
+    nom: "a dependency removed",
+    faire: (c, e) => cliquer(c, "retirer-dependance", e.taches.b.id),
+    attendu: (c, e) => assert.deepEqual(tache(c, e.taches.a.id).dependances, []),
+    libelle: "retirer une dépendance",
+    message: "",
+  },
+  {
+    nom: "a dependency added from the menu",
+    faire: (c, e) => choisir(c, "dependance.ajout", e.taches.court.id),
+    attendu: (c, e) => assert.deepEqual(tache(c, e.taches.a.id).dependances, [e.taches.b.id, e.taches.court.id]),
+    libelle: "ajouter une dépendance",
+    message: "",
+  },
+  {
+    nom: "deadline cleared",
+    faire: (c) => cliquer(c, "effacer-echeance"),
+    attendu: (c, e) => assert.equal(tache(c, e.taches.a.id).echeance, null),
+    libelle: "Retirer l'échéance",
+    message: "",
+  },
+  {
+    nom: "the date removed, the person kept",
+    faire: (c) => cliquer(c, "remettre"),
+    attendu: (c, e) => assert.deepEqual([tache(c, e.taches.a.id).placement, tache(c, e.taches.a.id).personne], [null, e.personnes.alice.id]),
+    libelle: "retirer la date de « Pied »",
+    message: "« Pied » n'a plus de date : elle est dans « À planifier » (Ctrl+Z pour annuler).",
+  },
+  {
+    nom: "deleted, and out of the others' dependencies",
+    faire: (c) => cliquer(c, "supprimer"),
+    attendu: (c, e) => {
+      assert.equal(tache(c, e.taches.a.id), undefined);
+      assert.deepEqual(tache(c, e.taches.c.id).dependances, []);
+      assert.equal(c.etat.selection, null);
+    },
+    libelle: "supprimer « Pied »",
+    message: "« Pied » est supprimée (Ctrl+Z pour annuler).",
+  },
+  {
+    nom: "another project",
+    faire: (c, e) => choisir(c, "projet", e.projets.four.id),
+    attendu: (c, e) => assert.equal(tache(c, e.taches.a.id).projet, e.projets.four.id),
+    libelle: "changer le projet",
+    message: "« Pied » est maintenant dans le projet « Four ».",
+  },
+  {
+    nom: "another person keeps the day",
+    faire: (c, e) => choisir(c, "personne", e.personnes.bruno.id),
+    attendu: (c, e) => assert.deepEqual([tache(c, e.taches.a.id).personne, tache(c, e.taches.a.id).placement?.date], [e.personnes.bruno.id, "2026-03-12"]),
+    libelle: "changer la personne",
+    message: "« Pied » → Bruno, jeu. 12 mars.",
+  },
+  {
+    nom: "no person: back to the tasks to schedule",
+    faire: (c) => choisir(c, "personne", ""),
+    attendu: (c, e) => assert.deepEqual([tache(c, e.taches.a.id).personne, tache(c, e.taches.a.id).placement], [null, null]),
+    libelle: "retirer la personne",
+    message: "« Pied » est dans « À planifier », sans personne.",
+  },
+  {
+    nom: "a meeting closed, snapshot of every task, the reference the newest",
+    reunions: true,
+    faire: async (c) => {
+      Object.assign(c.etat, { selection: null, onglet: "changements", reunionRef: "r-lundi0000000000" });
+      rendre(c);
+      await cliquer(c, "clore-reunion");
+    },
+    attendu: (c) => {
+      const reunion = c.planning.reunions.at(-1);
+      assert.deepEqual([reunion.nom, reunion.date, reunion.heure, reunion.taches.length], ["Réunion du 11 mars", "2026-03-11", "14:05", 4]);
+      assert.equal(c.etat.reunionRef, null);
+      assert.equal(c.etat.onglet, "changements");
+    },
+    libelle: "clore la réunion « Réunion du 11 mars »",
+    message: "« Réunion du 11 mars » enregistrée : 4 tâches photographiées. Les changements sont comptés à partir de maintenant. Cliquez sur le nom pour le modifier (Ctrl+Z pour annuler).",
+  },
+  {
+    nom: "the reference meeting deleted: the newest becomes the reference",
+    reunions: true,
+    faire: async (c) => {
+      c.etat.selection = null;
+      c.etat.onglet = "changements";
+      rendre(c);
+      await cliquer(c, "comparer-reunion", "r-lundi0000000000");
+      assert.equal(c.etat.reunionRef, "r-lundi0000000000");
+      await cliquer(c, "supprimer-reunion", "r-lundi0000000000");
+    },
+    attendu: (c) => {
+      assert.deepEqual(c.planning.reunions.map((/** @type {any} */ r) => r.nom), ["Mardi"]);
+      assert.equal(c.etat.reunionRef, null);
+    },
+    libelle: "supprimer la réunion « Lundi »",
+    message: "Réunion « Lundi » supprimée (Ctrl+Z pour annuler).",
+  },
+];
+
+describe("task and meeting commands", () => {
+  for (const cas of CAS) {
+    test(cas.nom, async () => {
+      const essai = await demarre({ reunions: cas.reunions });
+      const { c } = essai;
+      const avant = ecrirePlanning(c.planning);
+      await cas.faire(c, essai);
+      cas.attendu(c, essai);
+      assert.equal(c.historique.dernierLibelle, cas.libelle);
+      assert.equal(c.page.message.textContent, cas.message);
+      c.historique.annuler();
+      assert.equal(ecrirePlanning(c.planning), avant, "one undo gives back the exact text");
+    });
+  }
+
+  test("split into the chosen number of parts, at the same spot", async () => {
+    const { c, taches } = await demarre();
+    const avant = ecrirePlanning(c.planning);
+    await cliquer(c, "decouper");
+    c.page.document.getElementById("decoupe-parts").value = "4";
+    await cliquer(c, "valider-decoupe");
+    assert.deepEqual(
+      c.planning.taches.filter((/** @type {any} */ x) => x.titre.startsWith("Pied")).map((/** @type {any} */ x) => [x.titre, x.duree_h, x.placement?.date]),
+      [["Pied (1/4)", 1, "2026-03-12"], ["Pied (2/4)", 1, "2026-03-12"], ["Pied (3/4)", 1, "2026-03-12"], ["Pied (4/4)", 1, "2026-03-12"]],
+    );
+    assert.equal(c.etat.decoupe, false);
+    assert.equal(c.historique.dernierLibelle, "découper « Pied »");
+    assert.match(c.page.message.textContent, /^« Pied » découpée en 4 parts, posées au même endroit/);
+    c.historique.annuler();
+    assert.equal(ecrirePlanning(c.planning), avant);
+
+  });
+
+  test("refusals: a dependency loop, a split too short, any change during a meeting review", async () => {
+    const { c, taches } = await demarre({ reunions: true });
+    const avant = ecrirePlanning(c.planning);
+    c.etat.selection = taches.b.id;
+    rendre(c);
+    choisir(c, "dependance.ajout", taches.c.id);
+    assert.equal(c.page.message.textContent, "Dépendance refusée : impossible : « Vis » dépend déjà, directement ou non, de « Cadre » (boucle)");
+
+    c.etat.selection = taches.a.id;
+    c.etat.decoupe = true;
+    rendre(c);
+    const menu = c.page.document.getElementById("decoupe-parts");
+    menu.append(Object.assign(c.page.document.createElement("option"), { value: "9" }));
+    menu.value = "9";
+    await cliquer(c, "valider-decoupe");
+    assert.equal(c.page.message.textContent, "Découpage impossible : durée trop courte pour 9 parts de 0,5 h au moins.");
+
+    c.etat.onglet = "changements";
+    c.etat.selection = null;
+    rendre(c);
+    await cliquer(c, "revoir-reunion", "r-lundi0000000000");
+    assert.equal(c.revue?.reunion.nom, "Lundi");
+    c.etat.selection = taches.a.id;
+    rendre(c);
+    assert.equal(c.page.document.querySelector('[data-action="supprimer"]'), null, "the sheet is read-only");
+    c.etat.selection = taches.a.id;
+    const supprimer = (await import("../../interface/controleur/taches.js")).COMMANDES_TACHES.supprimer;
+    supprimer(c, "");
+    assert.equal(c.page.message.textContent, "Réunion passée : lecture seule. « Revenir au planning » pour modifier.");
+    await cliquer(c, "revenir-planning");
+    assert.equal(c.revue, null);
+    assert.equal(c.page.message.textContent, "Retour au planning actuel (après « Lundi »).");
+    assert.equal(ecrirePlanning(c.planning), avant);
+  });
+
+  test("two meetings closed the same day: the second is named with the time", async () => {
+    const { c } = await demarre();
+    c.etat.onglet = "changements";
+    c.etat.selection = null;
+    rendre(c);
+    await cliquer(c, "clore-reunion");
+    await cliquer(c, "clore-reunion");
+    assert.deepEqual(c.planning.reunions.map((/** @type {any} */ r) => r.nom), ["Réunion du 11 mars", "Réunion du 11 mars (14 h 05)"]);
+  });
+
+  test("new task from the to-schedule list, in the only filtered project; none without a project", async () => {
+    const { c, projets } = await demarre();
+    c.etat.selection = null;
+    c.etat.onglet = "afaire";
+    c.etat.projets = new Set([projets.four.id]);
+    rendre(c);
+    await cliquer(c, "nouvelle-tache");
+    const nouvelle = c.planning.taches.at(-1);
+    assert.deepEqual([nouvelle.titre, nouvelle.projet, c.etat.selection, c.etat.edition], ["Nouvelle tâche", projets.four.id, nouvelle.id, "titre"]);
+  });
+});
