@@ -10,6 +10,7 @@ paquets=(
   libgtest-dev googletest
   xvfb xauth webkit2gtk-driver python3-xlib chromium chromium-driver
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  libreoffice-calc-nogui
 )
 command -v node >/dev/null 2>&1 || paquets+=(nodejs)
 command -v npm >/dev/null 2>&1 || paquets+=(npm)
