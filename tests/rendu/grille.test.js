@@ -1,27 +1,16 @@
-import { test, describe, before, after, afterEach } from "node:test";
+import { test, describe } from "node:test";
 import assert from "node:assert/strict";
-import { JSDOM } from "jsdom";
 import { rendreGrille, rendreResume } from "../../interface/rendu/grille.js";
 import { construireContexte } from "../../interface/rendu/contexte.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { planningEssai } from "../commun/planning.js";
+import { installerDom } from "../commun/dom.js";
 
 // Wednesday of a week that starts on Monday 9 March 2026.
 const JOUR = "2026-03-11";
 const LUNDI = "2026-03-09";
 
-/** @type {JSDOM} */
-let dom;
-before(() => {
-  dom = new JSDOM("<!doctype html><html><body></body></html>");
-  globalThis.document = dom.window.document;
-});
-after(() => {
-  // @ts-ignore the global exists only for these tests
-  delete globalThis.document;
-  dom.window.close();
-});
-afterEach(() => choisirLangue("fr"));
+installerDom();
 
 /**
  * The team closes on Thursday 12; Bruno works Monday to Thursday, is away on

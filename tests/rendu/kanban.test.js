@@ -1,27 +1,16 @@
-import { describe, test, before, after, afterEach } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { JSDOM } from "jsdom";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { construireContexte } from "../../interface/rendu/contexte.js";
 import { rendreKanban, STATUTS_KANBAN } from "../../interface/rendu/kanban.js";
 import { rendreGrille } from "../../interface/rendu/grille.js";
 import { planningEssai } from "../commun/planning.js";
+import { installerDom } from "../commun/dom.js";
 
 const JOUR = "2026-03-20";
 const LUN = "2026-03-16";
 
-/** @type {JSDOM} */
-let dom;
-before(() => {
-  dom = new JSDOM("<!doctype html><html><body></body></html>");
-  globalThis.document = dom.window.document;
-});
-after(() => {
-  // @ts-ignore the global exists only for these tests
-  delete globalThis.document;
-  dom.window.close();
-});
-afterEach(() => choisirLangue("fr"));
+installerDom();
 
 function fixture() {
   return planningEssai({

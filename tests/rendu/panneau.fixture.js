@@ -1,10 +1,7 @@
 // What the side panel's tests share: a DOM for the views, the render context
 // of a planning with the panel fields the controller adds, and the questions
 // asked of the drawn elements.
-import { before, after, afterEach } from "node:test";
 import assert from "node:assert/strict";
-import { JSDOM } from "jsdom";
-import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { construireContexte } from "../../interface/rendu/contexte.js";
 import { toutesLesEtiquettes } from "../../interface/noyau/etiquettes.js";
 import { reunionsRecentes } from "../../interface/noyau/reunions.js";
@@ -15,21 +12,7 @@ export const JOUR = "2026-03-11";
 /** Texts that would become markup if they were ever parsed as such. */
 export const HOSTILES = ["<img src=x onerror=alert(1)>", "</div><script>alert(1)</script>", '<b style="color:red">&amp;</b>'];
 
-/** Installs a DOM for the whole test file, and French after each test. */
-export function installerDom() {
-  /** @type {JSDOM} */
-  let dom;
-  before(() => {
-    dom = new JSDOM("<!doctype html><html><body></body></html>");
-    globalThis.document = dom.window.document;
-  });
-  after(() => {
-    // @ts-ignore the global exists only for these tests
-    delete globalThis.document;
-    dom.window.close();
-  });
-  afterEach(() => choisirLangue("fr"));
-}
+export { installerDom } from "../commun/dom.js";
 
 /**
  * The context the application gives the panel: the render context of the

@@ -1,25 +1,14 @@
-import { test, describe, before, after, afterEach } from "node:test";
+import { test, describe } from "node:test";
 import assert from "node:assert/strict";
-import { JSDOM } from "jsdom";
 import { postit, morceau, avatar, jauge, total, papierCss, bandePapierCss, bandeDe, papierPersonneCss, rotation } from "../../interface/rendu/postit.js";
 import { construireContexte } from "../../interface/rendu/contexte.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { planningEssai } from "../commun/planning.js";
+import { installerDom } from "../commun/dom.js";
 
 const JOUR = "2026-03-11";
 
-/** @type {JSDOM} */
-let dom;
-before(() => {
-  dom = new JSDOM("<!doctype html><html><body></body></html>");
-  globalThis.document = dom.window.document;
-});
-after(() => {
-  // @ts-ignore the global exists only for these tests
-  delete globalThis.document;
-  dom.window.close();
-});
-afterEach(() => choisirLangue("fr"));
+installerDom();
 
 /**
  * @param {any} planning

@@ -1,24 +1,13 @@
-import { test, describe, before, after, afterEach } from "node:test";
+import { test, describe } from "node:test";
 import assert from "node:assert/strict";
-import { JSDOM } from "jsdom";
 import { rendreTableau } from "../../interface/rendu/tableau.js";
 import { indicateurs } from "../../interface/noyau/indicateurs.js";
 import { planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour } from "../../interface/noyau/modele.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { JOUR, fixture } from "../noyau/indicateurs.fixture.js";
+import { installerDom } from "../commun/dom.js";
 
-/** @type {JSDOM} */
-let dom;
-before(() => {
-  dom = new JSDOM("<!doctype html><html><body></body></html>");
-  globalThis.document = dom.window.document;
-});
-after(() => {
-  // @ts-ignore the global exists only for these tests
-  delete globalThis.document;
-  dom.window.close();
-});
-afterEach(() => choisirLangue("fr"));
+installerDom();
 
 /**
  * The fields of a render context that the dashboard reads.
