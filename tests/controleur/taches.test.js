@@ -281,6 +281,20 @@ describe("task and meeting commands", () => {
     assert.equal(ecrirePlanning(c.planning), avant);
   });
 
+  test("taking the post-it in hand from the Kanban view shows the grid; the banner's cancel puts it down", async () => {
+    const { c, taches } = await demarre();
+    c.etat.vue = "kanban";
+    rendre(c);
+    await cliquer(c, "planifier");
+    assert.equal(c.etat.vue, "equipe");
+    assert.equal(c.gestes.idEnMain, taches.a.id);
+    assert.match(c.page.document.getElementById("bandeau-info")?.textContent ?? "", /Pied/);
+    await cliquer(c, "lacher");
+    assert.equal(c.gestes.idEnMain, null);
+    assert.equal(c.page.message.textContent, "Placement annulé.");
+    assert.equal(c.page.document.querySelector('[data-action="lacher"]'), null);
+  });
+
   test("two meetings closed the same day: the second is named with the time", async () => {
     const { c } = await demarre();
     c.etat.onglet = "changements";
