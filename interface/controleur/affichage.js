@@ -12,7 +12,9 @@ import { rendrePanneau } from "../rendu/panneau.js";
 import { TRANCHE } from "../rendu/listes.js";
 import { rendreLicences } from "../rendu/licences.js";
 import { rendreImport } from "../rendu/importcsv.js";
+import { rendreConflits } from "../rendu/conflits.js";
 import { dessinerBarres } from "./barres.js";
+import { fusionEnPause } from "./fusion.js";
 import { affiche, jourDe, premierePersonne } from "./etat.js";
 import { memoriserPreferences } from "./preferences.js";
 import { suivreSuites } from "./suites.js";
@@ -175,6 +177,9 @@ function redessinerPlateau(c, ctx) {
   if (c.etat.licences !== null) dessin.splice(-1, 1, rendreLicences(c.etat.licences, c.infos.textesLicences));
   // The CSV import preview takes the place of the whole board.
   if (c.etat.importCsv !== null) dessin.splice(0, dessin.length, rendreImport(c.planning, c.etat.importCsv));
+  // A merge waiting for the user's choices takes the place of the whole board.
+  const pause = fusionEnPause(c);
+  if (pause !== null) dessin.splice(0, dessin.length, rendreConflits(ctx, pause));
   plateau.replaceChildren(...dessin);
   plateau.classList.toggle("avec-evidence", plateau.querySelector(".evidence") !== null);
   plateau.classList.toggle("avec-recherche", ctx.recherche !== null);

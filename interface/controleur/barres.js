@@ -2,6 +2,7 @@
 // controller facts it does not hold; the banner also when a post-it is taken
 // in hand or put down.
 import { dessinerBarre, rendreBandeau, rendreFiltres } from "../rendu/barres.js";
+import { bandeauFusion } from "./fusion.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -33,7 +34,8 @@ function etatBarres(c, ongletAffiche) {
 export function dessinerBandeau(c) {
   const element = c.page.document.getElementById("bandeau-info");
   if (element === null || c.ctx === null) return;
-  const { enfants, alerte } = rendreBandeau(c.ctx, c.gestes?.idEnMain ?? null);
+  // Paused saving is said before anything else: changes are not on disk.
+  const { enfants, alerte } = bandeauFusion(c) ?? rendreBandeau(c.ctx, c.gestes?.idEnMain ?? null);
   element.replaceChildren(...enfants);
   element.hidden = enfants.length === 0;
   element.classList.toggle("alerte", alerte);

@@ -11,6 +11,7 @@ import { affiche, jourDe, message } from "./etat.js";
 import { rendre } from "./affichage.js";
 import { creerTache } from "./creation.js";
 import { enregistrerSous, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
+import { COMMANDES_FUSION } from "./fusion.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -538,7 +539,7 @@ export function installerCommandes(c) {
     }
     const element = cible?.closest?.("[data-action]") ?? null;
     const nom = element?.getAttribute("data-action") ?? "";
-    const table = [COMMANDES_AFFICHAGE, COMMANDES_FICHIERS].find((commandes) => Object.hasOwn(commandes, nom));
+    const table = [COMMANDES_AFFICHAGE, COMMANDES_FICHIERS, COMMANDES_FUSION].find((commandes) => Object.hasOwn(commandes, nom));
     if (element && table !== undefined) table[nom](c, element.getAttribute("data-valeur") ?? "", element);
   });
   const recherche = champRecherche(c);

@@ -16,6 +16,7 @@ import { chiffres, differences } from "../noyau/comparaison.js";
 import { adopter, jourDe, message } from "./etat.js";
 import { afficherStatut, rendre } from "./affichage.js";
 import { ecrirePreferencesMaintenant } from "./preferences.js";
+import { empreinteRemplacee, fusionEnPause, retenirBase, surRefus } from "./fusion.js";
 
 /** How long after the last change the planning is saved, in ms. */
 export const DELAI_ENREGISTREMENT = 1000;
@@ -52,7 +53,8 @@ function apresEcriture(c, modifications) {
  * @param {Controleur} c
  */
 export function programmerEnregistrement(c) {
-  if (c.fichier.nom === null) return;
+  // A merge waiting for the user's choices keeps the failed status.
+  if (c.fichier.nom === null || fusionEnPause(c) !== null) return;
   c.fichier.statut = "modifie";
   afficherStatut(c);
   const e = c.enregistrement;
@@ -74,13 +76,18 @@ async function ecrire(c) {
   afficherStatut(c);
   const texte = ecrirePlanning(planning);
   try {
-    const nom = await c.pont.enregistrer(texte, c.maintenant());
+    const nom = await c.pont.enregistrer(texte, c.maintenant(), empreinteRemplacee(c));
     // Another planning adopted meanwhile has a file state of its own.
     if (c.planning !== planning) return;
     c.fichier.nom = nom;
+    retenirBase(c, texte);
     apresEcriture(c, modifications);
   } catch (erreur) {
     if (c.planning !== planning) return;
+    if (surRefus(c, erreur)) {
+      afficherStatut(c);
+      return;
+    }
     c.fichier.statut = "erreur";
     message(c, String(t("app.enregistrementImpossibleAuto", { e: texteErreur(erreur) })));
   }
@@ -97,7 +104,7 @@ export function enregistrerMaintenant(c) {
   const e = c.enregistrement;
   if (e.minuterie !== null) clearTimeout(e.minuterie);
   e.minuterie = null;
-  if (c.fichier.nom === null) return Promise.resolve();
+  if (c.fichier.nom === null || fusionEnPause(c) !== null) return Promise.resolve();
   if (e.enCours !== null) {
     e.encore = true;
     return e.enCours;
@@ -107,7 +114,7 @@ export function enregistrerMaintenant(c) {
       do {
         e.encore = false;
         await ecrire(c);
-      } while (e.encore && c.fichier.nom !== null);
+      } while (e.encore && c.fichier.nom !== null && fusionEnPause(c) === null);
     } finally {
       e.enCours = null;
     }
@@ -140,15 +147,17 @@ async function terminerEnregistrement(c) {
  */
 export async function enregistrerSous(c) {
   const modifications = c.modifications;
+  const texte = ecrirePlanning(c.planning);
   let nom;
   try {
-    nom = await c.pont.enregistrerSous(ecrirePlanning(c.planning), c.planning.nom);
+    nom = await c.pont.enregistrerSous(texte, c.planning.nom);
   } catch (erreur) {
     message(c, String(t("app.enregistrementImpossible", { e: texteErreur(erreur) })));
     return;
   }
   if (nom === null) return;
   c.fichier.nom = nom;
+  retenirBase(c, texte);
   apresEcriture(c, modifications);
   message(c, String(t("app.enregistreDans", { nom })));
   rendre(c);
@@ -193,6 +202,7 @@ export async function adopterFichier(c, ouverture, silencieux) {
     return true;
   }
   adopter(c, planning);
+  retenirBase(c, ouverture.contenu);
   c.fichier = { nom: ouverture.nom, statut: "enregistre", heure: null };
   rendre(c);
   if (ouverture.verrou !== null) {
@@ -242,9 +252,10 @@ export async function nouveauPlanning(c, depuisModele) {
   const planning = depuisModele ? planningDepuisModele(c.planning, jourDe(c)) : planningVide(t("modele.nouveauPlanning"));
   c.revue = null;
   if (!(await terminerEnregistrement(c))) return;
+  const texte = ecrirePlanning(planning);
   let nom;
   try {
-    nom = await c.pont.enregistrerSous(ecrirePlanning(planning), planning.nom);
+    nom = await c.pont.enregistrerSous(texte, planning.nom);
   } catch (erreur) {
     message(c, String(t("app.creationImpossible", { e: texteErreur(erreur) })));
     return;
@@ -253,6 +264,7 @@ export async function nouveauPlanning(c, depuisModele) {
   const nomPlanning = nomDepuisFichier(nom);
   if (nomPlanning !== "") planning.nom = nomPlanning;
   adopter(c, planning);
+  retenirBase(c, texte);
   c.fichier = { nom, statut: "enregistre", heure: c.maintenant() };
   programmerEnregistrement(c);
   Object.assign(c.etat, {

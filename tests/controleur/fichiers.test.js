@@ -148,11 +148,11 @@ describe("l'enregistrement automatique", () => {
   test("d'une erreur native, seule la phrase de sa première ligne est montrée", async (t) => {
     const hote = pontEssai();
     const c = await surFichier(hote);
-    hote.repondre("enregistrer", new Error('planning modifié ailleurs : rien n\'a été écrit\n{"contenu":"…","empreinte":"ab"}'));
+    hote.repondre("enregistrer", new Error("copie de sauvegarde impossible : disque plein\nà l'écriture de Équipe.tessel.tmp"));
     renommer(c, "A");
     t.mock.timers.tick(DELAI_ENREGISTREMENT);
     await laisserRepondre();
-    assert.match(String(c.page.message.textContent), /^Enregistrement impossible : planning modifié ailleurs : rien n'a été écrit\. Vos/);
+    assert.match(String(c.page.message.textContent), /^Enregistrement impossible : copie de sauvegarde impossible : disque plein\. Vos/);
   });
 
   test("sans fichier, rien n'est jamais écrit et le statut reste « non enregistré »", async (t) => {
