@@ -6,7 +6,7 @@
 // a meeting closed, a task deleted and the meeting reviewed as it was.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync, writeFileSync, mkdirSync } from "node:fs";
+import { copyFileSync, readFileSync, writeFileSync, mkdirSync } from "node:fs";
 import { writeFile } from "node:fs/promises";
 import { spawnSync } from "node:child_process";
 import { join } from "node:path";
@@ -47,7 +47,7 @@ function enregistrerParTableur(dossier, nom, options) {
   );
   assert.equal(sortie.status, 0, sortie.stderr);
   const chemin = join(dossier, nom);
-  writeFileSync(chemin, readFileSync(join(travail, "sortie", "source.csv")));
+  copyFileSync(join(travail, "sortie", "source.csv"), chemin);
   return chemin;
 }
 
