@@ -52,9 +52,9 @@ function changer(c, libelle, changements, confirmation) {
  * @param {any} tache
  */
 export function decouper(c, tache) {
-  const menu = /** @type {HTMLSelectElement | null} */ (c.page.document.getElementById("decoupe-parts"));
-  const n = Number(menu?.value ?? "");
-  if (menu === null || menu.value === "" || !Number.isFinite(n)) return;
+  const choisi = /** @type {HTMLSelectElement | null} */ (c.page.document.getElementById("decoupe-parts"))?.value ?? "";
+  if (choisi === "") return;
+  const n = Number(choisi);
   let changements;
   try {
     changements = decouperTache(c.planning, tache.id, n);
