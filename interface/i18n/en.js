@@ -722,6 +722,7 @@ export const EN = {
   "fusion.c.nom": "Planning name",
   "fusion.c.reglages": "Settings",
   "fusion.c.planning": "Planning",
+  "fusion.element": "{sorte} “{nom}”",
   "app.f.demo": "demonstration, not saved",
   "app.f.vide": "not saved",
   "app.f.enregistreA": "saved at {h}",

@@ -722,6 +722,7 @@ export const FR = {
   "fusion.c.nom": "Nom du planning",
   "fusion.c.reglages": "Réglages",
   "fusion.c.planning": "Planning",
+  "fusion.element": "{sorte} « {nom} »",
   "app.f.demo": "démonstration, non enregistrée",
   "app.f.vide": "non enregistré",
   "app.f.enregistreA": "enregistré à {h}",

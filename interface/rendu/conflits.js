@@ -13,7 +13,7 @@ import { el, classes } from "./dom.js";
  */
 
 /** Fields that name another record, shown by that record's name. */
-const RENVOIS = /** @type {const} */ ({ qui: "personnes", projet: "projets" });
+const RENVOIS = /** @type {const} */ ({ personne: "personnes", projet: "projets" });
 
 /**
  * A field's value as a short text; a person or a project by its name.
@@ -31,17 +31,23 @@ function texteValeur(ctx, champ, valeur) {
 }
 
 /**
- * The fields whose value differs between the two versions (all of a record
- * that one side lacks), or the value itself for a single value.
+ * The fields to show of a record: those either side changed from the base
+ * (all of a record new on the one side that has it), or null for a value
+ * that is not a record (the planning's name).
+ * @param {any} base
  * @param {any} leur
  * @param {any} notre
- * @returns {string[] | null} null for a value that is not a record
+ * @returns {string[] | null}
  */
-function champsDifferents(leur, notre) {
+function champsChanges(base, leur, notre) {
   const estRecord = (/** @type {any} */ v) => v !== null && typeof v === "object" && !Array.isArray(v);
-  if (!estRecord(leur) && !estRecord(notre)) return null;
-  const noms = new Set([...Object.keys(leur ?? {}), ...Object.keys(notre ?? {})]);
-  return [...noms].filter((nom) => nom !== "id" && JSON.stringify(leur?.[nom]) !== JSON.stringify(notre?.[nom]));
+  const cotes = [leur, notre].filter(estRecord);
+  if (cotes.length === 0) return null;
+  const reference = estRecord(base) ? base : cotes.length === 2 ? cotes[0] : {};
+  const noms = new Set([reference, ...cotes].flatMap((v) => Object.keys(v)));
+  /** @param {string} nom */
+  const change = (nom) => cotes.some((v) => JSON.stringify(v[nom]) !== JSON.stringify(reference[nom]));
+  return [...noms].filter((nom) => nom !== "id" && change(nom));
 }
 
 /**
@@ -71,7 +77,7 @@ function nomConflit(conflit) {
   const cle = conflit.collection === "planning" ? `fusion.c.${conflit.id}` : `fusion.c.${conflit.collection}`;
   const sorte = String(t(cle));
   const nom = conflit.collection === "planning" || etat === null ? null : (etat.titre ?? etat.nom ?? conflit.id);
-  return nom === null ? sorte : `${sorte} « ${nom} »`;
+  return nom === null ? sorte : String(t("fusion.element", { sorte, nom }));
 }
 
 /**
@@ -84,7 +90,7 @@ function nomConflit(conflit) {
 function rendreConflit(ctx, conflit, choix) {
   const cle = conflit.id === null ? null : cleConflit(conflit.collection, conflit.id);
   const choisi = cle === null ? undefined : choix[cle];
-  const champs = champsDifferents(conflit.leur, conflit.notre);
+  const champs = champsChanges(conflit.base, conflit.leur, conflit.notre);
   /** @param {"notre" | "leur"} valeur @param {string} libelle */
   const bouton = (valeur, libelle) =>
     el("button", {

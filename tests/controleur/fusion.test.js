@@ -144,6 +144,22 @@ describe("les changements faits ailleurs et les nôtres sont disjoints", () => {
     }
   });
 
+  test("le fichier changé de nouveau avant l'enregistrement fusionné : fusionné sur le texte de la première fusion, le nouveau texte nommé", async (t) => {
+    const hote = pontEssai();
+    const { c, planning, a, b } = await surBase(hote);
+    const premier = leurTexte(planning, (p) => {
+      tache(p, b).titre = "Relire ailleurs";
+    });
+    const second = leurTexte(planning, (p) => Object.assign(tache(p, b), { titre: "Relire ailleurs", duree_h: 7 }));
+    hote.repondre("enregistrer", refus(premier), refus(second, "f".repeat(64)));
+    await changerPuisAttendre(c, modifierTache(c.planning, a, { titre: "Rédiger ici" }), t);
+    const appels = enregistrements(hote);
+    assert.deepEqual(appels.map((x) => x.args[2]), [null, EMPREINTE, "f".repeat(64)]);
+    const ecrit = /** @type {any} */ (lirePlanning(appels[2].args[0])).planning;
+    assert.deepEqual([tache(ecrit, a).titre, tache(ecrit, b).titre, tache(ecrit, b).duree_h], ["Rédiger ici", "Relire ailleurs", 7]);
+    assert.equal(c.fichier.statut, "enregistre");
+  });
+
   test("un fichier illisible sur le disque est refusé comme à l'ouverture, sans pause : la modification suivante réessaie", async (t) => {
     const hote = pontEssai();
     const { c, a } = await surBase(hote);

@@ -1,0 +1,79 @@
+// Screenshots of the conflicts with a file changed elsewhere, in the real application:
+//   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/captures-fusion.js [folder]
+// The binary (build/tessel --automation) is started by WebKitWebDriver with a
+// temporary HOME. A small planning file is opened; a task is retitled and a
+// person renamed in the page while the script replaces the file as a sync
+// service does (the task retitled and given another duration, the person
+// deleted), so that the automatic save is refused and the conflicts shown:
+// none chosen, then one chosen, in French and in English. Each PNG is written
+// to the folder (a new temporary one by default) for a person to look at.
+import { mkdtemp, rename, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { attendre, ouvrirSession, pause } from "../tests/e2e/webdriver.js";
+import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
+import { planningEssai } from "../tests/commun/planning.js";
+import { ecrirePlanning } from "../interface/noyau/validation.js";
+import { copieJson } from "../interface/noyau/json.js";
+import { aujourdhui } from "../interface/noyau/calendrier.js";
+
+const { planning, personnes, taches } = planningEssai({
+  nom: "Atelier",
+  personnes: { alice: { nom: "Alice Martin" }, bruno: { nom: "Bruno Petit" } },
+  taches: { cuve: { qui: "alice", jour: aujourdhui(), titre: "Souder la cuve", duree_h: 4 } },
+});
+const [ID_TACHE, ID_PERSONNE] = [taches.cuve.id, personnes.bruno.id];
+
+const leur = copieJson(planning);
+Object.assign(leur.taches[0], { titre: "Souder la cuve inox", duree_h: 6 });
+leur.personnes = leur.personnes.filter((/** @type {any} */ p) => p.id !== ID_PERSONNE);
+
+// Runs with the controller `c`: the language, a side chosen for the task or not.
+const MONTRER = `
+  const [langue, choisir, tache] = args;
+  const { rendre } = await module("controleur/affichage.js");
+  const { changerLangue } = await module("controleur/langue.js");
+  const { fusionEnPause } = await module("controleur/fusion.js");
+  changerLangue(c, langue, false);
+  const pause = fusionEnPause(c);
+  if (choisir) pause.choix["taches/" + tache] = "notre";
+  else delete pause.choix["taches/" + tache];
+  rendre(c);
+  return pause.conflits.length;`;
+
+const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-fusion-"));
+const session = await ouvrirSession();
+try {
+  await pagePrete(session);
+  const chemin = join(session.dossier, "Atelier.tessel");
+  await writeFile(chemin, ecrirePlanning(planning));
+  await mettreEnFile(session, chemin);
+  await dansLaPage(session, "await fichiers.ouvrirFichier(c);");
+  await dansLaPage(
+    session,
+    `c.historique.executer("Modifier", [
+      ...historique.modifierTache(c.planning, args[0], { titre: "Souder et poncer la cuve" }),
+      ...historique.modifierPersonne(c.planning, args[1], { nom: "Bruno Petit-Martin" }),
+    ]);`,
+    ID_TACHE,
+    ID_PERSONNE,
+  );
+  const ailleurs = join(session.dossier, ".Atelier.tessel.sync");
+  await writeFile(ailleurs, ecrirePlanning(leur));
+  await rename(ailleurs, chemin);
+  await attendre(async () => (await dansLaPage(session, "return document.querySelectorAll('.conflit').length;")) === 2, "conflits montrés");
+  for (const [nom, langue, choisir] of /** @type {const} */ ([
+    ["conflits", "fr", false],
+    ["conflits-choisi", "fr", true],
+    ["conflits-en", "en", false],
+  ])) {
+    const nombre = await dansLaPage(session, MONTRER, langue, choisir, ID_TACHE);
+    // The screenshot shows the last painted frame: let one be painted.
+    await pause(300);
+    const fichier = join(dossier, `${nom}.png`);
+    await writeFile(fichier, await session.capture(), "base64");
+    console.log(`${fichier} (${nombre} conflits)`);
+  }
+} finally {
+  await session.fermer();
+}
