@@ -7,7 +7,8 @@
 // save keeps the planning in memory with the status "erreur", the next change
 // or Ctrl+S tries again, and the operations that replace or leave the
 // planning (opening, new planning, restore, close) first save it and stop
-// when that save fails.
+// when that save fails. A save refused because the file changed elsewhere
+// goes to the merge (fusion.js), which may pause saving until the user chooses.
 import { t } from "../i18n/i18n.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
 import { nettoyerTexte, planningVide, planningDepuisModele } from "../noyau/modele.js";
@@ -32,7 +33,7 @@ export const DELAI_ENREGISTREMENT = 1000;
  * @param {unknown} erreur
  * @returns {string}
  */
-function texteErreur(erreur) {
+export function texteErreur(erreur) {
   return (erreur instanceof Error ? erreur.message : String(erreur)).split("\n", 1)[0];
 }
 

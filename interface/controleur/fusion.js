@@ -14,7 +14,7 @@ import { toutChoisi } from "../rendu/conflits.js";
 import { el } from "../rendu/dom.js";
 import { adopter, message } from "./etat.js";
 import { rendre } from "./affichage.js";
-import { enregistrerMaintenant } from "./fichiers.js";
+import { enregistrerMaintenant, texteErreur } from "./fichiers.js";
 
 /** The first line of the native refusal; a JSON line follows it. */
 export const REFUS_MODIFIE_AILLEURS = "planning modifié ailleurs : rien n'a été écrit";
@@ -195,7 +195,7 @@ export async function prendreDisque(c) {
   try {
     ouverture = await c.pont.rouvrirDernier();
   } catch (erreur) {
-    message(c, String(t("fusion.copieImpossible", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
+    message(c, String(t("fusion.copieImpossible", { e: texteErreur(erreur) })));
     return;
   }
   const lecture = ouverture === null ? null : lirePlanning(ouverture.contenu);
@@ -209,7 +209,7 @@ export async function prendreDisque(c) {
     copie = await c.pont.enregistrerSous(ecrirePlanning(c.planning), String(t("fusion.nomCopie", { nom: c.planning.nom })));
   } catch (erreur) {
     await c.pont.abandonnerOuverture().catch(() => {});
-    message(c, String(t("fusion.copieImpossible", { e: erreur instanceof Error ? erreur.message.split("\n", 1)[0] : String(erreur) })));
+    message(c, String(t("fusion.copieImpossible", { e: texteErreur(erreur) })));
     return;
   }
   if (copie === null) {
@@ -223,7 +223,7 @@ export async function prendreDisque(c) {
     retenirBase(c, ecrirePlanning(c.planning));
     c.fichier = { nom: copie, statut: "enregistre", heure: c.maintenant() };
     rendre(c);
-    message(c, String(t("app.ouvertureImpossible", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
+    message(c, String(t("app.ouvertureImpossible", { e: texteErreur(erreur) })));
     return;
   }
   adopter(c, lecture.planning);
