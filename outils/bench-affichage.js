@@ -1,13 +1,16 @@
-// The displays of the real application on the largest planning, measured in
-// the page against JSON.parse of the planning's text in the same page:
+// The displays of the real application on the largest planning and on a
+// typical one, measured in the page against JSON.parse of the planning's text
+// in the same page:
 //   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/bench-affichage.js
 // The binary (build/tessel --automation) is started by WebKitWebDriver with a
 // temporary HOME. Measured: the start to the first display (from the page's
 // time origin), opening the planning (dialog answered at once: reading,
 // transfer, validation, adoption and display), and one display after a change
 // and after "next period" (median of several, layout included), with the
-// render context and the drawings of the grid and of the panel timed alone. Targets: a display at most
-// 100 ms, the first display at most 1 s after the start.
+// render context and the drawings of the grid and of the panel timed alone.
+// Targets: on the largest planning a display at most 100 ms, the first
+// display at most 1 s after the start; on a typical planning (10 people, 500
+// tasks) a display within one frame, 16 ms.
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -46,6 +49,7 @@ const AFFICHAGES = `
   for (let i = 0; i < tours; i++) {
     changement.push(mesurer(() => c.historique.executer("Renommer", historique.renommerPlanning("Mesure " + i))));
   }
+  const elements = document.querySelectorAll("#plateau *").length;
   const periode = [];
   for (let i = 0; i < tours; i++) {
     periode.push(mesurer(() => {
@@ -76,15 +80,15 @@ const AFFICHAGES = `
     changement: parties(changement),
     periode: parties(periode),
     contexte: mediane(ctx),
-    elements: document.querySelectorAll("#plateau *").length,
+    elements,
   };`;
 
 const jour = aujourdhui();
-const planning = genererPlanning({ graine: 2026, personnes: 50, projets: 200, taches: 10000, reunions: 3, jour });
-const texte = ecrirePlanning(planning);
+const PLANNINGS = [
+  { nom: "Grand", cible: 100, options: { graine: 2026, personnes: 50, projets: 200, taches: 10000, reunions: 3, jour } },
+  { nom: "Courant", cible: 16, options: { graine: 2026, personnes: 10, projets: 20, taches: 500, reunions: 3, jour } },
+];
 const dossier = await mkdtemp(join(tmpdir(), "tessel-bench-"));
-const chemin = join(dossier, "Grand.tessel");
-await writeFile(chemin, texte);
 
 const lancement = performance.now();
 const session = await ouvrirSession();
@@ -92,34 +96,43 @@ try {
   await pagePrete(session);
   const pret = performance.now() - lancement;
   const premier = await session.executer("return performance.getEntriesByName('premier-affichage')[0].startTime;");
-  const ouvertures = [];
-  for (let i = 0; i < 3; i++) {
-    await mettreEnFile(session, chemin);
-    ouvertures.push(
-      await dansLaPage(session, "const t0 = performance.now(); await fichiers.ouvrirFichier(c); return performance.now() - t0;"),
-    );
-  }
-  const mesures = await dansLaPage(session, AFFICHAGES, TOURS, texte);
-  // The changes above are written one second after the last one.
-  await new Promise((r) => setTimeout(r, 3000));
+  for (const { nom, cible, options } of PLANNINGS) {
+    const planning = genererPlanning(options);
+    const texte = ecrirePlanning(planning);
+    const chemin = join(dossier, `${nom}.tessel`);
+    await writeFile(chemin, texte);
+    const ouvertures = [];
+    for (let i = 0; i < 3; i++) {
+      await mettreEnFile(session, chemin);
+      ouvertures.push(
+        await dansLaPage(session, "const t0 = performance.now(); await fichiers.ouvrirFichier(c); return performance.now() - t0;"),
+      );
+    }
+    const mesures = await dansLaPage(session, AFFICHAGES, TOURS, texte);
+    // The changes above are written one second after the last one.
+    await new Promise((r) => setTimeout(r, 3000));
 
-  const base = mesures.parse;
-  const ligne = (/** @type {string} */ nom, /** @type {number} */ ms, /** @type {string} */ cible) =>
-    console.log(`${nom.padEnd(34)} ${ms.toFixed(1).padStart(8)} ms  ${(ms / base).toFixed(1).padStart(6)}× JSON.parse  (${cible})`);
-  console.log(
-    `planning : ${(texte.length / 1024 / 1024).toFixed(1)} Mo, ${planning.personnes.length} personnes, ${planning.taches.length} tâches ; médiane de ${TOURS} tours ; ${mesures.elements} éléments au plateau, ${mesures.elementsPanneau} au panneau`,
-  );
-  console.log(`${"JSON.parse du texte (page)".padEnd(34)} ${base.toFixed(1).padStart(8)} ms`);
-  ligne("démarrage → premier affichage", premier, "depuis l'origine de la page ; cible ≤ 1000 ms");
-  ligne("pilote lancé → interface démarrée", pret, "pilote, processus, fenêtre, page et démarrage");
-  ligne("ouverture (médiane de 3)", [...ouvertures].sort((a, b) => a - b)[1], "lecture, transfert, validation, affichage");
-  ligne("affichage après une modification", mesures.changement.total, "cible ≤ 100 ms");
-  ligne("  dont contexte", mesures.contexte, "construireContexte et champs du panneau");
-  ligne("  dont dessin de la grille", mesures.grille, "rendreGrille, sans mise en page");
-  ligne("  dont dessin du panneau", mesures.panneau, "rendrePanneau, sans mise en page");
-  ligne("  dont contexte et dessins", mesures.changement.sansMiseEnPage, "jusqu'à la mise en page finale");
-  ligne("affichage après « période suivante »", mesures.periode.total, "cible ≤ 100 ms");
-  ligne("  dont contexte et dessins", mesures.periode.sansMiseEnPage, "jusqu'à la mise en page finale");
+    const base = mesures.parse;
+    const ligne = (/** @type {string} */ titre, /** @type {number} */ ms, /** @type {string} */ note) =>
+      console.log(`${titre.padEnd(34)} ${ms.toFixed(1).padStart(8)} ms  ${(ms / base).toFixed(1).padStart(6)}× JSON.parse  (${note})`);
+    console.log(
+      `\nplanning ${nom.toLowerCase()} : ${(texte.length / 1024 / 1024).toFixed(1)} Mo, ${planning.personnes.length} personnes, ${planning.taches.length} tâches ; médiane de ${TOURS} tours ; ${mesures.elements} éléments au plateau, ${mesures.elementsPanneau} au panneau`,
+    );
+    console.log(`${"JSON.parse du texte (page)".padEnd(34)} ${base.toFixed(1).padStart(8)} ms`);
+    if (nom === "Grand") {
+      ligne("démarrage → premier affichage", premier, "depuis l'origine de la page ; cible ≤ 1000 ms");
+      ligne("pilote lancé → interface démarrée", pret, "pilote, processus, fenêtre, page et démarrage");
+    }
+    const objectif = cible === 16 ? "cible ≤ 16 ms, une image" : `cible ≤ ${cible} ms`;
+    ligne("ouverture (médiane de 3)", [...ouvertures].sort((x, y) => x - y)[1], "lecture, transfert, validation, affichage");
+    ligne("affichage après une modification", mesures.changement.total, objectif);
+    ligne("  dont contexte", mesures.contexte, "construireContexte et champs du panneau");
+    ligne("  dont dessin de la grille", mesures.grille, "rendreGrille, sans mise en page");
+    ligne("  dont dessin du panneau", mesures.panneau, "rendrePanneau, sans mise en page");
+    ligne("  dont contexte et dessins", mesures.changement.sansMiseEnPage, "jusqu'à la mise en page finale");
+    ligne("affichage après « période suivante »", mesures.periode.total, objectif);
+    ligne("  dont contexte et dessins", mesures.periode.sansMiseEnPage, "jusqu'à la mise en page finale");
+  }
 } finally {
   await session.fermer();
   await rm(dossier, { recursive: true, force: true });

@@ -18,6 +18,7 @@ import { fusionEnPause } from "./fusion.js";
 import { affiche, jourDe, premierePersonne } from "./etat.js";
 import { memoriserPreferences } from "./preferences.js";
 import { suivreSuites } from "./suites.js";
+import { lignesEnVue, lireAncre, suivreLignes } from "./lignes.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -140,9 +141,13 @@ export function contexte(c) {
     champsProjetOuverts: etat.champsProjetOuverts,
     paletteProjets: PALETTE_PROJETS,
     palettePersonnes: PALETTE_PERSONNES,
-    etiquettes: toutesLesEtiquettes(planning),
+    // The labels and the CSV count are read by one screen each, and cost on a
+    // large planning: worked out only while that screen is shown.
+    etiquettes: etat.edition === "etiquette" ? toutesLesEtiquettes(planning) : undefined,
     lignesPanneau: clePanneau(etat) === c.placePanneau.cle ? c.placePanneau.lignes : TRANCHE,
-    nbTachesCsv: planning.taches.filter((/** @type {any} */ tache) => projets === null || projets.has(tache.projet)).length,
+    nbTachesCsv:
+      etat.exporter === null ? undefined : planning.taches.filter((/** @type {any} */ tache) => projets === null || projets.has(tache.projet)).length,
+    lignesVisibles: lignesEnVue(c.page.plateau),
     version: c.infos.version,
     fichier: {
       nom: c.fichier.nom,
@@ -330,12 +335,14 @@ export function rendre(c) {
   // drawings, so that the display costs one layout, not one per region.
   const plateau = c.page.plateau;
   const { scrollLeft, scrollTop } = plateau;
+  const ancre = lireAncre(plateau);
   const lu = lirePanneau(c);
   redessinerBarre(c, ctx);
   redessinerPlateau(c, ctx);
   redessinerPanneau(c, ctx);
   plateau.scrollLeft = scrollLeft;
   plateau.scrollTop = scrollTop;
+  suivreLignes(c, ancre);
   replacerPanneau(c, lu);
   memoriserPreferences(c);
 }

@@ -139,6 +139,7 @@ const RANG_ALERTE = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
  * @property {any} [exporter] state of the export screen, or null
  * @property {number} [nbTachesCsv] tasks of the filtered projects
  * @property {number} [lignesPanneau] lines a long list of the panel draws at first; all when absent
+ * @property {{ de: number, a: number }} [lignesVisibles] grid rows whose cells are drawn, by rank from `de` to `a` excluded (besides the rows of the selected or highlighted task); all when absent
  * @property {string} [version] application version
  * @property {{ nom: string | null, statut: string, disponible: boolean, demo: boolean }} [fichier]
  */

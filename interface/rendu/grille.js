@@ -8,6 +8,11 @@
 // day scale a row takes two grid rows, the band of "in the week" tasks above
 // its seven day cells, the row head (and the to-plan cell) spanning both; the
 // stylesheet's spans let the grid place every cell in document order.
+//
+// A large team's grid has thousands of cells and post-its, which the browser
+// would style and lay out at every display: the context may name the rows in
+// view, and the others get a placeholder of their estimated height, whose
+// cells the controller draws when they come into view.
 import { t } from "../i18n/i18n.js";
 import { ajouterJours, debutSemaine, indisponibilite, jourSemaine, reglagesEffectifs } from "../noyau/calendrier.js";
 import { el, classes } from "./dom.js";
@@ -252,17 +257,14 @@ function etiquettesSemaine(ctx, personne, debut) {
 /**
  * @param {Contexte} ctx
  * @param {any} personne
- * @param {boolean} cliquable
  * @param {Periode} periode
- * @returns {HTMLElement[]} the head and cells of a person's row
+ * @returns {HTMLElement[]} the cells of a person's row
  */
-function lignePersonne(ctx, personne, cliquable, periode) {
+function casesPersonne(ctx, personne, periode) {
   const id = personne.id;
-  const tete = tetePersonne(personne, cliquable, periode.echelle, ctx.planning);
   const calcule = indexCalcule(ctx);
   if (periode.echelle === "semaine") {
     return [
-      tete,
       ...periode.colonnes.map((debut) =>
         el(
           "div",
@@ -281,7 +283,6 @@ function lignePersonne(ctx, personne, cliquable, periode) {
   }
   const debut = periode.debut;
   return [
-    tete,
     el(
       "div",
       {
@@ -383,11 +384,10 @@ function teteProjet(projet, champ, surPeriode, echelle) {
 /**
  * @param {Contexte} ctx
  * @param {any} projet
- * @param {{ n: number, heures: number }} surPeriode
  * @param {Periode} periode
- * @returns {HTMLElement[]} the head and cells of a project's row
+ * @returns {HTMLElement[]} the to-plan cell and the other cells of a project's row
  */
-function ligneProjet(ctx, projet, surPeriode, periode) {
+function casesProjet(ctx, projet, periode) {
   const id = projet.id;
   const calcule = indexCalcule(ctx);
   const qui = { qui: true };
@@ -406,10 +406,8 @@ function ligneProjet(ctx, projet, surPeriode, periode) {
     },
     contenu(ctx, "case-postits", ctx.index.afaire(id), [], { compact: true, qui: true }),
   );
-  const tete = teteProjet(projet, champEnTete(ctx.planning), surPeriode, periode.echelle);
   if (periode.echelle === "semaine") {
     return [
-      tete,
       afaire,
       ...periode.colonnes.map((debut) => {
         const [taches, suites, heures] = semaine(debut);
@@ -429,7 +427,6 @@ function ligneProjet(ctx, projet, surPeriode, periode) {
   }
   const debut = periode.debut;
   return [
-    tete,
     afaire,
     el(
       "div",
@@ -484,14 +481,57 @@ function messageVide(ctx, vue) {
 }
 
 /**
- * The board's content: the dashboard when it is shown, the Kanban view,
- * else the grid of the Team, Person or Project view.
- * @param {Contexte} ctx
- * @returns {HTMLElement}
+ * @typedef {object} Ligne one row of the grid
+ * @property {string} cle the person or project
+ * @property {() => HTMLElement} tete
+ * @property {() => HTMLElement[]} cases
+ *
+ * @typedef {object} Disposition what the grid and its rows drawn later share
+ * @property {string} vue
+ * @property {Periode} periode
+ * @property {Ligne[]} lignes in display order
  */
-export function rendreGrille(ctx) {
-  if (ctx.affichage.tableau) return rendreTableau(/** @type {any} */ (ctx));
-  if (ctx.affichage.vue === "kanban") return rendreKanban(ctx);
+
+// Heights of the placeholder of a row whose cells are not drawn, in rem so
+// that presentation mode's larger font scales them too: near enough to the
+// drawn row's for the scroll height to hold.
+const HAUT_CASE = 5.2;
+const HAUT_POSTIT = 4.6;
+const HAUT_PIED_CASE = 1.6;
+const HAUT_BANDE = 2.4;
+const HAUT_LIGNE_BANDE = 2.6;
+const COMPACTS_PAR_LIGNE = 6;
+
+/**
+ * The estimated height of a row from the number of post-its of its fullest
+ * cell (and of its band, in the day scale).
+ * @param {Contexte} ctx
+ * @param {string} id row key
+ * @param {Periode} periode
+ * @returns {number} rem
+ */
+function hauteurEstimee(ctx, id, periode) {
+  const calcule = indexCalcule(ctx);
+  const semaine = periode.echelle === "semaine";
+  let plein = ctx.affichage.vue === "projet" ? ctx.index.afaire(id).length : 0;
+  for (const d of periode.colonnes) {
+    const n = semaine
+      ? ctx.index.semaine(id, d).length + (calcule?.suitesSemaine(id, d).length ?? 0)
+      : ctx.index.jour(id, d).length + (calcule?.suites(id, d).length ?? 0);
+    plein = Math.max(plein, n);
+  }
+  const cases = Math.max(HAUT_CASE, HAUT_PIED_CASE + plein * HAUT_POSTIT);
+  if (semaine) return cases;
+  const bande = ctx.index.bande(id, periode.debut).length;
+  return cases + Math.max(HAUT_BANDE, Math.ceil(bande / COMPACTS_PAR_LIGNE) * HAUT_LIGNE_BANDE);
+}
+
+/**
+ * The period and rows of the Team, Person or Project grid.
+ * @param {Contexte} ctx
+ * @returns {Disposition}
+ */
+function disposer(ctx) {
   const { vue: demandee, debut } = ctx.affichage;
   const vue = demandee === "projet" || demandee === "personne" ? demandee : "equipe";
   const echelle = ctx.affichage.echelle === "jour" ? "jour" : "semaine";
@@ -499,25 +539,88 @@ export function rendreGrille(ctx) {
   const fin = ajouterJours(colonnes[colonnes.length - 1], echelle === "jour" ? 0 : 6);
   /** @type {Periode} */
   const periode = { echelle, colonnes, debut, fin, evidence: casesEnEvidence(ctx, echelle) };
-
-  /** @type {HTMLElement[]} */
-  let lignes = [];
+  /** @type {Ligne[]} */
+  const lignes = [];
   if (vue === "projet") {
     const surPeriode = tachesSurPeriode(ctx.planning, periode);
     const filtre = ctx.affichage.projets;
+    const champ = champEnTete(ctx.planning);
     for (const projet of ctx.planning.projets) {
       const compte = surPeriode.get(projet.id) ?? { n: 0, heures: 0 };
       if ((filtre !== null && !filtre.has(projet.id)) || (projet.archive && compte.n === 0)) continue;
-      lignes.push(...ligneProjet(ctx, projet, compte, periode));
+      lignes.push({
+        cle: projet.id,
+        tete: () => teteProjet(projet, champ, compte, echelle),
+        cases: () => casesProjet(ctx, projet, periode),
+      });
     }
   } else {
     const personnes =
       vue === "personne"
         ? [ctx.personnes.get(ctx.affichage.personneVue ?? "")].filter((p) => p !== undefined)
         : ctx.planning.personnes.filter((/** @type {any} */ p) => !p.archivee);
-    for (const personne of personnes) lignes.push(...lignePersonne(ctx, personne, vue === "equipe", periode));
+    for (const personne of personnes) {
+      lignes.push({
+        cle: personne.id,
+        tete: () => tetePersonne(personne, vue === "equipe", echelle, ctx.planning),
+        cases: () => casesPersonne(ctx, personne, periode),
+      });
+    }
   }
-  if (lignes.length === 0) lignes = [el("div", { class: "aide vide-grille", texte: messageVide(ctx, vue) })];
+  return { vue, periode, lignes };
+}
+
+/**
+ * The rows always drawn whatever the visible rows: those of the selected
+ * task and of the highlighted alert, which the controller scrolls into view.
+ * @param {Contexte} ctx
+ * @returns {Set<string>} row keys
+ */
+function lignesRetenues(ctx) {
+  const projet = ctx.affichage.vue === "projet";
+  /** @type {Set<string>} */
+  const cles = new Set();
+  for (const id of [ctx.selection, ctx.evidence?.tache]) {
+    const tache = id === null || id === undefined ? undefined : ctx.taches.get(id);
+    const cle = projet ? tache?.projet : tache?.personne;
+    if (cle !== undefined && cle !== null) cles.add(cle);
+  }
+  if (ctx.evidence?.personne !== undefined) cles.add(ctx.evidence.personne);
+  return cles;
+}
+
+/**
+ * The board's content: the dashboard when it is shown, the Kanban view,
+ * else the grid of the Team, Person or Project view. Every row has its head;
+ * the rows outside the context's visible rows have, instead of their cells,
+ * a placeholder of their estimated height (`data-rang` for `rendreLignes`).
+ * @param {Contexte} ctx
+ * @returns {HTMLElement}
+ */
+export function rendreGrille(ctx) {
+  if (ctx.affichage.tableau) return rendreTableau(/** @type {any} */ (ctx));
+  if (ctx.affichage.vue === "kanban") return rendreKanban(ctx);
+  const { vue, periode, lignes } = disposer(ctx);
+  const { echelle, colonnes } = periode;
+  const visibles = ctx.lignesVisibles;
+  const retenues = visibles === undefined ? new Set() : lignesRetenues(ctx);
+  /** @type {HTMLElement[]} */
+  const dessin = [];
+  lignes.forEach((ligne, rang) => {
+    dessin.push(ligne.tete());
+    if (visibles === undefined || (rang >= visibles.de && rang < visibles.a) || retenues.has(ligne.cle)) {
+      dessin.push(...ligne.cases());
+    } else {
+      dessin.push(
+        el("div", {
+          class: classes("ligne-attente", echelle === "semaine" && "seule"),
+          "data-rang": String(rang),
+          style: { height: `${hauteurEstimee(ctx, ligne.cle, periode)}rem` },
+        }),
+      );
+    }
+  });
+  if (dessin.length === 0) dessin.push(el("div", { class: "aide vide-grille", texte: messageVide(ctx, vue) }));
 
   const pistes =
     echelle === "jour"
@@ -528,8 +631,26 @@ export function rendreGrille(ctx) {
     "div",
     { class: classes("grille", echelle, `vue-${vue}`), style: { "--modele": [...tetes, ...pistes].join(" ") } },
     ligneEntete(ctx, vue, periode),
-    lignes,
+    dessin,
   );
+}
+
+/**
+ * The cells of some rows of the grid that `rendreGrille` drew from the same
+ * context, to put in place of their placeholders.
+ * @param {Contexte} ctx
+ * @param {readonly number[]} rangs
+ * @returns {Map<number, HTMLElement[]>} the cells by rank, for the ranks that are rows
+ */
+export function rendreLignes(ctx, rangs) {
+  const { lignes } = disposer(ctx);
+  /** @type {Map<number, HTMLElement[]>} */
+  const cases = new Map();
+  for (const rang of rangs) {
+    const ligne = lignes[rang];
+    if (ligne !== undefined) cases.set(rang, ligne.cases());
+  }
+  return cases;
 }
 
 // ---------------------------------------------------------------------------
