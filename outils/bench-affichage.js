@@ -6,8 +6,9 @@
 // temporary HOME. Measured: the start to the first display (from the page's
 // time origin), opening the planning (dialog answered at once: reading,
 // transfer, validation, adoption and display), and one display after a change
-// and after "next period" (median of several, layout included), with the
-// render context and the drawings of the grid and of the panel timed alone.
+// (the planning renamed), after a post-it moved and after "next period"
+// (median of several, layout included), with the render context and the
+// drawings of the grid and of the panel timed alone.
 // Targets: on the largest planning a display at most 100 ms, the first
 // display at most 1 s after the start; on a typical planning (10 people, 500
 // tasks) a display within one frame, 16 ms.
@@ -50,6 +51,13 @@ const AFFICHAGES = `
     changement.push(mesurer(() => c.historique.executer("Renommer", historique.renommerPlanning("Mesure " + i))));
   }
   const elements = document.querySelectorAll("#plateau *").length;
+  // A post-it on the board moved one day on and back, as a drag would.
+  const deplacement = [];
+  const tache = c.planning.taches.find((t) => t.placement?.type === "jour" && t.placement.date === c.etat.debut && !t.archivee);
+  for (let i = 0; tache !== undefined && i < tours; i++) {
+    const date = ajouterJours(c.etat.debut, i % 2);
+    deplacement.push(mesurer(() => c.historique.executer("Déplacer", historique.deplacerTache(c.planning, tache.id, tache.personne, { type: "jour", date }))));
+  }
   const periode = [];
   for (let i = 0; i < tours; i++) {
     periode.push(mesurer(() => {
@@ -78,6 +86,7 @@ const AFFICHAGES = `
     elementsPanneau,
     parse: mediane(parse),
     changement: parties(changement),
+    deplacement: deplacement.length > 0 ? parties(deplacement) : null,
     periode: parties(periode),
     contexte: mediane(ctx),
     elements,
@@ -130,6 +139,7 @@ try {
     ligne("  dont dessin de la grille", mesures.grille, "rendreGrille, sans mise en page");
     ligne("  dont dessin du panneau", mesures.panneau, "rendrePanneau, sans mise en page");
     ligne("  dont contexte et dessins", mesures.changement.sansMiseEnPage, "jusqu'à la mise en page finale");
+    if (mesures.deplacement !== null) ligne("affichage après un déplacement", mesures.deplacement.total, objectif);
     ligne("affichage après « période suivante »", mesures.periode.total, objectif);
     ligne("  dont contexte et dessins", mesures.periode.sansMiseEnPage, "jusqu'à la mise en page finale");
   }

@@ -19,6 +19,7 @@ import { affiche, jourDe, premierePersonne } from "./etat.js";
 import { memoriserPreferences } from "./preferences.js";
 import { suivreSuites } from "./suites.js";
 import { lignesEnVue, lireAncre, suivreLignes } from "./lignes.js";
+import { accorderEnfants } from "./accord.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -185,7 +186,7 @@ function redessinerPlateau(c, ctx) {
   // A merge waiting for the user's choices takes the place of the whole board.
   const pause = fusionEnPause(c);
   if (pause !== null) dessin.splice(0, dessin.length, rendreConflits(ctx, pause));
-  plateau.replaceChildren(...dessin);
+  accorderEnfants(plateau, dessin);
   plateau.classList.toggle("avec-evidence", plateau.querySelector(".evidence") !== null);
   plateau.classList.toggle("avec-recherche", ctx.recherche !== null);
 }
@@ -235,7 +236,7 @@ function lirePanneau(c) {
  * @param {Contexte} ctx
  */
 function redessinerPanneau(c, ctx) {
-  c.page.panneau.replaceChildren(...rendrePanneau(ctx));
+  accorderEnfants(c.page.panneau, rendrePanneau(ctx));
   c.placePanneau.cle = clePanneau(c.etat);
   c.placePanneau.ancre = null;
   c.placePanneau.lignes = ctx.lignesPanneau ?? TRANCHE;

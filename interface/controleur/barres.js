@@ -3,6 +3,7 @@
 // in hand or put down.
 import { dessinerBarre, rendreBandeau, rendreFiltres } from "../rendu/barres.js";
 import { bandeauFusion } from "./fusion.js";
+import { accorderEnfants } from "./accord.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -36,7 +37,7 @@ export function dessinerBandeau(c) {
   if (element === null || c.ctx === null) return;
   // Paused saving is said before anything else: changes are not on disk.
   const { enfants, alerte } = bandeauFusion(c) ?? rendreBandeau(c.ctx, c.gestes?.idEnMain ?? null);
-  element.replaceChildren(...enfants);
+  accorderEnfants(element, enfants);
   element.hidden = enfants.length === 0;
   element.classList.toggle("alerte", alerte);
 }
@@ -51,6 +52,7 @@ export function dessinerBarres(c, ctx, ongletAffiche) {
   const document = c.page.document;
   const barres = etatBarres(c, ongletAffiche);
   dessinerBarre(document, ctx, barres);
-  document.getElementById("filtres")?.replaceChildren(...rendreFiltres(ctx, barres));
+  const filtres = document.getElementById("filtres");
+  if (filtres !== null) accorderEnfants(filtres, rendreFiltres(ctx, barres));
   dessinerBandeau(c);
 }
