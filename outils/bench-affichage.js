@@ -25,11 +25,14 @@ const TOURS = 9;
 
 // Runs in the page (see `dansLaPage`): each display timed in three parts.
 const AFFICHAGES = `
-  const [tours, texte] = args;
+  const [tours, texte, reglage] = args;
   const { contexte, rendre } = await module("controleur/affichage.js");
   const { rendreGrille } = await module("rendu/grille.js");
   const { rendrePanneau } = await module("rendu/panneau.js");
   const { ajouterJours } = await module("noyau/calendrier.js");
+  const debut = c.etat.debut;
+  Object.assign(c.etat, reglage);
+  rendre(c);
   const mediane = (l) => [...l].sort((a, b) => a - b)[Math.floor(l.length / 2)];
   const mesurer = (avant) => {
     const t0 = performance.now();
@@ -80,6 +83,7 @@ const AFFICHAGES = `
     elementsPanneau = rendrePanneau(x).reduce((n, e) => n + 1 + e.querySelectorAll("*").length, 0);
     panneau.push(performance.now() - t0);
   }
+  c.etat.debut = debut;
   return {
     grille: mediane(grille),
     panneau: mediane(panneau),
@@ -96,6 +100,13 @@ const jour = aujourdhui();
 const PLANNINGS = [
   { nom: "Grand", cible: 100, options: { graine: 2026, personnes: 50, projets: 200, taches: 10000, reunions: 3, jour } },
   { nom: "Courant", cible: 16, options: { graine: 2026, personnes: 10, projets: 20, taches: 500, reunions: 3, jour } },
+];
+// The Team view a week by days, four weeks by weeks, and a week by days in
+// the calculated mode.
+const REGLAGES = [
+  { echelle: "jour", mode: "postit" },
+  { echelle: "semaine", mode: "postit" },
+  { echelle: "jour", mode: "calcule" },
 ];
 const dossier = await mkdtemp(join(tmpdir(), "tessel-bench-"));
 
@@ -117,31 +128,33 @@ try {
         await dansLaPage(session, "const t0 = performance.now(); await fichiers.ouvrirFichier(c); return performance.now() - t0;"),
       );
     }
-    const mesures = await dansLaPage(session, AFFICHAGES, TOURS, texte);
-    // The changes above are written one second after the last one.
-    await new Promise((r) => setTimeout(r, 3000));
-
-    const base = mesures.parse;
-    const ligne = (/** @type {string} */ titre, /** @type {number} */ ms, /** @type {string} */ note) =>
+    const ligne = (/** @type {string} */ titre, /** @type {number} */ ms, /** @type {number} */ base, /** @type {string} */ note) =>
       console.log(`${titre.padEnd(34)} ${ms.toFixed(1).padStart(8)} ms  ${(ms / base).toFixed(1).padStart(6)}× JSON.parse  (${note})`);
-    console.log(
-      `\nplanning ${nom.toLowerCase()} : ${(texte.length / 1024 / 1024).toFixed(1)} Mo, ${planning.personnes.length} personnes, ${planning.taches.length} tâches ; médiane de ${TOURS} tours ; ${mesures.elements} éléments au plateau, ${mesures.elementsPanneau} au panneau`,
-    );
-    console.log(`${"JSON.parse du texte (page)".padEnd(34)} ${base.toFixed(1).padStart(8)} ms`);
-    if (nom === "Grand") {
-      ligne("démarrage → premier affichage", premier, "depuis l'origine de la page ; cible ≤ 1000 ms");
-      ligne("pilote lancé → interface démarrée", pret, "pilote, processus, fenêtre, page et démarrage");
-    }
+    console.log(`\nplanning ${nom.toLowerCase()} : ${(texte.length / 1024 / 1024).toFixed(1)} Mo, ${planning.personnes.length} personnes, ${planning.taches.length} tâches ; médiane de ${TOURS} tours`);
     const objectif = cible === 16 ? "cible ≤ 16 ms, une image" : `cible ≤ ${cible} ms`;
-    ligne("ouverture (médiane de 3)", [...ouvertures].sort((x, y) => x - y)[1], "lecture, transfert, validation, affichage");
-    ligne("affichage après une modification", mesures.changement.total, objectif);
-    ligne("  dont contexte", mesures.contexte, "construireContexte et champs du panneau");
-    ligne("  dont dessin de la grille", mesures.grille, "rendreGrille, sans mise en page");
-    ligne("  dont dessin du panneau", mesures.panneau, "rendrePanneau, sans mise en page");
-    ligne("  dont contexte et dessins", mesures.changement.sansMiseEnPage, "jusqu'à la mise en page finale");
-    if (mesures.deplacement !== null) ligne("affichage après un déplacement", mesures.deplacement.total, objectif);
-    ligne("affichage après « période suivante »", mesures.periode.total, objectif);
-    ligne("  dont contexte et dessins", mesures.periode.sansMiseEnPage, "jusqu'à la mise en page finale");
+    for (const reglage of REGLAGES) {
+      const mesures = await dansLaPage(session, AFFICHAGES, TOURS, texte, reglage);
+      // The changes are written one second after the last one.
+      await new Promise((r) => setTimeout(r, 3000));
+      const base = mesures.parse;
+      if (reglage === REGLAGES[0]) {
+        console.log(`${"JSON.parse du texte (page)".padEnd(34)} ${base.toFixed(1).padStart(8)} ms`);
+        if (nom === "Grand") {
+          ligne("démarrage → premier affichage", premier, base, "depuis l'origine de la page ; cible ≤ 1000 ms");
+          ligne("pilote lancé → interface démarrée", pret, base, "pilote, processus, fenêtre, page et démarrage");
+        }
+        ligne("ouverture (médiane de 3)", [...ouvertures].sort((x, y) => x - y)[1], base, "lecture, transfert, validation, affichage");
+      }
+      console.log(`-- échelle ${reglage.echelle}, mode ${reglage.mode} : ${mesures.elements} éléments au plateau, ${mesures.elementsPanneau} au panneau`);
+      ligne("affichage après une modification", mesures.changement.total, base, objectif);
+      ligne("  dont contexte", mesures.contexte, base, "construireContexte et champs du panneau");
+      ligne("  dont dessin de la grille", mesures.grille, base, "rendreGrille, sans mise en page");
+      ligne("  dont dessin du panneau", mesures.panneau, base, "rendrePanneau, sans mise en page");
+      ligne("  dont contexte et dessins", mesures.changement.sansMiseEnPage, base, "jusqu'à la mise en page finale");
+      if (mesures.deplacement !== null) ligne("affichage après un déplacement", mesures.deplacement.total, base, objectif);
+      ligne("affichage après « période suivante »", mesures.periode.total, base, objectif);
+      ligne("  dont contexte et dessins", mesures.periode.sansMiseEnPage, base, "jusqu'à la mise en page finale");
+    }
   }
 } finally {
   await session.fermer();
