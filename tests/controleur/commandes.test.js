@@ -2,9 +2,8 @@
 // with its modifiers and where the focus is, runs its command or none; each
 // `data-action` name leaves the display state it should; refusals are shown
 // and change nothing.
-import { test, describe, beforeEach, afterEach } from "node:test";
+import { test, describe } from "node:test";
 import assert from "node:assert/strict";
-import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { adopter } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
 import { executer } from "../../interface/controleur/executer.js";
@@ -12,18 +11,9 @@ import { ouvrirLicences } from "../../interface/controleur/commandes.js";
 import { modifierTache } from "../../interface/noyau/operations.js";
 import { nouvelleReunion } from "../../interface/noyau/reunions.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, laisserRepondre, pageEssai, pontEssai } from "./essai.js";
+import { controleurDemarre, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
 
-/** @type {ReturnType<typeof pageEssai>} */
-let page;
-beforeEach((/** @type {any} */ t) => {
-  t.mock.timers.enable({ apis: ["setTimeout"] });
-  page = pageEssai();
-});
-afterEach(() => {
-  page.fermer();
-  choisirLangue("fr");
-});
+pageParTest();
 
 /**
  * A started controller on a small team with a file, one action done and one

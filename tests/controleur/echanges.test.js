@@ -1,25 +1,16 @@
 // The backups and export screens' commands on the real page in jsdom, driven
 // by clicks and menu changes as the user makes them: what reaches the native
 // host, what the screen shows, and the messages.
-import { test, describe, beforeEach, afterEach } from "node:test";
+import { test, describe } from "node:test";
 import assert from "node:assert/strict";
-import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { adopter } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { lireCsv } from "../../interface/noyau/csv.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, laisserRepondre, pageEssai, pontEssai } from "./essai.js";
+import { controleurDemarre, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
 
-/** @type {ReturnType<typeof pageEssai>} */
-let page;
-beforeEach(() => {
-  page = pageEssai();
-});
-afterEach(() => {
-  page.fermer();
-  choisirLangue("fr");
-});
+const page = pageParTest({ minuteries: false });
 
 /**
  * A started controller on a team of two active people and a former member,

@@ -2,7 +2,9 @@
 // that records every call and answers as the test says, and a started
 // controller over them.
 import { readFileSync } from "node:fs";
+import { beforeEach, afterEach } from "node:test";
 import { JSDOM } from "jsdom";
+import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { creerControleur } from "../../interface/controleur/etat.js";
 import { demarrer } from "../../interface/controleur/demarrage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
@@ -25,6 +27,38 @@ export function pageEssai() {
       // @ts-ignore the global exists only for these tests
       delete globalThis.document;
       dom.window.close();
+    },
+  };
+}
+
+/**
+ * A new page for each test of the file that calls it, closed after the test,
+ * French again whatever language the test chose. Unless told otherwise the
+ * test's timers are mocked (the hook gets the context of the test it runs
+ * before), so that the controller's delays pass only when the test says.
+ * @param {{ minuteries?: boolean }} [options] `minuteries: false` keeps the real timers
+ * @returns {{ readonly document: Document, renouveler: () => void }} the current page; `renouveler` closes it and opens another
+ */
+export function pageParTest({ minuteries = true } = {}) {
+  /** @type {ReturnType<typeof pageEssai> | null} */
+  let page = null;
+  beforeEach((/** @type {any} */ t) => {
+    if (minuteries) t.mock.timers.enable({ apis: ["setTimeout"] });
+    page = pageEssai();
+  });
+  afterEach(() => {
+    page?.fermer();
+    page = null;
+    choisirLangue("fr");
+  });
+  return {
+    get document() {
+      if (page === null) throw new Error("aucune page hors d'un test");
+      return page.document;
+    },
+    renouveler() {
+      page?.fermer();
+      page = pageEssai();
     },
   };
 }

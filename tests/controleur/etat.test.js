@@ -1,7 +1,7 @@
 // The controller's state logic on the real page in jsdom: adoption, the file
 // status texts, the message line's timer, the display preferences and the
 // start-up sequence, with a native host that records its calls.
-import { test, describe, beforeEach, afterEach } from "node:test";
+import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { adopter, message, DUREE_MESSAGE } from "../../interface/controleur/etat.js";
@@ -9,19 +9,9 @@ import { texteStatut, titreStatut, rendre } from "../../interface/controleur/aff
 import { DELAI_PREFERENCES, prendrePreferences } from "../../interface/controleur/preferences.js";
 import { renommerPlanning } from "../../interface/noyau/historique.js";
 import { planningEssai } from "../commun/planning.js";
-import { MAINTENANT, controleurDemarre, laisserRepondre, ouverture, pageEssai, pontEssai } from "./essai.js";
+import { MAINTENANT, controleurDemarre, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
 
-/** @type {ReturnType<typeof pageEssai>} */
-let page;
-// The hook gets the context of the test it runs before, whose timers it mocks.
-beforeEach((/** @type {any} */ t) => {
-  t.mock.timers.enable({ apis: ["setTimeout"] });
-  page = pageEssai();
-});
-afterEach(() => {
-  page.fermer();
-  choisirLangue("fr");
-});
+const page = pageParTest();
 
 describe("adopter", () => {
   test("remet l'affichage à la semaine courante et à la première personne présente, garde le reste", async () => {

@@ -2,9 +2,8 @@
 // native host that records its calls: the automatic save and its one save at
 // a time, failed saves, opening (refused, demonstration, lock, conversion),
 // save as, new planning, restore, and the close of the window.
-import { test, describe, beforeEach, afterEach } from "node:test";
+import { test, describe } from "node:test";
 import assert from "node:assert/strict";
-import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { renommerPlanning } from "../../interface/noyau/historique.js";
 import { lirePlanning } from "../../interface/noyau/validation.js";
 import {
@@ -21,19 +20,9 @@ import {
   restaurerSauvegarde,
 } from "../../interface/controleur/fichiers.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, laisserRepondre, ouverture, pageEssai, pontEssai } from "./essai.js";
+import { controleurDemarre, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
 
-/** @type {ReturnType<typeof pageEssai>} */
-let page;
-// The hook gets the context of the test it runs before, whose timers it mocks.
-beforeEach((/** @type {any} */ t) => {
-  t.mock.timers.enable({ apis: ["setTimeout"] });
-  page = pageEssai();
-});
-afterEach(() => {
-  page.fermer();
-  choisirLangue("fr");
-});
+pageParTest();
 
 /**
  * A started controller on a planning opened from "Équipe.tessel".

@@ -3,27 +3,17 @@
 // saved over the disk's text and counted; conflicts pausing the saves, shown
 // in the banner and the board, settled per record or by taking the disk's
 // file with ours kept as a copy.
-import { test, describe, beforeEach, afterEach } from "node:test";
+import { test, describe } from "node:test";
 import assert from "node:assert/strict";
-import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { ajouterDependance, modifierTache, supprimerTache } from "../../interface/noyau/historique.js";
 import { ecrirePlanning, lirePlanning } from "../../interface/noyau/validation.js";
 import { copieJson } from "../../interface/noyau/json.js";
 import { DELAI_ENREGISTREMENT, enregistrerMaintenant, ouvrirFichier } from "../../interface/controleur/fichiers.js";
 import { REFUS_MODIFIE_AILLEURS, fusionEnPause } from "../../interface/controleur/fusion.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, laisserRepondre, ouverture, pageEssai, pontEssai } from "./essai.js";
+import { controleurDemarre, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
 
-/** @type {ReturnType<typeof pageEssai>} */
-let page;
-beforeEach((/** @type {any} */ t) => {
-  t.mock.timers.enable({ apis: ["setTimeout"] });
-  page = pageEssai();
-});
-afterEach(() => {
-  page.fermer();
-  choisirLangue("fr");
-});
+const page = pageParTest();
 
 const EMPREINTE = "e".repeat(64);
 
@@ -139,8 +129,7 @@ describe("les changements faits ailleurs et les nôtres sont disjoints", () => {
       await changerPuisAttendre(c, modifierTache(c.planning, a, { titre: "Rédiger ici" }), t);
       assert.match(String(c.page.message.textContent), attendu);
       assert.equal(c.planning.nom, "Équipe B");
-      page.fermer();
-      page = pageEssai();
+      page.renouveler();
     }
   });
 
@@ -291,8 +280,7 @@ describe("les deux côtés ont changé le même élément", () => {
       assert.equal(tache(c.planning, a).titre, "Titre ici", cas);
       assert.notEqual(fusionEnPause(c), null, cas);
       assert.equal(c.fichier.nom, "Équipe.tessel", cas);
-      page.fermer();
-      page = pageEssai();
+      page.renouveler();
     }
   });
 

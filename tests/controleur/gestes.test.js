@@ -2,25 +2,15 @@
 // drop carried out through the history and confirmed, a refused drop that
 // only says why, a drop during a meeting review, a click on a post-it, and
 // Escape putting down a post-it in hand.
-import { test, describe, beforeEach, afterEach } from "node:test";
+import { test, describe } from "node:test";
 import assert from "node:assert/strict";
-import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { adopter } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
 import { deposer, selectionner } from "../../interface/controleur/gestes.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, pageEssai, pontEssai } from "./essai.js";
+import { controleurDemarre, pageParTest, pontEssai } from "./essai.js";
 
-/** @type {ReturnType<typeof pageEssai>} */
-let page;
-beforeEach((/** @type {any} */ t) => {
-  t.mock.timers.enable({ apis: ["setTimeout"] });
-  page = pageEssai();
-});
-afterEach(() => {
-  page.fermer();
-  choisirLangue("fr");
-});
+pageParTest();
 
 /** A started controller on a planning of two people and two tasks on Tuesday 10 March 2026. */
 async function essai() {

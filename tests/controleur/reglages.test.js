@@ -1,9 +1,9 @@
 // The settings commands and in-place editing on the real page in jsdom: each
 // command's change to the planning and its undo label, undone exactly; the
 // refusals, which leave the planning as it was; the editor's states.
-import { test, describe, beforeEach, afterEach } from "node:test";
+import { test, describe } from "node:test";
 import assert from "node:assert/strict";
-import { choisirLangue, langue } from "../../interface/i18n/i18n.js";
+import { langue } from "../../interface/i18n/i18n.js";
 import { adopter } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
 import { COMMANDES_REGLAGES, CHOIX_REGLAGES } from "../../interface/controleur/reglages.js";
@@ -11,18 +11,9 @@ import { commencerEdition, validerEdition } from "../../interface/controleur/edi
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { nouveauChampProjet } from "../../interface/noyau/modele.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, pageEssai, pontEssai } from "./essai.js";
+import { controleurDemarre, pageParTest, pontEssai } from "./essai.js";
 
-/** @type {ReturnType<typeof pageEssai>} */
-let page;
-beforeEach((/** @type {any} */ t) => {
-  t.mock.timers.enable({ apis: ["setTimeout"] });
-  page = pageEssai();
-});
-afterEach(() => {
-  page.fermer();
-  choisirLangue("fr");
-});
+const page = pageParTest();
 
 /**
  * A started controller on a small team, the settings shown.
@@ -674,8 +665,7 @@ describe("in-place editing", () => {
       assert.equal(c.etat.edition, cle);
       assert.equal(c.page.document.activeElement?.getAttribute("data-saisie"), cle);
       assert.equal(ecrirePlanning(c.planning), avant);
-      page.fermer();
-      page = pageEssai();
+      page.renouveler();
     }
   });
 

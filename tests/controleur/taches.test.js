@@ -1,25 +1,16 @@
 // The task sheet's and the meetings' commands on the real page in jsdom,
 // driven through the drawn buttons and menus: for each, the planning that
 // results, the message shown, and one undo giving back the exact text.
-import { test, describe, beforeEach, afterEach } from "node:test";
+import { test, describe } from "node:test";
 import assert from "node:assert/strict";
-import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { adopter } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { nouvelleReunion } from "../../interface/noyau/reunions.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, laisserRepondre, pageEssai, pontEssai } from "./essai.js";
+import { controleurDemarre, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
 
-/** @type {ReturnType<typeof pageEssai>} */
-let page;
-beforeEach(() => {
-  page = pageEssai();
-});
-afterEach(() => {
-  page.fermer();
-  choisirLangue("fr");
-});
+const page = pageParTest({ minuteries: false });
 
 /**
  * A started controller on a small team, the sheet of task `a` open: a is
