@@ -128,10 +128,13 @@ function groupe(libelle, action, choix, classe = "groupe") {
 function squelette(v, exp) {
   const nom = v.planning.nom;
   const ligne = ligneExport(exp);
-  const periode = el("span", { class: "periode" });
-  const nbAfaire = el("span", { class: "nb" });
+  const periode = el("span", { class: "periode", id: "periode" });
+  // The two counters that are phrases ("2 à planifier") are the buttons'
+  // text; only the alerts' number is a pill beside its word, as in the
+  // application.
+  const nbAfaire = el("span");
   const nbAlertes = el("span", { class: "nb" });
-  const nbChangements = el("span", { class: "nb" });
+  const nbChangements = el("span");
   const recherche = el("input", {
     type: "search",
     class: "champ-recherche",
@@ -182,22 +185,22 @@ function squelette(v, exp) {
         el("button", { type: "button", class: "bouton icone", "data-action": "decaler", "data-valeur": "1", title: t("barre.suivante"), "aria-label": t("barre.suivante"), texte: "›" }),
         periode,
       ),
+      // The actions stand in the bar itself, spaced by its gap as the
+      // application's are.
+      el("button", { type: "button", class: "bouton", id: "bouton-afaire", "data-action": "panneau", "data-valeur": "afaire" }, nbAfaire),
       el(
-        "div",
-        { class: "actions" },
-        el("button", { type: "button", class: "bouton", id: "bouton-afaire", "data-action": "panneau", "data-valeur": "afaire" }, nbAfaire),
-        el(
-          "button",
-          { type: "button", class: "bouton compteur", id: "compteur-alertes", "data-action": "panneau", "data-valeur": "alertes" },
-          el("span", { class: "pastille-alerte", "aria-hidden": "true", texte: "!" }),
-          nbAlertes,
-          el("span", { class: "compteur-nom", texte: t("barre.alertes") }),
-        ),
-        v.reunion !== null &&
-          el("button", { type: "button", class: "bouton", id: "bouton-reunion", "data-action": "panneau", "data-valeur": "changements", title: t("vis.depuis", { nom: v.reunion.nom }) }, nbChangements),
-        el("button", { type: "button", class: "bouton", id: "bouton-tableau", "data-action": "tableau", title: t("vis.tableauTitre"), texte: t("tab.titre") }),
-        el("button", { type: "button", class: "bouton", id: "bouton-presentation", "data-action": "presentation", title: t("barre.presentationTitre"), texte: t("barre.presentation") }),
+        "button",
+        { type: "button", class: "bouton", id: "compteur-alertes", "data-action": "panneau", "data-valeur": "alertes" },
+        el("span", { class: "pastille-alerte", "aria-hidden": "true", texte: "!" }),
+        " ",
+        nbAlertes,
+        " ",
+        el("span", { texte: t("barre.alertes") }),
       ),
+      v.reunion !== null &&
+        el("button", { type: "button", class: "bouton", id: "bouton-reunion", "data-action": "panneau", "data-valeur": "changements", title: t("vis.depuis", { nom: v.reunion.nom }) }, nbChangements),
+      el("button", { type: "button", class: "bouton", id: "bouton-tableau", "data-action": "tableau", title: t("vis.tableauTitre"), texte: t("tab.titre") }),
+      el("button", { type: "button", class: "bouton", id: "bouton-presentation", "data-action": "presentation", title: t("barre.presentationTitre"), texte: t("barre.presentation") }),
     ),
     filtres: el("div", { class: "filtres", role: "group", "aria-label": t("barre.filtres") }),
     bandeau: el("div", { class: "bandeau-info", hidden: true }),
@@ -290,7 +293,7 @@ function filtresProjets(v) {
             "data-valeur": j.id,
             title: t("flt.basculerProjet"),
           },
-          el("span", { class: "puce-couleur", style: { background: j.couleur } }),
+          el("span", { class: "puce-point", style: { background: j.couleur } }),
           j.nom,
         ),
       ),
@@ -318,7 +321,7 @@ function filtres(v) {
       contenu.push(
         el(
           "button",
-          { type: "button", class: classes("puce-personne", actif && "actif"), "aria-pressed": String(actif), "data-action": "filtre-personne-kanban", "data-valeur": p.id, title: actif ? t("exp.equipe") : t("flt.seulement", { nom: p.nom }) },
+          { type: "button", class: classes("filtre-personne", actif && "actif"), "aria-pressed": String(actif), "data-action": "filtre-personne-kanban", "data-valeur": p.id, title: actif ? t("exp.equipe") : t("flt.seulement", { nom: p.nom }) },
           avatar(p),
         ),
       );
@@ -330,7 +333,7 @@ function filtres(v) {
         el(
           "button",
           { type: "button", class: classes("puce", e.personneVue === p.id && "actif"), "data-action": "choisir-personne", "data-valeur": p.id, title: t("flt.voir", { nom: p.nom }) },
-          avatar(p),
+          avatar(p, "avatar puce-avatar"),
           p.nom,
         ),
       );
@@ -338,7 +341,7 @@ function filtres(v) {
   } else {
     for (const p of personnes) {
       const libelle = t("tab.voirPlanningDe", { nom: p.nom });
-      contenu.push(el("button", { type: "button", class: "puce-personne", "data-action": "voir-personne-rapide", "data-valeur": p.id, title: libelle, "aria-label": libelle }, avatar(p)));
+      contenu.push(el("button", { type: "button", class: "filtre-personne", "data-action": "voir-personne-rapide", "data-valeur": p.id, title: libelle, "aria-label": libelle }, avatar(p)));
     }
     contenu.push(filtresProjets(v));
   }
@@ -348,10 +351,10 @@ function filtres(v) {
   if (couleur === "personne" && e.vue !== "personne") {
     contenu.push(
       el(
-        "div",
-        { class: "legende", "aria-label": t("flt.couleurChaque") },
+        "span",
+        { class: "legende", role: "group", "aria-label": t("flt.couleurChaque") },
         personnes.map((/** @type {any} */ p) =>
-          el("span", { class: "legende-personne", title: p.nom }, el("span", { class: "legende-carre", style: { background: papierPersonneCss(p.couleur), borderColor: p.couleur } }), prenom(p)),
+          el("span", { class: "legende-personne", title: p.nom }, el("span", { class: "legende-couleur", style: { background: papierPersonneCss(p.couleur), borderColor: p.couleur } }), prenom(p)),
         ),
       ),
     );

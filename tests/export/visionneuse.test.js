@@ -1,7 +1,7 @@
 // The viewer as the bundle runs it, inside a page built by the page builder.
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
-import { exporter, ouvrir } from "./commun.js";
+import { exporter, ouvrir, paquet } from "./commun.js";
 import { planningEssai } from "../commun/planning.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { ajouterJours, aujourdhui, debutSemaine } from "../../interface/noyau/calendrier.js";
@@ -100,6 +100,29 @@ describe("opening", () => {
     assert.equal(d.querySelectorAll(".plateau .postit").length, 1);
     cliquer(w, '[data-action="tous-projets"]');
     assert.equal(d.querySelectorAll(".plateau .postit").length, 2);
+  });
+
+  test("the bar, filter line and banner the viewer builds use only classes the stylesheet styles", async () => {
+    // Hooks for the tests: the period is styled by its identifier, the search
+    // field and its label by their place in the filter line.
+    const CROCHETS = new Set(["periode", "recherche", "champ-recherche"]);
+    const styles = new Set([...paquet.STYLE.matchAll(/\.(-?[_a-zA-Z][\w-]*)/g)].map((m) => m[1]));
+    const w = await page(essai().planning);
+    /** @type {Set<string>} */
+    const inconnues = new Set();
+    const noter = () => {
+      for (const e of w.document.querySelectorAll(".barre, .barre *, .ligne-filtres, .ligne-filtres *, .bandeau-info, .bandeau-info *")) {
+        for (const c of e.classList) if (!styles.has(c) && !CROCHETS.has(c)) inconnues.add(c);
+      }
+    };
+    noter();
+    // Each filter line and the banner: colouring by person, the Kanban and
+    // Person views, a highlighted alert.
+    for (const s of ['[data-action="couleur-par"][data-valeur="personne"]', '[data-action="vue"][data-valeur="kanban"]', '[data-action="vue"][data-valeur="personne"]', '[data-action="aller-alerte"]']) {
+      cliquer(w, s);
+      noter();
+    }
+    assert.deepEqual([...inconnues], []);
   });
 
   test("the export line: for whom and when, in the viewer's time", async () => {
