@@ -1,7 +1,8 @@
 // The exported page of a demonstration planning, opened from the disk in two
 // real browsers: it shows the planning, navigates and searches, makes no
-// network request, and a copy whose script differs by one byte runs nothing;
-// with scripts disabled, only the page's notice shows.
+// network request, and a copy whose script differs by one byte runs nothing
+// (the same copy without its policy does); with scripts disabled, only the
+// page's notice shows.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -13,14 +14,14 @@ import { lirePlanning } from "../../interface/noyau/validation.js";
 import { recalerDemonstration } from "../../interface/noyau/demonstration.js";
 import { aujourdhui } from "../../interface/noyau/calendrier.js";
 import { NOMS_NAVIGATEURS, ouvrirNavigateur } from "./navigateurs.js";
-import { altererScript, verifierMouchard, verifierPage, verifierRefus, verifierSansScript } from "./pages-exportees.js";
+import { copiesAlterees, verifierMouchard, verifierPage, verifierRefus, verifierSansScript } from "./pages-exportees.js";
 
 ecrirePaquet();
 const { pageExport } = await import("../../interface/export/exporter.js");
 
 describe("une page exportée dans deux navigateurs", () => {
   let dossier = "";
-  const fichiers = { page: "", alteree: "" };
+  const fichiers = { page: "", alteree: "", temoin: "" };
   /** @type {string[]} */
   let noms = [];
 
@@ -33,8 +34,11 @@ describe("une page exportée dans deux navigateurs", () => {
     const page = pageExport(planning, {});
     fichiers.page = join(dossier, "Atelier.html");
     fichiers.alteree = join(dossier, "Atelier altérée.html");
+    fichiers.temoin = join(dossier, "Atelier altérée sans politique.html");
+    const copies = copiesAlterees(page);
     await writeFile(fichiers.page, page);
-    await writeFile(fichiers.alteree, altererScript(page));
+    await writeFile(fichiers.alteree, copies.alteree);
+    await writeFile(fichiers.temoin, copies.temoin);
   });
   after(() => rm(dossier, { recursive: true, force: true }));
 
@@ -43,7 +47,7 @@ describe("une page exportée dans deux navigateurs", () => {
       const navigateur = await ouvrirNavigateur(nom);
       try {
         await verifierPage(navigateur, fichiers.page, noms);
-        await verifierRefus(navigateur, fichiers.alteree);
+        await verifierRefus(navigateur, fichiers);
         await verifierMouchard(navigateur);
       } finally {
         await navigateur.fermer();

@@ -14,6 +14,7 @@ import { attendre } from "./webdriver.js";
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+const FENETRE = { width: 1280, height: 800 };
 
 /**
  * A local proxy that refuses every request after noting its first line
@@ -169,6 +170,9 @@ export async function ouvrirNavigateur(nom, { sansScript = false } = {}) {
   try {
     await attendre(() => fetch(`${base}/status`).then((r) => r.ok, () => false), `démarrage du pilote de ${nom}`);
     id = (await requete("POST", "/session", { capabilities: { alwaysMatch: choix.capacites(proxy.port, profil, sansScript) } })).sessionId;
+    // Both start smaller than the application's window, each its own way:
+    // the pages are looked at in a window of the application's size.
+    await requete("POST", `/session/${id}/window/rect`, FENETRE);
   } catch (erreur) {
     await fermer();
     throw new Error(`${/** @type {Error} */ (erreur).message}\n${journal}`);

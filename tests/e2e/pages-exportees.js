@@ -5,15 +5,21 @@ import { pathToFileURL } from "node:url";
 import { attendre } from "./webdriver.js";
 
 /**
- * A page's script with one character changed, in a comment of the bundle so
- * that the code itself would still run if the browser let it.
+ * Two copies of a page whose script has one character changed, in a comment
+ * of the bundle so that the code itself still runs if the browser lets it:
+ * `alteree` keeps the page's policy, `temoin` is the same without it, so that
+ * what the first does not show is refused by the policy and by nothing else.
  * @param {string} page
+ * @returns {{ alteree: string, temoin: string }}
  */
-export function altererScript(page) {
+export function copiesAlterees(page) {
   const debut = page.indexOf("\n<script>") + "\n<script>".length;
   const i = page.indexOf("// i18n/", debut);
   assert.ok(i > debut, "repère du paquet introuvable");
-  return page.slice(0, i + 3) + "I" + page.slice(i + 4);
+  const alteree = page.slice(0, i + 3) + "I" + page.slice(i + 4);
+  const politique = /\n<meta http-equiv="Content-Security-Policy" content="[^"]*">/.exec(alteree);
+  assert.ok(politique, "politique de la page introuvable");
+  return { alteree, temoin: alteree.replace(politique[0], "") };
 }
 
 /**
@@ -32,12 +38,19 @@ async function contenuAffiche(navigateur) {
  * @param {import("./navigateurs.js").Navigateur} navigateur
  * @param {string} fichier path of the page
  * @param {string[]} noms people expected on the page
+ * @param {string[]} [absents] people who must not be on it
  */
-export async function verifierPage(navigateur, fichier, noms) {
+export async function verifierPage(navigateur, fichier, noms, absents = []) {
   await navigateur.aller(pathToFileURL(fichier).href);
   await attendre(async () => (await contenuAffiche(navigateur)).barre, "dessin de la page exportée");
+  // From here on, anything the viewer tries that the policy blocks (a fetch,
+  // an image, a form) is noted, though it never reaches the network.
+  await navigateur.executer(
+    "window.refusPolitique = []; document.addEventListener('securitypolicyviolation', (e) => window.refusPolitique.push(`${e.effectiveDirective} ${e.blockedURI}`));",
+  );
   const vu = await contenuAffiche(navigateur);
-  for (const nom of noms) assert.ok(vu.texte.includes(nom), `${nom} est sur la page`);
+  for (const nom of noms) assert.ok(vu.texte.includes(nom), `${nom} est sur la page :\n${vu.texte}`);
+  for (const nom of absents) assert.ok(!vu.texte.includes(nom), `${nom} n'est pas sur la page`);
   assert.ok(vu.postits > 0, "des post-its sont dessinés");
 
   // Navigation: the next period, then back to today's.
@@ -59,6 +72,7 @@ export async function verifierPage(navigateur, fichier, noms) {
   const ressources = await navigateur.executer("return performance.getEntriesByType('resource').map((e) => e.name).filter((n) => !n.startsWith('data:'));");
   assert.deepEqual(ressources, []);
   assert.deepEqual(horsDeLaPage(await navigateur.requetes(), fichier), []);
+  assert.deepEqual(await navigateur.executer("return window.refusPolitique;"), []);
 }
 
 /**
@@ -69,16 +83,26 @@ export async function verifierPage(navigateur, fichier, noms) {
 const horsDeLaPage = (requetes, fichier) => requetes.filter((r) => r !== pathToFileURL(fichier).href);
 
 /**
- * A tampered page shows nothing: its only script is refused by the policy.
+ * A tampered page shows nothing and its body stays as written (the notice
+ * and the two scripts): its only script was refused. The same copy without
+ * its policy is drawn, so the policy is what refused it.
  * @param {import("./navigateurs.js").Navigateur} navigateur
- * @param {string} fichier
+ * @param {{ alteree: string, temoin: string }} fichiers paths of the copies of `copiesAlterees`
  */
-export async function verifierRefus(navigateur, fichier) {
-  await navigateur.aller(pathToFileURL(fichier).href);
+export async function verifierRefus(navigateur, { alteree, temoin }) {
+  await navigateur.aller(pathToFileURL(alteree).href);
   // The viewer draws within milliseconds when it runs at all.
   await new Promise((r) => setTimeout(r, 1500));
   assert.deepEqual(await contenuAffiche(navigateur), { texte: "", barre: false, postits: 0 });
-  assert.deepEqual(horsDeLaPage(await navigateur.requetes(), fichier), []);
+  assert.deepEqual(
+    await navigateur.executer("return [...document.body.children].map((e) => e.localName + (e.id ? '#' + e.id : ''));"),
+    ["noscript", "script#donnees", "script"],
+  );
+  assert.deepEqual(horsDeLaPage(await navigateur.requetes(), alteree), []);
+
+  await navigateur.aller(pathToFileURL(temoin).href);
+  await attendre(async () => (await contenuAffiche(navigateur)).barre, "dessin de la copie sans politique");
+  assert.deepEqual(horsDeLaPage(await navigateur.requetes(), temoin), []);
 }
 
 /**
