@@ -1,25 +1,30 @@
-// The real application exports the page of its open planning: the interface
-// builds it with the bundle embedded in the binary, the native host writes it
-// through `exporter_html` (dialog answered under --automation), and the file
-// then opens offline in both browsers like any exported page.
+// The real application exports its open planning from the export screen: the
+// controller builds the page with the bundle embedded in the binary, the
+// native host writes it through `exporter_html` (dialog answered under
+// --automation), and the file then opens offline in both browsers like any
+// exported page; so does one person's page, which shows nobody else.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { readdirSync } from "node:fs";
+import { existsSync, readdirSync } from "node:fs";
 import { readFile, writeFile } from "node:fs/promises";
 import { dirname, join } from "node:path";
-import { binaire, ouvrirSession } from "./webdriver.js";
+import { attendre, binaire, ouvrirSession } from "./webdriver.js";
 import { dansLaPage, mettreEnFile, pagePrete } from "./tessel.js";
 import { NOMS_NAVIGATEURS, ouvrirNavigateur } from "./navigateurs.js";
-import { altererScript, verifierPage, verifierRefus } from "./pages-exportees.js";
+import { copiesAlterees, verifierPage, verifierRefus } from "./pages-exportees.js";
 
 /** @param {string} texte */
 const empreinte = (texte) => "sha256-" + createHash("sha256").update(texte, "utf8").digest("base64");
 
+/** The person whose own page is exported: she has post-its in the demonstration's current week. */
+const PERSONNE = "Julien Morel";
+
 describe("l'export HTML du planning ouvert dans l'application", () => {
   /** @type {Awaited<ReturnType<typeof ouvrirSession>> | undefined} */
   let session;
-  const fichiers = { page: "", alteree: "" };
+  const equipe = { page: "", alteree: "", temoin: "" };
+  let personne = "";
   /** @type {string[]} */
   let noms = [];
 
@@ -29,50 +34,64 @@ describe("l'export HTML du planning ouvert dans l'application", () => {
   });
   after(() => session?.fermer());
 
-  test("la page construite par l'interface est écrite par exporter_html, sa politique épinglant son script et sa feuille de style", async () => {
+  /** @param {string} css the one element it matches is clicked */
+  const cliquer = async (css) => {
+    const s = /** @type {NonNullable<typeof session>} */ (session);
+    assert.equal(await s.executer("const t = document.querySelectorAll(arguments[0]); if (t.length === 1) t[0].click(); return t.length;", css), 1, css);
+  };
+  /** @returns {Promise<string>} */
+  const message = () => /** @type {NonNullable<typeof session>} */ (session).executer("return document.querySelector('#message').textContent;");
+
+  test("la page de l'équipe et celle d'une personne, écrites depuis l'écran d'export, leur politique épinglant leur script et leur feuille de style", async () => {
     const s = /** @type {NonNullable<typeof session>} */ (session);
     const demo = readdirSync(dirname(binaire())).find((n) => n.startsWith("demonstration-atelier") && n.endsWith(".tessel"));
     assert.ok(demo, "démonstration à côté du programme");
     await mettreEnFile(s, join(dirname(binaire()), demo));
     await dansLaPage(s, "await fichiers.ouvrirFichier(c);");
+    noms = await dansLaPage(s, "return c.planning.personnes.filter((p) => !p.archivee).map((p) => p.nom);");
+    assert.ok(noms.includes(PERSONNE), noms.join(", "));
 
-    const choisi = join(s.dossier, "Export de l'atelier.html");
-    await mettreEnFile(s, choisi);
-    // The controller's export command has not landed: the page is built here
-    // from the controller's planning and display, as that command will.
-    const r = await dansLaPage(
-      s,
-      `const { pageExport, nomExport } = await module("export/exporter.js");
-       const { aujourdhui } = await module("noyau/calendrier.js");
-       const e = c.etat;
-       const contenu = pageExport(c.planning, { debut: e.debut, vue: e.vue, echelle: e.echelle, couleurPar: e.couleurPar, mode: e.mode });
-       const nomPropose = nomExport(c.planning, aujourdhui());
-       const resultat = await window.tessel.appeler("exporter_html", { contenu, nomPropose });
-       return { resultat, nomPropose, noms: c.planning.personnes.filter((p) => !p.archivee).map((p) => p.nom) };`,
+    await cliquer("#exporter");
+    equipe.page = join(s.dossier, "Export de l'atelier.html");
+    await mettreEnFile(s, equipe.page);
+    await cliquer('#panneau [data-action="lancer-export"]');
+    await attendre(() => existsSync(equipe.page), "page de l'équipe écrite", 10000);
+    await attendre(async () => (await message()) === "Export enregistré : « Export de l'atelier.html ». Il s'ouvre dans n'importe quel navigateur, sans connexion.", "message de l'export");
+
+    const id = await dansLaPage(s, "return c.planning.personnes.find((p) => p.nom === args[0]).id;", PERSONNE);
+    await cliquer('#panneau [data-action="export-sorte"][data-valeur="personne"]');
+    await s.executer(
+      "const m = document.querySelector('#panneau [data-choix=\"export.personne\"]'); m.value = arguments[0]; m.dispatchEvent(new Event('change', { bubbles: true }));",
+      id,
     );
-    assert.equal(r.resultat, "Export de l'atelier.html");
-    assert.match(r.nomPropose, /^Atelier .+ \d{4}-\d{2}-\d{2}$/);
-    noms = r.noms;
-    assert.ok(noms.length > 0);
+    personne = join(s.dossier, "Julien.html");
+    await mettreEnFile(s, personne);
+    await cliquer('#panneau [data-action="lancer-export"]');
+    await attendre(() => existsSync(personne), "page de la personne écrite", 10000);
 
-    const page = await readFile(choisi, "utf8");
-    const style = /<style>([\s\S]*?)<\/style>\n/.exec(page)?.[1] ?? "";
-    const script = /\n<script>([\s\S]*?)<\/script>\n<\/body>\n<\/html>\n$/.exec(page)?.[1] ?? "";
-    const politique = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(page)?.[1] ?? "";
-    assert.ok(politique.includes(`script-src '${empreinte(script)}'`), politique);
-    assert.ok(politique.includes(`style-src '${empreinte(style)}'`), politique);
-    fichiers.page = choisi;
-    fichiers.alteree = join(s.dossier, "altérée.html");
-    await writeFile(fichiers.alteree, altererScript(page));
+    for (const fichier of [equipe.page, personne]) {
+      const page = await readFile(fichier, "utf8");
+      const style = /<style>([\s\S]*?)<\/style>\n/.exec(page)?.[1] ?? "";
+      const script = /\n<script>([\s\S]*?)<\/script>\n<\/body>\n<\/html>\n$/.exec(page)?.[1] ?? "";
+      const politique = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(page)?.[1] ?? "";
+      assert.ok(politique.includes(`script-src '${empreinte(script)}'`), politique);
+      assert.ok(politique.includes(`style-src '${empreinte(style)}'`), politique);
+    }
+    const copies = copiesAlterees(await readFile(equipe.page, "utf8"));
+    equipe.alteree = join(s.dossier, "altérée.html");
+    equipe.temoin = join(s.dossier, "altérée sans politique.html");
+    await writeFile(equipe.alteree, copies.alteree);
+    await writeFile(equipe.temoin, copies.temoin);
   });
 
   for (const nom of NOMS_NAVIGATEURS) {
-    test(`la page écrite s'ouvre dans ${nom}, et sa copie altérée n'affiche rien`, async () => {
-      assert.ok(fichiers.page, "page écrite par l'application");
+    test(`les pages écrites s'ouvrent dans ${nom}, et la copie altérée n'affiche rien`, async () => {
+      assert.ok(equipe.page && personne, "pages écrites par l'application");
       const navigateur = await ouvrirNavigateur(nom);
       try {
-        await verifierPage(navigateur, fichiers.page, noms);
-        await verifierRefus(navigateur, fichiers.alteree);
+        await verifierPage(navigateur, equipe.page, noms);
+        await verifierPage(navigateur, personne, [PERSONNE], noms.filter((n) => n !== PERSONNE));
+        await verifierRefus(navigateur, equipe);
       } finally {
         await navigateur.fermer();
       }
