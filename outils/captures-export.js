@@ -1,6 +1,8 @@
 // Screenshots of the exported page of a demonstration planning, moved to this
-// week, in each browser of the end-to-end tests: the Team view, a highlighted
-// alert with its task's sheet, the Kanban view and the dashboard:
+// week, in each browser of the end-to-end tests, in a window of the
+// application's size: the Team view by day and by week, the Project and
+// Person views, a highlighted alert with its task's sheet, search results,
+// the Kanban view, the dashboard and presentation mode:
 //   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/captures-export.js [dossier]
 // Each PNG is written to the folder (a new temporary one by default) for a
 // person to look at.
@@ -24,21 +26,33 @@ if (!lu.ok) throw new Error(`démonstration illisible : ${lu.erreur}`);
 const page = join(dossier, "Atelier.html");
 await writeFile(page, pageExport(recalerDemonstration(lu.planning, aujourdhui()), {}));
 
-/** Each screen: its name and the clicks that lead to it from the opened page. */
+/**
+ * Each screen: its name and the steps that lead to it from the opened page,
+ * a selector to click or a selector and the text typed into it.
+ * @type {[string, (string | [string, string])[]][]}
+ */
 const ECRANS = [
   ["equipe", []],
+  ["semaine", ['[data-action="echelle"][data-valeur="semaine"]']],
+  ["projet", ['[data-action="vue"][data-valeur="projet"]']],
+  ["personne", ['[data-action="vue"][data-valeur="personne"]']],
   ["alerte", ['[data-action="aller-alerte"][data-valeur="0"]']],
+  ["recherche", [[".champ-recherche", "capteurs"]]],
   ["kanban", ['[data-action="vue"][data-valeur="kanban"]']],
   ["tableau", ['[data-action="tableau"]']],
+  ["presentation", ['[data-action="presentation"]']],
 ];
 
 for (const nom of NOMS_NAVIGATEURS) {
   const navigateur = await ouvrirNavigateur(nom);
   try {
     await navigateur.executer("return 0;");
-    for (const [ecran, clics] of ECRANS) {
+    for (const [ecran, etapes] of ECRANS) {
       await navigateur.aller(pathToFileURL(page).href);
-      for (const clic of clics) await navigateur.cliquer(await navigateur.trouver(/** @type {string} */ (clic)));
+      for (const etape of etapes) {
+        if (typeof etape === "string") await navigateur.cliquer(await navigateur.trouver(etape));
+        else await navigateur.taper(await navigateur.trouver(etape[0]), etape[1]);
+      }
       await new Promise((r) => setTimeout(r, 700));
       const fichier = join(dossier, `${nom.toLowerCase()}-${ecran}.png`);
       await writeFile(fichier, await navigateur.capture(), "base64");
