@@ -8,15 +8,8 @@
 // lines, which the planning refuses), before and after the unknown project
 // is settled, in French and in English. Each PNG is written to the folder (a
 // new temporary one by default) for a person to look at.
-import { mkdtemp, writeFile } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { attendre, ouvrirSession, pause } from "../tests/e2e/webdriver.js";
-import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
+import { capturerScenes } from "./scenes.js";
 
-const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const DEMONSTRATION = join(RACINE, "demonstrations", "demonstration-atelier.tessel");
 
 const CSV = [
   "Réf;Projet;Titre;Description;Durée estimée (h);Priorité;Échéance;Étiquettes;Dépend de;Couleur",
@@ -50,21 +43,4 @@ const SCENES = [
   ["a-choisir-en", { langue: "en" }],
 ];
 
-const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-import-"));
-const session = await ouvrirSession();
-try {
-  await pagePrete(session);
-  await mettreEnFile(session, DEMONSTRATION);
-  await session.executer("document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'o', ctrlKey: true, bubbles: true }));");
-  await attendre(async () => (await dansLaPage(session, "return c.fichier.statut;")) === "demo", "démonstration ouverte");
-  for (const [nom, scene] of SCENES) {
-    const lignes = await dansLaPage(session, MONTRER, scene, CSV);
-    // The screenshot shows the last painted frame: let one be painted.
-    await pause(300);
-    const fichier = join(dossier, `import-${nom}.png`);
-    await writeFile(fichier, await session.capture(), "base64");
-    console.log(`${fichier} (${lignes} lignes)`);
-  }
-} finally {
-  await session.fermer();
-}
+await capturerScenes("import", SCENES, MONTRER, "lignes", CSV);

@@ -7,15 +7,8 @@
 // into view, read-only while a meeting is reviewed, in the calculated mode)
 // and the changes and the sheet in English. Each PNG is written to the
 // folder (a new temporary one by default) for a person to look at.
-import { mkdtemp, writeFile } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { attendre, ouvrirSession, pause } from "../tests/e2e/webdriver.js";
-import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
+import { capturerScenes } from "./scenes.js";
 
-const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const DEMONSTRATION = join(RACINE, "demonstrations", "demonstration-atelier.tessel");
 
 // Runs with the controller `c`: shows one display state. `fiche` selects the
 // task with the most links and labels; `revue` reviews the latest meeting;
@@ -64,21 +57,4 @@ const SCENES = [
   ["fiche-en", { fiche: true, langue: "en" }],
 ];
 
-const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-panneau-"));
-const session = await ouvrirSession();
-try {
-  await pagePrete(session);
-  await mettreEnFile(session, DEMONSTRATION);
-  await session.executer("document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'o', ctrlKey: true, bubbles: true }));");
-  await attendre(async () => (await dansLaPage(session, "return c.fichier.statut;")) === "demo", "démonstration ouverte");
-  for (const [nom, scene] of SCENES) {
-    const elements = await dansLaPage(session, MONTRER, scene);
-    // The screenshot shows the last painted frame: let one be painted.
-    await pause(300);
-    const fichier = join(dossier, `panneau-${nom}.png`);
-    await writeFile(fichier, await session.capture(), "base64");
-    console.log(`${fichier} (${elements} éléments)`);
-  }
-} finally {
-  await session.fermer();
-}
+await capturerScenes("panneau", SCENES, MONTRER, "éléments");

@@ -7,15 +7,8 @@
 // holidays unfolded, a value being edited, former members and inactive
 // projects listed, and the screen in English. Each PNG is written to the
 // folder (a new temporary one by default) for a person to look at.
-import { mkdtemp, writeFile } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { attendre, ouvrirSession, pause } from "../tests/e2e/webdriver.js";
-import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
+import { capturerScenes } from "./scenes.js";
 
-const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const DEMONSTRATION = join(RACINE, "demonstrations", "demonstration-atelier.tessel");
 
 // Runs with the controller `c`: shows the settings in one state, the panel
 // scrolled to the element `vers` names (its top), or to its top.
@@ -44,21 +37,4 @@ const SCENES = [
   ["reglages-equipe-en", { langue: "en", etat: { feriesOuverts: true }, vers: '[data-editer="planning.nom"]' }],
 ];
 
-const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-reglages-"));
-const session = await ouvrirSession();
-try {
-  await pagePrete(session);
-  await mettreEnFile(session, DEMONSTRATION);
-  await session.executer("document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'o', ctrlKey: true, bubbles: true }));");
-  await attendre(async () => (await dansLaPage(session, "return c.fichier.statut;")) === "demo", "démonstration ouverte");
-  for (const [nom, scene] of SCENES) {
-    const elements = await dansLaPage(session, MONTRER, scene);
-    // The screenshot shows the last painted frame: let one be painted.
-    await pause(300);
-    const fichier = join(dossier, `reglages-${nom}.png`);
-    await writeFile(fichier, await session.capture(), "base64");
-    console.log(`${fichier} (${elements} éléments)`);
-  }
-} finally {
-  await session.fermer();
-}
+await capturerScenes("reglages", SCENES, MONTRER, "éléments");

@@ -1,0 +1,46 @@
+// What the screenshot scripts share: the real application (build/tessel
+// --automation, started by WebKitWebDriver with a temporary HOME) on the
+// workshop demonstration, opened as a user opens it (the dialog's answer
+// queued, Ctrl+O), and one PNG per scene written to the folder given on the
+// command line (a new temporary one by default) for a person to look at.
+import { mkdtemp, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { attendre, ouvrirSession, pause } from "../tests/e2e/webdriver.js";
+import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
+
+const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+
+/** The demonstration the screenshots show. */
+export const DEMONSTRATION = join(RACINE, "demonstrations", "demonstration-atelier.tessel");
+
+/**
+ * Shows each scene in the page and takes its screenshot, named
+ * `{prefixe}-{scene}.png`; prints each file with what `montrer` answered.
+ * @param {string} prefixe
+ * @param {ReadonlyArray<readonly [string, any]>} scenes name and argument of each scene
+ * @param {string} montrer a body run with the controller `c` (see `dansLaPage`): shows `args[0]`, the scene, and answers a count
+ * @param {string} unite what that count counts, for the printed line
+ * @param {...any} autres further arguments of `montrer`
+ */
+export async function capturerScenes(prefixe, scenes, montrer, unite, ...autres) {
+  const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), `tessel-${prefixe}-`));
+  const session = await ouvrirSession();
+  try {
+    await pagePrete(session);
+    await mettreEnFile(session, DEMONSTRATION);
+    await session.executer("document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'o', ctrlKey: true, bubbles: true }));");
+    await attendre(async () => (await dansLaPage(session, "return c.fichier.statut;")) === "demo", "démonstration ouverte");
+    for (const [nom, scene] of scenes) {
+      const nombre = await dansLaPage(session, montrer, scene, ...autres);
+      // The screenshot shows the last painted frame: let one be painted.
+      await pause(300);
+      const fichier = join(dossier, `${prefixe}-${nom}.png`);
+      await writeFile(fichier, await session.capture(), "base64");
+      console.log(`${fichier} (${nombre} ${unite})`);
+    }
+  } finally {
+    await session.fermer();
+  }
+}
