@@ -199,9 +199,10 @@ function filtresPersonnes(ctx, personnes, vueAvantPersonne) {
   }
   return personnes.map((p) => {
     const libelle = t("tab.voirPlanningDe", { nom: p.nom });
+    // The name said starts with the initials shown, for a voice command that names them.
     return el(
       "button",
-      { type: "button", class: "filtre-personne", "data-action": "voir-personne-rapide", "data-valeur": p.id, title: libelle, "aria-label": libelle },
+      { type: "button", class: "filtre-personne", "data-action": "voir-personne-rapide", "data-valeur": p.id, title: libelle, "aria-label": `${p.initiales}, ${libelle}` },
       avatar(p),
     );
   });

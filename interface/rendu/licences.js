@@ -45,6 +45,13 @@ export function rendreLicences(onglet, textes) {
         texte: "✕",
       }),
     ),
-    el("pre", { class: "licences-texte", texte }),
+    // A panel of its tab that takes the focus, so that the keyboard scrolls a long text.
+    el("pre", {
+      class: "licences-texte",
+      role: "tabpanel",
+      tabindex: "0",
+      "aria-label": onglet === "tessel" ? "Tessel'" : t("licences.composants"),
+      texte,
+    }),
   );
 }

@@ -48,6 +48,35 @@ export function tsl(couleur) {
   return { h: h * 60, s, l };
 }
 
+/** The darkest ink of the page, for initials on a light colour. */
+const ENCRE_SOMBRE = "#15120d";
+
+/**
+ * @param {string} couleur "#rrggbb"
+ * @returns {number} its relative luminance, from 0 (black) to 1 (white)
+ */
+function luminance(couleur) {
+  const [r, g, b] = [1, 3, 5].map((i) => {
+    const c = parseInt(couleur.slice(i, i + 2), 16) / 255;
+    return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+/**
+ * The ink that reads best on a colour: white, unless the dark ink contrasts
+ * more (a person colour light enough for white initials to fade into it).
+ * @param {string} couleur "#rrggbb"
+ * @returns {string}
+ */
+export function encreSur(couleur) {
+  if (!/^#[0-9a-f]{6}$/i.test(couleur)) return "#ffffff";
+  const fond = luminance(couleur);
+  const blanc = 1.05 / (fond + 0.05);
+  const sombre = (fond + 0.05) / (luminance(ENCRE_SOMBRE) + 0.05);
+  return sombre > blanc ? ENCRE_SOMBRE : "#ffffff";
+}
+
 /**
  * @param {Tsl} c
  * @returns {string} "hsl(H S% L%)", whole numbers
@@ -159,6 +188,17 @@ function repere(mots) {
 }
 
 /**
+ * The parts with a space between each two, which the post-it's flex rows
+ * and blocks do not draw: its text then reads as words, not as "BANC5 h".
+ * @param {(HTMLElement | false | null | undefined)[]} parties
+ * @returns {(HTMLElement | string)[]}
+ */
+function espaces(parties) {
+  const presentes = /** @type {HTMLElement[]} */ (parties.filter((p) => p !== false && p !== null && p !== undefined));
+  return presentes.flatMap((p, i) => (i === 0 ? [p] : [" ", p]));
+}
+
+/**
  * @param {string[]} etiquettes
  * @returns {HTMLElement | null} the first labels and a count of the others
  */
@@ -168,8 +208,7 @@ function rangeeEtiquettes(etiquettes) {
   return el(
     "div",
     { class: "postit-etiquettes", title: etiquettes.join(", ") },
-    etiquettes.slice(0, ETIQUETTES_MONTREES).map((e) => el("span", { class: "postit-etiquette", texte: e })),
-    reste > 0 && el("span", { class: "plus", texte: `+${reste}` }),
+    espaces([...etiquettes.slice(0, ETIQUETTES_MONTREES).map((e) => el("span", { class: "postit-etiquette", texte: e })), reste > 0 && el("span", { class: "plus", texte: `+${reste}` })]),
   );
 }
 
@@ -190,26 +229,28 @@ function pied(ctx, tache, { qui = false, jour = false, attente = false }) {
   return el(
     "div",
     { class: "postit-pied" },
-    qui && personne !== undefined && avatar(personne, "postit-qui"),
-    prio !== undefined && el("span", { class: classes("prio", tache.priorite), title: t(`postit.priorite.${tache.priorite}`), texte: prio }),
-    !qui &&
-      projet !== undefined &&
-      el("span", { class: classes("code", ctx.couleurPar === "personne" && "code-projet"), title: projet.nom, texte: projet.code }),
-    tache.duree_h === null
-      ? el("span", { class: "sans-duree", title: t("alerte.sansDuree"), texte: "? h" })
-      : el("span", { class: "duree", texte: heuresTexte(tache.duree_h) }),
-    statut !== undefined && el("span", { class: "statut", title: t(`statut.${tache.statut}`), texte: statut }),
-    nbDeps > 0 &&
-      el("span", {
-        class: classes("lien-dep", attente && "attente"),
-        title: t(attente ? "postit.enAttenteDe" : "postit.dependDe", { n: nbDeps }),
-        texte: attente ? `⛓ ${t("postit.enAttente")}` : "⛓",
-      }),
-    jour &&
-      tache.placement?.type === "jour" &&
-      el("span", { class: "jour-prevu", title: t("postit.jourPrevu"), texte: jourTexte(tache.placement.date) }),
-    tache.echeance !== null &&
-      el("span", { class: "echeance", title: t("postit.echeance", { d: dateLongue(tache.echeance) }), texte: `⏳ ${court(tache.echeance)}` }),
+    espaces([
+      qui && personne !== undefined && avatar(personne, "postit-qui"),
+      prio !== undefined && el("span", { class: classes("prio", tache.priorite), title: t(`postit.priorite.${tache.priorite}`), texte: prio }),
+      !qui &&
+        projet !== undefined &&
+        el("span", { class: classes("code", ctx.couleurPar === "personne" && "code-projet"), title: projet.nom, texte: projet.code }),
+      tache.duree_h === null
+        ? el("span", { class: "sans-duree", title: t("alerte.sansDuree"), texte: "? h" })
+        : el("span", { class: "duree", texte: heuresTexte(tache.duree_h) }),
+      statut !== undefined && el("span", { class: "statut", title: t(`statut.${tache.statut}`), texte: statut }),
+      nbDeps > 0 &&
+        el("span", {
+          class: classes("lien-dep", attente && "attente"),
+          title: t(attente ? "postit.enAttenteDe" : "postit.dependDe", { n: nbDeps }),
+          texte: attente ? `⛓ ${t("postit.enAttente")}` : "⛓",
+        }),
+      jour &&
+        tache.placement?.type === "jour" &&
+        el("span", { class: "jour-prevu", title: t("postit.jourPrevu"), texte: jourTexte(tache.placement.date) }),
+      tache.echeance !== null &&
+        el("span", { class: "echeance", title: t("postit.echeance", { d: dateLongue(tache.echeance) }), texte: `⏳ ${court(tache.echeance)}` }),
+    ]),
   );
 }
 
@@ -226,6 +267,19 @@ export function postit(ctx, tache, options = {}) {
   const alertes = ctx.alertesDe(tache.id);
   const mots = ctx.reperes?.get(tache.id);
   const change = mots !== undefined && mots.length > 0;
+  const contenu = [
+    repere(mots),
+    projetVisible && projet !== undefined && el("div", { class: "postit-proj", texte: projet.nom }),
+    el("div", { class: "postit-titre", texte: tache.titre }),
+    !compact && rangeeEtiquettes(tache.etiquettes),
+    pied(ctx, tache, options),
+    alertes.length > 0 &&
+      el("span", {
+        class: "badge",
+        "aria-label": t("postit.nbAlertes", { n: alertes.length }),
+        texte: alertes.length === 1 ? "!" : String(alertes.length),
+      }),
+  ];
   return el(
     "div",
     {
@@ -241,23 +295,38 @@ export function postit(ctx, tache, options = {}) {
       ),
       tabindex: "0",
       role: "button",
-      "aria-label": `${tache.titre}, ${projet?.nom ?? ""}`,
+      "aria-label": nomAccessible(contenu, projetVisible ? undefined : projet?.nom),
       "data-id": tache.id,
       title: alertes.length > 0 && alertes.map((a) => ctx.texteAlerte(a)).join("\n"),
       style: { ...couleurs(ctx, tache), "--rot": `${rotation(tache.id)}deg` },
     },
-    repere(mots),
-    projetVisible && projet !== undefined && el("div", { class: "postit-proj", texte: projet.nom }),
-    el("div", { class: "postit-titre", texte: tache.titre }),
-    !compact && rangeeEtiquettes(tache.etiquettes),
-    pied(ctx, tache, options),
-    alertes.length > 0 &&
-      el("span", {
-        class: "badge",
-        "aria-label": t("postit.nbAlertes", { n: alertes.length }),
-        texte: alertes.length === 1 ? "!" : String(alertes.length),
-      }),
+    espaces(contenu),
   );
+}
+
+/**
+ * What a screen reader says of an element: its label when it has one, else
+ * the text of its children.
+ * @param {Node} noeud
+ * @returns {string}
+ */
+function texteLu(noeud) {
+  if (noeud.nodeType !== 1) return noeud.textContent ?? "";
+  const element = /** @type {Element} */ (noeud);
+  return element.getAttribute("aria-label") ?? [...element.childNodes].map(texteLu).join(" ");
+}
+
+/**
+ * A post-it's name: everything it shows, in reading order (so that a voice
+ * command naming what is seen finds it), then its project when the post-it
+ * shows only the project's colour.
+ * @param {(HTMLElement | false | null | undefined)[]} contenu
+ * @param {string | undefined} projet
+ * @returns {string}
+ */
+function nomAccessible(contenu, projet) {
+  const vu = contenu.map((e) => (e ? texteLu(e) : "")).join(" ").replace(/\s+/g, " ").trim();
+  return projet === undefined || projet === "" ? vu : `${vu}, ${projet}`;
 }
 
 /**
@@ -297,7 +366,12 @@ export function morceau(ctx, { t: tache, rang, nb, heures }) {
  * @returns {HTMLElement}
  */
 export function avatar(personne, classe = "avatar") {
-  return el("span", { class: classe, title: personne.nom, texte: personne.initiales, style: { background: personne.couleur } });
+  return el("span", {
+    class: classe,
+    title: personne.nom,
+    texte: personne.initiales,
+    style: { background: personne.couleur, color: encreSur(personne.couleur) },
+  });
 }
 
 /**

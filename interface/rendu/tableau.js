@@ -5,6 +5,7 @@
 import { t, nombre, centiemes } from "../i18n/i18n.js";
 import { el, classes } from "./dom.js";
 import { court, heuresTexte, intervalle } from "./textes.js";
+import { avatar } from "./postit.js";
 
 /**
  * @typedef {import("../noyau/indicateurs.js").Indicateurs} Indicateurs
@@ -59,14 +60,6 @@ function barre(part, texte, { danger = false, repere, classe } = {}) {
 }
 
 /**
- * @param {{ nom: string, initiales: string, couleur: string }} personne
- * @returns {HTMLElement} the person's round badge
- */
-function avatar(personne) {
-  return el("span", { class: "puce-avatar", title: personne.nom, texte: personne.initiales, style: { background: personne.couleur } });
-}
-
-/**
  * @param {{ nom: string, couleur: string }} projet
  * @returns {HTMLElement} the project's colour dot
  */
@@ -83,7 +76,7 @@ function boutonPersonne(id, personne) {
   return el(
     "button",
     { type: "button", class: "tableau-nom", "data-action": "tableau-personne", "data-valeur": id, title: t("tab.voirPlanningDe", { nom: personne.nom }) },
-    avatar(personne),
+    avatar(personne, "puce-avatar"),
     el("span", { texte: personne.nom }),
   );
 }

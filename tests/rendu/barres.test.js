@@ -194,6 +194,7 @@ describe("rendreFiltres", () => {
     const rapides = parAction(enfants, "voir-personne-rapide");
     assert.deepEqual(rapides.map((b) => b.dataset.valeur), [personnes.alice.id, personnes.bruno.id]);
     assert.equal(rapides[0].title, "Voir le planning de Alice Martin");
+    assert.equal(rapides[0].getAttribute("aria-label"), `${rapides[0].textContent}, Voir le planning de Alice Martin`, "the initials shown, then what it does");
     assert.ok(!parAction(enfants, "tous-projets")[0].classList.contains("actif"));
     const chips = parAction(enfants, "basculer-projet");
     assert.deepEqual(chips.map((b) => [b.textContent, b.className]), [["Banc", "puce actif"], ["Four", "puce eteinte"]], "no chip for the inactive project, even in the filter");

@@ -90,13 +90,13 @@ describe("tilt", () => {
 });
 
 describe("post-it", () => {
-  test("attributes: role, focus, accessible label, identifier; no tooltip without alerts", () => {
+  test("attributes: role, focus, accessible label (what it shows, then its project), identifier; no tooltip without alerts", () => {
     const { planning, taches } = essai();
     const p = postit(contexte(planning), taches.simple);
     assert.equal(p.className, "postit");
     assert.equal(p.getAttribute("tabindex"), "0");
     assert.equal(p.getAttribute("role"), "button");
-    assert.equal(p.getAttribute("aria-label"), "Câbler, Banc moteur");
+    assert.equal(p.getAttribute("aria-label"), "Câbler ● BANC 3,5 h ⏳ 08/12, Banc moteur");
     assert.equal(p.dataset.id, taches.simple.id);
     assert.equal(p.hasAttribute("title"), false);
     assert.equal(p.querySelector(".badge"), null);
@@ -208,6 +208,8 @@ describe("post-it", () => {
     assert.equal(ctx.alertesDe(taches.liee.id).length, 1);
     assert.equal(une.querySelector(".badge")?.textContent, "!");
     assert.equal(une.querySelector(".badge")?.getAttribute("aria-label"), "1 alerte");
+    // The badge is said by its label, not by its digit.
+    assert.match(/** @type {string} */ (p.getAttribute("aria-label")), / 2 alertes, /);
   });
 
   test("hostile titles and names stay text", () => {
@@ -222,7 +224,8 @@ describe("post-it", () => {
     assert.equal(texte(p, ".postit-proj"), hostile);
     assert.equal(texte(p, ".postit-etiquette"), hostile);
     assert.equal(texte(p, ".postit-qui"), "<i>");
-    assert.equal(p.getAttribute("aria-label"), `${hostile}, ${hostile}`);
+    // The project's name is shown above the title, so it is not said again at the end.
+    assert.equal(p.getAttribute("aria-label"), `${hostile} ${hostile} ${hostile} <i> ● ? h`);
     assert.equal(p.querySelectorAll("img, b, i, s").length, 0);
   });
 
@@ -273,6 +276,20 @@ describe("avatar", () => {
     assert.equal(a.title, "Alice Martin");
     assert.equal(a.style.background, "rgb(51, 102, 153)");
     assert.equal(avatar(personne, "puce-avatar").className, "puce-avatar");
+  });
+
+  test("the initials in the ink that contrasts most with the colour: white on a dark one, dark on a light one", () => {
+    const cas = [
+      { couleur: "#336699", encre: "rgb(255, 255, 255)" },
+      { couleur: "#883399", encre: "rgb(255, 255, 255)" },
+      // White reads at 3.6:1 on this green, the dark ink at 5.1:1.
+      { couleur: "#339944", encre: "rgb(21, 18, 13)" },
+      { couleur: "#999133", encre: "rgb(21, 18, 13)" },
+      { couleur: "pas une couleur", encre: "rgb(255, 255, 255)" },
+    ];
+    for (const { couleur, encre } of cas) {
+      assert.equal(avatar({ nom: "Alice Martin", initiales: "AM", couleur }).style.color, encre, couleur);
+    }
   });
 });
 
