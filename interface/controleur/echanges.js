@@ -10,6 +10,7 @@ import { libelleSauvegarde } from "../rendu/sauvegardes.js";
 import { rendre } from "./affichage.js";
 import { jourDe, message } from "./etat.js";
 import { annulerChoixSauvegarde, choisirSauvegarde, fermerSauvegardes, ouvrirSauvegardes, restaurerSauvegarde } from "./fichiers.js";
+import { deleguer, dansTable } from "./delegation.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -157,15 +158,5 @@ export const CHOIX_ECHANGES = {
  * @param {Controleur} c
  */
 export function installerEchanges(c) {
-  const document = c.page.document;
-  document.addEventListener("click", (evenement) => {
-    const element = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-action]") ?? null;
-    const nom = element?.getAttribute("data-action") ?? "";
-    if (element && Object.hasOwn(COMMANDES_ECHANGES, nom)) COMMANDES_ECHANGES[nom](c, element.getAttribute("data-valeur") ?? "");
-  });
-  document.addEventListener("change", (evenement) => {
-    const element = /** @type {HTMLSelectElement | null} */ (/** @type {Element | null} */ (evenement.target)?.closest?.("[data-choix]") ?? null);
-    const nom = element?.getAttribute("data-choix") ?? "";
-    if (element !== null && Object.hasOwn(CHOIX_ECHANGES, nom)) CHOIX_ECHANGES[nom](c, element.value);
-  });
+  deleguer(c, COMMANDES_ECHANGES, dansTable(CHOIX_ECHANGES));
 }

@@ -21,6 +21,7 @@ import { executer } from "./executer.js";
 import { message } from "./etat.js";
 import { changerLangue } from "./langue.js";
 import { dateSaisie, ligneSaisie } from "./saisies.js";
+import { deleguer, dansTable } from "./delegation.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -375,17 +376,5 @@ export const CHOIX_REGLAGES = {
  * @param {Controleur} c
  */
 export function installerReglages(c) {
-  const document = c.page.document;
-  document.addEventListener("click", (evenement) => {
-    const cible = /** @type {Element | null} */ (evenement.target);
-    if (cible?.closest?.("[data-editer]")) return;
-    const element = cible?.closest?.("[data-action]") ?? null;
-    const nom = element?.getAttribute("data-action") ?? "";
-    if (element && Object.hasOwn(COMMANDES_REGLAGES, nom)) COMMANDES_REGLAGES[nom](c, element.getAttribute("data-valeur") ?? "");
-  });
-  document.addEventListener("change", (evenement) => {
-    const element = /** @type {HTMLSelectElement | null} */ (/** @type {Element | null} */ (evenement.target)?.closest?.("[data-choix]") ?? null);
-    const nom = element?.getAttribute("data-choix") ?? "";
-    if (element !== null && Object.hasOwn(CHOIX_REGLAGES, nom)) CHOIX_REGLAGES[nom](c, element.value);
-  });
+  deleguer(c, COMMANDES_REGLAGES, dansTable(CHOIX_REGLAGES));
 }
