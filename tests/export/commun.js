@@ -33,6 +33,9 @@ export function contenu(ligne, ouverture, fermeture) {
   return ligne.slice(ouverture.length, ligne.length - fermeture.length);
 }
 
+/** @type {WeakMap<object, string[]>} */
+const ERREURS = new WeakMap();
+
 /**
  * A page opened under jsdom with its script run (jsdom does not enforce the
  * policy; the browser tests do).
@@ -47,5 +50,15 @@ export async function ouvrir(page) {
   const dom = new JSDOM(page, { runScripts: "dangerously", pretendToBeVisual: true, virtualConsole: console });
   await new Promise((r) => dom.window.addEventListener("load", r));
   if (erreurs.length > 0) throw new Error(`erreurs de la page : ${erreurs.join(" ; ")}`);
+  ERREURS.set(dom.window, erreurs);
   return /** @type {any} */ (dom.window);
 }
+
+/**
+ * The errors a page opened by `ouvrir` has thrown since it was opened: a
+ * failure in a click or key handler leaves the page as it was, so an
+ * action's test could not tell it from an action that changes nothing.
+ * @param {Window} w
+ * @returns {string[]}
+ */
+export const erreursDe = (w) => [...(ERREURS.get(w) ?? [])];

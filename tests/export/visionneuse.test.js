@@ -1,7 +1,7 @@
 // The viewer as the bundle runs it, inside a page built by the page builder.
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
-import { exporter, ouvrir, paquet } from "./commun.js";
+import { erreursDe, exporter, ouvrir, paquet } from "./commun.js";
 import { planningEssai } from "../commun/planning.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { ajouterJours, aujourdhui, debutSemaine } from "../../interface/noyau/calendrier.js";
@@ -44,10 +44,14 @@ function cliquer(w, selecteur) {
   const e = /** @type {HTMLElement | null} */ (w.document.querySelector(selecteur));
   assert.ok(e, `rien ne correspond à ${selecteur}`);
   e.click();
+  assert.deepEqual(erreursDe(w), [], `erreurs après un clic sur ${selecteur}`);
 }
 
 /** @param {Window & typeof globalThis} w @param {string} key */
-const touche = (w, key) => w.document.body.dispatchEvent(new w.KeyboardEvent("keydown", { key, bubbles: true }));
+function touche(w, key) {
+  w.document.body.dispatchEvent(new w.KeyboardEvent("keydown", { key, bubbles: true }));
+  assert.deepEqual(erreursDe(w), [], `erreurs après la touche ${key}`);
+}
 
 /** @param {Window} w */
 const vueActive = (w) => /** @type {HTMLElement | null} */ (w.document.querySelector('[data-action="vue"].actif'))?.dataset.valeur;
