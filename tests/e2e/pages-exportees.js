@@ -44,9 +44,13 @@ export async function verifierPage(navigateur, fichier, noms, absents = []) {
   await navigateur.aller(pathToFileURL(fichier).href);
   await attendre(async () => (await contenuAffiche(navigateur)).barre, "dessin de la page exportée");
   // From here on, anything the viewer tries that the policy blocks (a fetch,
-  // an image, a form) is noted, though it never reaches the network.
+  // an image, a form) is noted, though it never reaches the network; so is
+  // an error thrown by a handler, which would leave the page as it was.
   await navigateur.executer(
-    "window.refusPolitique = []; document.addEventListener('securitypolicyviolation', (e) => window.refusPolitique.push(`${e.effectiveDirective} ${e.blockedURI}`));",
+    `window.refusPolitique = [];
+     document.addEventListener('securitypolicyviolation', (e) => window.refusPolitique.push(e.effectiveDirective + ' ' + e.blockedURI));
+     window.erreursPage = [];
+     window.addEventListener('error', (e) => window.erreursPage.push(String(e.message)));`,
   );
   const vu = await contenuAffiche(navigateur);
   for (const nom of noms) assert.ok(vu.texte.includes(nom), `${nom} est sur la page :\n${vu.texte}`);
@@ -72,7 +76,7 @@ export async function verifierPage(navigateur, fichier, noms, absents = []) {
   const ressources = await navigateur.executer("return performance.getEntriesByType('resource').map((e) => e.name).filter((n) => !n.startsWith('data:'));");
   assert.deepEqual(ressources, []);
   assert.deepEqual(horsDeLaPage(await navigateur.requetes(), fichier), []);
-  assert.deepEqual(await navigateur.executer("return window.refusPolitique;"), []);
+  assert.deepEqual(await navigateur.executer("return [window.refusPolitique, window.erreursPage];"), [[], []]);
 }
 
 /**
