@@ -1,10 +1,11 @@
 // The keyboard of the page: one handler, one table per place the focus can
 // be. An in-place input keeps every key to itself (its edit handles Enter and
 // Escape); the search box has its own two keys; any other input, menu or text
-// area keeps its keys; everywhere else the shortcuts below apply. Every key
-// taken here is taken from the web view's own use of it.
+// area keeps its keys; a post-it in hand takes the arrows, Enter and Space;
+// everywhere else the shortcuts below apply. Every key taken here is taken
+// from the web view's own use of it.
 import { enregistrerMaintenant, enregistrerSous, ouvrirFichier } from "./fichiers.js";
-import { annulerGeste, selectionner } from "./gestes.js";
+import { annulerGeste, poserAuClavier, selectionner, viserAuClavier } from "./gestes.js";
 import {
   allerVersTache,
   annuler,
@@ -63,6 +64,20 @@ export const PRESENTATION = {
 };
 
 /**
+ * Keys while a post-it is in hand, without Ctrl: the arrows aim it at the
+ * next target that way, Enter or Space on the aimed target places it.
+ * @type {Record<string, Touche>}
+ */
+export const EN_MAIN = {
+  ArrowLeft: (c) => viserAuClavier(c, "gauche"),
+  ArrowRight: (c) => viserAuClavier(c, "droite"),
+  ArrowUp: (c) => viserAuClavier(c, "haut"),
+  ArrowDown: (c) => viserAuClavier(c, "bas"),
+  Enter: (c, e) => poserAuClavier(c, /** @type {Element | null} */ (e.target)),
+  " ": (c, e) => poserAuClavier(c, /** @type {Element | null} */ (e.target)),
+};
+
+/**
  * Keys of the search box.
  * @type {Record<string, (c: Controleur, champ: HTMLInputElement) => unknown>}
  */
@@ -116,6 +131,9 @@ export function commandeDeTouche(c, e) {
     return touche && (() => touche(c, e));
   }
   if (e.ctrlKey || e.metaKey || e.altKey) return undefined;
+  if ((c.gestes?.idEnMain ?? null) !== null && Object.hasOwn(EN_MAIN, e.key)) {
+    return () => EN_MAIN[e.key](c, e);
+  }
   if (enPresentation(c) && Object.hasOwn(PRESENTATION, e.key) && !(c.gestes?.occupe ?? false)) {
     return () => PRESENTATION[e.key](c);
   }

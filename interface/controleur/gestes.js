@@ -1,9 +1,10 @@
 // The drag gestures wired to the board: which targets light up, what a drop
-// does to the planning, what a simple click on a post-it opens, and Escape
-// putting down a drag or a post-it in hand.
+// does to the planning, what a simple click on a post-it opens, Escape
+// putting down a drag or a post-it in hand, and the keys that place it.
 import { t } from "../i18n/i18n.js";
 import { actionDeDepot, cibleAcceptee } from "../interactions/depot.js";
 import { installerGlisser } from "../interactions/glisser.js";
+import { dateLongue, numeroSemaine } from "../rendu/textes.js";
 import { jourDe, message } from "./etat.js";
 import { executer } from "./executer.js";
 import { rendre } from "./affichage.js";
@@ -57,6 +58,55 @@ export function annulerGeste(c) {
   if (c.gestes === null || !c.gestes.annuler()) return false;
   rendre(c);
   message(c, String(t("app.placementAnnule")));
+  return true;
+}
+
+/**
+ * Where a target is, as the message line says it: the row's person or
+ * project, then the day, the week or the list.
+ * @param {Controleur} c
+ * @param {Cible} cible
+ * @returns {string}
+ */
+export function texteCible(c, cible) {
+  const ligne = cible.ligne ?? null;
+  const nom = ligne === null ? undefined : (c.ctx?.personnes.get(ligne)?.nom ?? c.ctx?.projets.get(ligne)?.nom);
+  const semaine = () => String(t("grille.semaine", { n: numeroSemaine(/** @type {string} */ (cible.debut)) }));
+  /** @type {Record<string, () => string>} */
+  const lieux = {
+    jour: () => dateLongue(/** @type {string} */ (cible.date)),
+    bande: () => `${t("grille.dansSemaine")} · ${semaine()}`,
+    semaine,
+  };
+  const lieu = Object.hasOwn(lieux, cible.cible) ? lieux[cible.cible]() : String(t("grille.aPlanifier"));
+  return nom === undefined ? lieu : `${nom} · ${lieu}`;
+}
+
+/**
+ * Aims the post-it in hand at the next target in a direction, and says where.
+ * @param {Controleur} c
+ * @param {string} direction
+ * @returns {boolean} false when nothing is in hand or nothing lies that way
+ */
+export function viserAuClavier(c, direction) {
+  const cible = c.gestes?.viser(direction) ?? null;
+  if (cible === null) return false;
+  message(c, texteCible(c, cible));
+  return true;
+}
+
+/**
+ * Places the post-it in hand on the target aimed at and focused, then gives
+ * the focus to the post-it at its new place.
+ * @param {Controleur} c
+ * @param {Element | null} focus the element the key was typed on
+ * @returns {boolean} false when that element is not the aimed target
+ */
+export function poserAuClavier(c, focus) {
+  const id = c.gestes?.idEnMain ?? null;
+  if (c.gestes === null || id === null || !c.gestes.poser(focus)) return false;
+  const postit = [...c.page.document.querySelectorAll(".postit[data-id]")].find((p) => p.getAttribute("data-id") === id && !p.classList.contains("fantome"));
+  /** @type {HTMLElement | undefined} */ (postit)?.focus();
   return true;
 }
 

@@ -1,7 +1,8 @@
 // Moving post-its with a mouse, a pen or a finger, and placing a post-it held
-// in hand. Listeners sit on the whole document; a gesture reads drop targets
-// from the cells' data attributes, lights them, and hands the task and the
-// target to the controller. Nothing here changes the planning or redraws the
+// in hand, with the pointer or with the arrow keys and Enter (the controller
+// hands the keys over). Listeners sit on the whole document; a gesture reads
+// drop targets from the cells' data attributes, lights them, and hands the
+// task and the target to the controller. Nothing here changes the planning or redraws the
 // views: during a drag only the ghost moves and classes come and go.
 //
 // A mouse or a pen drags once it has moved past a small threshold. A finger
@@ -39,6 +40,11 @@ const VIBRATION = 15;
  *
  * @typedef {object} PoigneeGlisser
  * @property {(id: string, fantome: HTMLElement) => void} prendreEnMain
+ * @property {(direction: string) => Cible | null} viser moves the keyboard's aim of the post-it in hand
+ *   to the next accepted target that way (from its own place at first): lit and focused; null when
+ *   nothing is in hand or no target lies that way
+ * @property {(focus: Element | null) => boolean} poser places the post-it in hand on the aimed target when
+ *   `focus` (the element the key was typed on) is that target; false otherwise
  * @property {() => boolean} lacher
  * @property {() => boolean} annuler
  * @property {boolean} occupe
@@ -104,7 +110,16 @@ function pointInsertion(postits, x, y) {
  */
 export function lireCible(x, y, doc = document) {
   const noeud = doc.elementFromPoint(x, y)?.closest("[data-cible]") ?? null;
-  if (noeud === null) return null;
+  return noeud === null ? null : cibleDe(noeud, (postits) => pointInsertion(postits, x, y));
+}
+
+/**
+ * The drop target an element carrying `data-cible` stands for.
+ * @param {Element} noeud
+ * @param {(postits: Element[]) => string | null} insertion the post-it before which the task goes
+ * @returns {Cible}
+ */
+function cibleDe(noeud, insertion) {
   const postits = [...noeud.querySelectorAll(".postit[data-id]")].filter((p) => !p.classList.contains("fantome"));
   return {
     noeud,
@@ -114,8 +129,45 @@ export function lireCible(x, y, doc = document) {
     debut: noeud.getAttribute("data-debut"),
     statut: noeud.getAttribute("data-statut"),
     ids: postits.map((p) => /** @type {string} */ (p.getAttribute("data-id"))),
-    avant: pointInsertion(postits, x, y),
+    avant: insertion(postits),
   };
+}
+
+/** Arrow keys' directions on the screen, as x and y steps. */
+export const DIRECTIONS = /** @type {Readonly<Record<string, [number, number]>>} */ ({
+  gauche: [-1, 0],
+  droite: [1, 0],
+  haut: [0, -1],
+  bas: [0, 1],
+});
+
+/**
+ * The target nearest to `depart` in a direction, among those that cross the
+ * line drawn that way from its centre: the next cell of the same row for a
+ * horizontal move, of the same column (a band spanning it included) for a
+ * vertical one.
+ * @param {Element} depart
+ * @param {Element[]} noeuds
+ * @param {[number, number]} direction
+ * @returns {Element | null}
+ */
+export function voisinDans(depart, noeuds, [dx, dy]) {
+  const b0 = depart.getBoundingClientRect();
+  const x0 = b0.left + b0.width / 2;
+  const y0 = b0.top + b0.height / 2;
+  let meilleur = null;
+  let distance = Infinity;
+  for (const n of noeuds) {
+    if (n === depart) continue;
+    const b = n.getBoundingClientRect();
+    const croise = dx !== 0 ? b.top <= y0 && y0 < b.bottom : b.left <= x0 && x0 < b.right;
+    const loin = (b.left + b.width / 2 - x0) * dx + (b.top + b.height / 2 - y0) * dy;
+    if (croise && loin >= 1 && loin < distance) {
+      distance = loin;
+      meilleur = n;
+    }
+  }
+  return meilleur;
 }
 
 /**
@@ -132,8 +184,11 @@ export function installerGlisser(options) {
 
   /** @type {Geste | null} */
   let geste = null;
-  /** @type {{ id: string, fantome: HTMLElement } | null} */
+  /** @type {{ id: string, fantome: HTMLElement, visee: Cible | null } | null} */
   let enMain = null;
+  // A target focused for the keyboard's aim, which gave it a tabindex it did not have.
+  /** @type {Element | null} */
+  let focalisee = null;
   /** @type {{ element: Element | null, insertion: Element | null }} */
   const allume = { element: null, insertion: null };
   // The type of the last press: a long press of a finger must not open the context menu.
@@ -236,7 +291,48 @@ export function installerGlisser(options) {
     enMain.fantome.remove();
     doc.body.classList.remove("en-main");
     eteindre();
+    focalisee?.removeAttribute("tabindex");
+    focalisee = null;
     enMain = null;
+    return true;
+  };
+
+  /**
+   * The keyboard's aim: the next accepted target in a direction, lit as the
+   * pointer lights it, and focused so that a screen reader says where it is.
+   * @param {string} direction a key of DIRECTIONS
+   * @returns {Cible | null}
+   */
+  const viser = (direction) => {
+    if (enMain === null || !Object.hasOwn(DIRECTIONS, direction)) return null;
+    const id = enMain.id;
+    const cibles = [...doc.querySelectorAll("[data-cible]")]
+      .filter((n) => n.closest(".fantome") === null)
+      .map((n) => cibleDe(n, () => null))
+      .filter((c) => accepte(id, c));
+    const depart = enMain.visee?.noeud ?? postitDe(doc.body, id)?.closest("[data-cible]") ?? null;
+    const noeud = depart === null ? (cibles[0]?.noeud ?? null) : voisinDans(depart, cibles.map((c) => /** @type {Element} */ (c.noeud)), DIRECTIONS[direction]);
+    const cible = cibles.find((c) => c.noeud === noeud);
+    if (cible === undefined) return null;
+    enMain.visee = cible;
+    eclairer(id, cible);
+    focalisee?.removeAttribute("tabindex");
+    focalisee = null;
+    if (!cible.noeud?.hasAttribute("tabindex")) {
+      cible.noeud?.setAttribute("tabindex", "-1");
+      focalisee = cible.noeud ?? null;
+    }
+    /** @type {HTMLElement} */ (cible.noeud).focus();
+    return cible;
+  };
+
+  /** @param {Element | null} focus */
+  const poser = (focus) => {
+    const cible = enMain?.visee ?? null;
+    if (enMain === null || cible === null || focus === null || cible.noeud !== focus) return false;
+    const id = enMain.id;
+    lacher();
+    surDepot(id, cible);
     return true;
   };
 
@@ -307,6 +403,8 @@ export function installerGlisser(options) {
 
   doc.addEventListener("pointermove", (e) => {
     if (enMain !== null) {
+      // The pointer takes over from the keyboard's aim.
+      enMain.visee = null;
       enMain.fantome.hidden = false;
       enMain.fantome.style.left = `${e.clientX + DECALAGE_EN_MAIN}px`;
       enMain.fantome.style.top = `${e.clientY + DECALAGE_EN_MAIN}px`;
@@ -367,8 +465,10 @@ export function installerGlisser(options) {
       fantome.hidden = true;
       doc.body.append(fantome);
       doc.body.classList.add("en-main");
-      enMain = { id, fantome };
+      enMain = { id, fantome, visee: null };
     },
+    viser,
+    poser,
     lacher,
     annuler() {
       if (geste !== null && geste.demarre) {

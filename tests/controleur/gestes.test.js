@@ -1,7 +1,8 @@
 // The gestures as the controller wires them, on the real page in jsdom: a
 // drop carried out through the history and confirmed, a refused drop that
-// only says why, a drop during a meeting review, a click on a post-it, and
-// Escape putting down a post-it in hand.
+// only says why, a drop during a meeting review, a click on a post-it,
+// Escape putting down a post-it in hand, and a post-it in hand placed with
+// the arrow keys and Enter.
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { adopter } from "../../interface/controleur/etat.js";
@@ -91,5 +92,40 @@ describe("a click and Escape", () => {
     echap();
     assert.equal(c.gestes?.idEnMain, null);
     assert.equal(c.page.message.textContent, "Placement annulé.");
+  });
+});
+
+describe("a post-it in hand placed from the keyboard", () => {
+  test("an arrow aims at the next day and says where; Enter there places the post-it, which keeps the focus", async () => {
+    const { c, personnes, taches } = await essai();
+    const fenetre = /** @type {any} */ (c.page.document.defaultView);
+    // jsdom lays nothing out: each day cell is a 100 px square, its row by person, its column by day.
+    const lignes = [personnes.alice.id, personnes.bruno.id];
+    fenetre.Element.prototype.getBoundingClientRect = function () {
+      const date = this.getAttribute("data-date");
+      const rangee = lignes.indexOf(this.getAttribute("data-ligne"));
+      if (this.getAttribute("data-cible") !== "jour" || date === null || rangee < 0) return { left: -999, top: -999, width: 0, height: 0, right: -999, bottom: -999 };
+      const left = (Number(date.slice(8)) - 9) * 100;
+      const top = rangee * 100;
+      return { left, top, width: 100, height: 100, right: left + 100, bottom: top + 100 };
+    };
+    const touche = (/** @type {string} */ key) =>
+      (c.page.document.activeElement ?? c.page.document.body).dispatchEvent(new fenetre.KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+
+    c.gestes?.prendreEnMain(taches.a.id, c.page.document.createElement("div"));
+    touche("ArrowRight");
+    const visee = c.page.document.activeElement;
+    assert.deepEqual([visee?.getAttribute("data-date"), visee?.getAttribute("data-ligne")], ["2026-03-11", personnes.alice.id]);
+    assert.equal(c.page.message.textContent, "Alice Martin · mer. 11 mars");
+    touche("ArrowDown");
+    assert.equal(c.page.message.textContent, "Bruno Petit · mer. 11 mars");
+    assert.deepEqual(tacheDe(c, taches.a.id).placement, { type: "jour", date: "2026-03-10" }, "aiming moves nothing");
+
+    touche("Enter");
+    assert.equal(c.gestes?.idEnMain, null);
+    assert.deepEqual([tacheDe(c, taches.a.id).personne, tacheDe(c, taches.a.id).placement], [personnes.bruno.id, { type: "jour", date: "2026-03-11" }]);
+    assert.equal(c.page.message.textContent, "« Monter le banc » → Bruno, mer. 11 mars.");
+    assert.equal(c.page.document.activeElement?.getAttribute("data-id"), taches.a.id, "the focus on the post-it at its new place");
+    assert.equal(c.historique.dernierLibelle, "placer « Monter le banc »");
   });
 });

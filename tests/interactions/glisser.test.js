@@ -451,6 +451,36 @@ describe("post-it in hand", () => {
     pageIntacte();
   });
 
+  test("the keyboard's aim: from its own cell to the next accepted target each way, lit and focused, placed by poser on the focused aim", () => {
+    const { poignee, appels } = installer();
+    assert.deepEqual([poignee.viser("droite"), poignee.poser($("autre"))], [null, false], "nothing in hand");
+    poignee.prendreEnMain("b", copie());
+    assert.equal(poignee.viser("droite")?.noeud, $("autre"), "the cell right of the post-it's own");
+    assert.deepEqual([$("autre").classList.contains("survol"), $("autre").getAttribute("tabindex"), doc.activeElement], [true, "-1", $("autre")]);
+    assert.equal(poignee.viser("haut"), null, "the band above is not in the column of this cell");
+    assert.equal(poignee.viser("gauche")?.noeud, $("case"));
+    assert.deepEqual([$("autre").classList.contains("survol"), $("autre").hasAttribute("tabindex")], [false, false], "the previous aim left as it was");
+    assert.equal(poignee.viser("haut")?.noeud, $("bande"), "the band spans this cell's column");
+    assert.equal(poignee.viser("haut"), null, "nothing above: the aim stays");
+    assert.equal(poignee.viser("nulle part"), null);
+    assert.equal(doc.activeElement, $("bande"));
+    assert.equal(poignee.poser($("case")), false, "a key typed elsewhere than on the aim places nothing");
+    assert.equal(poignee.poser($("bande")), true);
+    assert.deepEqual(appels.map((x) => [x[0], x[1], x[2].noeud, x[2].avant, x[3]]), [["depot", "b", $("bande"), null, null]]);
+    pageIntacte();
+    assert.equal($("bande").hasAttribute("tabindex"), false);
+  });
+
+  test("the keyboard's aim skips refused targets, and the pointer takes over from it", () => {
+    const { poignee, appels } = installer({ refuse: ["autre"] });
+    poignee.prendreEnMain("b", copie());
+    assert.equal(poignee.viser("droite"), null, "the only cell that way is refused");
+    assert.equal(poignee.viser("haut")?.noeud, $("bande"));
+    pointeur("pointermove", 100, 130);
+    assert.equal(poignee.poser($("bande")), false, "the pointer moved: the keyboard's aim is dropped");
+    assert.deepEqual(appels, []);
+  });
+
   test("annuler, lacher and a new prendreEnMain put it down without placing it", () => {
     const { poignee, appels } = installer();
     const premier = copie();
