@@ -183,6 +183,15 @@ describe("accessibility", () => {
   /** @type {Record<string, string>} */
   const DESACTIVEES = {};
 
+  test("the page's policy refuses an inline script; the driver's evaluation, which runs the audit, is not subject to it", async () => {
+    const inline = await session.executer(
+      "window.__inline = false; const s = document.createElement('script'); s.textContent = 'window.__inline = true;'; document.head.append(s); s.remove(); return window.__inline;",
+    );
+    assert.equal(inline, false, "an inline script ran: the page has no policy");
+    await auditer(session.executer, {});
+    assert.equal(await session.executer("return typeof window.axe.run;"), "function");
+  });
+
   describe("no serious or critical violation on any screen", () => {
     for (const { ecran, atteindre } of ECRANS) {
       test(ecran, async () => {
@@ -194,5 +203,107 @@ describe("accessibility", () => {
         assert.deepEqual(violations, [], `${ecran} :\n${decrire(violations)}`);
       });
     }
+  });
+
+  describe("the keyboard alone", () => {
+    // Every pointer or mouse event the page hears, and every click with the
+    // number of presses it counts (0 for a click made from the keyboard).
+    const ECOUTER = `
+      window.__evenements = [];
+      for (const type of ["pointerdown", "pointerup", "mousedown", "mouseup", "dblclick", "contextmenu", "click"]) {
+        window.addEventListener(type, (e) => window.__evenements.push({ type, detail: e.detail, confiance: e.isTrusted }), true);
+      }`;
+
+    /** @returns {Promise<any>} what the walk reads of the page */
+    const lire = () =>
+      dansLaPage(
+        session,
+        `const a = document.activeElement;
+         return {
+           focus: a ? { tag: a.localName, id: a.id, action: a.getAttribute("data-action"), editer: a.getAttribute("data-editer"), saisie: a.getAttribute("data-saisie"),
+             postit: a.getAttribute("data-id"), cible: a.getAttribute("data-cible"), date: a.getAttribute("data-date") } : null,
+           selection: c.etat.selection, enMain: c.gestes?.idEnMain ?? null, apropos: c.etat.apropos,
+           message: c.page.message.textContent,
+         };`,
+      );
+
+    /**
+     * Presses Tab (or Shift+Tab) until the focus is on an element the
+     * condition accepts, within a bound that a page twice as long would need.
+     * @param {(focus: any) => boolean} condition on `lire().focus`
+     * @param {string} quoi
+     * @param {boolean} [arriere]
+     */
+    async function tabuler(condition, quoi, arriere = false) {
+      for (let i = 0; i < 600; i++) {
+        await taper([arriere ? [TOUCHE.Maj, TOUCHE.Tab] : TOUCHE.Tab]);
+        const { focus } = await lire();
+        if (focus !== null && condition(focus)) return focus;
+      }
+      throw new Error(`${quoi} : jamais atteint au clavier`);
+    }
+
+    /** @param {string} id @returns {Promise<any>} */
+    const tache = (id) => dansLaPage(session, "const t = c.planning.taches.find((x) => x.id === args[0]); return { titre: t.titre, placement: t.placement };", id);
+
+    test("a task moved to another day, its title edited, both undone, then the settings reached, with no pointer event", async () => {
+      await dansLaPage(session, REPOS);
+      await session.executer(ECOUTER);
+      await session.executer("document.activeElement?.blur();");
+
+      // A post-it on a day of the grid, reached with Tab, opens its sheet with Enter.
+      const surUnJour = await tabuler(
+        (f) => f.postit !== null && f.tag === "div",
+        "un post-it",
+      );
+      const id = surUnJour.postit;
+      const avant = await tache(id);
+      await taper([TOUCHE.Entree]);
+      assert.equal((await lire()).selection, id);
+
+      // "Déplacer…" takes it in hand; an arrow aims at a neighbouring day, Enter places it there.
+      await tabuler((f) => f.action === "planifier", "« Déplacer… »");
+      await taper([TOUCHE.Entree]);
+      assert.equal((await lire()).enMain, id);
+      let visee = null;
+      for (const fleche of [TOUCHE.Droite, TOUCHE.Gauche, TOUCHE.Bas, TOUCHE.Haut]) {
+        await taper([fleche]);
+        const e = await lire();
+        if (e.focus?.cible === "jour" && e.focus.date !== (avant.placement?.date ?? null)) {
+          visee = e;
+          break;
+        }
+      }
+      assert.ok(visee, "a day cell aimed at with an arrow");
+      assert.match(visee.message, new RegExp(`${visee.focus.date.slice(8).replace(/^0/, "")} `), "the message line says the day aimed at");
+      await taper([TOUCHE.Entree]);
+      const pose = await lire();
+      assert.deepEqual([pose.enMain, pose.focus.postit], [null, id], "placed, the focus on the post-it at its new place");
+      assert.deepEqual((await tache(id)).placement, { type: "jour", date: visee.focus.date });
+
+      // Its title, edited in place from the sheet.
+      await tabuler((f) => f.editer === "titre", "le titre de la fiche");
+      await taper([TOUCHE.Entree]);
+      assert.equal((await lire()).focus.saisie, "titre");
+      await taper([..."Titre au clavier", TOUCHE.Entree]);
+      assert.equal((await tache(id)).titre, "Titre au clavier");
+
+      // Undone: the title, then the move.
+      await taper([[TOUCHE.Ctrl, "z"]]);
+      assert.equal((await tache(id)).titre, avant.titre);
+      await taper([[TOUCHE.Ctrl, "z"]]);
+      assert.deepEqual(await tache(id), avant);
+
+      // The settings, from the top bar reached backwards.
+      await tabuler((f) => f.id === "reglages", "le bouton des réglages", true);
+      await taper([TOUCHE.Entree]);
+      assert.equal((await lire()).apropos, true);
+      assert.ok(await present('#panneau [data-editer="planning.nom"]'), "the settings screen is shown");
+
+      const evenements = await session.executer("return window.__evenements;");
+      assert.deepEqual(evenements.filter((/** @type {any} */ e) => e.type !== "click"), [], "no pointer or mouse event");
+      assert.ok(evenements.length >= 3, "the buttons were clicked from the keyboard");
+      assert.deepEqual(evenements.filter((/** @type {any} */ e) => e.detail !== 0), [], "every click came from a key");
+    });
   });
 });
