@@ -341,7 +341,8 @@ function filtres(v) {
   } else {
     for (const p of personnes) {
       const libelle = t("tab.voirPlanningDe", { nom: p.nom });
-      contenu.push(el("button", { type: "button", class: "filtre-personne", "data-action": "voir-personne-rapide", "data-valeur": p.id, title: libelle, "aria-label": libelle }, avatar(p)));
+      // Named by the initials it shows first, as in the application.
+      contenu.push(el("button", { type: "button", class: "filtre-personne", "data-action": "voir-personne-rapide", "data-valeur": p.id, title: libelle, "aria-label": `${p.initiales}, ${libelle}` }, avatar(p)));
     }
     contenu.push(filtresProjets(v));
   }

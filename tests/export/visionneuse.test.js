@@ -97,7 +97,9 @@ describe("opening", () => {
     const d = w.document;
     const puces = () => [...d.querySelectorAll('.filtres [data-action="basculer-projet"]')].map((b) => [b.textContent, b.className]);
     assert.deepEqual(puces(), [["Banc", "puce"], ["Four", "puce"]]);
-    assert.equal(d.querySelectorAll('.filtres [data-action="voir-personne-rapide"]').length, 1);
+    assert.deepEqual([...d.querySelectorAll('.filtres [data-action="voir-personne-rapide"]')].map((b) => b.getAttribute("aria-label")), [
+      `${d.querySelector('.filtres [data-action="voir-personne-rapide"]')?.textContent}, Voir le planning de Alice Martin`,
+    ]);
     assert.ok(!d.querySelector(".filtres")?.textContent?.includes("[object"));
     cliquer(w, `[data-action="basculer-projet"][data-valeur="${projets.four.id}"]`);
     assert.deepEqual(puces(), [["Banc", "puce eteinte"], ["Four", "puce actif"]]);
