@@ -103,8 +103,17 @@ const TEXTES_HOSTILES = [
 /** What a click may open: the answer the walk queues for the dialog (none: cancelled). */
 const DIALOGUES = new Set(["ouvrir", "nouveau-planning", "nouveau-depuis-modele", "enregistrer-sous", "lancer-export", "export-csv", "modele-csv", "importer-csv"]);
 
-/** Messages that only a fault shows: a failure of the file store, or an internal error. */
+/**
+ * Messages that only a fault shows, in both languages (the walk may change
+ * it): a failure of the file store, or an internal error.
+ */
 const MESSAGES_FAUTIFS = [
+  /^Could not (save|open|reopen|create|export|read|import)/,
+  /^File “.*” rejected/,
+  /^Backups? (unreadable|rejected)/,
+  /^Restore cancelled/,
+  /^Text unavailable/,
+  /^Warning: “/,
   /^Enregistrement impossible/,
   /^Ouverture impossible/,
   /^Fichier « .* » refusé/,
@@ -167,6 +176,7 @@ const RELEVE = `
     calme: c.enregistrement.enCours === null && c.enregistrement.minuterie === null,
     geste: c.gestes !== null && c.gestes.occupe && c.gestes.idEnMain === null,
     revue: c.revue !== null,
+    nomAffiche: c.page.nomPlanning.textContent === c.planning.nom,
   };
   if (args[0]) releve.texte = (await module("noyau/validation.js")).ecrirePlanning(c.planning);
   return releve;`;
@@ -310,6 +320,29 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
     return true;
   };
 
+  /**
+   * Like `visibles`, but first scrolls one element of the panel matching
+   * `css`, drawn among all of them, into view, as a user scrolls to it.
+   * @param {string} css
+   */
+  const amener = async (css) => {
+    const n = await page("return [...document.querySelectorAll(args[0])].filter((e) => !e.disabled && !e.closest('[hidden]')).length;", `#panneau :is(${css})`);
+    if (n === 0) return [];
+    const rang = entier(n);
+    const marque = await page(
+      `const e = [...document.querySelectorAll(args[0])].filter((e) => !e.disabled && !e.closest('[hidden]'))[args[1]];
+       e.scrollIntoView({ block: "center" });
+       document.querySelectorAll("[data-marche-amene]").forEach((x) => x.removeAttribute("data-marche-amene"));
+       e.setAttribute("data-marche-amene", "");
+       return true;`,
+      `#panneau :is(${css})`,
+      rang,
+    );
+    const trouves = marque ? await visibles("[data-marche-amene]") : [];
+    await page('document.querySelectorAll("[data-marche-amene]").forEach((x) => x.removeAttribute("data-marche-amene"));');
+    return trouves;
+  };
+
   /** Opens what holds values and menus: a task sheet, or the settings. */
   const ouvrirQuelqueChose = async () => {
     const postits = hasard() < 0.6 ? await visibles(".postit[data-id]") : [];
@@ -370,17 +403,35 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
         return `cliquer ${e.nom}${e.valeur ? ` [${e.valeur.slice(0, 40)}]` : ""}${DIALOGUES.has(e.nom) ? ` (dialogue : ${reponse === "" ? "annulé" : basename(reponse)})` : ""}`;
       },
     },
+    cliquerPanneau: {
+      poids: 12,
+      faire: async () => {
+        const liste = await amener("[data-action], [data-editer], summary, input[type=checkbox]");
+        if (liste.length === 0) return `cliquer dans le panneau : ${await ouvrirQuelqueChose()}`;
+        const e = liste[0];
+        let reponse = "";
+        if (e.nom === "importer-csv") reponse = csv;
+        if (reponse !== "" && !(await repondre(reponse))) reponse = "";
+        await clic(e);
+        return `cliquer dans le panneau ${e.nom}${e.valeur ? ` [${e.valeur.slice(0, 40)}]` : ""}${DIALOGUES.has(e.nom) ? ` (dialogue : ${reponse === "" ? "annulé" : basename(reponse)})` : ""}`;
+      },
+    },
     editer: {
       poids: 16,
       faire: async () => {
-        const liste = await visibles("[data-editer]");
-        if (liste.length === 0) return `éditer : rien d'éditable, ${await ouvrirQuelqueChose()}`;
+        let liste = hasard() < 0.5 ? await amener("[data-editer]") : await visibles("[data-editer]");
+        let avant = "";
+        if (liste.length === 0) {
+          avant = `${await ouvrirQuelqueChose()}, puis `;
+          liste = await visibles("[data-editer]");
+        }
+        if (liste.length === 0) return `éditer : ${avant}rien d'éditable`;
         const e = un(liste);
         await clic(e);
         const saisie = await page(
           "const s = document.activeElement; return s?.hasAttribute('data-saisie') ? { cle: s.getAttribute('data-saisie'), type: s.type ?? '', ligne: s.tagName !== 'TEXTAREA' } : null;",
         );
-        if (saisie === null) return `éditer ${e.nom} : pas de saisie`;
+        if (saisie === null) return `${avant}éditer ${e.nom} : pas de saisie`;
         const texte = hasard() < 0.55 ? un(TEXTES_HOSTILES) : un(TEXTES_VALIDES);
         const auClavier = texte.length > 0 && texte.length <= 30 && /^[\p{L}\p{N} <>="'/(),.;:!?{}$%-]*$/u.test(texte) && hasard() < 0.5;
         if (auClavier) {
@@ -393,14 +444,20 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
         else if (fin === "Tab") await taper(TOUCHE.Tab);
         else if (fin === "Échap") await taper(TOUCHE.Echap);
         else await clic(await page("const b = document.getElementById('nom-planning').closest('.marque').getBoundingClientRect(); return { x: Math.round(b.left + 4), y: Math.round(b.top + 4) };"));
-        return `éditer ${saisie.cle} ← ${JSON.stringify(texte.length > 40 ? `${texte.slice(0, 20)}…(${texte.length})` : texte)}${auClavier ? " au clavier" : ""}, ${fin}`;
+        return `${avant}éditer ${saisie.cle} ← ${JSON.stringify(texte.length > 40 ? `${texte.slice(0, 20)}…(${texte.length})` : texte)}${auClavier ? " au clavier" : ""}, ${fin}`;
       },
     },
     choisir: {
       poids: 6,
       faire: async () => {
-        const liste = (await visibles("select[data-choix]")).filter((e) => e.options.length > 0);
-        if (liste.length === 0) return `choisir : aucun menu, ${await ouvrirQuelqueChose()}`;
+        const menus = async () => (await (hasard() < 0.5 ? amener("select[data-choix]") : visibles("select[data-choix]"))).filter((e) => e.options.length > 0);
+        let liste = await menus();
+        let avant = "";
+        if (liste.length === 0) {
+          avant = `${await ouvrirQuelqueChose()}, puis `;
+          liste = await menus();
+        }
+        if (liste.length === 0) return `choisir : ${avant}aucun menu`;
         const e = un(liste);
         const valeur = un(e.options);
         await page(
@@ -408,7 +465,7 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
           e.nom,
           valeur,
         );
-        return `choisir ${e.nom} = ${valeur}`;
+        return `${avant}choisir ${e.nom} = ${valeur}`;
       },
     },
     touche: {
@@ -445,7 +502,43 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
         if (bouton === undefined) return "importer : pas de bouton";
         const enAttente = await repondre(csv);
         await clic(bouton);
-        return `importer ${enAttente ? basename(csv) : "(dialogue annulé)"}`;
+        if (!enAttente) return "importer (dialogue annulé)";
+        const apercu = await attendre(async () => (await page("return c.etat.importCsv !== null;")) === true, "aperçu de l'import", 5000).then(() => true, () => false);
+        if (!apercu || hasard() < 0.3) return `importer ${basename(csv)}${apercu ? "" : " : pas d'aperçu"}`;
+        const inconnus = (await visibles("#plateau select[data-choix]")).filter((e) => e.options.length > 0);
+        const choix = inconnus.map((m) => [m.nom, un(m.options)]);
+        for (const [nom, valeur] of choix) {
+          await page(
+            "const m = [...document.querySelectorAll('#plateau select[data-choix]')].find((x) => x.getAttribute('data-choix') === args[0]); m.value = args[1]; m.dispatchEvent(new Event('change', { bubbles: true }));",
+            nom,
+            valeur,
+          );
+        }
+        const valider = (await visibles('#plateau [data-action="valider-import"]'))[0];
+        if (valider !== undefined) await clic(valider);
+        return `importer ${basename(csv)}, ${choix.map(([n, v]) => `${n} = ${v}`).join(", ")}${valider === undefined ? ", rien à valider" : ", valider"}`;
+      },
+    },
+    restaurer: {
+      poids: 2,
+      faire: async () => {
+        await page(
+          `const { rendre } = await module("controleur/affichage.js");
+           Object.assign(c.etat, { apropos: true, panneauOuvert: true, personneOuverte: null, projetOuvert: null, selection: null, exporter: null, sauvegardes: null, edition: null });
+           rendre(c);`,
+        );
+        const [bouton] = await amener('[data-action="sauvegardes"]');
+        if (bouton === undefined) return "restaurer : pas de bouton";
+        await clic(bouton);
+        const liste = await attendre(async () => (await page("return c.etat.sauvegardes !== null && !c.etat.sauvegardes.chargement;")) === true, "liste des sauvegardes", 5000).then(() => true, () => false);
+        if (!liste) return "restaurer : pas de liste";
+        const [copie] = await amener('[data-action="choisir-sauvegarde"]');
+        if (copie === undefined) return "restaurer : aucune copie";
+        await clic(copie);
+        await attendre(async () => (await page("return c.etat.sauvegardes?.choix != null;")) === true, "copie choisie", 5000).catch(() => {});
+        const [restaurer] = hasard() < 0.7 ? await amener('[data-action="restaurer-sauvegarde"]') : [];
+        if (restaurer !== undefined) await clic(restaurer);
+        return `restaurer : copie ${copie.valeur}${restaurer === undefined ? ", regardée" : ", restaurée"}`;
       },
     },
     defiler: {
@@ -517,10 +610,12 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
     for (const erreur of r.erreurs) faute(`erreur non rattrapée dans la page : ${erreur}`);
     for (const balise of r.balises) faute(`un texte saisi est devenu du balisage : ${balise}`);
     for (const texteMessage of r.messages) {
+      journal(`  message : ${texteMessage.length > 160 ? `${texteMessage.slice(0, 160)}…` : texteMessage}`);
       if (MESSAGES_FAUTIFS.some((motif) => motif.test(texteMessage))) faute(`message inattendu : ${texteMessage}`);
     }
     if (r.geste) faute("un glisser reste en cours après le geste");
     if (r.statut === "erreur") faute("le dernier enregistrement a échoué");
+    if (!r.nomAffiche) faute("la barre du haut ne montre pas le nom du planning en mémoire");
     return r;
   };
 

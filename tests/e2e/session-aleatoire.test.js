@@ -7,14 +7,15 @@ import { marcher } from "./marche.js";
 
 test("une session aléatoire de 40 pas garde la page saine et le fichier fidèle", { timeout: 15 * 60 * 1000 }, async (t) => {
   const graine = process.env.GRAINE === undefined ? Math.floor(Math.random() * 2 ** 31) : Number(process.env.GRAINE);
-  const pas = [];
   const bilan = await marcher({
     graine,
     pas: 40,
     tousLesCombien: 20,
     redemarrages: [25],
     redemarrerAuHasard: false,
-    journal: (ligne) => (ligne.startsWith("graine") ? t.diagnostic(ligne) : pas.push(ligne)),
+    journal: (ligne) => {
+      if (ligne.startsWith("graine")) t.diagnostic(ligne);
+    },
   });
   t.diagnostic(`actions : ${JSON.stringify(bilan.actions)}`);
 });
