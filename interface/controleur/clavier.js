@@ -44,12 +44,27 @@ export const SANS_CTRL = {
   F11: (c) => basculerPresentation(c),
   // A drag or a post-it in hand is put down first; nothing else closes then.
   Escape: (c) => annulerGeste(c) || fermerUneChose(c),
-  Enter: (c, e) => {
-    const postit = /** @type {Element} */ (e.target).closest?.(".postit[data-id]");
-    if (!postit || postit !== e.target) return false;
-    selectionner(c, postit.getAttribute("data-id") ?? "");
-  },
+  Enter: (c, e) => activer(c, e),
+  " ": (c, e) => activer(c, e),
 };
+
+/**
+ * Enter or Space on a focused element drawn as a button without being one:
+ * a post-it opens or closes its sheet; another (a continuation strip) is
+ * clicked, as a button is from the keyboard. Elsewhere the key keeps its use.
+ * @param {Controleur} c
+ * @param {KeyboardEvent} e
+ * @returns {false | void}
+ */
+function activer(c, e) {
+  const cible = /** @type {HTMLElement | null} */ (e.target);
+  if (cible?.matches?.(".postit[data-id]")) {
+    selectionner(c, cible.getAttribute("data-id") ?? "");
+    return;
+  }
+  if (cible?.getAttribute?.("role") !== "button" || !cible.hasAttribute("data-action") || cible.localName === "button") return false;
+  cible.click();
+}
 
 /**
  * Keys of presentation mode, without Ctrl and with nothing being dragged.

@@ -125,6 +125,26 @@ describe("keyboard", () => {
     });
   }
 
+  test("Enter or Space on a post-it opens then closes its sheet; on an element drawn as a button, clicks it; elsewhere keeps its use", async () => {
+    const { c, taches } = await equipe();
+    const postit = /** @type {HTMLElement} */ (c.page.plateau.querySelector(`.postit[data-id="${taches.a.id}"]`));
+    assert.ok(taper(c, postit, "Enter"));
+    assert.deepEqual([c.etat.selection, c.etat.panneauOuvert], [taches.a.id, true]);
+    const ouvert = /** @type {HTMLElement} */ (c.page.plateau.querySelector(`.postit[data-id="${taches.a.id}"]`));
+    assert.ok(taper(c, ouvert, " "));
+    assert.equal(c.etat.selection, null);
+    assert.equal(taper(c, /** @type {Element} */ (ouvert.querySelector(".postit-titre")), "Enter"), false, "not from inside the post-it");
+
+    // A continuation strip of the calculated mode is such an element.
+    const bande = c.page.document.createElement("div");
+    Object.entries({ role: "button", tabindex: "0", "data-action": "voir-fiche", "data-valeur": taches.b.id }).forEach(([n, v]) => bande.setAttribute(n, v));
+    c.page.plateau.append(bande);
+    assert.ok(taper(c, bande, "Enter"));
+    assert.equal(c.etat.selection, taches.b.id);
+    assert.equal(taper(c, c.page.document.body, " "), false, "Space on the page scrolls it");
+    assert.equal(taper(c, c.page.document.body, "Enter"), false);
+  });
+
   test("Ctrl+S without a file saves as", async () => {
     const { c, hote } = await equipe();
     c.fichier = { nom: null, statut: "vide", heure: null };
