@@ -27,7 +27,7 @@ const REPOS = `
   document.body.classList.remove("presentation");
   document.getElementById("recherche").value = "";
   Object.assign(c.etat, {
-    vue: "equipe", echelle: "jour", tableau: false, importCsv: null, selection: null, apropos: false, licences: null,
+    vue: "equipe", echelle: "jour", mode: "postit", tableau: false, importCsv: null, selection: null, apropos: false, licences: null,
     panneauOuvert: true, onglet: "afaire", evidence: null, edition: null, projetOuvert: null, personneOuverte: null,
     decoupe: false, sauvegardes: null, recherche: "", exporter: null, vueAvantPersonne: null,
   });
@@ -106,6 +106,10 @@ describe("accessibility", () => {
         },
       })),
     ),
+    {
+      ecran: "equipe view, calculated mode",
+      atteindre: () => cliquer('[data-mode="calcule"]').then(() => attendreElement("#plateau .morceau")),
+    },
     { ecran: "Kanban", atteindre: () => cliquer('[data-vue="kanban"]').then(() => attendreElement("#plateau .kanban-colonne")) },
     { ecran: "dashboard", atteindre: () => cliquer("#bouton-tableau").then(() => attendreElement("#plateau .tableau")) },
     { ecran: "panel list « À planifier »", atteindre: () => attendreElement('#panneau [data-cible="panneau"]') },
@@ -192,6 +196,24 @@ describe("accessibility", () => {
     assert.equal(await session.executer("return typeof window.axe.run;"), "function");
   });
 
+  // The controls a click reaches that the keyboard cannot: each with a
+  // selector and why it is left out.
+  const SOURIS_SEULE = [
+    {
+      selecteur: '.ligne-tete[data-action="voir-personne"]',
+      raison: "a row head of the Team view; the quick person filters of the filter bar, which are buttons, open the same Person view",
+    },
+  ];
+
+  // Every element that names a command or an edit, and no way to focus it.
+  const INACCESSIBLES = `
+    const [exemptes] = arguments;
+    const focalisable = (e) => e.matches("button, a[href], input, select, textarea, summary") || (e.hasAttribute("tabindex") && e.tabIndex >= 0);
+    return [...document.querySelectorAll("[data-action], [data-editer], [data-choix], [data-vue], [data-echelle], [data-mode]")]
+      .filter((e) => e.getClientRects().length > 0 && !e.closest("[inert], .fantome") && !e.disabled && !focalisable(e))
+      .filter((e) => !exemptes.some((s) => e.matches(s)))
+      .map((e) => e.outerHTML.slice(0, 160));`;
+
   describe("no serious or critical violation on any screen", () => {
     for (const { ecran, atteindre } of ECRANS) {
       test(ecran, async () => {
@@ -201,6 +223,7 @@ describe("accessibility", () => {
         await attendre(() => session.executer("return document.getAnimations().every((a) => a.playState !== 'running');"), "fin des transitions", 10000);
         const violations = await auditer(session.executer, DESACTIVEES);
         assert.deepEqual(violations, [], `${ecran} :\n${decrire(violations)}`);
+        assert.deepEqual(await session.executer(INACCESSIBLES, SOURIS_SEULE.map((x) => x.selecteur)), [], `${ecran} : controls the keyboard cannot reach`);
       });
     }
   });
