@@ -244,7 +244,7 @@ describe("le paquet Debian construit par CPack", () => {
     assert.equal(programme?.mode, "-rwxr-xr-x");
   });
 
-  test("déclare son nom, sa version, son architecture et ses dépendances calculées", () => {
+  test("déclare son nom, sa version, son architecture, ses dépendances calculées et la police de ses marques", () => {
     const champ = (/** @type {string} */ nom) => lancer("dpkg-deb", ["-f", paquet, nom]).trim();
     assert.equal(champ("Package"), "tessel");
     assert.equal(champ("Version"), "2.1.0");
@@ -259,5 +259,6 @@ describe("le paquet Debian construit par CPack", () => {
     for (const bibliotheque of ["libc6", "libstdc++6", "libgtk-3-0", "libwebkit2gtk-4.1-0", "libbrotli1"]) {
       assert.match(dependances.get(bibliotheque) ?? "", /^\(>= [0-9]/, `${bibliotheque} dans ${champ("Depends")}`);
     }
+    assert.equal(champ("Recommends"), "fonts-noto-color-emoji");
   });
 });
