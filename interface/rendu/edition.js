@@ -39,12 +39,15 @@ export function enPlace(ctx, cle, texte, { vide = "—", max = 200, multiligne =
       ? el("textarea", { class: "saisie saisie-desc", "data-saisie": cle, rows: 3, maxlength: max, "aria-label": etiquette, texte })
       : el("input", { class: "saisie", "data-saisie": cle, value: texte, maxlength: max, "aria-label": etiquette });
   }
+  const montre = texte === "" ? vide : texte;
   return el("button", {
     type: "button",
     class: classes("valeur-modifiable", texte === "" && "vide"),
     "data-editer": cle,
     title: t("pan.cliquerModifier"),
-    texte: texte === "" ? vide : texte,
+    // Said with what it edits, the shown value kept at the end.
+    "aria-label": etiquette !== undefined && `${etiquette}, ${montre}`,
+    texte: montre,
   });
 }
 

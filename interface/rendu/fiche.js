@@ -39,11 +39,18 @@ const STATUTS = /** @type {const} */ ([
  * @param {string} cle the edited value's key
  * @param {string} texte
  * @param {boolean} vide the value is empty: `texte` says so
- * @param {string} [titre]
+ * @param {{ titre?: string, etiquette?: string }} [options] the tooltip; what the value is, said before it
  */
-function valeur(ctx, cle, texte, vide, titre = t("pan.cliquerModifier")) {
+function valeur(ctx, cle, texte, vide, { titre = t("pan.cliquerModifier"), etiquette } = {}) {
   if (ctx.lectureSeule) return el("span", { class: classes(vide && "vide"), texte });
-  return el("button", { type: "button", class: classes("valeur-modifiable", vide && "vide"), "data-editer": cle, title: titre, texte });
+  return el("button", {
+    type: "button",
+    class: classes("valeur-modifiable", vide && "vide"),
+    "data-editer": cle,
+    title: titre,
+    "aria-label": etiquette !== undefined && `${etiquette}, ${texte}`,
+    texte,
+  });
 }
 
 /**
@@ -89,7 +96,7 @@ function lienTache(ctx, tache, retirable) {
 function entete(ctx, tache) {
   const titre = enEdition(ctx, "titre")
     ? el("input", { class: "saisie saisie-titre", "data-saisie": "titre", maxlength: LIMITES.titre, "aria-label": t("pan.titreTache"), value: tache.titre })
-    : valeur(ctx, "titre", tache.titre, false);
+    : valeur(ctx, "titre", tache.titre, false, { etiquette: t("pan.titreTache") });
   return el(
     "div",
     { class: "fiche-entete" },
@@ -236,7 +243,7 @@ function ligneDuree(ctx, tache) {
       " h",
     );
   }
-  return champ(t("imp.col.duree"), valeur(ctx, "duree", duree === null ? t("pan.nonRenseignee") : heuresTexte(duree), duree === null));
+  return champ(t("imp.col.duree"), valeur(ctx, "duree", duree === null ? t("pan.nonRenseignee") : heuresTexte(duree), duree === null, { etiquette: t("imp.col.duree") }));
 }
 
 /**
@@ -250,7 +257,7 @@ function ligneEcheance(ctx, tache) {
   }
   return champ(
     t("csv.col.echeance"),
-    valeur(ctx, "echeance", echeance === null ? t("tab.aucune") : dateLongue(echeance), echeance === null),
+    valeur(ctx, "echeance", echeance === null ? t("tab.aucune") : dateLongue(echeance), echeance === null, { etiquette: t("csv.col.echeance") }),
     echeance !== null &&
       !ctx.lectureSeule &&
       el("button", {
@@ -309,7 +316,7 @@ function ligneEtiquettes(ctx, tache) {
       ),
     ];
   } else if (!ctx.lectureSeule) {
-    ajout = valeur(ctx, "etiquette", "+ " + t("pan.etiquette"), true, t("pan.ajouterEtiquettes"));
+    ajout = valeur(ctx, "etiquette", "+ " + t("pan.etiquette"), true, { titre: t("pan.ajouterEtiquettes") });
   } else if (etiquettes.length === 0) {
     ajout = el("span", { class: "vide", texte: t("tab.aucune") });
   }
@@ -456,6 +463,8 @@ function description(ctx, tache) {
     class: classes("fiche-desc", "valeur-modifiable", texte === "" && "vide"),
     "data-editer": "description",
     title: t("pan.cliquerModifier"),
+    // Empty, its text already says what it edits.
+    "aria-label": texte !== "" && `${t("csv.col.description")}, ${texte}`,
     texte: texte === "" ? t("pan.ajouterDescription") : texte,
   });
 }

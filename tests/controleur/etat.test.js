@@ -92,6 +92,16 @@ describe("la ligne de message", () => {
     t.mock.timers.tick(1);
     assert.ok(!ligne.classList.contains("visible"));
   });
+
+  test("la ligne et le bandeau sont des régions annoncées, là dès la page chargée, que chaque message remplit", async () => {
+    const c = await controleurDemarre(pontEssai());
+    const ligne = /** @type {HTMLElement} */ (page.document.getElementById("message"));
+    const bandeau = /** @type {HTMLElement} */ (page.document.getElementById("bandeau-info"));
+    assert.deepEqual([ligne.getAttribute("role"), ligne.getAttribute("aria-live"), bandeau.getAttribute("role")], ["status", "polite", "status"]);
+    message(c, "Annulé : renommer.");
+    assert.equal(page.document.getElementById("message"), ligne, "le même élément, pour que le changement soit annoncé");
+    assert.equal(ligne.textContent, "Annulé : renommer.");
+  });
 });
 
 describe("les préférences d'affichage", () => {

@@ -20,6 +20,10 @@ describe("enPlace", () => {
     assert.equal(vide.className, "valeur-modifiable vide");
     assert.equal(vide.textContent, "—");
     assert.equal(enPlace(contexte(planning), "x", "", { vide: "aucun" }).textContent, "aucun");
+    // The label says what the value is, before the value or the placeholder shown.
+    assert.equal(plein.hasAttribute("aria-label"), false, "no label given: named by its text");
+    assert.equal(enPlace(contexte(planning), "planning.nom", "Atelier", { etiquette: "Nom du planning" }).getAttribute("aria-label"), "Nom du planning, Atelier");
+    assert.equal(enPlace(contexte(planning), "x", "", { vide: "aucun", etiquette: "Code" }).getAttribute("aria-label"), "Code, aucun");
   });
 
   test("edited: an input or a text area carrying the key, the value, the limit and the label", () => {

@@ -99,6 +99,11 @@ describe("sheet of a task", () => {
 
     const titre = un(f, ".fiche-titre [data-editer]");
     assert.deepEqual([titre.tagName, titre.dataset.editer, titre.textContent, titre.className, titre.title], ["BUTTON", "titre", "Essai moteur", "valeur-modifiable", "Cliquer pour modifier"]);
+    // Each value edited in place is said with what it is, as its input will be.
+    assert.deepEqual(
+      [...f.querySelectorAll("[data-editer]")].map((b) => [b.getAttribute("data-editer"), b.getAttribute("aria-label")]).filter(([cle]) => cle !== "etiquette"),
+      [["titre", "Titre de la tâche, Essai moteur"], ["duree", "Durée, 1,5 h"], ["echeance", "Échéance, ven. 20 mars"], ["description", `Description, ${f.querySelector('[data-editer="description"]')?.textContent}`]],
+    );
     const fermer = un(f, '[data-action="fermer-fiche"]');
     assert.deepEqual([fermer.textContent, fermer.title, fermer.getAttribute("aria-label")], ["✕", "Fermer (Échap)", "Fermer la fiche"]);
 
