@@ -137,7 +137,7 @@ const MESSAGES_FAUTIFS = [
 const SONDES = `
   const m = { erreurs: [], messages: [], balises: [], dialogues: [], historique: c.historique, surDisque: 0 };
   window.__marche = m;
-  addEventListener("error", (e) => m.erreurs.push("erreur : " + (e.error?.stack ?? e.message)));
+  addEventListener("error", (e) => m.erreurs.push("erreur : " + e.message + " " + (e.error?.stack ?? "")));
   addEventListener("unhandledrejection", (e) => m.erreurs.push("promesse rejetée : " + (e.reason?.stack ?? String(e.reason))));
   const ligne = c.page.message;
   const noter = () => { if (ligne.textContent !== "") m.messages.push(ligne.textContent); };
@@ -648,7 +648,8 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
 
   /** Closes the window as a user does, starts again, and checks the reopened planning. */
   const redemarrer = async () => {
-    const avant = await verifierDisque();
+    // Half the time the window is closed at once, a change maybe still waiting for its save.
+    const avant = hasard() < 0.5 ? await relever(true) : await verifierDisque();
     const pids = session().processus();
     demanderFermeture(pids);
     const statut = await tessel?.statut();
@@ -660,6 +661,7 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
     const apres = await relever(true);
     if (apres.fichier !== avant.fichier) faute(`après le redémarrage, « ${apres.fichier} » est ouvert au lieu de « ${avant.fichier} »`);
     if (apres.texte !== avant.texte) faute(`le planning rouvert n'est pas celui qui était fermé${premiereDifference(avant.texte, apres.texte)}`);
+    await verifierDisque();
     base = apres.texte;
     depuis = new Map([[chemin, apres.modifications]]);
     modifications = apres.modifications;
@@ -740,10 +742,13 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
         enFile = 0;
       }
       if (r.nouvelle) base = r.passe === 0 ? (await relever(true)).texte : null;
-      if (r.modifications !== modifications) {
+      // Now and then the next step comes before the save: a change made
+      // while a save waits or runs; the file is checked after a later step.
+      const presse = hasard() < 0.25;
+      if (r.modifications !== modifications && !presse) {
         r = await verifierDisque();
         modifications = r.modifications;
-      } else if (numero % 5 === 0) {
+      } else if (numero % 5 === 0 && !presse) {
         await verifierDisque();
       }
       if (r.passe >= 200) base = null;
