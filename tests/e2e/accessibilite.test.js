@@ -48,6 +48,18 @@ describe("accessibility", () => {
     assert.equal(n, 1, css);
   };
 
+  /**
+   * Chooses the interface's language in the settings' menu, as its change does.
+   * @param {string} langue
+   */
+  const choisirLangue = async (langue) => {
+    if (!(await present('[data-choix="langue"]'))) await cliquer("#reglages");
+    await session.executer(
+      "const m = document.querySelector('[data-choix=\"langue\"]'); m.value = arguments[0]; m.dispatchEvent(new Event('change', { bubbles: true }));",
+      langue,
+    );
+  };
+
   /** @param {string} css @returns {Promise<boolean>} */
   const present = (css) => session.executer("return document.querySelector(arguments[0]) !== null;", css);
 
@@ -129,6 +141,14 @@ describe("accessibility", () => {
         await attendreElement('#panneau [data-action="planifier"]');
       },
     },
+    {
+      ecran: "task sheet, its title being edited",
+      atteindre: async () => {
+        await session.executer("const p = document.querySelector('#plateau .postit[data-id]'); p.focus(); p.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));");
+        await cliquer('#panneau [data-editer="titre"]');
+        await attendreElement('#panneau [data-saisie="titre"]');
+      },
+    },
     { ecran: "settings", atteindre: () => cliquer("#reglages").then(() => attendreElement('#panneau [data-editer="planning.nom"]')) },
     {
       ecran: "person card",
@@ -175,6 +195,27 @@ describe("accessibility", () => {
       },
     },
     {
+      ecran: "settings, in English",
+      atteindre: async () => {
+        await cliquer("#reglages");
+        await choisirLangue("en");
+        assert.equal(await session.executer("return document.documentElement.lang;"), "en-GB");
+        assert.equal(await session.executer("return document.querySelector('#panneau h2').textContent;"), "Settings and About");
+      },
+      quitter: () => choisirLangue("fr"),
+    },
+    {
+      ecran: "Team view, in English",
+      atteindre: async () => {
+        await choisirLangue("en");
+        await cliquer("#reglages");
+        assert.equal(await session.executer("return document.documentElement.lang;"), "en-GB");
+        assert.equal(await session.executer("return document.querySelector('[data-vue=\"equipe\"]').textContent;"), "Team");
+        await attendreElement('#panneau [data-cible="panneau"]');
+      },
+      quitter: () => choisirLangue("fr"),
+    },
+    {
       ecran: "presentation mode",
       atteindre: async () => {
         await cliquer("#presentation");
@@ -215,9 +256,10 @@ describe("accessibility", () => {
       .map((e) => e.outerHTML.slice(0, 160));`;
 
   describe("no serious or critical violation on any screen", () => {
-    for (const { ecran, atteindre } of ECRANS) {
-      test(ecran, async () => {
+    for (const { ecran, atteindre, quitter } of ECRANS) {
+      test(ecran, async (t) => {
         await dansLaPage(session, REPOS);
+        if (quitter) t.after(quitter);
         await atteindre();
         // Audited once settled: a fading message line is not what the screen shows.
         await attendre(() => session.executer("return document.getAnimations().every((a) => a.playState !== 'running');"), "fin des transitions", 10000);
