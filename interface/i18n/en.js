@@ -743,6 +743,7 @@ export const EN = {
   "app.ouEchap": "or Esc",
   "app.enMain": "“{titre}”: click a cell of the schedule (a day, “During the week”, a week) or the “To schedule” panel.",
   "app.enMainProjet": "“{titre}”: click a cell of the schedule (a day, “During the week”, a week, on its project's row) or the “To schedule” panel.",
+  "app.enMainClavier": "With the keyboard: the arrows choose the cell, Enter puts the post-it there.",
   "app.revueLectureSeule": "Past meeting: read-only. “Back to the schedule” to make changes.",
   "app.modificationRefusee": "Change refused: {e}",
   "app.kanbanColonne": "In the Kanban, drop the card in another column to change its status.",

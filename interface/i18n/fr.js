@@ -743,6 +743,7 @@ export const FR = {
   "app.ouEchap": "ou Échap",
   "app.enMain": "« {titre} » : cliquez sur une case du planning (un jour, « Dans la semaine », une semaine) ou sur le panneau « À planifier ».",
   "app.enMainProjet": "« {titre} » : cliquez sur une case du planning (un jour, « Dans la semaine », une semaine, sur la ligne de son projet) ou sur le panneau « À planifier ».",
+  "app.enMainClavier": "Au clavier : les flèches choisissent la case, Entrée y pose le post-it.",
   "app.revueLectureSeule": "Réunion passée : lecture seule. « Revenir au planning » pour modifier.",
   "app.modificationRefusee": "Modification refusée : {e}",
   "app.kanbanColonne": "Dans le Kanban, déposez la carte dans une autre colonne pour changer son statut.",

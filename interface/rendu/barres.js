@@ -125,6 +125,7 @@ export function rendreBandeau(ctx, enMain) {
       enfants: [
         el("span", { "aria-hidden": "true", texte: "✋" }),
         el("span", { texte: t(cle, { titre: tache.titre }) }),
+        el("span", { class: "en-main-clavier", texte: t("app.enMainClavier") }),
         el("button", { type: "button", class: "bouton", "data-action": "lacher", texte: t("commun.annuler") }),
         ouEchap(),
       ],

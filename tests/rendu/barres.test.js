@@ -169,6 +169,7 @@ describe("rendreBandeau", () => {
       const main = rendreBandeau(ctxDe(planning, { vue, evidence }), taches.a.id);
       assert.ok(texte(main.enfants).startsWith("✋ « Devis » : cliquez"));
       assert.ok(texte(main.enfants).includes(fin));
+      assert.ok(texte(main.enfants).includes("Au clavier : les flèches choisissent la case, Entrée y pose le post-it. Annuler ou Échap"), "the keys said too");
       assert.equal(main.enfants.find((e) => e.tagName === "BUTTON")?.dataset.action, "lacher");
       assert.equal(main.alerte, false, "the post-it in hand does not take the alert colour");
     }
