@@ -312,9 +312,21 @@ export function validerEdition(c) {
 }
 
 /**
+ * After an edit ended from its keys, the focus goes back to the value it
+ * edited, so that the keyboard goes on from there rather than from the top of
+ * the page (the input it was in is gone).
+ * @param {Controleur} c
+ * @param {string} cle
+ */
+function revenirALaValeur(c, cle) {
+  const valeur = [...c.page.panneau.querySelectorAll("[data-editer]")].find((e) => e.getAttribute("data-editer") === cle);
+  /** @type {HTMLElement | undefined} */ (valeur)?.focus();
+}
+
+/**
  * Listens to the page for in-place editing: a click on a value starts its
  * edit; in its input, Enter (Ctrl+Enter in a text area) validates and Escape
- * cancels; leaving the input validates.
+ * cancels, the focus then back on the value; leaving the input validates.
  * @param {Controleur} c
  */
 export function installerEdition(c) {
@@ -327,12 +339,14 @@ export function installerEdition(c) {
     const saisie = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-saisie]") ?? null;
     if (saisie === null || c.etat.edition === null) return;
     const multiligne = saisie.tagName === "TEXTAREA";
+    const cle = c.etat.edition;
     if (evenement.key === "Escape") {
       evenement.preventDefault();
       annulerEdition(c);
+      revenirALaValeur(c, cle);
     } else if (evenement.key === "Enter" && (!multiligne || evenement.ctrlKey || evenement.metaKey)) {
       evenement.preventDefault();
-      validerEdition(c);
+      if (validerEdition(c)) revenirALaValeur(c, cle);
     }
   });
   document.addEventListener("focusout", (evenement) => {

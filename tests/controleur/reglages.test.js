@@ -619,6 +619,7 @@ describe("in-place editing", () => {
       assert.equal(c.historique.dernierLibelle, libelle);
       assert.equal(c.etat.edition, null);
       assert.equal(c.page.panneau.querySelector("[data-saisie]"), null);
+      if (dessine) assert.equal(c.page.document.activeElement?.getAttribute("data-editer"), cle, "the focus back on the value edited");
     });
   }
 
@@ -633,6 +634,7 @@ describe("in-place editing", () => {
     assert.equal(c.planning.nom, "Essai");
     assert.equal(c.etat.edition, null);
     assert.equal(c.page.panneau.querySelector('[data-editer="planning.nom"]')?.textContent, "Essai");
+    assert.equal(c.page.document.activeElement, c.page.panneau.querySelector('[data-editer="planning.nom"]'), "the focus back on the value");
   });
 
   test("leaving the input validates it", async () => {
