@@ -352,6 +352,7 @@ describe("accessibility", () => {
       assert.equal((await lire()).focus.saisie, "titre");
       await taper([..."Titre au clavier", TOUCHE.Entree]);
       assert.equal((await tache(id)).titre, "Titre au clavier");
+      assert.equal((await lire()).focus.editer, "titre", "the focus back on the title, not lost to the page");
 
       // Undone: the title, then the move.
       await taper([[TOUCHE.Ctrl, "z"]]);
