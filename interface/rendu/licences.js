@@ -45,12 +45,15 @@ export function rendreLicences(onglet, textes) {
         texte: "✕",
       }),
     ),
-    // A panel of its tab that takes the focus, so that the keyboard scrolls a long text.
+    // A panel of its tab that takes the focus, so that the keyboard scrolls a
+    // long text. The components' licences are written in English, whatever
+    // the interface's language: a screen reader reads them so.
     el("pre", {
       class: "licences-texte",
       role: "tabpanel",
       tabindex: "0",
       "aria-label": onglet === "tessel" ? "Tessel'" : t("licences.composants"),
+      lang: onglet === "composants" && textes !== null && !("erreur" in textes) && "en",
       texte,
     }),
   );
