@@ -100,7 +100,7 @@ function categoriesChangees(ctx, changements) {
     const items = /** @type {any[]} */ (/** @type {any} */ (changements)[cle]);
     if (items.length === 0) return null;
     return [
-      el("h3", { class: "titre-changements", texte: `${t("reunion.cat." + cle)} (${items.length})` }),
+      el("h2", { class: "titre-changements", texte: `${t("reunion.cat." + cle)} (${items.length})` }),
       items.map((item) => {
         if (cle === "supprimees") return ligneSupprimee(ctx, item);
         const tache = ctx.taches.get(item.id);
@@ -199,7 +199,7 @@ export function listeChangements(ctx) {
     changements !== null && (changements.nombre === 0 ? aide(t("pan.rienChange")) : categoriesChangees(ctx, changements)),
     editable &&
       reunions.length > 0 && [
-        el("h3", { class: "titre-reunions", texte: t("pan.reunions", { n: reunions.length }) }),
+        el("h2", { class: "titre-reunions", texte: t("pan.reunions", { n: reunions.length }) }),
         reunions.map((r) => ligneReunion(ctx, r, reference)),
       ],
   );
