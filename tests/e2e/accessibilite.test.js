@@ -1,7 +1,8 @@
 // Accessibility in the real application, on a demonstration planning: every
-// screen audited by axe-core in the web view itself, and a walk done with the
-// keyboard alone — a task moved to another day, its title edited, the move
-// undone and the settings reached — during which the page hears no pointer.
+// screen audited by axe-core in the web view itself, each of its controls
+// able to take the focus, and a walk done with the keyboard alone — a task
+// moved to another day, its title edited, both undone and the settings
+// reached — during which the page hears no pointer.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
@@ -15,7 +16,7 @@ import { auditer, decrire } from "./axe.js";
 const IDENTITE = { LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "" };
 
 // The driver's codes of the keys used here.
-const TOUCHE = { Tab: "\uE004", Entree: "\uE007", Maj: "\uE008", Ctrl: "\uE009", Echap: "\uE00C", Espace: "\uE00D", Droite: "\uE014", Bas: "\uE015", Gauche: "\uE012", Haut: "\uE013" };
+const TOUCHE = { Tab: "\uE004", Entree: "\uE007", Maj: "\uE008", Ctrl: "\uE009", Droite: "\uE014", Bas: "\uE015", Gauche: "\uE012", Haut: "\uE013" };
 
 /** A few rows of a spreadsheet, one of them in a project the planning lacks. */
 const CSV = ["Titre;Projet;Durée estimée (h)", "Gabarit de perçage;Nouveau banc;2", "Relevé des cotes;;1", ""].join("\r\n");
@@ -224,7 +225,8 @@ describe("accessibility", () => {
     },
   ];
 
-  // Rules left out: none so far.
+  // Rules left out, by id, each with why it cannot apply here: every rule
+  // applies to these screens, so none is.
   /** @type {Record<string, string>} */
   const DESACTIVEES = {};
 
