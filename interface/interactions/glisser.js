@@ -291,9 +291,14 @@ export function installerGlisser(options) {
     enMain.fantome.remove();
     doc.body.classList.remove("en-main");
     eteindre();
+    // A cell that had the keyboard's aim loses its focus with its tabindex:
+    // the focus goes back to the post-it, where the keyboard took it.
+    const reprendre = focalisee !== null && doc.activeElement === focalisee;
     focalisee?.removeAttribute("tabindex");
     focalisee = null;
+    const id = enMain.id;
     enMain = null;
+    if (reprendre) /** @type {HTMLElement | null} */ (postitDe(doc.body, id))?.focus();
     return true;
   };
 

@@ -471,6 +471,16 @@ describe("post-it in hand", () => {
     assert.equal($("bande").hasAttribute("tabindex"), false);
   });
 
+  test("put down while a cell has the keyboard's aim, the focus goes back to the post-it", () => {
+    const { poignee } = installer();
+    $("b").setAttribute("tabindex", "0");
+    poignee.prendreEnMain("b", copie());
+    poignee.viser("droite");
+    assert.equal(doc.activeElement, $("autre"));
+    assert.equal(poignee.annuler(), true);
+    assert.deepEqual([doc.activeElement, $("autre").hasAttribute("tabindex")], [$("b"), false]);
+  });
+
   test("the keyboard's aim skips refused targets, and the pointer takes over from it", () => {
     const { poignee, appels } = installer({ refuse: ["autre"] });
     poignee.prendreEnMain("b", copie());
