@@ -23,6 +23,25 @@ function pont() {
   return /** @type {{ tessel?: PontNatif }} */ (/** @type {unknown} */ (globalThis)).tessel;
 }
 
+// A surrogate without its other half: a text may hold one (typed or pasted),
+// but it has no UTF-8 form, and the host refuses a message carrying one.
+const SURROGAT_SEUL = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
+
+/**
+ * The arguments with every text made well-formed Unicode: each lone
+ * surrogate becomes U+FFFD, as writing the text in UTF-8 would make it.
+ * @param {any} valeur
+ * @returns {any}
+ */
+function textesBienFormes(valeur) {
+  if (typeof valeur === "string") return valeur.replace(SURROGAT_SEUL, "\uFFFD");
+  if (Array.isArray(valeur)) return valeur.map(textesBienFormes);
+  if (valeur !== null && typeof valeur === "object") {
+    return Object.fromEntries(Object.entries(valeur).map(([cle, v]) => [cle, textesBienFormes(v)]));
+  }
+  return valeur;
+}
+
 /**
  * Calls a native command.
  * @param {string} commande the command's name, e.g. "enregistrer"
@@ -32,7 +51,7 @@ function pont() {
 export function appeler(commande, args = {}) {
   const natif = pont();
   if (!natif) return Promise.reject(new Error(ABSENT));
-  return natif.appeler(commande, args);
+  return natif.appeler(commande, textesBienFormes(args));
 }
 
 /**
