@@ -14,7 +14,7 @@ import { writeFile } from "node:fs/promises";
 import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { attendre, dossierTemporaire, pause } from "./webdriver.js";
-import { appeler, dansLaPage, demanderFermeture, mettreEnFile, sessionAvecStatut } from "./tessel.js";
+import { dansLaPage, demanderFermeture, mettreEnFile, sessionAvecStatut } from "./tessel.js";
 import { tirage } from "../../outils/tirage.js";
 
 const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -100,9 +100,6 @@ const TEXTES_HOSTILES = [
   "../../etc/passwd",
 ];
 
-/** What a click may open: the answer the walk queues for the dialog (none: cancelled). */
-const DIALOGUES = new Set(["ouvrir", "nouveau-planning", "nouveau-depuis-modele", "enregistrer-sous", "lancer-export", "export-csv", "modele-csv", "importer-csv"]);
-
 /**
  * Messages that only a fault shows, in both languages (the walk may change
  * it): a failure of the file store, or an internal error.
@@ -157,10 +154,19 @@ const SONDES = `
       else examiner(r.target);
     }
   }).observe(document.documentElement, { childList: true, subtree: true, attributes: true, attributeFilter: ["style"] });
+  // Each dialog takes the answer the walk chose for its kind, queued just
+  // before the dialog is asked for: none (cancelled) unless one was chosen.
+  m.reponses = {};
   const pont = c.pont;
-  const compte = (nom) => (...a) => { m.dialogues.push(nom); return pont[nom](...a); };
+  const repondu = (nom) => async (...a) => {
+    const chemin = m.reponses[nom];
+    delete m.reponses[nom];
+    m.dialogues.push(nom + (chemin ? " → " + chemin : ""));
+    if (chemin) await window.tessel.appeler("automatisation_dialogue", { chemin });
+    return pont[nom](...a);
+  };
   c.pont = { ...pont };
-  for (const nom of ["ouvrir", "enregistrerSous", "exporterHtml", "exporterHtmlDossier", "exporterCsv", "importerCsv"]) c.pont[nom] = compte(nom);
+  for (const nom of ["ouvrir", "enregistrerSous", "exporterHtml", "exporterHtmlDossier", "exporterCsv", "importerCsv"]) c.pont[nom] = repondu(nom);
   return [...document.querySelectorAll(HOSTILES)].map((x) => x.outerHTML.slice(0, 200));`;
 
 // The state the checks read after each step; the records are emptied.
@@ -170,7 +176,7 @@ const RELEVE = `
   const nouvelle = m.historique !== h;
   m.historique = h;
   const releve = {
-    erreurs: m.erreurs.splice(0), messages: m.messages.splice(0), balises: m.balises.splice(0), dialogues: m.dialogues.length,
+    erreurs: m.erreurs.splice(0), messages: m.messages.splice(0), balises: m.balises.splice(0), dialogues: m.dialogues.splice(0),
     nouvelle, passe: h.passe.length, futur: h.futur.length, modifications: c.modifications,
     fichier: c.fichier.nom, statut: c.fichier.statut,
     calme: c.enregistrement.enCours === null && c.enregistrement.minuterie === null,
@@ -248,9 +254,6 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
   /** Paths the walk answered a dialog with, by file name. */
   /** @type {Map<string, string>} */
   const proposes = new Map([[basename(chemin), chemin]]);
-  /** Answers queued and not yet taken by a dialog. */
-  let enFile = 0;
-  let dialoguesVus = 0;
   /** The text where the current history started, null when not known. */
   /** @type {string | null} */
   let base = null;
@@ -281,7 +284,6 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
     tessel = await sessionAvecStatut({ maison, env: IDENTITE });
     const presentes = await page(SONDES);
     if (presentes.length > 0) faute(`balises interdites dès le démarrage : ${presentes.join(" ; ")}`);
-    dialoguesVus = 0;
   };
 
   /**
@@ -311,14 +313,16 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
   /** A point drawn inside an element's box. */
   const pointDans = (/** @type {any} */ e) => ({ x: e.gauche + entier(Math.max(1, e.droite - e.gauche)), y: e.haut + entier(Math.max(1, e.bas - e.haut)) });
 
-  /** Queues a path for the next dialog, when none is waiting already. */
-  const repondre = async (/** @type {string} */ reponse) => {
-    if (enFile > 0) return false;
-    await mettreEnFile(session(), reponse);
-    enFile += 1;
-    proposes.set(basename(reponse), reponse);
-    return true;
+  /**
+   * The answers of this step's dialogs, by kind: a CSV file to import, and
+   * for "Enregistrer sous…" (and a new planning) a new file or a cancel.
+   */
+  const choisirReponses = async () => {
+    const sous = hasard() < 0.5 ? join(maison.dossier, `Marche ${numero}.tessel`) : "";
+    if (sous !== "") proposes.set(basename(sous), sous);
+    await page("window.__marche.reponses = args[0];", { importerCsv: csv, enregistrerSous: sous });
   };
+
 
   /**
    * Like `visibles`, but first scrolls one element of the panel matching
@@ -395,12 +399,8 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
         const liste = await visibles(CLIQUABLES);
         if (liste.length === 0) return "cliquer : rien de visible";
         const e = un(liste);
-        let reponse = "";
-        if (e.nom === "importer-csv") reponse = csv;
-        else if (e.nom === "enregistrer-sous" && hasard() < 0.5) reponse = join(maison.dossier, `Marche ${numero}.tessel`);
-        if (reponse !== "" && !(await repondre(reponse))) reponse = "";
         await clic(e);
-        return `cliquer ${e.nom}${e.valeur ? ` [${e.valeur.slice(0, 40)}]` : ""}${DIALOGUES.has(e.nom) ? ` (dialogue : ${reponse === "" ? "annulé" : basename(reponse)})` : ""}`;
+        return `cliquer ${e.nom}${e.valeur ? ` [${e.valeur.slice(0, 40)}]` : ""}`;
       },
     },
     cliquerPanneau: {
@@ -409,11 +409,8 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
         const liste = await amener("[data-action], [data-editer], summary, input[type=checkbox]");
         if (liste.length === 0) return `cliquer dans le panneau : ${await ouvrirQuelqueChose()}`;
         const e = liste[0];
-        let reponse = "";
-        if (e.nom === "importer-csv") reponse = csv;
-        if (reponse !== "" && !(await repondre(reponse))) reponse = "";
         await clic(e);
-        return `cliquer dans le panneau ${e.nom}${e.valeur ? ` [${e.valeur.slice(0, 40)}]` : ""}${DIALOGUES.has(e.nom) ? ` (dialogue : ${reponse === "" ? "annulé" : basename(reponse)})` : ""}`;
+        return `cliquer dans le panneau ${e.nom}${e.valeur ? ` [${e.valeur.slice(0, 40)}]` : ""}`;
       },
     },
     editer: {
@@ -472,10 +469,8 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
       poids: 16,
       faire: async () => {
         const t = un(TOUCHES);
-        let reponse = "";
-        if (t.nom === "Ctrl+Maj+S" && hasard() < 0.5 && (await repondre(join(maison.dossier, `Marche ${numero}.tessel`)))) reponse = basename(join(maison.dossier, `Marche ${numero}.tessel`));
         await taper(t.touche, t.avec);
-        return `touche ${t.nom}${reponse ? ` (dialogue : ${reponse})` : ""}`;
+        return `touche ${t.nom}`;
       },
     },
     chercher: {
@@ -500,9 +495,7 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
         );
         const bouton = (await visibles('#panneau [data-action="importer-csv"]'))[0];
         if (bouton === undefined) return "importer : pas de bouton";
-        const enAttente = await repondre(csv);
         await clic(bouton);
-        if (!enAttente) return "importer (dialogue annulé)";
         const apercu = await attendre(async () => (await page("return c.etat.importCsv !== null;")) === true, "aperçu de l'import", 5000).then(() => true, () => false);
         if (!apercu || hasard() < 0.3) return `importer ${basename(csv)}${apercu ? "" : " : pas d'aperçu"}`;
         const inconnus = (await visibles("#plateau select[data-choix]")).filter((e) => e.options.length > 0);
@@ -609,6 +602,7 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
     const r = await page(RELEVE, texte);
     for (const erreur of r.erreurs) faute(`erreur non rattrapée dans la page : ${erreur}`);
     for (const balise of r.balises) faute(`un texte saisi est devenu du balisage : ${balise}`);
+    for (const dialogue of r.dialogues) journal(`  dialogue : ${dialogue}`);
     for (const texteMessage of r.messages) {
       journal(`  message : ${texteMessage.length > 160 ? `${texteMessage.slice(0, 160)}…` : texteMessage}`);
       if (MESSAGES_FAUTIFS.some((motif) => motif.test(texteMessage))) faute(`message inattendu : ${texteMessage}`);
@@ -721,26 +715,13 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
       let choix = entier(total);
       const [nom, action] = tirables.find(([, a]) => (choix -= a.poids) < 0) ?? tirables[0];
       const forcee = redemarrages.includes(numero);
+      await choisirReponses();
       const ligne = forcee ? (await redemarrer(), "fermer et redémarrer") : await action.faire();
       actions[forcee ? "redemarrer" : nom] = (actions[forcee ? "redemarrer" : nom] ?? 0) + 1;
       historique.push(`${numero}. ${ligne}`);
       journal(`pas ${numero} : ${ligne}`);
-      // A dialog answered by the walk is taken at once; one left over would
-      // answer a later dialog, so it is taken here.
-      if (enFile > 0) {
-        await attendre(async () => (await page("return window.__marche.dialogues.length;")) > dialoguesVus, "dialogue", 3000).catch(() => {});
-      }
       await pause(60);
       let r = await relever(false);
-      if (r.dialogues > dialoguesVus) {
-        enFile = Math.max(0, enFile - (r.dialogues - dialoguesVus));
-        dialoguesVus = r.dialogues;
-      }
-      if (enFile > 0) {
-        await appeler(session(), "importer_csv", {});
-        journal("  réponse de dialogue restée en file, consommée");
-        enFile = 0;
-      }
       if (r.nouvelle) base = r.passe === 0 ? (await relever(true)).texte : null;
       // Now and then the next step comes before the save: a change made
       // while a save waits or runs; the file is checked after a later step.
