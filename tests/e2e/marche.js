@@ -281,7 +281,14 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
 
   /** Starts the application on the walk's home; records its starting state. */
   const demarrer = async () => {
-    tessel = await sessionAvecStatut({ maison, env: IDENTITE });
+    // Xvfb resets when its last client leaves: a start right after a close
+    // may find no display for a moment, which is the test machine, not Tessel'.
+    tessel = await sessionAvecStatut({ maison, env: IDENTITE }).catch(async (/** @type {Error} */ erreur) => {
+      if (!/aucun affichage graphique/.test(erreur.message)) throw erreur;
+      journal("  pas d'affichage au démarrage, nouvel essai");
+      await pause(1000);
+      return sessionAvecStatut({ maison, env: IDENTITE });
+    });
     const presentes = await page(SONDES);
     if (presentes.length > 0) faute(`balises interdites dès le démarrage : ${presentes.join(" ; ")}`);
   };
