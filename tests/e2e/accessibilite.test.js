@@ -21,10 +21,21 @@ const TOUCHE = { Tab: "\uE004", Entree: "\uE007", Maj: "\uE008", Ctrl: "\uE009",
 /** A few rows of a spreadsheet, one of them in a project the planning lacks. */
 const CSV = ["Titre;Projet;Durée estimée (h)", "Gabarit de perçage;Nouveau banc;2", "Relevé des cotes;;1", ""].join("\r\n");
 
-/** Everything back to the grid of the Team view, day scale, panel on the tasks to schedule. */
+/** Nothing moves on the page: no animation runs and the message line is fully shown or hidden. */
+const ARRETE = `return document.getAnimations().every((a) => a.playState !== "running")
+  && ["0", "1"].includes(getComputedStyle(document.getElementById("message")).opacity);`;
+
+/**
+ * Everything back to the grid of the Team view, day scale, panel on the tasks
+ * to schedule; the message line hidden at once, so that a message left by the
+ * screen before cannot fade out while this one is audited.
+ */
 const REPOS = `
   const { rendre } = await module("controleur/affichage.js");
   c.gestes?.annuler();
+  clearTimeout(c.minuterieMessage ?? undefined);
+  c.minuterieMessage = null;
+  c.page.message.classList.remove("visible");
   document.body.classList.remove("presentation");
   document.getElementById("recherche").value = "";
   Object.assign(c.etat, {
@@ -263,8 +274,10 @@ describe("accessibility", () => {
         await dansLaPage(session, REPOS);
         if (quitter) t.after(quitter);
         await atteindre();
-        // Audited once settled: a fading message line is not what the screen shows.
-        await attendre(() => session.executer("return document.getAnimations().every((a) => a.playState !== 'running');"), "fin des transitions", 10000);
+        // Audited once settled: the message line kept as it is (shown or not)
+        // for the audit's time, and not caught halfway through its fading.
+        await dansLaPage(session, "clearTimeout(c.minuterieMessage ?? undefined); c.minuterieMessage = null;");
+        await attendre(() => session.executer(ARRETE), "fin des transitions", 10000);
         const violations = await auditer(session.executer, DESACTIVEES);
         assert.deepEqual(violations, [], `${ecran} :\n${decrire(violations)}`);
         assert.deepEqual(await session.executer(INACCESSIBLES, SOURIS_SEULE.map((x) => x.selecteur)), [], `${ecran} : controls the keyboard cannot reach`);
