@@ -267,13 +267,22 @@ function replacerPanneau(c, lu) {
 const ATTRIBUTS_COMMANDE = ["data-editer", "data-saisie", "data-choix", "data-action"];
 
 /**
+ * A text as the inside of a double-quoted CSS string: its quotes and
+ * backslashes escaped, its line breaks as code points.
+ * @param {string} texte
+ * @returns {string}
+ */
+const chaineCss = (texte) =>
+  texte.replace(/["\\]/g, "\\$&").replace(/[\n\r\f]/g, (c) => `\\${c.charCodeAt(0).toString(16)} `);
+
+/**
  * The selectors that find a control again after a redraw: a value being
  * edited becomes its input and back, so each finds the other.
  * @param {Element} element
  * @returns {string[]}
  */
 function selecteursDe(element) {
-  const valeur = (/** @type {string} */ nom) => CSS.escape(element.getAttribute(nom) ?? "");
+  const valeur = (/** @type {string} */ nom) => chaineCss(element.getAttribute(nom) ?? "");
   if (element.hasAttribute("data-editer")) {
     const v = valeur("data-editer");
     return [`[data-saisie="${v}"]`, `[data-editer="${v}"]`];
