@@ -173,6 +173,9 @@ function tetePersonne(personne, cliquable, echelle, planning) {
       "data-action": cliquable && "voir-personne",
       "data-ligne": cliquable && personne.id,
       title: cliquable && t("grille.voirVue", { nom: personne.nom }),
+      // A button for the keyboard too: Enter or Space clicks it.
+      role: cliquable && "button",
+      tabindex: cliquable && "0",
     },
     avatar(personne),
     el(

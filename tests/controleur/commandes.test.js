@@ -143,6 +143,11 @@ describe("keyboard", () => {
     assert.equal(c.etat.selection, taches.b.id);
     assert.equal(taper(c, c.page.document.body, " "), false, "Space on the page scrolls it");
     assert.equal(taper(c, c.page.document.body, "Enter"), false);
+
+    // So is a row head of the Team view, which opens the person's view.
+    const tete = /** @type {HTMLElement} */ (c.page.plateau.querySelector(`.ligne-tete[data-ligne="${taches.b.personne}"]`));
+    assert.ok(taper(c, tete, " "));
+    assert.deepEqual([c.etat.vue, c.etat.personneVue], ["personne", taches.b.personne]);
   });
 
   test("Ctrl+S without a file saves as", async () => {

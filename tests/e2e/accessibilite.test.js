@@ -250,22 +250,11 @@ describe("accessibility", () => {
     assert.equal(await session.executer("return typeof window.axe.run;"), "function");
   });
 
-  // The controls a click reaches that the keyboard cannot: each with a
-  // selector and why it is left out.
-  const SOURIS_SEULE = [
-    {
-      selecteur: '.ligne-tete[data-action="voir-personne"]',
-      raison: "a row head of the Team view; the quick person filters of the filter bar, which are buttons, open the same Person view",
-    },
-  ];
-
   // Every element that names a command or an edit, and no way to focus it.
   const INACCESSIBLES = `
-    const [exemptes] = arguments;
     const focalisable = (e) => e.matches("button, a[href], input, select, textarea, summary") || (e.hasAttribute("tabindex") && e.tabIndex >= 0);
     return [...document.querySelectorAll("[data-action], [data-editer], [data-choix], [data-vue], [data-echelle], [data-mode]")]
       .filter((e) => e.getClientRects().length > 0 && !e.closest("[inert], .fantome") && !e.disabled && !focalisable(e))
-      .filter((e) => !exemptes.some((s) => e.matches(s)))
       .map((e) => e.outerHTML.slice(0, 160));`;
 
   describe("no serious or critical violation on any screen", () => {
@@ -280,7 +269,7 @@ describe("accessibility", () => {
         await attendre(() => session.executer(ARRETE), "fin des transitions", 10000);
         const violations = await auditer(session.executer, DESACTIVEES);
         assert.deepEqual(violations, [], `${ecran} :\n${decrire(violations)}`);
-        assert.deepEqual(await session.executer(INACCESSIBLES, SOURIS_SEULE.map((x) => x.selecteur)), [], `${ecran} : controls the keyboard cannot reach`);
+        assert.deepEqual(await session.executer(INACCESSIBLES), [], `${ecran} : controls the keyboard cannot reach`);
       });
     }
   });

@@ -121,10 +121,19 @@ describe("Team view, day scale", () => {
     const g = grille(planning);
     const tetes = [...g.querySelectorAll(".ligne-tete")].map((e) => /** @type {HTMLElement} */ (e));
     assert.deepEqual(
-      tetes.map((e) => [e.className, e.dataset.action, e.dataset.ligne, e.title, e.querySelector(".ligne-nom")?.textContent, e.querySelector(".ligne-info")?.textContent]),
+      tetes.map((e) => [
+        e.className,
+        e.dataset.action,
+        e.dataset.ligne,
+        e.title,
+        e.getAttribute("role"),
+        e.tabIndex,
+        e.querySelector(".ligne-nom")?.textContent,
+        e.querySelector(".ligne-info")?.textContent,
+      ]),
       [
-        ["ligne-tete cliquable", "voir-personne", personnes.alice.id, "Voir la vue de Alice Martin", "Alice Martin", "7 h/j · lun.–ven."],
-        ["ligne-tete cliquable", "voir-personne", personnes.bruno.id, "Voir la vue de Bruno Roux", "Bruno Roux", "7 h/j · sauf ven."],
+        ["ligne-tete cliquable", "voir-personne", personnes.alice.id, "Voir la vue de Alice Martin", "button", 0, "Alice Martin", "7 h/j · lun.–ven."],
+        ["ligne-tete cliquable", "voir-personne", personnes.bruno.id, "Voir la vue de Bruno Roux", "button", 0, "Bruno Roux", "7 h/j · sauf ven."],
       ],
     );
     assert.equal(tetes[0].querySelector(".avatar")?.textContent, "AM");
