@@ -43,10 +43,28 @@ export const AVEC_CTRL = {
 export const SANS_CTRL = {
   F11: (c) => basculerPresentation(c),
   // A drag or a post-it in hand is put down first; nothing else closes then.
-  Escape: (c) => annulerGeste(c) || fermerUneChose(c),
+  Escape: (c) => annulerGeste(c) || fermerEtRevenir(c),
   Enter: (c, e) => activer(c, e),
   " ": (c, e) => activer(c, e),
 };
+
+/**
+ * Closes one thing (see `fermerUneChose`). When it was the task sheet and
+ * the focus was in it, the focus goes back to the task's post-it, where the
+ * keyboard left the board.
+ * @param {Controleur} c
+ * @returns {boolean} something was closed
+ */
+function fermerEtRevenir(c) {
+  const fiche = c.etat.selection;
+  const dansPanneau = c.page.panneau.contains(c.page.document.activeElement);
+  const ferme = fermerUneChose(c);
+  if (fiche !== null && c.etat.selection === null && dansPanneau) {
+    const postits = /** @type {NodeListOf<HTMLElement>} */ (c.page.plateau.querySelectorAll(".postit[data-id]"));
+    [...postits].find((p) => p.dataset.id === fiche)?.focus();
+  }
+  return ferme;
+}
 
 /**
  * Enter or Space on a focused element drawn as a button without being one:
@@ -59,7 +77,12 @@ export const SANS_CTRL = {
 function activer(c, e) {
   const cible = /** @type {HTMLElement | null} */ (e.target);
   if (cible?.matches?.(".postit[data-id]")) {
-    selectionner(c, cible.getAttribute("data-id") ?? "");
+    const id = cible.getAttribute("data-id") ?? "";
+    selectionner(c, id);
+    // Opened from the keyboard, the sheet takes the focus, its title first.
+    if (c.etat.selection === id) {
+      /** @type {HTMLElement | null} */ (c.page.panneau.querySelector('.fiche [data-editer="titre"], .fiche button'))?.focus();
+    }
     return;
   }
   if (cible?.getAttribute?.("role") !== "button" || !cible.hasAttribute("data-action") || cible.localName === "button") return false;

@@ -130,7 +130,14 @@ describe("keyboard", () => {
     const postit = /** @type {HTMLElement} */ (c.page.plateau.querySelector(`.postit[data-id="${taches.a.id}"]`));
     assert.ok(taper(c, postit, "Enter"));
     assert.deepEqual([c.etat.selection, c.etat.panneauOuvert], [taches.a.id, true]);
+    const document = c.page.document;
+    assert.equal(document.activeElement?.getAttribute("data-editer"), "titre", "the sheet takes the focus, its title first");
+    assert.ok(taper(c, /** @type {Element} */ (document.activeElement), "Escape"));
+    assert.equal(c.etat.selection, null);
     const ouvert = /** @type {HTMLElement} */ (c.page.plateau.querySelector(`.postit[data-id="${taches.a.id}"]`));
+    assert.equal(document.activeElement, ouvert, "Escape in the sheet brings the focus back to its post-it");
+    assert.ok(taper(c, ouvert, " "));
+    assert.equal(c.etat.selection, taches.a.id);
     assert.ok(taper(c, ouvert, " "));
     assert.equal(c.etat.selection, null);
     assert.equal(taper(c, /** @type {Element} */ (ouvert.querySelector(".postit-titre")), "Enter"), false, "not from inside the post-it");

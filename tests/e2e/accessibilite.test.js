@@ -328,7 +328,8 @@ describe("accessibility", () => {
       const id = surUnJour.postit;
       const avant = await tache(id);
       await taper([TOUCHE.Entree]);
-      assert.equal((await lire()).selection, id);
+      const ouverte = await lire();
+      assert.deepEqual([ouverte.selection, ouverte.focus.editer], [id, "titre"], "the sheet open, the focus on its title");
 
       // "Déplacer…" takes it in hand; an arrow aims at a neighbouring day, Enter places it there.
       await tabuler((f) => f.action === "planifier", "« Déplacer… »");
