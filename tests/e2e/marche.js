@@ -20,8 +20,10 @@ import { tirage } from "../../outils/tirage.js";
 const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const DEMONSTRATIONS = ["demonstration-atelier.tessel", "demonstration-studio.tessel"].map((n) => join(RACINE, "demonstrations", n));
 
-// French texts, and the lock identity of one user.
-const IDENTITE = { USERNAME: "anne", COMPUTERNAME: "poste-1", LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "" };
+// The lock identity of one user; the system's language is drawn (the C
+// locale names none, which the interface takes as French).
+const IDENTITE = { USERNAME: "anne", COMPUTERNAME: "poste-1", LANGUAGE: "", LC_ALL: "" };
+const LANGUES = ["C.UTF-8", "en_GB.UTF-8"];
 
 // The history keeps 200 actions: past that its start is no longer known, so
 // the walk restarts the application (a new history) before.
@@ -239,6 +241,7 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
   /** @template T @param {T[]} liste @returns {T} */
   const un = (liste) => liste[entier(liste.length)];
 
+  const systeme = { ...IDENTITE, LANG: un(LANGUES) };
   const maison = await dossierTemporaire();
   /** @type {Awaited<ReturnType<typeof sessionAvecStatut>> | null} */
   let tessel = null;
@@ -283,11 +286,11 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
   const demarrer = async () => {
     // Xvfb resets when its last client leaves: a start right after a close
     // may find no display for a moment, which is the test machine, not Tessel'.
-    tessel = await sessionAvecStatut({ maison, env: IDENTITE }).catch(async (/** @type {Error} */ erreur) => {
+    tessel = await sessionAvecStatut({ maison, env: systeme }).catch(async (/** @type {Error} */ erreur) => {
       if (!/aucun affichage graphique/.test(erreur.message)) throw erreur;
       journal("  pas d'affichage au démarrage, nouvel essai");
       await pause(1000);
-      return sessionAvecStatut({ maison, env: IDENTITE });
+      return sessionAvecStatut({ maison, env: systeme });
     });
     const presentes = await page(SONDES);
     if (presentes.length > 0) faute(`balises interdites dès le démarrage : ${presentes.join(" ; ")}`);
@@ -714,7 +717,7 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
     const depart = await verifierDisque();
     base = depart.texte;
     modifications = depart.modifications;
-    journal(`départ : ${basename(demonstration)} enregistrée sous ${basename(chemin)}`);
+    journal(`départ : ${basename(demonstration)} enregistrée sous ${basename(chemin)}, système en ${systeme.LANG}`);
 
     const tirables = Object.entries(ACTIONS).filter(([, a]) => a.poids > 0);
     const total = tirables.reduce((s, [, a]) => s + a.poids, 0);
