@@ -183,6 +183,10 @@ const RELEVE = `
     fichier: c.fichier.nom, statut: c.fichier.statut,
     calme: c.enregistrement.enCours === null && c.enregistrement.minuterie === null,
     geste: c.gestes !== null && c.gestes.occupe && c.gestes.idEnMain === null,
+    // What a gesture draws while it lasts, left behind when none is going on.
+    traces: c.gestes !== null && !c.gestes.occupe
+      ? [...document.querySelectorAll(".fantome, .deplace, .survol, .inserer-avant, .inserer-fin")].map((e) => e.className).concat(document.body.classList.contains("glisse") ? ["body.glisse"] : [])
+      : [],
     revue: c.revue !== null,
     nomAffiche: c.page.nomPlanning.textContent === c.planning.nom,
   };
@@ -378,10 +382,10 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
         const de = un(postits);
         const cible = un(cibles);
         const a = pointDans(cible);
-        const type = un(["mouse", "pen", "touch", "doigt", "doigt-rapide"]);
-        const echap = type !== "doigt" && type !== "doigt-rapide" && hasard() < 0.1;
-        if (type === "doigt" || type === "doigt-rapide") {
-          await doigt(de, a, type === "doigt" ? 400 + entier(300) : 0);
+        const type = un(["mouse", "pen", "touch", "doigt", "doigt-rapide", "doigt-interrompu", "deux-doigts"]);
+        const echap = !type.startsWith("doigt") && type !== "deux-doigts" && hasard() < 0.1;
+        if (type.startsWith("doigt") || type === "deux-doigts") {
+          await doigt(de, a, type === "doigt-rapide" ? 0 : 400 + entier(300), type === "doigt-interrompu", type === "deux-doigts");
         } else {
           const pauses = Array.from({ length: 3 }, () => ({ type: "pause", duration: 0 }));
           await session().actions([
@@ -577,31 +581,42 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
 
   /**
    * A finger as the page sees one: synthetic touch Pointer Events, held
-   * `tenue` ms, then moved (the driver's touch actions arrive as a mouse).
+   * `tenue` ms, then moved (the driver's touch actions arrive as a mouse);
+   * it ends lifted, or cancelled by the system, and a second finger may
+   * touch and lift meanwhile, which the gesture must ignore.
    * @param {{ x: number, y: number }} de
    * @param {{ x: number, y: number }} a
    * @param {number} tenue
+   * @param {boolean} interrompu
+   * @param {boolean} second
    */
-  const doigt = (de, a, tenue) =>
+  const doigt = (de, a, tenue, interrompu, second) =>
     session().executerAsync(
-      `const [de, a, tenue] = arguments;
+      `const [de, a, tenue, interrompu, second] = arguments;
        const fini = arguments[arguments.length - 1];
-       const envoyer = (type, x, y) => (document.elementFromPoint(x, y) ?? document.body).dispatchEvent(new PointerEvent(type, {
-         pointerType: "touch", pointerId: 9, isPrimary: true, clientX: x, clientY: y,
-         button: type === "pointermove" ? -1 : 0, buttons: type === "pointerup" ? 0 : 1, bubbles: true, cancelable: true, composed: true }));
+       const envoyer = (type, x, y, id = 9) => (document.elementFromPoint(x, y) ?? document.body).dispatchEvent(new PointerEvent(type, {
+         pointerType: "touch", pointerId: id, isPrimary: id === 9, clientX: x, clientY: y,
+         button: type === "pointermove" ? -1 : 0, buttons: type === "pointerup" || type === "pointercancel" ? 0 : 1, bubbles: true, cancelable: true, composed: true }));
        const dormir = (ms) => new Promise((r) => setTimeout(r, ms));
        (async () => {
          envoyer("pointerdown", de.x, de.y);
          await dormir(tenue);
          for (let i = 1; i <= 8; i++) {
            envoyer("pointermove", de.x + ((a.x - de.x) * i) / 8, de.y + ((a.y - de.y) * i) / 8);
+           if (second && i === 4) {
+             envoyer("pointerdown", a.x, de.y, 10);
+             envoyer("pointermove", a.x + 20, de.y + 20, 10);
+             envoyer("pointerup", a.x + 20, de.y + 20, 10);
+           }
            await dormir(25);
          }
-         envoyer("pointerup", a.x, a.y);
+         envoyer(interrompu ? "pointercancel" : "pointerup", a.x, a.y);
        })().then(() => fini(null), (e) => fini(String(e)));`,
       de,
       a,
       tenue,
+      interrompu,
+      second,
     );
 
   /**
@@ -618,6 +633,7 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
       if (MESSAGES_FAUTIFS.some((motif) => motif.test(texteMessage))) faute(`message inattendu : ${texteMessage}`);
     }
     if (r.geste) faute("un glisser reste en cours après le geste");
+    if (r.traces.length > 0) faute(`un geste fini laisse des traces : ${r.traces.join(", ")}`);
     if (r.statut === "erreur") faute("le dernier enregistrement a échoué");
     if (!r.nomAffiche) faute("la barre du haut ne montre pas le nom du planning en mémoire");
     return r;
