@@ -769,6 +769,18 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
       }
     }
     return { actions, redemarrages: nbRedemarrages, pointsDeControle };
+  } catch (erreur) {
+    if (erreur instanceof Defaut) throw erreur;
+    // The driver failing mid-walk: say at which step, and whether the
+    // application and its web process were still there.
+    const vivants = tessel === null ? [] : session().processus().flatMap((pid) => {
+      try {
+        return [readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0")[0]];
+      } catch {
+        return [];
+      }
+    }).filter((nom) => /tessel|WebKitWebProcess/.test(nom));
+    return faute(`${erreur instanceof Error ? erreur.message : String(erreur)}\n  processus encore là : ${vivants.map((n) => basename(n)).join(", ") || "aucun"}`);
   } finally {
     await arreter().catch(() => {});
     await maison.effacer();
