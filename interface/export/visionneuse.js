@@ -158,7 +158,7 @@ function squelette(v, exp) {
         el(
           "div",
           { class: "marque-texte" },
-          el("span", { class: "marque-nom", title: "Tessel'", texte: "Tessel'" }),
+          el("h1", { class: "marque-nom", title: "Tessel'", texte: "Tessel'" }),
           el("span", { class: "nom-planning", title: nom, texte: nom }),
           el("span", { class: "marque-fichier", title: ligne, texte: ligne }),
         ),
@@ -203,7 +203,7 @@ function squelette(v, exp) {
       el("button", { type: "button", class: "bouton", id: "bouton-presentation", "data-action": "presentation", title: t("barre.presentationTitre"), texte: t("barre.presentation") }),
     ),
     filtres: el("div", { class: "filtres", role: "group", "aria-label": t("barre.filtres") }),
-    bandeau: el("div", { class: "bandeau-info", hidden: true }),
+    bandeau: el("div", { class: "bandeau-info", role: "status", hidden: true }),
     plateau: el("main", { class: "plateau", "aria-label": t("cfg.planning") }),
     panneau: el("aside", { class: "panneau", "aria-label": t("barre.panneau") }),
     nbAfaire,
@@ -213,7 +213,8 @@ function squelette(v, exp) {
   elements.corps = el("div", { class: "corps" }, elements.plateau, elements.panneau);
   const ligneFiltres = el(
     "div",
-    { class: "ligne-filtres" },
+    // As in the application: every part of the page in a landmark.
+    { class: "ligne-filtres", role: "search", "aria-label": t("barre.filtres") },
     elements.filtres,
     el("label", { class: "recherche" }, el("span", { "aria-hidden": "true", texte: "⌕" }), recherche),
   );

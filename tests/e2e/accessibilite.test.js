@@ -257,7 +257,7 @@ describe("accessibility", () => {
       .filter((e) => e.getClientRects().length > 0 && !e.closest("[inert], .fantome") && !e.disabled && !focalisable(e))
       .map((e) => e.outerHTML.slice(0, 160));`;
 
-  describe("no serious or critical violation on any screen", () => {
+  describe("no moderate, serious or critical violation on any screen", () => {
     for (const { ecran, atteindre, quitter } of ECRANS) {
       test(ecran, async (t) => {
         await dansLaPage(session, REPOS);

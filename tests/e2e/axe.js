@@ -9,8 +9,11 @@ import { attendre } from "./webdriver.js";
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
-/** The impacts an audit never lets pass. */
-export const IMPACTS_BLOQUANTS = ["serious", "critical"];
+/**
+ * The impacts an audit never lets pass: every screen is free of them all,
+ * so any new finding, however moderate, is seen when it comes.
+ */
+export const IMPACTS_BLOQUANTS = ["moderate", "serious", "critical"];
 
 /**
  * @typedef {object} Violation
