@@ -5,7 +5,7 @@
 // everywhere else the shortcuts below apply. Every key taken here is taken
 // from the web view's own use of it.
 import { enregistrerMaintenant, enregistrerSous, ouvrirFichier } from "./fichiers.js";
-import { annulerGeste, poserAuClavier, selectionner, viserAuClavier } from "./gestes.js";
+import { annulerGeste, focaliserPostit, poserAuClavier, selectionner, viserAuClavier } from "./gestes.js";
 import {
   allerVersTache,
   annuler,
@@ -59,10 +59,7 @@ function fermerEtRevenir(c) {
   const fiche = c.etat.selection;
   const dansPanneau = c.page.panneau.contains(c.page.document.activeElement);
   const ferme = fermerUneChose(c);
-  if (fiche !== null && c.etat.selection === null && dansPanneau) {
-    const postits = /** @type {NodeListOf<HTMLElement>} */ (c.page.plateau.querySelectorAll(".postit[data-id]"));
-    [...postits].find((p) => p.dataset.id === fiche)?.focus();
-  }
+  if (fiche !== null && c.etat.selection === null && dansPanneau) focaliserPostit(c, fiche);
   return ferme;
 }
 

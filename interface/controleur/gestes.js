@@ -3,7 +3,7 @@
 // putting down a drag or a post-it in hand, and the keys that place it.
 import { t } from "../i18n/i18n.js";
 import { actionDeDepot, cibleAcceptee } from "../interactions/depot.js";
-import { installerGlisser } from "../interactions/glisser.js";
+import { installerGlisser, postitDe } from "../interactions/glisser.js";
 import { dateLongue, numeroSemaine } from "../rendu/textes.js";
 import { jourDe, message } from "./etat.js";
 import { executer } from "./executer.js";
@@ -105,9 +105,17 @@ export function viserAuClavier(c, direction) {
 export function poserAuClavier(c, focus) {
   const id = c.gestes?.idEnMain ?? null;
   if (c.gestes === null || id === null || !c.gestes.poser(focus)) return false;
-  const postit = [...c.page.document.querySelectorAll(".postit[data-id]")].find((p) => p.getAttribute("data-id") === id && !p.classList.contains("fantome"));
-  /** @type {HTMLElement | undefined} */ (postit)?.focus();
+  focaliserPostit(c, id);
   return true;
+}
+
+/**
+ * Gives the focus to a task's post-it on the board, where it is drawn.
+ * @param {Controleur} c
+ * @param {string} id
+ */
+export function focaliserPostit(c, id) {
+  postitDe(c.page.plateau, id)?.focus();
 }
 
 /**

@@ -2,8 +2,9 @@
 // in hand, with the pointer or with the arrow keys and Enter (the controller
 // hands the keys over). Listeners sit on the whole document; a gesture reads
 // drop targets from the cells' data attributes, lights them, and hands the
-// task and the target to the controller. Nothing here changes the planning or redraws the
-// views: during a drag only the ghost moves and classes come and go.
+// task and the target to the controller. Nothing here changes the planning
+// or redraws the views: during a drag only the ghost moves and classes come
+// and go.
 //
 // A mouse or a pen drags once it has moved past a small threshold. A finger
 // must first be held still: a quick finger movement stays a scroll of the
@@ -70,7 +71,7 @@ const VIBRATION = 15;
  * @param {string | null | undefined} id
  * @returns {HTMLElement | null} the post-it of that task inside the element, not a ghost
  */
-function postitDe(element, id) {
+export function postitDe(element, id) {
   if (id === null || id === undefined) return null;
   for (const p of element.querySelectorAll(".postit[data-id]")) {
     if (!p.classList.contains("fantome") && p.getAttribute("data-id") === id) return /** @type {HTMLElement} */ (p);

@@ -7,7 +7,7 @@ import { reglagesEffectifs } from "../noyau/calendrier.js";
 import { el, classes } from "./dom.js";
 import { champConfig, choixJours, enPlace, joursFeriesEquipe, optionsCalendriers } from "./edition.js";
 import { heuresTexte, joursTravaillesTexte } from "./textes.js";
-import { encreSur } from "./postit.js";
+import { avatar } from "./postit.js";
 
 /** @typedef {import("./contexte.js").Contexte} Contexte */
 
@@ -114,7 +114,7 @@ function equipe(ctx) {
         p.id,
         t("cfg.ouvrirPersonne"),
         p.archivee,
-        el("span", { class: "puce-avatar", texte: p.initiales, style: { background: p.couleur, color: encreSur(p.couleur) } }),
+        avatar(p, "puce-avatar"),
         el("span", { class: "ligne-config-nom", texte: p.nom }),
         el("span", { class: "ligne-config-info", texte: info }),
       );
