@@ -21,10 +21,9 @@ export const CLES_CATEGORIES = /** @type {string[]} */ (
 const CATEGORIES_REPERES = CLES_CATEGORIES.filter((cle) => cle !== "supprimees");
 
 /**
- * @typedef {{ type: "jour", date: string } | { type: "semaine", debut: string }} Placement
- * @typedef {{ id: string, titre: string, projet: string, personne: string | null,
- *   placement: Placement | null, statut: string, duree_h: number | null, echeance: string | null }} ResumeTache
- * @typedef {{ id: string, nom: string, date: string, heure: string, taches: ResumeTache[] }} Reunion
+ * @typedef {import("./types.js").Placement} Placement
+ * @typedef {import("./types.js").ResumeTache} ResumeTache
+ * @typedef {import("./types.js").Reunion} Reunion
  * @typedef {import("./historique.js").Changement} Changement
  * @typedef {{
  *   ajoutees: Array<{ id: string }>,
