@@ -42,15 +42,15 @@ try {
   await capturer("barres-alerte.png");
 
   await cliquer('[data-action="fermer-evidence"]');
-  await cliquer('.barre [data-vue="kanban"]');
+  await cliquer('.barre [data-action="vue"][data-valeur="kanban"]');
   await cliquer('[data-action="filtre-personne-kanban"]');
   await capturer("barres-kanban.png");
 
-  await cliquer('.barre [data-vue="personne"]');
+  await cliquer('.barre [data-action="vue"][data-valeur="personne"]');
   await cliquer('[data-action="couleur-par"][data-valeur="personne"]');
   await capturer("barres-personne.png");
 
-  await cliquer('.barre [data-vue="equipe"]');
+  await cliquer('.barre [data-action="vue"][data-valeur="equipe"]');
   await cliquer('[data-action="couleur-par"][data-valeur="personne"]');
   await cliquer("#presentation");
   await capturer("barres-presentation.png");

@@ -33,11 +33,10 @@ const MONTRER = `
   const [langue, choisir, tache] = args;
   const { rendre } = await module("controleur/affichage.js");
   const { changerLangue } = await module("controleur/langue.js");
-  const { fusionEnPause } = await module("controleur/fusion.js");
   changerLangue(c, langue, false);
-  const pause = fusionEnPause(c);
-  if (choisir) pause.choix["taches/" + tache] = "notre";
-  else delete pause.choix["taches/" + tache];
+  const pause = c.etat.conflits;
+  const { ["taches/" + tache]: _, ...autres } = pause.choix;
+  c.etat.conflits = { ...pause, choix: choisir ? { ...autres, ["taches/" + tache]: "notre" } : autres };
   rendre(c);
   return pause.conflits.length;`;
 

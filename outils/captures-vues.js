@@ -20,16 +20,13 @@ const programme = dirname(binaire());
 const demonstration = readdirSync(programme).filter((n) => n.endsWith(".tessel")).sort()[0];
 if (demonstration === undefined) throw new Error(`aucune démonstration à côté de ${binaire()}`);
 
-// Sets display fields and draws; `presentation` toggles the page class, and
-// the page's "panneau-ferme" follows the panel as the top bar sets it.
+// Sets display fields and draws; `fiche` opens the sheet of that task.
 const AFFICHER = `
-  const { presentation, ...etat } = args[0];
+  const { fiche, ...etat } = args[0];
   const affichage = await module("controleur/affichage.js");
-  const page = c.page.document.body.classList;
-  if (presentation !== undefined) page.toggle("presentation", presentation);
+  if (fiche !== undefined) etat.ecran = fiche === null ? { type: "onglets" } : { type: "fiche", id: fiche, decoupe: false };
   Object.assign(c.etat, etat);
-  affichage.rendre(c);
-  page.toggle("panneau-ferme", !c.etat.panneauOuvert);`;
+  affichage.rendre(c);`;
 
 const session = await ouvrirSession();
 try {
@@ -61,8 +58,8 @@ try {
   await vue("tableau.png", { vue: "equipe", tableau: true });
   await vue("kanban.png", { vue: "kanban", tableau: false });
   const tache = await dansLaPage(session, "return c.planning.taches.find((t) => t.placement !== null && t.personne !== null)?.id ?? null;");
-  await vue("fiche.png", { vue: "equipe", selection: tache, panneauOuvert: true });
-  await vue("presentation.png", { selection: null, panneauOuvert: false, presentation: true });
+  await vue("fiche.png", { vue: "equipe", fiche: tache, panneauOuvert: true });
+  await vue("presentation.png", { fiche: null, panneauOuvert: false, presentation: true });
   await vue("alertes.png", { presentation: false, panneauOuvert: true, onglet: "alertes" });
   // The first alert with a task highlighted on the grid, as going to it does.
   const evidence = await dansLaPage(

@@ -5,9 +5,10 @@ import { t } from "../i18n/i18n.js";
 import { nouvelleTache } from "../noyau/modele.js";
 import { creerObjet } from "../noyau/operations.js";
 import { nouvelleTacheSur } from "../interactions/depot.js";
-import { jourDe, message } from "./etat.js";
+import { jourDe, message } from "./afficheur.js";
 import { executer } from "./executer.js";
 import { commencerEdition } from "./edition.js";
+import { fiche, montrer } from "./ecrans.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -65,7 +66,7 @@ export function creerTache(c, cible) {
     statut_depuis: statut === "a_faire" ? null : jourDe(c),
   });
   if (!executer(c, String(t("h.creerTache")), creerObjet("taches", tache))) return;
-  Object.assign(c.etat, { dernierProjet: ou.projet, selection: tache.id, apropos: false, decoupe: false, panneauOuvert: true });
+  Object.assign(c.etat, { dernierProjet: ou.projet }, montrer(fiche(tache.id)));
   commencerEdition(c, "titre");
   if (c.etat.vue === "projet" && cible?.cible === "jour") message(c, String(t("app.tacheCreeeProjet")));
 }

@@ -3,19 +3,19 @@
 // arrive from the native host a little later.
 import { choisirLangue, langue, langueSysteme, t } from "../i18n/i18n.js";
 import { planningVide } from "../noyau/modele.js";
+import { construireBarre } from "../rendu/barres.js";
 import { traduirePage } from "../rendu/textes.js";
-import { adopter, message } from "./etat.js";
-import { rendre, suivreAncre } from "./affichage.js";
+import { message } from "./afficheur.js";
+import { adopter } from "./etat.js";
+import { suivreAncre } from "./affichage.js";
+import { envoyer } from "./envoi.js";
+import { ecouter } from "./ecoute.js";
 import { adopterFichier, fermer, programmerEnregistrement } from "./fichiers.js";
 import { prendrePreferences, preferencesAppliquees } from "./preferences.js";
 import { changerLangue } from "./langue.js";
-import { installerClavier } from "./clavier.js";
-import { installerCommandes } from "./commandes.js";
 import { installerEdition } from "./edition.js";
-import { installerReglages } from "./reglages.js";
-import { installerEchanges } from "./echanges.js";
 import { installerGestes } from "./gestes.js";
-import { installerTaches } from "./ecoute.js";
+import { ecouterDoubleClic } from "./commandes.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -25,9 +25,11 @@ import { installerTaches } from "./ecoute.js";
  * @param {unknown} texte
  */
 export function appliquerPreferences(c, texte) {
-  const voulue = prendrePreferences(c, texte);
-  if (voulue !== null && voulue !== langue()) changerLangue(c, voulue, false);
-  preferencesAppliquees(c);
+  envoyer(c, () => {
+    const voulue = prendrePreferences(c, texte);
+    if (voulue !== null && voulue !== langue()) changerLangue(c, voulue, false);
+    preferencesAppliquees(c);
+  });
 }
 
 /**
@@ -38,29 +40,24 @@ export function appliquerPreferences(c, texte) {
  */
 export async function demarrer(c, langueDuSysteme) {
   choisirLangue(langueSysteme(langueDuSysteme));
+  c.page.barre.append(...construireBarre({ lectureSeule: false }));
   traduirePage(c.page.document);
-  adopter(c, planningVide(t("modele.nouveauPlanning")));
-  c.fichier = { nom: null, statut: "vide", heure: null };
-  c.surChangement = () => {
-    rendre(c);
-    programmerEnregistrement(c);
-  };
+  c.surChangement = () => envoyer(c, () => programmerEnregistrement(c));
   suivreAncre(c);
-  installerClavier(c);
-  installerCommandes(c);
+  ecouter(c);
   installerEdition(c);
-  installerReglages(c);
-  installerEchanges(c);
+  ecouterDoubleClic(c);
   installerGestes(c);
-  installerTaches(c);
-  rendre(c);
+  envoyer(c, () => {
+    adopter(c, planningVide(t("modele.nouveauPlanning")));
+    c.fichier = { nom: null, statut: "vide", heure: null };
+  });
   c.pont.version().then(
-    (version) => {
-      c.infos.version = version;
-      rendre(c);
-    },
+    (version) => envoyer(c, () => {
+      c.infos = { ...c.infos, version };
+    }),
     () => {
-      c.infos.version = "?";
+      c.infos = { ...c.infos, version: "?" };
     },
   );
   c.pont.surFermeture(() => fermer(c));
@@ -73,5 +70,4 @@ export async function demarrer(c, langueDuSysteme) {
   } catch (erreur) {
     message(c, String(t("app.rouvrirImpossible", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
   }
-  rendre(c);
 }

@@ -7,17 +7,16 @@ import { t } from "../i18n/i18n.js";
 import { exporterTaches, modeleVierge } from "../noyau/csv.js";
 import { nomExport, pageExport, planningPourPersonne } from "../export/exporter.js";
 import { libelleSauvegarde } from "../rendu/sauvegardes.js";
-import { rendre } from "./affichage.js";
-import { jourDe, message } from "./etat.js";
-import { annulerChoixSauvegarde, choisirSauvegarde, fermerSauvegardes, ouvrirSauvegardes, restaurerSauvegarde } from "./fichiers.js";
-import { deleguer, dansTable } from "./delegation.js";
+import { SORTES } from "../rendu/ecranexport.js";
+import { jourDe, message } from "./afficheur.js";
+import { fermer } from "./ecrans.js";
+import { annulerChoixSauvegarde, choisirSauvegarde, ouvrirSauvegardes, restaurerSauvegarde } from "./fichiers.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
  * @typedef {(c: Controleur, valeur: string) => unknown} Commande
+ * @typedef {import("../rendu/ecranexport.js").EcranExport} EcranExport
  */
-
-const SORTES = ["equipe", "personne", "chacun"];
 
 /**
  * @param {unknown} erreur
@@ -55,7 +54,8 @@ function pagePersonne(c, personne) {
  * @param {Controleur} c
  */
 export async function lancerExport(c) {
-  const { sorte, personne: id } = c.etat.exporter ?? { sorte: "equipe", personne: null };
+  const ecran = c.etat.ecran;
+  const { sorte, personne: id } = ecran.type === "export" ? ecran : { sorte: "equipe", personne: null };
   /** @type {any[]} */
   const actives = c.planning.personnes.filter((/** @type {any} */ p) => !p.archivee);
   try {
@@ -103,7 +103,8 @@ export async function exporterCsv(c) {
  * @param {Controleur} c
  */
 export async function enregistrerModeleCsv(c) {
-  const projet = c.planning.projets.find((/** @type {any} */ j) => j.id === c.etat.projetOuvert);
+  const ecran = c.etat.ecran;
+  const projet = ecran.type === "carte-projet" ? c.planning.projets.find((j) => j.id === ecran.id) : undefined;
   if (projet === undefined) return;
   try {
     const nom = await c.pont.exporterCsv(modeleVierge(), String(t("app.nomModeleCsv", { nom: projet.nom })));
@@ -114,15 +115,16 @@ export async function enregistrerModeleCsv(c) {
 }
 
 /**
- * A change of the export screen's state, then a display; nothing when the
+ * A change of the export screen: the fields it changes; nothing when the
  * screen is closed.
- * @param {(exporter: { sorte: string, personne: string | null }, valeur: string) => void} changer
+ * @param {(ecran: EcranExport, valeur: string) => Partial<EcranExport>} changer
  * @returns {Commande}
  */
 const surExport = (changer) => (c, valeur) => {
-  if (c.etat.exporter === null) return;
-  changer(c.etat.exporter, valeur);
-  rendre(c);
+  const ecran = c.etat.ecran;
+  if (ecran.type !== "export") return;
+  const champs = changer(ecran, valeur);
+  if (Object.keys(champs).length > 0) c.etat.ecran = { ...ecran, ...champs };
 };
 
 /** @type {Record<string, Commande>} */
@@ -130,14 +132,13 @@ export const COMMANDES_ECHANGES = {
   sauvegardes: ouvrirSauvegardes,
   "choisir-sauvegarde": choisirSauvegarde,
   "annuler-choix-sauvegarde": annulerChoixSauvegarde,
-  "fermer-sauvegardes": fermerSauvegardes,
-  "restaurer-sauvegarde": (c) => restaurerSauvegarde(c, libelleSauvegarde),
-  "fermer-export": (c) => {
-    c.etat.exporter = null;
-    rendre(c);
+  "fermer-sauvegardes": (c) => {
+    Object.assign(c.etat, fermer(c.etat, "sauvegardes"));
   },
-  "export-sorte": surExport((exporter, sorte) => {
-    if (SORTES.includes(sorte)) exporter.sorte = sorte;
+  "restaurer-sauvegarde": (c) => restaurerSauvegarde(c, libelleSauvegarde),
+  "export-sorte": surExport((ecran, sorte) => {
+    const connue = SORTES.find(([valeur]) => valeur === sorte);
+    return connue === undefined ? {} : { sorte: connue[0] };
   }),
   "lancer-export": lancerExport,
   "export-csv": exporterCsv,
@@ -146,17 +147,5 @@ export const COMMANDES_ECHANGES = {
 
 /** @type {Record<string, Commande>} */
 export const CHOIX_ECHANGES = {
-  "export.personne": surExport((exporter, id) => {
-    exporter.personne = id === "" ? null : id;
-  }),
+  "export.personne": surExport((ecran, id) => ({ personne: id === "" ? null : id })),
 };
-
-/**
- * Listens to the page for these commands: a click on an element that names
- * one of them (a disabled button sends none), a change of a menu that names
- * one of the choices.
- * @param {Controleur} c
- */
-export function installerEchanges(c) {
-  deleguer(c, COMMANDES_ECHANGES, dansTable(CHOIX_ECHANGES));
-}

@@ -7,9 +7,11 @@ import { codeLibre, initialesDe, nettoyerTexte } from "../noyau/modele.js";
 import { modifierChampProjet, modifierPersonne, modifierProjet, modifierReglages, modifierTache, renommerPlanning, valeurChampProjet } from "../noyau/operations.js";
 import { ajouterEtiquettes } from "../noyau/etiquettes.js";
 import { codeSaisi, dateSaisie, dureeSaisie, heuresSaisies, initialesSaisies, joursSaisis, ligneSaisie } from "./saisies.js";
-import { ongletAffiche, rendre } from "./affichage.js";
+import { ongletAffiche } from "./affichage.js";
 import { executer } from "./executer.js";
-import { message } from "./etat.js";
+import { message } from "./afficheur.js";
+import { envoyer, ensuite } from "./envoi.js";
+import { dansReglages } from "./ecrans.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -29,14 +31,25 @@ import { message } from "./etat.js";
  */
 const parId = (liste, id) => (id === null ? undefined : liste.find((o) => o.id === id));
 
+/**
+ * The identifier of the record the panel's screen shows, when it is of that type.
+ * @param {Controleur} c
+ * @param {"fiche" | "carte-projet" | "carte-personne"} type
+ * @returns {string | null}
+ */
+const ouvert = (c, type) => {
+  const ecran = c.etat.ecran;
+  return ecran.type === type ? ecran.id : null;
+};
+
 /** @param {Controleur} c the open task, while its sheet is shown */
-const tacheOuverte = (c) => (c.etat.apropos ? undefined : parId(c.planning.taches, c.etat.selection));
+const tacheOuverte = (c) => parId(c.planning.taches, ouvert(c, "fiche"));
 /** @param {Controleur} c the project whose card is open */
-const projetOuvert = (c) => (c.etat.apropos ? parId(c.planning.projets, c.etat.projetOuvert) : undefined);
+const projetOuvert = (c) => parId(c.planning.projets, ouvert(c, "carte-projet"));
 /** @param {Controleur} c the person whose card is open */
-const personneOuverte = (c) => (c.etat.apropos ? parId(c.planning.personnes, c.etat.personneOuverte) : undefined);
+const personneOuverte = (c) => parId(c.planning.personnes, ouvert(c, "carte-personne"));
 /** @param {Controleur} c the planning, while the settings are shown */
-const reglagesOuverts = (c) => (c.etat.apropos ? c.planning : undefined);
+const reglagesOuverts = (c) => (dansReglages(c.etat.ecran) ? c.planning : undefined);
 
 /**
  * A reading that refuses an empty one-line text.
@@ -190,7 +203,7 @@ const REGLES_A_ID = [
   [
     "champ.nom.",
     (id) => ({
-      cible: (c) => (c.etat.apropos ? parId(c.planning.champs_projet, id) : undefined),
+      cible: (c) => (dansReglages(c.etat.ecran) ? parId(c.planning.champs_projet, id) : undefined),
       lire: ligneNonVide("app.s.nomChampVide"),
       actuelle: (champ) => champ.nom,
       changer: (c, champ, nom) => modifierChampProjet(c.planning, champ.id, { nom }),
@@ -265,11 +278,12 @@ function saisieDe(c, cle) {
 export function commencerEdition(c, cle) {
   if (cibleDe(c, cle) === null) return;
   c.etat.edition = cle;
-  rendre(c);
-  const saisie = saisieDe(c, cle);
-  if (saisie === null) return;
-  saisie.focus();
-  if (saisie.type !== "date") saisie.select();
+  ensuite(c, () => {
+    const saisie = saisieDe(c, cle);
+    if (saisie === null) return;
+    saisie.focus();
+    if (saisie.type !== "date") saisie.select();
+  });
 }
 
 /**
@@ -278,7 +292,6 @@ export function commencerEdition(c, cle) {
  */
 export function annulerEdition(c) {
   c.etat.edition = null;
-  rendre(c);
 }
 
 /**
@@ -302,12 +315,9 @@ export function validerEdition(c) {
     return false;
   }
   c.etat.edition = null;
-  const avant = c.modifications;
   if (JSON.stringify(lu.valeur) !== JSON.stringify(regle.actuelle(cible, c))) {
     executer(c, regle.libelle(cible), regle.changer(c, cible, lu.valeur));
   }
-  // Unchanged, refused, or changing nothing: the history did not display.
-  if (c.modifications === avant) rendre(c);
   return true;
 }
 
@@ -319,8 +329,10 @@ export function validerEdition(c) {
  * @param {string} cle
  */
 function revenirALaValeur(c, cle) {
-  const valeur = [...c.page.panneau.querySelectorAll("[data-editer]")].find((e) => e.getAttribute("data-editer") === cle);
-  /** @type {HTMLElement | undefined} */ (valeur)?.focus();
+  ensuite(c, () => {
+    const valeur = [...c.page.panneau.querySelectorAll("[data-editer]")].find((e) => e.getAttribute("data-editer") === cle);
+    /** @type {HTMLElement | undefined} */ (valeur)?.focus();
+  });
 }
 
 /**
@@ -333,24 +345,28 @@ export function installerEdition(c) {
   const document = c.page.document;
   document.addEventListener("click", (evenement) => {
     const valeur = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-editer]") ?? null;
-    if (valeur !== null) commencerEdition(c, valeur.getAttribute("data-editer") ?? "");
+    if (valeur !== null) envoyer(c, () => commencerEdition(c, valeur.getAttribute("data-editer") ?? ""));
   });
   document.addEventListener("keydown", (evenement) => {
     const saisie = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-saisie]") ?? null;
-    if (saisie === null || c.etat.edition === null) return;
-    const multiligne = saisie.tagName === "TEXTAREA";
     const cle = c.etat.edition;
+    if (saisie === null || cle === null) return;
+    const multiligne = saisie.tagName === "TEXTAREA";
     if (evenement.key === "Escape") {
       evenement.preventDefault();
-      annulerEdition(c);
-      revenirALaValeur(c, cle);
+      envoyer(c, () => {
+        annulerEdition(c);
+        revenirALaValeur(c, cle);
+      });
     } else if (evenement.key === "Enter" && (!multiligne || evenement.ctrlKey || evenement.metaKey)) {
       evenement.preventDefault();
-      if (validerEdition(c)) revenirALaValeur(c, cle);
+      envoyer(c, () => {
+        if (validerEdition(c)) revenirALaValeur(c, cle);
+      });
     }
   });
   document.addEventListener("focusout", (evenement) => {
     const saisie = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-saisie]") ?? null;
-    if (saisie !== null && c.etat.edition !== null) validerEdition(c);
+    if (saisie !== null && c.etat.edition !== null) envoyer(c, () => validerEdition(c));
   });
 }

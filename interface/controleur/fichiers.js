@@ -14,10 +14,14 @@ import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
 import { nettoyerTexte, planningVide, planningDepuisModele } from "../noyau/modele.js";
 import { recalerDemonstration } from "../noyau/demonstration.js";
 import { chiffres, differences } from "../noyau/comparaison.js";
-import { adopter, jourDe, message } from "./etat.js";
-import { afficherStatut, rendre } from "./affichage.js";
+import { jourDe, message } from "./afficheur.js";
+import { adopter } from "./etat.js";
+import { afficherStatut } from "./affichage.js";
+import { envoyer } from "./envoi.js";
+import { montrer } from "./ecrans.js";
 import { ecrirePreferencesMaintenant } from "./preferences.js";
 import { empreinteRemplacee, fusionEnPause, retenirBase, surRefus } from "./fusion.js";
+import { REGLAGES } from "../rendu/panneau.js";
 
 /** How long after the last change the planning is saved, in ms. */
 export const DELAI_ENREGISTREMENT = 1000;
@@ -25,6 +29,9 @@ export const DELAI_ENREGISTREMENT = 1000;
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
  * @typedef {import("../stockage.js").Ouverture} Ouverture
+ * @typedef {import("../stockage.js").Sauvegarde} Sauvegarde
+ * @typedef {import("../rendu/sauvegardes.js").EcranSauvegardes} EcranSauvegardes
+ * @typedef {import("../noyau/types.js").Planning} Planning
  */
 
 /**
@@ -46,6 +53,7 @@ export function texteErreur(erreur) {
 function apresEcriture(c, modifications) {
   c.fichier.heure = c.maintenant();
   c.fichier.statut = c.modifications === modifications ? "enregistre" : "modifie";
+  afficherStatut(c);
 }
 
 /**
@@ -80,12 +88,14 @@ async function ecrire(c) {
     const nom = await c.pont.enregistrer(texte, c.maintenant(), empreinteRemplacee(c));
     // Another planning adopted meanwhile has a file state of its own.
     if (c.planning !== planning) return;
-    c.fichier.nom = nom;
-    retenirBase(c, texte);
-    apresEcriture(c, modifications);
+    envoyer(c, () => {
+      c.fichier.nom = nom;
+      retenirBase(c, texte);
+      apresEcriture(c, modifications);
+    });
   } catch (erreur) {
     if (c.planning !== planning) return;
-    if (surRefus(c, erreur)) {
+    if (envoyer(c, () => surRefus(c, erreur))) {
       afficherStatut(c);
       return;
     }
@@ -157,11 +167,12 @@ export async function enregistrerSous(c) {
     return;
   }
   if (nom === null) return;
-  c.fichier.nom = nom;
-  retenirBase(c, texte);
-  apresEcriture(c, modifications);
+  envoyer(c, () => {
+    c.fichier.nom = nom;
+    retenirBase(c, texte);
+    apresEcriture(c, modifications);
+  });
   message(c, String(t("app.enregistreDans", { nom })));
-  rendre(c);
   // Changes made while the dialog was open were not scheduled: there was no file.
   if (c.fichier.statut === "modifie") programmerEnregistrement(c);
 }
@@ -196,16 +207,18 @@ export async function adopterFichier(c, ouverture, silencieux) {
     return false;
   }
   if (demonstration) {
-    adopter(c, recalerDemonstration(planning, jourDe(c)));
-    c.fichier = { nom: null, statut: "demo", heure: null };
-    rendre(c);
+    envoyer(c, () => {
+      adopter(c, recalerDemonstration(planning, jourDe(c)));
+      c.fichier = { nom: null, statut: "demo", heure: null };
+    });
     message(c, String(t("app.demoOuverte", { nom: c.planning.nom })));
     return true;
   }
-  adopter(c, planning);
-  retenirBase(c, ouverture.contenu);
-  c.fichier = { nom: ouverture.nom, statut: "enregistre", heure: null };
-  rendre(c);
+  envoyer(c, () => {
+    adopter(c, planning);
+    retenirBase(c, ouverture.contenu);
+    c.fichier = { nom: ouverture.nom, statut: "enregistre", heure: null };
+  });
   if (ouverture.verrou !== null) {
     message(c, String(t("app.dejaOuvert", { nom: ouverture.nom, verrou: ouverture.verrou })));
   } else if (lecture.convertiDepuis !== undefined) {
@@ -251,7 +264,9 @@ export function nomDepuisFichier(nom) {
  */
 export async function nouveauPlanning(c, depuisModele) {
   const planning = depuisModele ? planningDepuisModele(c.planning, jourDe(c)) : planningVide(t("modele.nouveauPlanning"));
-  c.revue = null;
+  envoyer(c, () => {
+    c.revue = null;
+  });
   if (!(await terminerEnregistrement(c))) return;
   const texte = ecrirePlanning(planning);
   let nom;
@@ -264,19 +279,13 @@ export async function nouveauPlanning(c, depuisModele) {
   if (nom === null) return;
   const nomPlanning = nomDepuisFichier(nom);
   if (nomPlanning !== "") planning.nom = nomPlanning;
-  adopter(c, planning);
-  retenirBase(c, texte);
-  c.fichier = { nom, statut: "enregistre", heure: c.maintenant() };
-  programmerEnregistrement(c);
-  Object.assign(c.etat, {
-    apropos: true,
-    panneauOuvert: true,
-    projetOuvert: null,
-    personneOuverte: null,
-    decoupe: false,
-    edition: null,
+  envoyer(c, () => {
+    adopter(c, planning);
+    retenirBase(c, texte);
+    c.fichier = { nom, statut: "enregistre", heure: c.maintenant() };
+    programmerEnregistrement(c);
+    Object.assign(c.etat, montrer(REGLAGES));
   });
-  rendre(c);
   message(
     c,
     String(
@@ -297,19 +306,21 @@ export async function ouvrirSauvegardes(c) {
     return;
   }
   await terminerEnregistrement(c);
-  const ecran = { liste: /** @type {import("../stockage.js").Sauvegarde[]} */ ([]), choix: null, chargement: true };
-  Object.assign(c.etat, { sauvegardes: ecran, projetOuvert: null, personneOuverte: null, edition: null });
-  rendre(c);
+  /** @type {EcranSauvegardes} */
+  const ecran = { type: "sauvegardes", liste: [], choix: null, chargement: true };
+  envoyer(c, () => Object.assign(c.etat, montrer(ecran)));
   try {
     const liste = await c.pont.listerSauvegardes();
-    if (c.etat.sauvegardes !== ecran) return;
-    c.etat.sauvegardes = { liste, choix: null, chargement: false };
+    envoyer(c, () => {
+      if (c.etat.ecran === ecran) c.etat.ecran = { type: "sauvegardes", liste, choix: null, chargement: false };
+    });
   } catch (erreur) {
-    if (c.etat.sauvegardes !== ecran) return;
-    c.etat.sauvegardes = null;
+    if (c.etat.ecran !== ecran) return;
+    envoyer(c, () => {
+      c.etat.ecran = REGLAGES;
+    });
     message(c, String(t("app.sauvegardesIllisibles", { e: texteErreur(erreur) })));
   }
-  rendre(c);
 }
 
 /**
@@ -318,9 +329,9 @@ export async function ouvrirSauvegardes(c) {
  * @param {string} nom the copy's file name
  */
 export async function choisirSauvegarde(c, nom) {
-  const ecran = c.etat.sauvegardes;
-  const sauvegarde = ecran?.liste.find((s) => s.nom === nom);
-  if (!ecran || !sauvegarde) return;
+  const ecran = c.etat.ecran;
+  const sauvegarde = ecran.type === "sauvegardes" ? ecran.liste.find((s) => s.nom === nom) : undefined;
+  if (ecran.type !== "sauvegardes" || sauvegarde === undefined) return;
   let texte;
   try {
     texte = await c.pont.lireSauvegarde(nom);
@@ -333,14 +344,11 @@ export async function choisirSauvegarde(c, nom) {
     message(c, String(t("app.sauvegardeRefusee", { e: lecture.erreur })));
     return;
   }
-  if (c.etat.sauvegardes !== ecran) return;
-  ecran.choix = {
-    sauvegarde,
-    planning: lecture.planning,
-    chiffres: chiffres(lecture.planning),
-    differences: differences(c.planning, lecture.planning),
-  };
-  rendre(c);
+  const planning = lecture.planning;
+  envoyer(c, () => {
+    if (c.etat.ecran !== ecran) return;
+    c.etat.ecran = { ...ecran, choix: { sauvegarde, planning, chiffres: chiffres(planning), differences: differences(c.planning, planning) } };
+  });
 }
 
 /**
@@ -348,17 +356,8 @@ export async function choisirSauvegarde(c, nom) {
  * @param {Controleur} c
  */
 export function annulerChoixSauvegarde(c) {
-  if (c.etat.sauvegardes) c.etat.sauvegardes.choix = null;
-  rendre(c);
-}
-
-/**
- * "fermer-sauvegardes".
- * @param {Controleur} c
- */
-export function fermerSauvegardes(c) {
-  c.etat.sauvegardes = null;
-  rendre(c);
+  const ecran = c.etat.ecran;
+  if (ecran.type === "sauvegardes") c.etat.ecran = { ...ecran, choix: null };
 }
 
 /**
@@ -369,8 +368,9 @@ export function fermerSauvegardes(c) {
  * @param {(sauvegarde: import("../stockage.js").Sauvegarde, jour: string) => string} libelle the label of a copy
  */
 export async function restaurerSauvegarde(c, libelle) {
-  const choix = c.etat.sauvegardes?.choix;
-  if (!choix) return;
+  const ecran = c.etat.ecran;
+  const choix = ecran.type === "sauvegardes" ? ecran.choix : null;
+  if (choix === null) return;
   // The safety copy is made from the file: what is only in memory would be lost.
   await enregistrerMaintenant(c);
   if (!surDisque(c)) return;
@@ -381,9 +381,10 @@ export async function restaurerSauvegarde(c, libelle) {
     return;
   }
   const texteLibelle = libelle(choix.sauvegarde, jourDe(c));
-  adopter(c, choix.planning);
-  c.fichier.statut = "modifie";
-  rendre(c);
+  envoyer(c, () => {
+    adopter(c, choix.planning);
+    c.fichier.statut = "modifie";
+  });
   await enregistrerMaintenant(c);
   if (surDisque(c)) message(c, String(t("app.restaure", { libelle: texteLibelle })));
   await ouvrirSauvegardes(c);

@@ -6,15 +6,17 @@ import { t } from "../i18n/i18n.js";
 import { analyserCsv, changementsImport, cleTexte } from "../noyau/csv.js";
 import { nouveauProjet, nouvelleTache } from "../noyau/modele.js";
 import { ErreurValidation, validerProjet, validerTache } from "../noyau/validation.js";
-import { rendre } from "./affichage.js";
-import { message } from "./etat.js";
+import { ONGLETS } from "../rendu/panneau.js";
+import { message } from "./afficheur.js";
+import { envoyer } from "./envoi.js";
+import { montrer, VUE } from "./ecrans.js";
 import { executer } from "./executer.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
  * @typedef {import("../noyau/csv.js").AnalyseCsv} AnalyseCsv
  * @typedef {import("../noyau/csv.js").LigneImport} LigneImport
- * @typedef {{ nom: string, analyse: AnalyseCsv, choix: import("../noyau/csv.js").ChoixImport }} EtatImport
+ * @typedef {Extract<import("./afficheur.js").EcranPlateau, { type: "import" }>} EtatImport
  * @typedef {(c: Controleur, valeur: string) => unknown} Commande
  */
 
@@ -101,7 +103,9 @@ export function projetParDefautImport(c, nom, projet) {
  */
 export async function ouvrirImport(c, projet) {
   // Importing works on the planning being edited.
-  c.revue = null;
+  envoyer(c, () => {
+    c.revue = null;
+  });
   let fichier;
   try {
     fichier = await c.pont.importerCsv();
@@ -122,21 +126,11 @@ export async function ouvrirImport(c, projet) {
   const defaut = projetParDefautImport(c, fichier.nom, projet === "" ? null : projet);
   const inconnus = Object.fromEntries(analyse.projetsInconnus.map((nom) => [nom, ""]));
   /** @type {EtatImport} */
-  const etat = { nom: fichier.nom, analyse: verifierLignes(c.planning, analyse), choix: { defaut, inconnus } };
-  Object.assign(c.etat, {
-    importCsv: etat,
-    tableau: false,
-    apropos: false,
-    projetOuvert: null,
-    personneOuverte: null,
-    sauvegardes: null,
-    selection: null,
-    edition: null,
-    exporter: null,
-    decoupe: false,
+  const etat = { type: "import", nom: fichier.nom, analyse: verifierLignes(c.planning, analyse), choix: { defaut, inconnus } };
+  envoyer(c, () => {
+    Object.assign(c.etat, { ecranPlateau: etat, tableau: false, ecran: ONGLETS, edition: null });
+    if (c.etat.vue === "kanban") c.etat.vue = "equipe";
   });
-  if (c.etat.vue === "kanban") c.etat.vue = "equipe";
-  rendre(c);
 }
 
 /**
@@ -145,9 +139,8 @@ export async function ouvrirImport(c, projet) {
  * @param {Controleur} c
  */
 export function validerImport(c) {
-  /** @type {EtatImport | null} */
-  const etat = c.etat.importCsv;
-  if (etat === null) return;
+  const etat = c.etat.ecranPlateau;
+  if (etat.type !== "import") return;
   let resultat;
   try {
     resultat = changementsImport(c.planning, etat.analyse, etat.choix);
@@ -160,20 +153,21 @@ export function validerImport(c) {
     return;
   }
   if (!executer(c, String(t("h.import", { n: resultat.nbTaches })), resultat.changements)) return;
-  Object.assign(c.etat, { importCsv: null, panneauOuvert: true, onglet: "afaire", selection: null });
-  rendre(c);
+  Object.assign(c.etat, { ecranPlateau: VUE, onglet: "afaire" }, montrer(ONGLETS));
   message(c, String(t("app.importees", { n: resultat.nbTaches, j: resultat.nbProjets })));
 }
 
 /**
- * A choice of the preview, then a display; nothing when it is closed.
- * @param {(etat: EtatImport, valeur: string, c: Controleur) => void} choisir
+ * A choice of the preview: the choices it makes, the preview's others kept;
+ * nothing when the preview is closed.
+ * @param {(etat: EtatImport, valeur: string, c: Controleur) => EtatImport["choix"] | null} choisir null for a value that changes nothing
  * @returns {Commande}
  */
 const surImport = (choisir) => (c, valeur) => {
-  if (c.etat.importCsv === null) return;
-  choisir(c.etat.importCsv, valeur, c);
-  rendre(c);
+  const etat = c.etat.ecranPlateau;
+  if (etat.type !== "import") return;
+  const choix = choisir(etat, valeur, c);
+  if (choix !== null) c.etat.ecranPlateau = { ...etat, choix };
 };
 
 /**
@@ -185,9 +179,9 @@ const existe = (c, id) => c.planning.projets.some((/** @type {any} */ j) => j.id
 /** @type {Record<string, Commande>} */
 export const COMMANDES_IMPORT = {
   "importer-csv": (c, projet) => ouvrirImport(c, projet),
-  "annuler-import": surImport((etat, _valeur, c) => {
-    c.etat.importCsv = null;
-  }),
+  "annuler-import": (c) => {
+    if (c.etat.ecranPlateau.type === "import") c.etat.ecranPlateau = VUE;
+  },
   "valider-import": validerImport,
 };
 
@@ -199,14 +193,12 @@ export const COMMANDES_IMPORT = {
  */
 export function choixImport(nom) {
   if (nom === "import.defaut") {
-    return surImport((etat, id, c) => {
-      if (existe(c, id)) etat.choix.defaut = id;
-    });
+    return surImport((etat, id, c) => (existe(c, id) ? { ...etat.choix, defaut: id } : null));
   }
   const position = /^import\.inconnu\.(\d+)$/.exec(nom);
   if (position === null) return undefined;
   return surImport((etat, valeur, c) => {
     const inconnu = etat.analyse.projetsInconnus[Number(position[1])];
-    if (inconnu !== undefined && (valeur === "" || valeur === "creer" || existe(c, valeur))) etat.choix = { ...etat.choix, inconnus: { ...etat.choix.inconnus, [inconnu]: valeur } };
+    return inconnu !== undefined && (valeur === "" || valeur === "creer" || existe(c, valeur)) ? { ...etat.choix, inconnus: { ...etat.choix.inconnus, [inconnu]: valeur } } : null;
   });
 }

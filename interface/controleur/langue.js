@@ -1,8 +1,8 @@
 // The change of the interface language at run time: the page's static texts
-// are translated again, every other text follows at the next display.
+// are translated again, every other text follows at the display that the
+// change of language brings.
 import { LANGUES, choisirLangue } from "../i18n/i18n.js";
 import { traduirePage } from "../rendu/textes.js";
-import { rendre } from "./affichage.js";
 import { memoriserPreferences } from "./preferences.js";
 
 /**
@@ -15,7 +15,6 @@ export function changerLangue(c, l, memoriser) {
   choisirLangue(l);
   traduirePage(c.page.document);
   // The licence texts are loaded in the language they are shown in.
-  c.infos.textesLicences = null;
+  c.infos = { ...c.infos, textesLicences: null };
   if (memoriser) memoriserPreferences(c);
-  rendre(c);
 }

@@ -15,13 +15,14 @@ import {
 } from "../noyau/operations.js";
 import { LIMITES } from "../noyau/modele.js";
 import { dateLongue, prenom } from "../rendu/textes.js";
-import { rendre } from "./affichage.js";
+import { REGLAGES } from "../rendu/panneau.js";
 import { commencerEdition } from "./edition.js";
 import { executer } from "./executer.js";
-import { message } from "./etat.js";
+import { message } from "./afficheur.js";
+import { redessiner } from "./envoi.js";
+import { fermer, montrer } from "./ecrans.js";
 import { changerLangue } from "./langue.js";
 import { dateSaisie, ligneSaisie } from "./saisies.js";
-import { deleguer, dansTable } from "./delegation.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -35,9 +36,9 @@ import { deleguer, dansTable } from "./delegation.js";
 const parId = (liste, id) => (id === null ? undefined : liste.find((o) => o.id === id));
 
 /** @param {Controleur} c */
-const projetOuvert = (c) => parId(c.planning.projets, c.etat.projetOuvert);
+const projetOuvert = (c) => (c.etat.ecran.type === "carte-projet" ? parId(c.planning.projets, c.etat.ecran.id) : undefined);
 /** @param {Controleur} c */
-const personneOuverte = (c) => parId(c.planning.personnes, c.etat.personneOuverte);
+const personneOuverte = (c) => (c.etat.ecran.type === "carte-personne" ? parId(c.planning.personnes, c.etat.ecran.id) : undefined);
 
 /**
  * Runs a command on the open person, when there is one.
@@ -60,13 +61,12 @@ const surProjet = (commande) => (c, valeur) => {
 };
 
 /**
- * A display-only change of the state, then a display.
- * @param {(etat: import("./etat.js").EtatAffichage, valeur: string) => void} changer
+ * A display-only change of the state.
+ * @param {(etat: import("./afficheur.js").EtatAffichage, valeur: string) => Partial<import("./afficheur.js").EtatAffichage>} changer
  * @returns {Commande}
  */
 const affichage = (changer) => (c, valeur) => {
-  changer(c.etat, valeur);
-  rendre(c);
+  Object.assign(c.etat, changer(c.etat, valeur));
 };
 
 /**
@@ -156,54 +156,25 @@ function ajouterAbsence(c, personne) {
 
 /** @type {Record<string, Commande>} */
 export const COMMANDES_REGLAGES = {
-  "fermer-apropos": affichage((etat) => {
-    etat.apropos = false;
-    etat.projetOuvert = null;
-    etat.personneOuverte = null;
-    etat.sauvegardes = null;
-    etat.edition = null;
-  }),
-  "ouvrir-projet": affichage((etat, id) => {
-    etat.projetOuvert = id;
-    etat.personneOuverte = null;
-    etat.edition = null;
-  }),
-  "fermer-projet": affichage((etat) => {
-    etat.projetOuvert = null;
-    etat.edition = null;
-  }),
-  "ouvrir-personne": affichage((etat, id) => {
-    etat.personneOuverte = id;
-    etat.projetOuvert = null;
-    etat.edition = null;
-  }),
-  "fermer-personne": affichage((etat) => {
-    etat.personneOuverte = null;
-    etat.edition = null;
-  }),
-  "voir-inactifs": affichage((etat) => {
-    etat.voirInactifs = !etat.voirInactifs;
-  }),
-  "voir-anciens": affichage((etat) => {
-    etat.voirAnciens = !etat.voirAnciens;
-  }),
-  "basculer-feries": affichage((etat) => {
-    etat.feriesOuverts = !etat.feriesOuverts;
-  }),
+  "ouvrir-projet": affichage((etat, id) => montrer({ type: "carte-projet", id })),
+  "fermer-projet": affichage((etat) => fermer(etat, "carte-projet")),
+  "ouvrir-personne": affichage((etat, id) => montrer({ type: "carte-personne", id })),
+  "fermer-personne": affichage((etat) => fermer(etat, "carte-personne")),
+  "voir-inactifs": affichage((etat) => ({ voirInactifs: !etat.voirInactifs })),
+  "voir-anciens": affichage((etat) => ({ voirAnciens: !etat.voirAnciens })),
+  "basculer-feries": affichage((etat) => ({ feriesOuverts: !etat.feriesOuverts })),
 
   "nouvelle-personne": (c) => {
     const personne = nouvellePersonne({ nom: t("cfg.nouvellePersonne"), couleur: couleurLibre(c.planning) });
     if (!executer(c, String(t("h.ajouterPersonne")), creerObjet("personnes", personne))) return;
-    c.etat.personneOuverte = personne.id;
-    c.etat.projetOuvert = null;
+    Object.assign(c.etat, montrer({ type: "carte-personne", id: personne.id }));
     commencerEdition(c, "personne.nom");
   },
   "nouveau-projet": (c) => {
     const nom = String(t("cfg.nouveauProjet"));
     const projet = nouveauProjet({ nom, code: codeLibre(c.planning, nom), couleur: couleurProjetLibre(c.planning) });
     if (!executer(c, String(t("h.creerProjet")), creerObjet("projets", projet))) return;
-    c.etat.projetOuvert = projet.id;
-    c.etat.personneOuverte = null;
+    Object.assign(c.etat, montrer({ type: "carte-projet", id: projet.id }));
     commencerEdition(c, "projet.nom");
   },
   "nouveau-champ": (c) => {
@@ -248,13 +219,12 @@ export const COMMANDES_REGLAGES = {
     }
     const libelle = String(t("h.supprimerProjet", { nom: projet.nom }));
     if (!executer(c, libelle, [{ collection: "projets", id: projet.id, apres: null }])) return;
-    c.etat.projetOuvert = null;
+    c.etat.ecran = REGLAGES;
     const filtre = c.etat.projets;
     if (filtre !== null) {
-      filtre.delete(projet.id);
-      if (filtre.size === 0) c.etat.projets = null;
+      const reste = new Set([...filtre].filter((id) => id !== projet.id));
+      c.etat.projets = reste.size === 0 ? null : reste;
     }
-    rendre(c);
     message(c, String(t("app.projetSupprime", { nom: projet.nom })));
   }),
 
@@ -344,8 +314,7 @@ export const COMMANDES_REGLAGES = {
     }
     const libelle = String(t("h.supprimerX", { nom: personne.nom }));
     if (!executer(c, libelle, [{ collection: "personnes", id: personne.id, apres: null }])) return;
-    c.etat.personneOuverte = null;
-    rendre(c);
+    c.etat.ecran = REGLAGES;
     message(c, String(t("app.personneSupprimee", { nom: personne.nom })));
   }),
 };
@@ -363,18 +332,9 @@ export const CHOIX_REGLAGES = {
     executer(c, String(t("h.premierJour")), modifierReglages(c.planning, { premier_jour_semaine: Number(valeur) }));
     if (c.planning.reglages.premier_jour_semaine === avant && Number(valeur) !== avant) {
       // Refused: the menu must show the setting in force again.
-      rendre(c);
+      redessiner(c);
       message(c, String(t("app.premierJourImpossible")));
     }
   },
   langue: (c, l) => changerLangue(c, l, true),
 };
-
-/**
- * Listens to the page for the settings commands: a click on an element that
- * names one of them, a change of a menu that names one of the choices.
- * @param {Controleur} c
- */
-export function installerReglages(c) {
-  deleguer(c, COMMANDES_REGLAGES, dansTable(CHOIX_REGLAGES));
-}

@@ -8,8 +8,8 @@ import { ajouterDependance, changerStatut, decouperTache, deplacerTache, modifie
 import { PRIORITES, STATUTS } from "../noyau/modele.js";
 import { messageNouvellePlace } from "../interactions/depot.js";
 import { postit } from "../rendu/postit.js";
-import { rendre } from "./affichage.js";
-import { jourDe, message } from "./etat.js";
+import { jourDe, message } from "./afficheur.js";
+import { redessiner } from "./envoi.js";
 import { executer } from "./executer.js";
 import { creerTache } from "./creation.js";
 
@@ -23,7 +23,20 @@ import { creerTache } from "./creation.js";
  * @param {Controleur} c
  * @returns {any}
  */
-const tacheOuverte = (c) => (c.etat.selection === null ? undefined : c.planning.taches.find((/** @type {any} */ x) => x.id === c.etat.selection));
+const tacheOuverte = (c) => {
+  const ecran = c.etat.ecran;
+  return ecran.type === "fiche" ? c.planning.taches.find((x) => x.id === ecran.id) : undefined;
+};
+
+/**
+ * The split form of the open sheet, folded or unfolded.
+ * @param {Controleur} c
+ * @param {boolean} decoupe
+ */
+function deplier(c, decoupe) {
+  const ecran = c.etat.ecran;
+  if (ecran.type === "fiche") c.etat.ecran = { ...ecran, decoupe };
+}
 
 /**
  * A command for the open task; nothing without one.
@@ -64,8 +77,7 @@ export function decouper(c, tache) {
   }
   const titre = tache.titre;
   if (!executer(c, String(t("h.decouper", { titre })), changements)) return;
-  c.etat.decoupe = false;
-  rendre(c);
+  deplier(c, false);
   message(c, String(t("app.decoupee", { titre, n })));
 }
 
@@ -77,16 +89,12 @@ export function decouper(c, tache) {
  * @param {any} tache
  */
 export function prendreEnMain(c, tache) {
-  if (c.gestes === null || c.revue !== null) return;
-  if (c.etat.vue === "kanban" || c.etat.tableau) {
-    c.etat.tableau = false;
-    if (c.etat.vue === "kanban") c.etat.vue = "equipe";
-    rendre(c);
-  }
+  const gestes = c.gestes;
   const ctx = c.ctx;
-  if (ctx === null) return;
-  c.gestes.prendreEnMain(tache.id, postit(ctx, tache, { compact: true }));
-  rendre(c);
+  if (gestes === null || ctx === null || c.revue !== null) return;
+  c.etat.tableau = false;
+  if (c.etat.vue === "kanban") c.etat.vue = "equipe";
+  gestes.prendreEnMain(tache.id, postit(ctx, tache, { compact: true }));
 }
 
 /** @type {Record<string, Commande>} */
@@ -124,19 +132,13 @@ export const COMMANDES_TACHES = {
     changer(c, String(t("h.supprimerTache", { titre })), () => supprimerTache(c.planning, tache.id), String(t("app.tacheSupprimee", { titre })));
   }),
   decouper: surTache((c) => {
-    c.etat.decoupe = !c.etat.decoupe;
-    rendre(c);
+    deplier(c, !(c.etat.ecran.type === "fiche" && c.etat.ecran.decoupe));
   }),
   "valider-decoupe": surTache(decouper),
   planifier: surTache(prendreEnMain),
   lacher: (c) => {
     if (c.gestes === null || !c.gestes.lacher()) return;
-    rendre(c);
     message(c, String(t("app.placementAnnule")));
-  },
-  "basculer-details-projet": (c) => {
-    c.etat.champsProjetOuverts = !c.etat.champsProjetOuverts;
-    rendre(c);
   },
 };
 
@@ -166,7 +168,8 @@ export const CHOIX_TACHES = {
       changements = ajouterDependance(c.planning, tache.id, id);
     } catch (erreur) {
       message(c, String(t("app.dependanceRefusee", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
-      rendre(c);
+      // The menu must show no choice again.
+      redessiner(c);
       return;
     }
     executer(c, String(t("h.ajouterDependance")), changements);

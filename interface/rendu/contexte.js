@@ -124,19 +124,15 @@ const RANG_ALERTE = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
  * @property {Reunion[]} [reunions] meetings, most recent first
  * @property {boolean} [rappelReunion] the last meeting is more than a week old
  * @property {Reunion | null} [revue] the meeting being reviewed
- * @property {boolean} [apropos] the settings screen is shown
+ * @property {import("./panneau.js").Ecran} [ecran] the screen of the side panel
+ * @property {string} [ongletDefaut] the tab shown when the current one cannot be
  * @property {string | null} [edition] key of the value edited in place
- * @property {boolean} [decoupe] the split form of the task sheet is open
- * @property {string | null} [projetOuvert] project whose card is open
- * @property {string | null} [personneOuverte] person whose card is open
  * @property {readonly string[]} [paletteProjets]
  * @property {readonly string[]} [palettePersonnes]
  * @property {boolean} [voirAnciens] show former members in the settings
  * @property {boolean} [voirInactifs] show inactive projects in the settings
  * @property {boolean} [feriesOuverts] the holidays list of the settings is unfolded
- * @property {any} [sauvegardes] state of the backups screen, or null
  * @property {string[]} [etiquettes] every label, most used first
- * @property {any} [exporter] state of the export screen, or null
  * @property {number} [nbTachesCsv] tasks of the filtered projects
  * @property {number} [lignesPanneau] lines a long list of the panel draws at first; all when absent
  * @property {{ de: number, a: number }} [lignesVisibles] grid rows whose cells are drawn, by rank from `de` to `a` excluded (besides the rows of the selected or highlighted task); all when absent

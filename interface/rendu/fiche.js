@@ -482,12 +482,11 @@ function alertes(ctx, tache) {
 
 /**
  * Schedule or move, remove the date, split, delete.
- * @param {Contexte} ctx
  * @param {any} tache
+ * @param {boolean} decoupe the split form is open
  */
-function boutons(ctx, tache) {
+function boutons(tache, decoupe) {
   const place = tache.placement !== null;
-  const decoupe = ctx.decoupe === true;
   return el(
     "div",
     { class: "fiche-boutons" },
@@ -502,9 +501,10 @@ function boutons(ctx, tache) {
  * The sheet of a task.
  * @param {Contexte} ctx
  * @param {any} tache a task of the context
+ * @param {boolean} [decoupe] the split form is open
  * @returns {HTMLElement}
  */
-export function fiche(ctx, tache) {
+export function fiche(ctx, tache, decoupe = false) {
   const projet = ctx.projets.get(tache.projet);
   const lecture = ctx.lectureSeule === true;
   return el(
@@ -529,8 +529,8 @@ export function fiche(ctx, tache) {
       champ(t("csv.col.statut"), choix(ctx, "statut", STATUTS, tache.statut)),
       description(ctx, tache),
       alertes(ctx, tache),
-      !lecture && boutons(ctx, tache),
-      !lecture && ctx.decoupe === true && formulaireDecoupe(tache),
+      !lecture && boutons(tache, decoupe),
+      !lecture && decoupe && formulaireDecoupe(tache),
     ),
   );
 }

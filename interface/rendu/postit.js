@@ -409,3 +409,17 @@ export function total(heures, libelle) {
     el("span", { class: "total-heures", texte: `Σ ${heuresTexte(heures)}` }),
   );
 }
+
+/**
+ * The post-it of a task drawn inside an element, not a ghost of a drag.
+ * @param {Element} element
+ * @param {string | null | undefined} id
+ * @returns {HTMLElement | null}
+ */
+export function postitDe(element, id) {
+  if (id === null || id === undefined) return null;
+  for (const p of element.querySelectorAll(".postit[data-id]")) {
+    if (!p.classList.contains("fantome") && p.getAttribute("data-id") === id) return /** @type {HTMLElement} */ (p);
+  }
+  return null;
+}

@@ -6,6 +6,7 @@ import { beforeEach, afterEach } from "node:test";
 import { JSDOM } from "jsdom";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { creerControleur } from "../../interface/controleur/etat.js";
+import { REGLES_APPLICATION } from "../../interface/controleur/application.js";
 import { demarrer } from "../../interface/controleur/demarrage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 
@@ -137,7 +138,7 @@ export async function laisserRepondre() {
  * @param {{ langue?: string, maintenant?: () => Date }} [options]
  */
 export async function controleurDemarre(hote, { langue = "fr-FR", maintenant = () => MAINTENANT } = {}) {
-  const c = creerControleur(globalThis.document, hote.pont, maintenant);
+  const c = creerControleur(globalThis.document, hote.pont, REGLES_APPLICATION, maintenant);
   const demarrage = demarrer(c, langue);
   await laisserRepondre();
   await demarrage;
