@@ -13,6 +13,10 @@ import { fermer } from "./ecrans.js";
 import { annulerChoixSauvegarde, choisirSauvegarde, ouvrirSauvegardes, restaurerSauvegarde } from "./fichiers.js";
 
 /**
+ * @typedef {import("../noyau/types.js").Personne} Personne
+ */
+
+/**
  * @typedef {import("./etat.js").Controleur} Controleur
  * @typedef {(c: Controleur, valeur: string) => unknown} Commande
  * @typedef {import("../rendu/ecranexport.js").EcranExport} EcranExport
@@ -39,7 +43,7 @@ function optionsPage(c, vue, pour) {
 /**
  * One person's page and its name.
  * @param {Controleur} c
- * @param {any} personne
+ * @param {Personne} personne
  */
 function pagePersonne(c, personne) {
   return {
@@ -56,8 +60,7 @@ function pagePersonne(c, personne) {
 export async function lancerExport(c) {
   const ecran = c.etat.ecran;
   const { sorte, personne: id } = ecran.type === "export" ? ecran : { sorte: "equipe", personne: null };
-  /** @type {any[]} */
-  const actives = c.planning.personnes.filter((/** @type {any} */ p) => !p.archivee);
+  const actives = c.planning.personnes.filter((p) => !p.archivee);
   try {
     if (sorte === "chacun") {
       const resultat = await c.pont.exporterHtmlDossier(actives.map((p) => pagePersonne(c, p)));
@@ -88,7 +91,7 @@ export async function lancerExport(c) {
  */
 export async function exporterCsv(c) {
   const filtre = c.etat.projets;
-  const taches = c.planning.taches.filter((/** @type {any} */ tache) => filtre === null || filtre.has(tache.projet));
+  const taches = c.planning.taches.filter((tache) => filtre === null || filtre.has(tache.projet));
   try {
     const texte = exporterTaches(c.planning, taches);
     const nom = await c.pont.exporterCsv(texte, String(t("app.nomExportCsv", { nom: c.planning.nom, jour: jourDe(c) })));

@@ -29,7 +29,7 @@ export const montrer = (ecran) => ({ ecran, panneauOuvert: true, edition: null }
  * @param {string} id
  * @returns {Ecran}
  */
-export const fiche = (id) => ({ type: "fiche", id, decoupe: false });
+export const ecranFiche = (id) => ({ type: "fiche", id, decoupe: false });
 
 /**
  * The screen left when a task's sheet closes: the tabs instead of the sheet,
@@ -83,7 +83,7 @@ export function basculerExport(etat) {
  */
 export function basculerFiche(etat, id) {
   const ouverte = etat.ecran.type === "fiche" && etat.ecran.id === id;
-  return ouverte ? { ecran: ONGLETS, edition: null } : montrer(fiche(id));
+  return ouverte ? { ecran: ONGLETS, edition: null } : montrer(ecranFiche(id));
 }
 
 /**

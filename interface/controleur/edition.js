@@ -14,6 +14,10 @@ import { envoyer, ensuite } from "./envoi.js";
 import { dansReglages } from "./ecrans.js";
 
 /**
+ * @typedef {import("../noyau/types.js").Projet} Projet
+ */
+
+/**
  * @typedef {import("./etat.js").Controleur} Controleur
  * @typedef {import("../noyau/historique.js").Changement} Changement
  *
@@ -26,8 +30,10 @@ import { dansReglages } from "./ecrans.js";
  */
 
 /**
- * @param {any[]} liste
+ * @template {{ id: string }} T
+ * @param {readonly T[]} liste
  * @param {string | null} id
+ * @returns {T | undefined}
  */
 const parId = (liste, id) => (id === null ? undefined : liste.find((o) => o.id === id));
 
@@ -125,9 +131,9 @@ const champPersonne = (champ, lire, champs = (c, personne, valeur) => ({ [champ]
 /**
  * The projects other than one.
  * @param {Controleur} c
- * @param {any} projet
+ * @param {Projet} projet
  */
-const autresProjets = (c, projet) => ({ projets: c.planning.projets.filter((/** @type {any} */ j) => j.id !== projet.id) });
+const autresProjets = (c, projet) => ({ projets: c.planning.projets.filter((j) => j.id !== projet.id) });
 
 /** Rules of the keys that are a fixed name. */
 /** @type {Record<string, Regle>} */
@@ -173,7 +179,7 @@ const REGLES = {
     lire: (texte, c, projet) => {
       const code = codeSaisi(texte);
       if (code === undefined) return { refus: t("app.s.code") };
-      if (autresProjets(c, projet).projets.some((/** @type {any} */ j) => j.code === code)) return { refus: t("app.s.codePris", { code }) };
+      if (autresProjets(c, projet).projets.some((j) => j.code === code)) return { refus: t("app.s.codePris", { code }) };
       return { valeur: code };
     },
     actuelle: (projet) => projet.code,

@@ -13,6 +13,10 @@ import { montrer, VUE } from "./ecrans.js";
 import { executer } from "./executer.js";
 
 /**
+ * @typedef {import("../noyau/types.js").Planning} Planning
+ */
+
+/**
  * @typedef {import("./etat.js").Controleur} Controleur
  * @typedef {import("../noyau/csv.js").AnalyseCsv} AnalyseCsv
  * @typedef {import("../noyau/csv.js").LigneImport} LigneImport
@@ -47,14 +51,14 @@ function erreurDeColonne(erreur) {
  * label, a project name to create that is no valid name): the history checks
  * the whole import at once, and one such row would otherwise refuse every
  * other row with it.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {AnalyseCsv} analyse
  * @returns {AnalyseCsv} a new analysis; the rows already in error are kept as they are
  */
 export function verifierLignes(planning, analyse) {
   const essai = nouveauProjet({ nom: "essai", code: "ESSAI", couleur: "#000000" });
   const references = { projets: [essai], personnes: [], taches: [], reglages: planning.reglages };
-  const connus = new Set(planning.projets.map((/** @type {any} */ j) => cleTexte(j.nom)));
+  const connus = new Set(planning.projets.map((j) => cleTexte(j.nom)));
   const lignes = analyse.lignes.map((ligne) => {
     if (ligne.erreurs.length > 0) return ligne;
     const { titre, description, duree_h, priorite, echeance, etiquettes } = ligne.champs;
@@ -81,17 +85,17 @@ export function verifierLignes(planning, analyse) {
  */
 export function projetParDefautImport(c, nom, projet) {
   const projets = c.planning.projets;
-  const actifs = projets.filter((/** @type {any} */ j) => !j.archive);
-  if (projet !== null && projets.some((/** @type {any} */ j) => j.id === projet)) return projet;
+  const actifs = projets.filter((j) => !j.archive);
+  if (projet !== null && projets.some((j) => j.id === projet)) return projet;
   const cleNom = cleTexte(nom.replace(EXTENSION, ""));
   const nomme = [...actifs]
-    .sort((/** @type {any} */ a, /** @type {any} */ b) => cleTexte(b.nom).length - cleTexte(a.nom).length)
-    .find((/** @type {any} */ j) => cleTexte(j.nom) !== "" && cleNom.includes(cleTexte(j.nom)));
+    .sort((a, b) => cleTexte(b.nom).length - cleTexte(a.nom).length)
+    .find((j) => cleTexte(j.nom) !== "" && cleNom.includes(cleTexte(j.nom)));
   if (nomme !== undefined) return nomme.id;
   const filtre = c.etat.projets;
   if (filtre !== null && filtre.size === 1) {
     const [seul] = filtre;
-    if (actifs.some((/** @type {any} */ j) => j.id === seul)) return seul;
+    if (actifs.some((j) => j.id === seul)) return seul;
   }
   return actifs[0]?.id ?? null;
 }
@@ -174,7 +178,7 @@ const surImport = (choisir) => (c, valeur) => {
  * @param {Controleur} c
  * @param {string} id
  */
-const existe = (c, id) => c.planning.projets.some((/** @type {any} */ j) => j.id === id);
+const existe = (c, id) => c.planning.projets.some((j) => j.id === id);
 
 /** @type {Record<string, Commande>} */
 export const COMMANDES_IMPORT = {

@@ -12,7 +12,7 @@ import { postitDe } from "../rendu/postit.js";
 import { affiche, jourDe, message } from "./afficheur.js";
 import { ensuite } from "./envoi.js";
 import { ONGLETS } from "../rendu/panneau.js";
-import { basculerFiche, basculerOnglet, dansReglages, fermer, fermetureDe, fiche, montrer, sansFiche } from "./ecrans.js";
+import { basculerFiche, basculerOnglet, dansReglages, fermer, fermetureDe, ecranFiche, montrer, sansFiche } from "./ecrans.js";
 
 /**
  * @typedef {import("./afficheur.js").Afficheur} Afficheur
@@ -108,7 +108,7 @@ export function allerVers(c, entree) {
   if (tache === undefined && etat.vue === "projet") etat.vue = "equipe";
   const personne = tache?.personne ?? alerte.personne ?? null;
   if (etat.vue === "personne" && personne !== null) etat.personneVue = personne;
-  Object.assign(etat, montrer(tache === undefined ? ONGLETS : fiche(tache.id)));
+  Object.assign(etat, montrer(tache === undefined ? ONGLETS : ecranFiche(tache.id)));
   etat.evidence = {
     cle: entree.cle,
     titre: entree.titre,
@@ -136,7 +136,7 @@ export function allerVersTache(c, id) {
   if (jour !== null) etat.debut = semaineDe(c, jour);
   if (etat.projets !== null && !etat.projets.has(tache.projet)) etat.projets = null;
   if (etat.vue === "personne" && tache.personne !== null) etat.personneVue = tache.personne;
-  Object.assign(etat, { evidence: null }, montrer(fiche(id)));
+  Object.assign(etat, { evidence: null }, montrer(ecranFiche(id)));
   centrer(c, (plateau) => [postitDe(plateau, id), [...plateau.querySelectorAll(".morceau[data-id]")].find((e) => e.getAttribute("data-id") === id) ?? null]);
 }
 
@@ -307,7 +307,7 @@ export const COMMANDES_AFFICHAGE = {
   },
   "aller-resultat": (c, id) => allerVersTache(c, id),
   "voir-fiche": (c, id) => {
-    if (tacheDe(c, id) !== undefined) Object.assign(c.etat, montrer(fiche(id)));
+    if (tacheDe(c, id) !== undefined) Object.assign(c.etat, montrer(ecranFiche(id)));
   },
   "chercher-etiquette": (c, etiquette) => {
     champRecherche(c).value = etiquette;

@@ -25,13 +25,20 @@ import { changerLangue } from "./langue.js";
 import { dateSaisie, ligneSaisie } from "./saisies.js";
 
 /**
+ * @typedef {import("../noyau/types.js").Personne} Personne
+ * @typedef {import("../noyau/types.js").Projet} Projet
+ */
+
+/**
  * @typedef {import("./etat.js").Controleur} Controleur
  * @typedef {(c: Controleur, valeur: string) => void} Commande
  */
 
 /**
- * @param {any[]} liste
+ * @template {{ id: string }} T
+ * @param {readonly T[]} liste
  * @param {string | null} id
+ * @returns {T | undefined}
  */
 const parId = (liste, id) => (id === null ? undefined : liste.find((o) => o.id === id));
 
@@ -42,7 +49,7 @@ const personneOuverte = (c) => (c.etat.ecran.type === "carte-personne" ? parId(c
 
 /**
  * Runs a command on the open person, when there is one.
- * @param {(c: Controleur, personne: any, valeur: string) => void} commande
+ * @param {(c: Controleur, personne: Personne, valeur: string) => void} commande
  * @returns {Commande}
  */
 const surPersonne = (commande) => (c, valeur) => {
@@ -52,7 +59,7 @@ const surPersonne = (commande) => (c, valeur) => {
 
 /**
  * Runs a command on the open project, when there is one.
- * @param {(c: Controleur, projet: any, valeur: string) => void} commande
+ * @param {(c: Controleur, projet: Projet, valeur: string) => void} commande
  * @returns {Commande}
  */
 const surProjet = (commande) => (c, valeur) => {
@@ -123,7 +130,7 @@ const parDate = (a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0);
 /**
  * Adds the absence typed in the open card's form.
  * @param {Controleur} c
- * @param {any} personne
+ * @param {Personne} personne
  */
 function ajouterAbsence(c, personne) {
   const debut = dateSaisie(valeurDe(c, "absence-debut"));
@@ -144,7 +151,7 @@ function ajouterAbsence(c, personne) {
   const absences = [...personne.absences, absence];
   if (!executer(c, String(t("h.absence", { nom: personne.nom })), modifierPersonne(c.planning, personne.id, { absences }))) return;
   const n = c.planning.taches.filter(
-    (/** @type {any} */ tache) =>
+    (tache) =>
       tache.personne === personne.id &&
       tache.statut !== "fait" &&
       tache.placement?.type === "jour" &&
@@ -213,7 +220,7 @@ export const COMMANDES_REGLAGES = {
     message(c, String(t(archive ? "app.projetInactif" : "app.projetActif", { nom: projet.nom })));
   }),
   "supprimer-projet": surProjet((c, projet) => {
-    if (c.planning.taches.some((/** @type {any} */ tache) => tache.projet === projet.id)) {
+    if (c.planning.taches.some((tache) => tache.projet === projet.id)) {
       message(c, String(t("app.projetAvecTaches", { nom: projet.nom })));
       return;
     }
@@ -267,36 +274,36 @@ export const COMMANDES_REGLAGES = {
     const { date, nom } = jourTape(c);
     const ajoutes = c.planning.reglages.equipe.feries_ajoutes;
     if (date === null) return message(c, String(t("app.dateAttendue")));
-    if (ajoutes.some((/** @type {any} */ a) => a.date === date)) return message(c, String(t("app.jourDejaAjoute")));
+    if (ajoutes.some((a) => a.date === date)) return message(c, String(t("app.jourDejaAjoute")));
     const liste = [...ajoutes, { date, nom }];
     if (!executer(c, String(t("h.ajouterJour")), modifierReglages(c.planning, { equipe: { feries_ajoutes: liste } }))) return;
     message(c, String(t("app.jourAjouteEquipe", { d: dateLongue(date), nom })));
   },
   "retirer-jour-ajoute": (c, date) => {
-    const liste = c.planning.reglages.equipe.feries_ajoutes.filter((/** @type {any} */ a) => a.date !== date);
+    const liste = c.planning.reglages.equipe.feries_ajoutes.filter((a) => a.date !== date);
     executer(c, String(t("h.retirerJour")), modifierReglages(c.planning, { equipe: { feries_ajoutes: liste } }));
   },
   "ajouter-jour-personne": surPersonne((c, personne) => {
     const { date, nom } = jourTape(c);
     if (date === null) return message(c, String(t("app.dateAttendue")));
-    if (c.planning.reglages.equipe.feries_ajoutes.some((/** @type {any} */ a) => a.date === date)) {
+    if (c.planning.reglages.equipe.feries_ajoutes.some((a) => a.date === date)) {
       return message(c, String(t("app.jourDejaEquipe")));
     }
-    if (personne.feries_ajoutes.some((/** @type {any} */ a) => a.date === date)) return message(c, String(t("app.jourDejaAjoute")));
+    if (personne.feries_ajoutes.some((a) => a.date === date)) return message(c, String(t("app.jourDejaAjoute")));
     const liste = [...personne.feries_ajoutes, { date, nom }].sort(parDate);
     const libelle = String(t("h.jourDe", { nom: personne.nom }));
     if (!executer(c, libelle, modifierPersonne(c.planning, personne.id, { feries_ajoutes: liste }))) return;
     message(c, String(t("app.jourAjoutePersonne", { d: dateLongue(date), nom, qui: personne.nom })));
   }),
   "retirer-jour-ajoute-personne": surPersonne((c, personne, date) => {
-    const liste = personne.feries_ajoutes.filter((/** @type {any} */ a) => a.date !== date);
+    const liste = personne.feries_ajoutes.filter((a) => a.date !== date);
     executer(c, String(t("h.retirerJourDe", { nom: personne.nom })), modifierPersonne(c.planning, personne.id, { feries_ajoutes: liste }));
   }),
   "ajouter-absence": surPersonne((c, personne) => ajouterAbsence(c, personne)),
   "supprimer-absence": surPersonne((c, personne, valeur) => {
     const i = Number(valeur);
     if (!Number.isInteger(i) || i < 0 || i >= personne.absences.length) return;
-    const absences = personne.absences.filter((/** @type {any} */ _, j) => j !== i);
+    const absences = personne.absences.filter((_, j) => j !== i);
     executer(c, String(t("h.retirerAbsence", { nom: personne.nom })), modifierPersonne(c.planning, personne.id, { absences }));
   }),
   "personne-active": surPersonne((c, personne, valeur) => {
@@ -304,11 +311,11 @@ export const COMMANDES_REGLAGES = {
     if (personne.archivee === archivee) return;
     const libelle = String(t(archivee ? "h.ancien" : "h.actif", { nom: personne.nom }));
     if (!executer(c, libelle, modifierPersonne(c.planning, personne.id, { archivee }))) return;
-    const n = c.planning.taches.filter((/** @type {any} */ tache) => tache.personne === personne.id && tache.statut !== "fait").length;
+    const n = c.planning.taches.filter((tache) => tache.personne === personne.id && tache.statut !== "fait").length;
     message(c, String(t(archivee ? "app.ancienMembre" : "app.deNouveauEquipe", { nom: personne.nom, n })));
   }),
   "supprimer-personne": surPersonne((c, personne) => {
-    if (c.planning.taches.some((/** @type {any} */ tache) => tache.personne === personne.id)) {
+    if (c.planning.taches.some((tache) => tache.personne === personne.id)) {
       message(c, String(t("app.personneAvecTaches", { nom: personne.nom })));
       return;
     }

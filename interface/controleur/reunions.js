@@ -20,9 +20,9 @@ const deuxChiffres = (n) => String(n).padStart(2, "0");
 /**
  * @param {Controleur} c
  * @param {string} id
- * @returns {any}
+ * @returns {import("../noyau/types.js").Reunion | undefined}
  */
-const reunionDe = (c, id) => c.planning.reunions.find((/** @type {any} */ r) => r.id === id);
+const reunionDe = (c, id) => c.planning.reunions.find((r) => r.id === id);
 
 /**
  * Closes today's meeting: a snapshot of every task, named after the day
@@ -74,9 +74,10 @@ function comparer(c, id) {
  * @param {string} id
  */
 export function supprimerReunion(c, id) {
+  const reunion = reunionDe(c, id);
   const suppression = suppressionReunion(c.planning, id);
-  if (suppression === null) return;
-  const nom = reunionDe(c, id).nom;
+  if (reunion === undefined || suppression === null) return;
+  const nom = reunion.nom;
   if (!executer(c, suppression.libelle, suppression.changements)) return;
   if (c.etat.reunionRef === id) c.etat.reunionRef = null;
   message(c, String(t("app.reunionSupprimee", { nom })));

@@ -14,6 +14,10 @@ import { executer } from "./executer.js";
 import { creerTache } from "./creation.js";
 
 /**
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ */
+
+/**
  * @typedef {import("./etat.js").Controleur} Controleur
  * @typedef {(c: Controleur, valeur: string) => unknown} Commande
  */
@@ -21,7 +25,7 @@ import { creerTache } from "./creation.js";
 /**
  * The task whose sheet is open, in the planning being edited.
  * @param {Controleur} c
- * @returns {any}
+ * @returns {Tache | undefined}
  */
 const tacheOuverte = (c) => {
   const ecran = c.etat.ecran;
@@ -40,7 +44,7 @@ function deplier(c, decoupe) {
 
 /**
  * A command for the open task; nothing without one.
- * @param {(c: Controleur, tache: any, valeur: string) => void} commande
+ * @param {(c: Controleur, tache: Tache, valeur: string) => void} commande
  * @returns {Commande}
  */
 const surTache = (commande) => (c, valeur) => {
@@ -62,7 +66,7 @@ function changer(c, libelle, changements, confirmation) {
 /**
  * Splits the open task into the number of parts chosen in the split form.
  * @param {Controleur} c
- * @param {any} tache
+ * @param {Tache} tache
  */
 export function decouper(c, tache) {
   const choisi = /** @type {HTMLSelectElement | null} */ (c.page.document.getElementById("decoupe-parts"))?.value ?? "";
@@ -86,7 +90,7 @@ export function decouper(c, tache) {
  * view or the dashboard hides it, then the drag module keeps a compact
  * drawing of it under the pointer until a cell is clicked.
  * @param {Controleur} c
- * @param {any} tache
+ * @param {Tache} tache
  */
 export function prendreEnMain(c, tache) {
   const gestes = c.gestes;
@@ -145,14 +149,14 @@ export const COMMANDES_TACHES = {
 /** @type {Record<string, Commande>} */
 export const CHOIX_TACHES = {
   projet: surTache((c, tache, id) => {
-    const projet = c.planning.projets.find((/** @type {any} */ j) => j.id === id);
+    const projet = c.planning.projets.find((j) => j.id === id);
     if (projet === undefined || id === tache.projet) return;
     changer(c, String(t("h.changerProjet")), () => modifierTache(c.planning, tache.id, { projet: id }), String(t("app.dansProjet", { titre: tache.titre, nom: projet.nom })));
   }),
   personne: surTache((c, tache, valeur) => {
     const personne = valeur === "" ? null : valeur;
     if (personne === tache.personne) return;
-    if (personne !== null && !c.planning.personnes.some((/** @type {any} */ p) => p.id === personne)) return;
+    if (personne !== null && !c.planning.personnes.some((p) => p.id === personne)) return;
     const placement = personne === null ? null : tache.placement;
     changer(
       c,

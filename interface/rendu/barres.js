@@ -285,7 +285,7 @@ const legende = (cle) => el("span", { class: "legende-titre", texte: t(cle) });
 /**
  * The person filters of the current view.
  * @param {Contexte} ctx
- * @param {any[]} personnes members, in the planning's order
+ * @param {Personne[]} personnes members, in the planning's order
  * @param {string | null} vueAvantPersonne
  * @returns {HTMLElement[]}
  */
@@ -348,8 +348,8 @@ function filtreProjets(ctx) {
     legende("flt.projets"),
     el("button", { type: "button", class: classes("puce", filtre === null && "actif"), "data-action": "tous-projets", texte: t("flt.tous") }),
     ...ctx.planning.projets
-      .filter((/** @type {any} */ j) => !j.archive)
-      .map((/** @type {any} */ j) =>
+      .filter((j) => !j.archive)
+      .map((j) =>
         el(
           "button",
           {
@@ -377,7 +377,7 @@ export function rendreFiltres(ctx, { vueAvantPersonne, filtreFaites = false, mas
   const couleur = ctx.couleurPar;
   const segment = (/** @type {string} */ valeur, /** @type {string} */ texte, /** @type {string} */ titre) =>
     el("button", { type: "button", class: classes("seg", couleur === valeur && "actif"), "data-action": "couleur-par", "data-valeur": valeur, title: t(titre), texte: t(texte) });
-  const personnes = ctx.planning.personnes.filter((/** @type {any} */ p) => !p.archivee);
+  const personnes = ctx.planning.personnes.filter((p) => !p.archivee);
   const enfants = [
     legende("flt.couleur"),
     el(

@@ -9,6 +9,10 @@ import { el, classes } from "./dom.js";
 import { court, dateLongue, heuresTexte, jourTexte, nombreTexte } from "./textes.js";
 
 /**
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ */
+
+/**
  * @typedef {import("./contexte.js").Contexte} Contexte
  * @typedef {import("./disposition.js").Suite} Suite
  * @typedef {import("../noyau/charge.js").Bilan} Bilan
@@ -108,7 +112,7 @@ function papierPersonne(couleur) {
  * The paper of a task: its person's pale paper when the context colours by
  * person (neutral without a known person), else its project's colour.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @returns {Tsl}
  */
 export function papierDe(ctx, tache) {
@@ -122,7 +126,7 @@ export function papierDe(ctx, tache) {
 
 /**
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @returns {string} the task's paper as CSS colour text
  */
 export function papierCss(ctx, tache) {
@@ -131,7 +135,7 @@ export function papierCss(ctx, tache) {
 
 /**
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @returns {string} the top band of the task's paper as CSS colour text
  */
 export function bandePapierCss(ctx, tache) {
@@ -169,7 +173,7 @@ export function rotation(id) {
 
 /**
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @returns {Record<string, string>} the paper and band custom properties
  */
 function couleurs(ctx, tache) {
@@ -216,14 +220,14 @@ function rangeeEtiquettes(etiquettes) {
  * The footer: initials or project code, priority, duration, status,
  * dependencies, planned day and deadline.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @param {OptionsPostit} options
  * @returns {HTMLElement}
  */
 function pied(ctx, tache, { qui = false, jour = false, attente = false }) {
   const projet = ctx.projets.get(tache.projet);
   const personne = tache.personne === null ? undefined : ctx.personnes.get(tache.personne);
-  const prio = SYMBOLES_PRIORITE[tache.priorite];
+  const prio = tache.priorite === null ? undefined : SYMBOLES_PRIORITE[tache.priorite];
   const statut = SYMBOLES_STATUT[tache.statut];
   const nbDeps = tache.dependances.length;
   return el(
@@ -257,7 +261,7 @@ function pied(ctx, tache, { qui = false, jour = false, attente = false }) {
 /**
  * The post-it of a task.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @param {OptionsPostit} [options]
  * @returns {HTMLElement}
  */
