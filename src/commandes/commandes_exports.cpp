@@ -19,7 +19,7 @@ constexpr std::size_t pagesAuPlus = 60;
 
 // A text larger than what the command writes.
 Reponse tropVolumineux(std::size_t limite) {
-  return Reponse::echec(Echec{"contenu_trop_volumineux"}.avec("maximum", limite));
+  return Reponse::echec(Echec{"contenu_trop_volumineux"}.avec("limite", limite));
 }
 
 Reponse exporterHtml(Dialogues& dialogues, const std::string& contenu, const std::string& nomPropose) {

@@ -18,7 +18,7 @@ constexpr std::uintmax_t LIMITE_PLANNING = 20971520;
 constexpr const char* NOM_MEMOIRE = "dernier_fichier.txt";
 
 // A planning text larger than the largest planning file read.
-Echec tropVolumineux() { return Echec{"contenu_trop_volumineux"}.avec("maximum", LIMITE_PLANNING); }
+Echec tropVolumineux() { return Echec{"contenu_trop_volumineux"}.avec("limite", LIMITE_PLANNING); }
 
 // The refusal of a save over a planning changed on disk since this process
 // last read or wrote it, with the text now on disk and its SHA-256 in

@@ -37,7 +37,7 @@ std::string lirePreferences() {
 
 Reponse ecrirePreferences(const std::string& contenu) {
   if (contenu.size() > LIMITE_PREFERENCES) {
-    return Reponse::echec(Echec{"contenu_trop_volumineux"}.avec("maximum", LIMITE_PREFERENCES));
+    return Reponse::echec(Echec{"contenu_trop_volumineux"}.avec("limite", LIMITE_PREFERENCES));
   }
   if (!estObjetJson(contenu)) return Reponse::echec(Echec{"preferences_invalides"});
   const auto fichier = fichierPreferences();

@@ -21,7 +21,7 @@ Lecture tropVolumineux(const std::filesystem::path& chemin, std::uintmax_t taill
   return echec(Echec{"trop_volumineux"}
                    .avec("chemin", texteChemin(chemin))
                    .avec("taille", taille)
-                   .avec("maximum", limite));
+                   .avec("limite", limite));
 }
 
 // Reads up to `limite` + 1 bytes, so that a file that grew past the limit
@@ -73,7 +73,7 @@ Lecture lireAuPlus(const std::filesystem::path& chemin, std::uintmax_t limite, L
   systeme().fermer(fd);  // read-only: nothing to lose at close
   if (erreur != 0) return impossible(chemin, erreur);
   if (lus > limite) {
-    return echec(Echec{"grossi_pendant_lecture"}.avec("chemin", texteChemin(chemin)).avec("maximum", limite));
+    return echec(Echec{"grossi_pendant_lecture"}.avec("chemin", texteChemin(chemin)).avec("limite", limite));
   }
   contenu.resize(lus);
   return {true, std::move(contenu), {}, infos};

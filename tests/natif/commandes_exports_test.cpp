@@ -113,13 +113,13 @@ TEST_F(CommandesExportsTest, RefusAvantToutDialogue) {
   const std::string page20Mo(20'971'521, 'h');
   nlohmann::json soixanteEtUne = nlohmann::json::array();
   for (int i = 0; i < 61; ++i) soixanteEtUne.push_back(page("P" + std::to_string(i), "x"));
-  const Echec pageTropGrosse = Echec{"contenu_trop_volumineux"}.avec("maximum", 20'971'520);
+  const Echec pageTropGrosse = Echec{"contenu_trop_volumineux"}.avec("limite", 20'971'520);
   const Echec pagesMalFormees =
       Echec{"argument_invalide"}.avec("commande", "exporter_html_dossier").avec("argument", "pages").avec("attendu", "pages");
   const std::vector<Cas> cas = {
       {"exporter_html", {{"contenu", page20Mo}, {"nomPropose", "p"}}, pageTropGrosse},
       {"exporter_csv", {{"contenu", std::string(8'388'609, 'c')}, {"nomPropose", "p"}},
-       Echec{"contenu_trop_volumineux"}.avec("maximum", 8'388'608)},
+       Echec{"contenu_trop_volumineux"}.avec("limite", 8'388'608)},
       {"exporter_html_dossier", {{"pages", nlohmann::json::array()}},
        Echec{"nombre_de_pages"}.avec("nombre", 0).avec("maximum", 60)},
       {"exporter_html_dossier", {{"pages", soixanteEtUne}}, Echec{"nombre_de_pages"}.avec("nombre", 61).avec("maximum", 60)},
@@ -272,7 +272,7 @@ TEST_F(CommandesExportsTest, ImportCsvTropVolumineux) {
   EXPECT_TRUE(echoueAvec(appeler("importer_csv"), Echec{"trop_volumineux"}
                                                      .avec("chemin", (exports() / "gros.csv").string())
                                                      .avec("taille", 3'000'000)
-                                                     .avec("maximum", 2'097'152)));
+                                                     .avec("limite", 2'097'152)));
   EXPECT_EQ(dossierRetenu(), std::nullopt);
 }
 

@@ -4,6 +4,7 @@
 #include "fichiers/systeme.hpp"
 #include "fichiers/verrous.hpp"
 #include "outils_fichiers_test.hpp"
+#include "panne_systeme_test.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +27,7 @@ using nlohmann::json;
 
 const Echec AUCUN_FICHIER{"aucun_fichier_ouvert"};
 const Echec AUCUNE_OUVERTURE{"aucune_ouverture"};
-const Echec TROP_VOLUMINEUX = Echec{"contenu_trop_volumineux"}.avec("maximum", 20971520);
+const Echec TROP_VOLUMINEUX = Echec{"contenu_trop_volumineux"}.avec("limite", 20971520);
 
 // "This save was refused because the file holds `surDisque`."
 ::testing::AssertionResult refuseCarModifie(const Reponse& reponse, const std::string& surDisque) {
@@ -170,22 +171,6 @@ TEST_F(CommandesFichiersTest, VerrouRapporteALOuverture) {
   EXPECT_EQ(lireFichier(verrouDe(planning())), identiteVerrou());
 }
 
-// Refuses, as failing, every open that could wait: without O_NONBLOCK on a
-// named pipe, a write-only open waits for a reader and a read-only one for a
-// writer, for ever.
-struct SansAttente : Systeme {
-  int bloquantes = 0;
-  int ouvrir(const char* chemin, int drapeaux, mode_t mode) override {
-    struct stat infos {};
-    if ((drapeaux & O_NONBLOCK) == 0 && ::stat(chemin, &infos) == 0 && S_ISFIFO(infos.st_mode)) {
-      ++bloquantes;
-      errno = EINTR;
-      return -1;
-    }
-    return Systeme::ouvrir(chemin, drapeaux, mode);
-  }
-};
-
 TEST_F(CommandesFichiersTest, UnVerrouQuiNEstPasUnFichierEstRapportePuisRemplace) {
   const auto secret = racine() / "secret.txt";
   ecrireFichier(secret, "mot de passe : hunter2");
@@ -202,11 +187,11 @@ TEST_F(CommandesFichiersTest, UnVerrouQuiNEstPasUnFichierEstRapportePuisRemplace
     SCOPED_TRACE(c.sorte);
     std::filesystem::remove(verrouDe(planning()));
     c.creer(verrouDe(planning()));
-    SansAttente sansAttente;
+    essais::SansAttente sansAttente;
     SubstitutionSysteme substitution(sansAttente);
     EXPECT_TRUE(reussitAvec(ouvrir(planning()), ouverture("Équipe.tessel", "{}", nullptr, c.sorte)));
     EXPECT_TRUE(reussitAvec(confirmer(), nullptr));
-    EXPECT_EQ(sansAttente.bloquantes, 0);
+    EXPECT_EQ(sansAttente.bloquantes(), 0);
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(verrouDe(planning()))));
     EXPECT_EQ(lireFichier(verrouDe(planning())), identiteVerrou());
   }
@@ -310,11 +295,11 @@ TEST_F(CommandesFichiersTest, UnPlanningDevenuTubeNommeEstRefuseSansAttendre) {
   adopter(planning());
   std::filesystem::remove(planning());
   ASSERT_EQ(::mkfifo(planning().c_str(), 0600), 0);
-  SansAttente sansAttente;
+  essais::SansAttente sansAttente;
   SubstitutionSysteme substitution(sansAttente);
   EXPECT_TRUE(echoueAvec(enregistrer("après"), essais_fichiers::pasUnFichierDe(planning(), "fifo")));
   EXPECT_TRUE(echoueAvec(ouvrir(planning()), essais_fichiers::pasUnFichierDe(planning(), "fifo")));
-  EXPECT_EQ(sansAttente.bloquantes, 0);
+  EXPECT_EQ(sansAttente.bloquantes(), 0);
   EXPECT_TRUE(std::filesystem::is_fifo(planning()));
 }
 
@@ -326,7 +311,7 @@ TEST_F(CommandesFichiersTest, ErreursDeLectureALOuverture) {
   };
   const Cas cas[] = {
       {"un octet au-delà de 20 Mio", std::string(20971521, ' '),
-       Echec{"trop_volumineux"}.avec("chemin", planning().string()).avec("taille", 20971521).avec("maximum", 20971520)},
+       Echec{"trop_volumineux"}.avec("chemin", planning().string()).avec("taille", 20971521).avec("limite", 20971520)},
       {"Windows-1252", "{\"nom\":\"\xC9quipe d'\xE9t\xE9\"}", Echec{"pas_du_texte"}.avec("chemin", planning().string())},
   };
   for (const Cas& c : cas) {
@@ -588,7 +573,7 @@ TEST_F(CommandesFichiersTest, UnFichierModifieIlliblePourLaComparaisonNEstPasRem
        echecDe("lecture_impossible", planning(), EACCES)},
       {"Windows-1252", "\xC9t\xE9 plus long", std::nullopt, Echec{"pas_du_texte"}.avec("chemin", planning().string())},
       {"plus de 20 Mio", std::string(20971521, ' '), std::nullopt,
-       Echec{"trop_volumineux"}.avec("chemin", planning().string()).avec("taille", 20971521).avec("maximum", 20971520)},
+       Echec{"trop_volumineux"}.avec("chemin", planning().string()).avec("taille", 20971521).avec("limite", 20971520)},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

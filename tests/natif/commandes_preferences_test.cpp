@@ -58,7 +58,7 @@ TEST_F(CommandesPreferencesTest, EcrireRefuseCeQuiNEstPasUnObjetOuEstTropGros) {
   ecrireFichier(affichage(), "{\"vue\":\"projet\"}");
   const std::string profond = std::string(30000, '[') + std::string(30000, ']');
   const Echec pasUnObjet{"preferences_invalides"};
-  const Echec tropGros = Echec{"contenu_trop_volumineux"}.avec("maximum", 65536);
+  const Echec tropGros = Echec{"contenu_trop_volumineux"}.avec("limite", 65536);
   const std::pair<std::string, Echec> cas[] = {
       {"[]", pasUnObjet},
       {"null", pasUnObjet},

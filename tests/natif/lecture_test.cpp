@@ -126,7 +126,7 @@ TEST_F(LectureTest, RefusDesFichiersTropGrosEtDesFichiersAbsents) {
         EXPECT_TRUE(estLEchec(lecture.erreur, Echec{"trop_volumineux"}
                                                   .avec("chemin", f.string())
                                                   .avec("taille", c.taille)
-                                                  .avec("maximum", c.limite)));
+                                                  .avec("limite", c.limite)));
       }
     }
   }
@@ -159,7 +159,7 @@ TEST_F(LectureTest, UnFichierQuiGranditPendantLaLectureEstRefuse) {
   TailleAncienne ancienne;
   SubstitutionSysteme substitution(ancienne);
   EXPECT_TRUE(estLEchec(lireTexteBorne(racine() / "f", 1024).erreur,
-                        Echec{"grossi_pendant_lecture"}.avec("chemin", (racine() / "f").string()).avec("maximum", 1024)));
+                        Echec{"grossi_pendant_lecture"}.avec("chemin", (racine() / "f").string()).avec("limite", 1024)));
   const Lecture complete = lireTexteBorne(racine() / "f", 4096);
   ASSERT_TRUE(complete.reussie);
   EXPECT_EQ(complete.contenu.size(), 2000u);

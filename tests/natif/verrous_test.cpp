@@ -1,5 +1,6 @@
 #include "fichiers/verrous.hpp"
 #include "outils_fichiers_test.hpp"
+#include "panne_systeme_test.hpp"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -112,30 +113,15 @@ class VerrouIrregulierTest : public VerrouFichierTest {
   }
 };
 
-// Records every open, and refuses one that could wait: a write-only open of a
-// named pipe without O_NONBLOCK would block until a reader comes.
-struct OuverturesSurveillees : Systeme {
-  int bloquantes = 0;
-  int ouvrir(const char* chemin, int drapeaux, mode_t mode) override {
-    struct stat infos {};
-    if ((drapeaux & O_NONBLOCK) == 0 && ::stat(chemin, &infos) == 0 && S_ISFIFO(infos.st_mode)) {
-      ++bloquantes;
-      errno = EINTR;
-      return -1;
-    }
-    return Systeme::ouvrir(chemin, drapeaux, mode);
-  }
-};
-
 TEST_F(VerrouIrregulierTest, RapporteSaSorteSansLeLireNiLeSuivre) {
   for (const Cas& c : cas()) {
     SCOPED_TRACE(c.sorte);
     vider();
     c.creer(verrou());
-    OuverturesSurveillees surveillees;
+    essais::SansAttente surveillees;
     SubstitutionSysteme substitution(surveillees);
     EXPECT_EQ(inspecterVerrou(planning()), (RapportVerrou{std::nullopt, c.sorte}));
-    EXPECT_EQ(surveillees.bloquantes, 0);
+    EXPECT_EQ(surveillees.bloquantes(), 0);
   }
 }
 
@@ -144,12 +130,12 @@ TEST_F(VerrouIrregulierTest, PrendreLeRemplaceSansAttendreNiToucherSaCible) {
     SCOPED_TRACE(c.sorte);
     vider();
     c.creer(verrou());
-    OuverturesSurveillees surveillees;
+    essais::SansAttente surveillees;
     {
       SubstitutionSysteme substitution(surveillees);
       prendreVerrou(planning());
     }
-    EXPECT_EQ(surveillees.bloquantes, 0);
+    EXPECT_EQ(surveillees.bloquantes(), 0);
     if (std::string_view(c.sorte) == "dossier") {
       // Never removed: a folder may hold anything.
       EXPECT_TRUE(std::filesystem::is_directory(verrou()));
@@ -201,13 +187,13 @@ TEST_F(VerrouFichierTest, ReprendreNePrendQuUnVerrouDisparu) {
   }
   std::filesystem::remove(verrou());
   ::mkfifo(verrou().c_str(), 0600);
-  OuverturesSurveillees surveillees;
+  essais::SansAttente surveillees;
   {
     SubstitutionSysteme substitution(surveillees);
     reprendreVerrouSiAbsent(planning());
   }
   EXPECT_TRUE(std::filesystem::is_fifo(verrou()));
-  EXPECT_EQ(surveillees.bloquantes, 0);
+  EXPECT_EQ(surveillees.bloquantes(), 0);
 }
 
 TEST_F(VerrouFichierTest, NotreVerrouEstReconnuQuandNotreNomCommenceParUnBlanc) {
