@@ -369,7 +369,8 @@ function conflitDeValidation(fusionne, base, leur, notre, chemin, message) {
 export function fusionner(base, leur, notre, choix = {}) {
   /** @type {Decisions} */
   const d = { choix, dessous: parentsDesChoix(choix), conflits: [] };
-  const fusionne = copieJson(notre);
+  // Every value but the format's texts is replaced below by a merged copy.
+  const fusionne = { ...notre };
   for (const [id, forme] of Object.entries(VALEURS)) {
     const lieu = { collection: "planning", id, champ: null, nom: null };
     fusionne[id] = copieJson(fusionnerValeur(forme, base[id], leur[id], notre[id], lieu, d));
