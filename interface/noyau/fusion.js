@@ -298,7 +298,7 @@ function changementsVers(notre, fusionne) {
 
 /**
  * The field of a record that a validation path within it falls in: the
- * record merged key by key are walked down, a set or a value is the field
+ * records merged key by key are walked down, a set or a value is the field
  * itself ("dependances" for ".dependances[0]", "equipe.jours_travailles"
  * for ".equipe.jours_travailles[2]"); null for the record itself.
  * @param {Forme | undefined} forme
@@ -331,7 +331,8 @@ function valeurDe(enregistrement, champ) {
 /**
  * The conflict that reports a fault of the merged planning: the record and
  * field at the fault's path ("taches[3].dependances[0]",
- * "reglages.equipe…"), in their three states.
+ * "reglages.equipe…"), in their three states; the whole record when a side
+ * lacks it.
  * @param {any} fusionne
  * @param {any} base
  * @param {any} leur
@@ -345,9 +346,11 @@ function conflitDeValidation(fusionne, base, leur, notre, chemin, message) {
   const [tete, position, reste] = morceaux === null ? [chemin, undefined, ""] : [morceaux[1], morceaux[2], morceaux[3]];
   /** @param {{ collection: string, id: string, nom: string | null }} lieu @param {Forme | undefined} forme @param {(p: any) => any} dans */
   const surLe = (lieu, forme, dans) => {
-    const champ = champDuChemin(forme, reste);
-    const [b, l, n] = [base, leur, notre].map((planning) => valeurDe(dans(planning), champ));
-    return conflit({ ...lieu, champ }, b, l, n, message);
+    const [b, l, n] = [base, leur, notre].map(dans);
+    // A record one side lacks is settled whole: a field of its own would
+    // take that side's absence for a value.
+    const champ = l === undefined || n === undefined ? null : champDuChemin(forme, reste);
+    return conflit({ ...lieu, champ }, valeurDe(b, champ), valeurDe(l, champ), valeurDe(n, champ), message);
   };
   if (Object.hasOwn(VALEURS, tete)) return surLe({ collection: "planning", id: tete, nom: null }, VALEURS[tete], (p) => p[tete]);
   const objet = Object.hasOwn(COLLECTIONS, tete) && position !== undefined ? fusionne[tete][Number(position)] : undefined;

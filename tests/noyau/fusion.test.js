@@ -443,7 +443,7 @@ describe("fusionner", () => {
     }
   });
 
-  test("a fault of the merged planning deep in a record names the field it falls in; taking one side of that field settles it", () => {
+  test("a fault of the merged planning names the field it falls in, or the whole record when a side lacks it; taking their side of it settles it", () => {
     /** @param {number} n @param {string} prefixe */
     const etiquettes = (n, prefixe) => Array.from({ length: n }, (_, i) => `${prefixe}${i}`);
     /** @param {number} n @param {number} depuis */
@@ -473,10 +473,22 @@ describe("fusionner", () => {
         lieu: (/** @type {any} */ b) => ["projets", b.projets[0].id, "champs", "banc"],
         chemin: /^projets\[0\]\.champs/,
       },
+      {
+        nom: "a task kept by choice against their deletion, whose project they deleted too: the task as a whole",
+        base: () => {},
+        leur: (/** @type {any} */ p) => {
+          p.taches = [];
+          p.projets = [];
+        },
+        notre: (/** @type {any} */ p) => { tache(p, "rapport").duree_h = 2; },
+        choix: /** @type {Record<string, "notre" | "leur">} */ ({ [cleConflit("taches", T("rapport"))]: "notre" }),
+        lieu: (/** @type {any} */ _) => ["taches", T("rapport"), null, "rapport"],
+        chemin: /^taches\[0\]\.projet/,
+      },
     ];
     for (const c of cas) {
       const { b, l, n } = triple(c.leur, c.notre, c.base);
-      const resultat = fusionner(b, l, n);
+      const resultat = fusionner(b, l, n, c.choix);
       assert.ok("conflits" in resultat && resultat.conflits.length === 1, c.nom);
       const [{ message, ...conflit }] = resultat.conflits;
       const [collection, id, champ, nom] = c.lieu(b);
@@ -486,7 +498,7 @@ describe("fusionner", () => {
         c.nom,
       );
       assert.match(String(message), c.chemin, c.nom);
-      const regle = fusionner(b, l, n, { [cleConflit(collection, id, champ)]: "leur" });
+      const regle = fusionner(b, l, n, { ...c.choix, [cleConflit(collection, id, champ)]: "leur" });
       assert.ok("planning" in regle, c.nom);
       verifierChangements(n, regle);
     }
