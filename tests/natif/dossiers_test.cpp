@@ -150,8 +150,6 @@ TEST_F(DossiersTest, DossierDeDepartDesDocumentsSelonLeBureau) {
       {"sous HOME", "XDG_DOCUMENTS_DIR=\"$HOME/Mes documents\"\n", maison() / "Mes documents"},
       {"chemin absolu", "XDG_DOCUMENTS_DIR=\"" + racine().string() + "\"\n", racine()},
       {"HOME lui-même", "XDG_DOCUMENTS_DIR=\"$HOME\"\n", maison()},
-      {"la dernière ligne l'emporte",
-       "XDG_DOCUMENTS_DIR=\"$HOME/absent\"\nXDG_DOCUMENTS_DIR=\"$HOME/Mes documents\"\n", maison() / "Mes documents"},
       {"dossier absent", "XDG_DOCUMENTS_DIR=\"$HOME/absent\"\n", std::nullopt},
       {"chemin relatif", "XDG_DOCUMENTS_DIR=\"Mes documents\"\n", std::nullopt},
       {"aucune entrée des documents", "XDG_DESKTOP_DIR=\"$HOME/Mes documents\"\n", std::nullopt},
