@@ -118,6 +118,9 @@ export function genererScript(dossier = INTERFACE) {
       absWorkingDir: dossier,
       // The project's tsconfig.json is the type checker's, not the bundle's.
       tsconfigRaw: {},
+      // Modules are strict by nature; joined into a classic script, they stay
+      // so only by the directive.
+      banner: { js: '"use strict";' },
       outfile: "paquet.js",
       bundle: true,
       format: "iife",
