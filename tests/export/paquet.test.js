@@ -111,8 +111,9 @@ test("the same sources give the same bundle, byte for byte, wherever the generat
   assert.equal(genererPaquet(), genererPaquet());
   avecDossier({ "un/.garde": "", "deux/.garde": "" }, (dossier) => {
     for (const ici of ["un", "deux"]) execFileSync(process.execPath, [GENERATEUR, join(dossier, ici, "paquet.js")], { cwd: join(dossier, ici) });
-    const [un, deux] = ["un", "deux"].map((ici) => readFileSync(join(dossier, ici, "paquet.js")));
-    assert.ok(un.equals(deux));
-    assert.equal(un.toString("utf8"), genererPaquet());
+    // Read one character per byte, so that the comparison is of the bytes.
+    const [un, deux] = ["un", "deux"].map((ici) => readFileSync(join(dossier, ici, "paquet.js"), "latin1"));
+    assert.ok(un === deux, "les deux paquets diffèrent");
+    assert.equal(readFileSync(join(dossier, "un", "paquet.js"), "utf8"), genererPaquet());
   });
 });
