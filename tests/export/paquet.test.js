@@ -59,13 +59,13 @@ test("a read-only page refuses what its policy or its role forbids", () => {
       erreur: /stockage ne peut pas faire partie d'une page en lecture seule \(importé par export\/visionneuse\)/,
     },
     {
-      nom: "a controller module, through a view",
+      nom: "drag and drop, through a view",
       visionneuse: 'import { vue } from "../rendu/vue.js";\nvue();\n',
       fichiers: {
-        "rendu/vue.js": 'import { etat } from "../controleur/etat.js";\nexport const vue = () => etat;\n',
-        "controleur/etat.js": "export const etat = {};\n",
+        "rendu/vue.js": 'import { deposer } from "../interactions/depot.js";\nexport const vue = () => deposer;\n',
+        "interactions/depot.js": "export const deposer = () => {};\n",
       },
-      erreur: /controleur\/etat ne peut pas faire partie d'une page en lecture seule \(importé par rendu\/vue\)/,
+      erreur: /interactions\/depot ne peut pas faire partie d'une page en lecture seule \(importé par rendu\/vue\)/,
     },
     {
       nom: "a module outside the interface",
