@@ -254,7 +254,9 @@ TEST_F(CommandesExportsTest, UnTubeNommeNEstNiLuNiRemplace) {
   };
   for (const auto& [commande, arguments] : appels) {
     const auto choisi = commande == "exporter_html" ? exports() / "tube.html" : tube;
-    if (commande == "exporter_html") ASSERT_EQ(::mkfifo(choisi.c_str(), 0600), 0);
+    if (commande == "exporter_html") {
+      ASSERT_EQ(::mkfifo(choisi.c_str(), 0600), 0);
+    }
     repondre(choisi);
     EXPECT_TRUE(echoueAvec(appeler(commande, arguments), essais_fichiers::pasUnFichierDe(choisi, "fifo"))) << commande;
     EXPECT_TRUE(std::filesystem::is_fifo(choisi));

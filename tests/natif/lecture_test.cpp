@@ -90,7 +90,7 @@ struct EntreeRemplacee : Systeme {
 TEST_F(LectureTest, UneEntreeRemplaceeAvantLOuvertureEstRefusee) {
   const auto chemin = racine() / "a.verrou";
   ecrireFichier(racine() / "autre", "à ne pas lire");
-  for (const std::filesystem::path remplacant : {std::filesystem::path(), racine() / "autre"}) {
+  for (const std::filesystem::path& remplacant : {std::filesystem::path(), racine() / "autre"}) {
     SCOPED_TRACE(remplacant.string());
     std::filesystem::remove(chemin);
     ecrireFichier(chemin, "x");

@@ -12,15 +12,17 @@
 #include <functional>
 
 namespace tessel {
+
+// How a lock's report shows in a test's report (found by argument lookup).
+void PrintTo(const RapportVerrou& rapport, std::ostream* flux) {
+  *flux << "{identite: " << rapport.identite.value_or("—") << ", irregulier: " << rapport.irregulier.value_or("—") << "}";
+}
+
 namespace {
 
 using essais_fichiers::ecrireFichier;
 using essais_fichiers::Environnement;
 using essais_fichiers::lireFichier;
-
-void PrintTo(const RapportVerrou& rapport, std::ostream* flux) {
-  *flux << "{identite: " << rapport.identite.value_or("—") << ", irregulier: " << rapport.irregulier.value_or("—") << "}";
-}
 
 const std::string PROCESSUS = " (processus " + std::to_string(::getpid()) + ")";
 
