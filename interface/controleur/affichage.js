@@ -94,12 +94,13 @@ export function ongletAffiche(etat) {
  * What a display reads: the dispatcher displays again when one of these is
  * no longer what the last display read. Records of the state are replaced,
  * never changed in place, so that comparing them is comparing identities.
- * The file's status is not among them: it is written on its own.
+ * The file's status is not among them: it is written on its own (a save
+ * must leave what is typed in the panel's forms as it is).
  * @param {Afficheur} c
  * @returns {unknown[]}
  */
 export function lus(c) {
-  return [c.planning, c.modifications, c.revue, c.fichier?.nom, c.infos, c.gestes?.idEnMain ?? null, langue(), ...Object.values(c.etat)];
+  return [c.planning, c.modifications, c.revue, c.fichier?.nom, c.fichier?.lectureSeule, c.infos, c.gestes?.idEnMain ?? null, langue(), ...Object.values(c.etat)];
 }
 
 /**

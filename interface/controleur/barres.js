@@ -1,6 +1,6 @@
 // The three bars drawn at every display from the render context and the few
 // facts of the display it does not hold.
-import { dessinerBarre, rendreBandeau, rendreFiltres } from "../rendu/barres.js";
+import { dessinerBarre, rendreBandeau, rendreBandeauLectureSeule, rendreFiltres } from "../rendu/barres.js";
 import { accorderEnfants } from "./accord.js";
 
 /**
@@ -30,18 +30,32 @@ function etatBarres(c, ongletAffiche) {
 }
 
 /**
+ * The information banner: what passes (paused saving, a review, a post-it
+ * in hand, an alert), else, for a file that is read-only, that it is.
+ * @param {Afficheur} c
+ * @param {Contexte} ctx
+ * @param {boolean} conflits
+ */
+function bandeau(c, ctx, conflits) {
+  const passager = rendreBandeau(ctx, c.gestes?.idEnMain ?? null, conflits);
+  const fichier = c.fichier;
+  if (passager.enfants.length > 0 || fichier?.lectureSeule !== true || fichier.nom === null) return passager;
+  return rendreBandeauLectureSeule(fichier.nom);
+}
+
+/**
  * Draws the top bar, the banner and the filter bar.
  * @param {Afficheur} c
  * @param {Contexte} ctx
  * @param {string | null} ongletAffiche
  */
 export function dessinerBarres(c, ctx, ongletAffiche) {
-  const { document, filtres, bandeau } = c.page;
+  const { document, filtres, bandeau: element } = c.page;
   const barres = etatBarres(c, ongletAffiche);
   dessinerBarre(document, ctx, barres);
   accorderEnfants(filtres, rendreFiltres(ctx, barres));
-  const { enfants, alerte } = rendreBandeau(ctx, c.gestes?.idEnMain ?? null, barres.conflits);
-  accorderEnfants(bandeau, enfants);
-  bandeau.hidden = enfants.length === 0;
-  bandeau.classList.toggle("alerte", alerte);
+  const { enfants, alerte } = bandeau(c, ctx, barres.conflits === true);
+  accorderEnfants(element, enfants);
+  element.hidden = enfants.length === 0;
+  element.classList.toggle("alerte", alerte);
 }

@@ -10,12 +10,14 @@ import { message } from "./afficheur.js";
 import { envoyer } from "./envoi.js";
 import { adopter } from "./etat.js";
 import { appliquerFusion, fusionEnPause, retenirBase } from "./fusion.js";
-import { enregistrerMaintenant, texteErreur } from "./fichiers.js";
+import { enregistrerMaintenant } from "./fichiers.js";
+import { texteEchec } from "./echecs.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
 /**
- * "fusion-choisir": a side for one conflicting record, valued "collection/id|notre".
+ * "fusion-choisir": a side for one conflict, valued by its key and the side
+ * ("taches/t-…/titre|notre").
  * @param {Controleur} c
  * @param {string} valeur
  */
@@ -65,7 +67,7 @@ export async function prendreDisque(c) {
   try {
     ouverture = await c.pont.rouvrirDernier();
   } catch (erreur) {
-    message(c, String(t("fusion.copieImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("fusion.copieImpossible", { e: texteEchec(erreur) })));
     return;
   }
   const lecture = ouverture === null ? null : lirePlanning(ouverture.contenu);
@@ -79,7 +81,7 @@ export async function prendreDisque(c) {
     copie = await c.pont.enregistrerSous(ecrirePlanning(c.planning), String(t("fusion.nomCopie", { nom: c.planning.nom })));
   } catch (erreur) {
     await c.pont.abandonnerOuverture().catch(() => {});
-    message(c, String(t("fusion.copieImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("fusion.copieImpossible", { e: texteEchec(erreur) })));
     return;
   }
   if (copie === null) {
@@ -94,7 +96,7 @@ export async function prendreDisque(c) {
       retenirBase(c, ecrirePlanning(c.planning));
       c.fichier = { nom: copie, statut: "enregistre", heure: c.maintenant() };
     });
-    message(c, String(t("app.ouvertureImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.ouvertureImpossible", { e: texteEchec(erreur) })));
     return;
   }
   const planning = lecture.planning;

@@ -13,6 +13,7 @@ import { ecouter } from "./ecoute.js";
 import { adopterFichier, fermer, programmerEnregistrement } from "./fichiers.js";
 import { prendrePreferences, preferencesAppliquees } from "./preferences.js";
 import { changerLangue } from "./langue.js";
+import { texteEchec } from "./echecs.js";
 import { installerEdition } from "./edition.js";
 import { installerGestes } from "./gestes.js";
 import { ecouterDoubleClic } from "./commandes.js";
@@ -68,6 +69,6 @@ export async function demarrer(c, langueDuSysteme) {
     if (ouverture !== null) await adopterFichier(c, ouverture, true);
     else if (c.fichier.statut === "vide") message(c, String(t("app.accueil")));
   } catch (erreur) {
-    message(c, String(t("app.rouvrirImpossible", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
+    message(c, String(t("app.rouvrirImpossible", { e: texteEchec(erreur) })));
   }
 }

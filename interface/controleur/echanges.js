@@ -11,6 +11,7 @@ import { SORTES } from "../rendu/ecranexport.js";
 import { jourDe, message } from "./afficheur.js";
 import { fermer } from "./ecrans.js";
 import { annulerChoixSauvegarde, choisirSauvegarde, ouvrirSauvegardes, restaurerSauvegarde } from "./fichiers.js";
+import { texteEchec } from "./echecs.js";
 
 /**
  * @typedef {import("../noyau/types.js").Personne} Personne
@@ -21,12 +22,6 @@ import { annulerChoixSauvegarde, choisirSauvegarde, ouvrirSauvegardes, restaurer
  * @typedef {(c: Controleur, valeur: string) => unknown} Commande
  * @typedef {import("../rendu/ecranexport.js").EcranExport} EcranExport
  */
-
-/**
- * @param {unknown} erreur
- * @returns {string} the failure's first line
- */
-const texteErreur = (erreur) => (erreur instanceof Error ? erreur.message : String(erreur)).split("\n", 1)[0];
 
 /**
  * The display settings the page opens on, in the given view.
@@ -81,7 +76,7 @@ export async function lancerExport(c) {
     const nom = await c.pont.exporterHtml(page.contenu, page.nom);
     if (nom !== null) message(c, String(t("app.exportEnregistre", { nom })));
   } catch (erreur) {
-    message(c, String(t("app.exportImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.exportImpossible", { e: texteEchec(erreur) })));
   }
 }
 
@@ -97,7 +92,7 @@ export async function exporterCsv(c) {
     const nom = await c.pont.exporterCsv(texte, String(t("app.nomExportCsv", { nom: c.planning.nom, jour: jourDe(c) })));
     if (nom !== null) message(c, String(t("app.csvExporte", { n: taches.length, nom })));
   } catch (erreur) {
-    message(c, String(t("app.exportImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.exportImpossible", { e: texteEchec(erreur) })));
   }
 }
 
@@ -113,7 +108,7 @@ export async function enregistrerModeleCsv(c) {
     const nom = await c.pont.exporterCsv(modeleVierge(), String(t("app.nomModeleCsv", { nom: projet.nom })));
     if (nom !== null) message(c, String(t("app.modeleEnregistre", { nom })));
   } catch (erreur) {
-    message(c, String(t("app.enregistrementImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.enregistrementImpossible", { e: texteEchec(erreur) })));
   }
 }
 

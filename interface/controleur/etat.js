@@ -20,6 +20,7 @@ import { sansFiche } from "./ecrans.js";
  * @property {string | null} nom the current file as the native host names it; null without a file
  * @property {"vide" | "demo" | "enregistre" | "modifie" | "enregistrement" | "erreur"} statut
  * @property {Date | null} heure the last successful save since the planning was adopted
+ * @property {boolean} [lectureSeule] the file is read-only: nothing is written over it (until a write succeeds)
  *
  * What a three-way merge of the file starts from: the text last read or
  * written (the merge's base), and the fingerprint of the disk's text merged

@@ -8,12 +8,16 @@
 // or Ctrl+S tries again, and the operations that replace or leave the
 // planning (opening, new planning, restore, close) first save it and stop
 // when that save fails. A save refused because the file changed elsewhere
-// goes to the merge (fusion.js), which may pause saving until the user chooses.
+// goes to the merge (fusion.js), which may pause saving until the user chooses;
+// one refused because the file is read-only keeps the planning on screen and
+// points to "Enregistrer sous…", as the banner does.
 import { t } from "../i18n/i18n.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
 import { nettoyerTexte, planningVide, planningDepuisModele } from "../noyau/modele.js";
 import { recalerDemonstration } from "../noyau/demonstration.js";
 import { chiffres, differences } from "../noyau/comparaison.js";
+import { texteVisible } from "../rendu/textes.js";
+import { REGLAGES } from "../rendu/panneau.js";
 import { jourDe, message } from "./afficheur.js";
 import { adopter } from "./etat.js";
 import { afficherStatut } from "./affichage.js";
@@ -21,7 +25,7 @@ import { envoyer } from "./envoi.js";
 import { montrer } from "./ecrans.js";
 import { ecrirePreferencesMaintenant } from "./preferences.js";
 import { empreinteRemplacee, fusionEnPause, retenirBase, surRefus } from "./fusion.js";
-import { REGLAGES } from "../rendu/panneau.js";
+import { estEchec, texteEchec } from "./echecs.js";
 
 /** How long after the last change the planning is saved, in ms. */
 export const DELAI_ENREGISTREMENT = 1000;
@@ -35,24 +39,15 @@ export const DELAI_ENREGISTREMENT = 1000;
  */
 
 /**
- * The sentence of a native failure, as the host wrote it: its first line
- * (a refusal may carry data for the program on the lines after it).
- * @param {unknown} erreur
- * @returns {string}
- */
-export function texteErreur(erreur) {
-  return (erreur instanceof Error ? erreur.message : String(erreur)).split("\n", 1)[0];
-}
-
-/**
  * The status after a successful write: a change made during the write still
- * waits for its own save.
+ * waits for its own save. A file written is not read-only (any more).
  * @param {Controleur} c
  * @param {number} modifications the change count when the written text was made
  */
 function apresEcriture(c, modifications) {
   c.fichier.heure = c.maintenant();
   c.fichier.statut = c.modifications === modifications ? "enregistre" : "modifie";
+  delete c.fichier.lectureSeule;
   afficherStatut(c);
 }
 
@@ -88,6 +83,7 @@ async function ecrire(c) {
     const nom = await c.pont.enregistrer(texte, c.maintenant(), empreinteRemplacee(c));
     // Another planning adopted meanwhile has a file state of its own.
     if (c.planning !== planning) return;
+    // Writable again, a read-only file loses its banner.
     envoyer(c, () => {
       c.fichier.nom = nom;
       retenirBase(c, texte);
@@ -100,7 +96,16 @@ async function ecrire(c) {
       return;
     }
     c.fichier.statut = "erreur";
-    message(c, String(t("app.enregistrementImpossibleAuto", { e: texteErreur(erreur) })));
+    if (estEchec(erreur, "lecture_seule")) {
+      // Made read-only since it was opened: the banner says so from now on.
+      envoyer(c, () => {
+        c.fichier.lectureSeule = true;
+      });
+      message(c, String(t("app.lectureSeuleRefus", { nom: c.fichier.nom })));
+      afficherStatut(c);
+      return;
+    }
+    message(c, String(t("app.enregistrementImpossibleAuto", { e: texteEchec(erreur) })));
   }
   afficherStatut(c);
 }
@@ -163,7 +168,7 @@ export async function enregistrerSous(c) {
   try {
     nom = await c.pont.enregistrerSous(texte, c.planning.nom);
   } catch (erreur) {
-    message(c, String(t("app.enregistrementImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.enregistrementImpossible", { e: texteEchec(erreur) })));
     return;
   }
   if (nom === null) return;
@@ -203,7 +208,7 @@ export async function adopterFichier(c, ouverture, silencieux) {
   try {
     await c.pont.confirmerOuverture(demonstration);
   } catch (erreur) {
-    message(c, String(t("app.ouvertureImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.ouvertureImpossible", { e: texteEchec(erreur) })));
     return false;
   }
   if (demonstration) {
@@ -218,9 +223,15 @@ export async function adopterFichier(c, ouverture, silencieux) {
     adopter(c, planning);
     retenirBase(c, ouverture.contenu);
     c.fichier = { nom: ouverture.nom, statut: "enregistre", heure: null };
+    if (ouverture.lecture_seule === true) c.fichier.lectureSeule = true;
   });
+  const irregulier = ouverture.verrou_irregulier ?? null;
   if (ouverture.verrou !== null) {
-    message(c, String(t("app.dejaOuvert", { nom: ouverture.nom, verrou: ouverture.verrou })));
+    // Written by whoever could write beside the file: shown, never obeyed.
+    message(c, String(t("app.dejaOuvert", { nom: ouverture.nom, verrou: texteVisible(ouverture.verrou) })));
+  } else if (irregulier !== null) {
+    const cle = irregulier === "dossier" ? "app.verrouDossier" : "app.verrouIrregulier";
+    message(c, String(t(cle, { nom: ouverture.nom, sorte: t(`natif.sorte.${irregulier}`) })));
   } else if (lecture.convertiDepuis !== undefined) {
     message(c, String(t("app.ouvertConverti", { nom: planning.nom, v: lecture.convertiDepuis })));
   } else if (!silencieux) {
@@ -239,7 +250,7 @@ export async function ouvrirFichier(c) {
   try {
     ouverture = await c.pont.ouvrir();
   } catch (erreur) {
-    message(c, String(t("app.ouvertureImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.ouvertureImpossible", { e: texteEchec(erreur) })));
     return;
   }
   if (ouverture !== null) await adopterFichier(c, ouverture, false);
@@ -273,7 +284,7 @@ export async function nouveauPlanning(c, depuisModele) {
   try {
     nom = await c.pont.enregistrerSous(texte, planning.nom);
   } catch (erreur) {
-    message(c, String(t("app.creationImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.creationImpossible", { e: texteEchec(erreur) })));
     return;
   }
   if (nom === null) return;
@@ -319,7 +330,7 @@ export async function ouvrirSauvegardes(c) {
     envoyer(c, () => {
       c.etat.ecran = REGLAGES;
     });
-    message(c, String(t("app.sauvegardesIllisibles", { e: texteErreur(erreur) })));
+    message(c, String(t("app.sauvegardesIllisibles", { e: texteEchec(erreur) })));
   }
 }
 
@@ -336,7 +347,7 @@ export async function choisirSauvegarde(c, nom) {
   try {
     texte = await c.pont.lireSauvegarde(nom);
   } catch (erreur) {
-    message(c, String(t("app.sauvegardeIllisible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.sauvegardeIllisible", { e: texteEchec(erreur) })));
     return;
   }
   const lecture = lirePlanning(texte);
@@ -377,7 +388,7 @@ export async function restaurerSauvegarde(c, libelle) {
   try {
     await c.pont.copieAvantRestauration(c.maintenant());
   } catch (erreur) {
-    message(c, String(t("app.restaurationAbandonnee", { e: texteErreur(erreur) })));
+    message(c, String(t("app.restaurationAbandonnee", { e: texteEchec(erreur) })));
     return;
   }
   const texteLibelle = libelle(choix.sauvegarde, jourDe(c));

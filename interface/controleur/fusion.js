@@ -5,7 +5,7 @@
 // Disjoint changes merge by themselves: the merge is one undoable action
 // (undo gives ours back), then saved over the disk's text named by its
 // fingerprint. Conflicts pause automatic saving until the user settles each
-// record (ours or theirs) or takes the disk's file, ours kept as a copy; the
+// of them (ours or theirs) or takes the disk's file, ours kept as a copy; the
 // planning in memory is never dropped before it is in a file. The merge's
 // base is kept in the controller; the conflicts waiting for the user are
 // display state, shown in place of the board (their commands: conflits.js).
@@ -13,9 +13,7 @@ import { t } from "../i18n/i18n.js";
 import { lirePlanning } from "../noyau/validation.js";
 import { fusionner } from "../noyau/fusion.js";
 import { message } from "./afficheur.js";
-
-/** The first line of the native refusal; a JSON line follows it. */
-export const REFUS_MODIFIE_AILLEURS = "planning modifié ailleurs : rien n'a été écrit";
+import { estEchec } from "./echecs.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -49,22 +47,15 @@ export const empreinteRemplacee = (c) => c.fusion.remplace;
 export const fusionEnPause = (c) => c.etat.conflits;
 
 /**
- * The disk's text and fingerprint carried by a refusal of the native host,
- * or null for any other failure.
+ * The disk's text and fingerprint carried by the native host's refusal of a
+ * save over a file changed elsewhere, or null for any other failure.
  * @param {unknown} erreur
  * @returns {{ contenu: string, empreinte: string } | null}
  */
 export function lireRefus(erreur) {
-  const texte = erreur instanceof Error ? erreur.message : String(erreur);
-  const fin = texte.indexOf("\n");
-  if (fin < 0 || texte.slice(0, fin) !== REFUS_MODIFIE_AILLEURS) return null;
-  try {
-    const donnees = JSON.parse(texte.slice(fin + 1));
-    if (typeof donnees?.contenu === "string" && typeof donnees?.empreinte === "string") return donnees;
-  } catch {
-    // Not the refusal's data: an ordinary failure.
-  }
-  return null;
+  if (!estEchec(erreur, "modifie_ailleurs")) return null;
+  const { contenu, empreinte } = erreur.details;
+  return typeof contenu === "string" && typeof empreinte === "string" ? { contenu, empreinte } : null;
 }
 
 /**

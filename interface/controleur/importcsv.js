@@ -11,6 +11,7 @@ import { message } from "./afficheur.js";
 import { envoyer } from "./envoi.js";
 import { montrer, VUE } from "./ecrans.js";
 import { executer } from "./executer.js";
+import { texteEchec } from "./echecs.js";
 
 /**
  * @typedef {import("../noyau/types.js").Planning} Planning
@@ -114,7 +115,7 @@ export async function ouvrirImport(c, projet) {
   try {
     fichier = await c.pont.importerCsv();
   } catch (erreur) {
-    message(c, String(t("app.lectureImpossible", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
+    message(c, String(t("app.lectureImpossible", { e: texteEchec(erreur) })));
     return;
   }
   if (fichier === null) return;
