@@ -20,14 +20,36 @@ import { dansReglages } from "./ecrans.js";
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
  * @typedef {import("../noyau/historique.js").Changement} Changement
- *
- * @typedef {object} Regle how one edit key is read and applied
- * @property {(c: Controleur) => any} cible the record edited, undefined when it is not on screen
- * @property {(texte: string, c: Controleur, cible: any) => { valeur: any } | { refus: string }} lire
- * @property {(cible: any, c: Controleur) => any} actuelle the value as it is
- * @property {(c: Controleur, cible: any, valeur: any) => Changement[]} changer
- * @property {(cible: any) => string} libelle the undo label
+ * @typedef {import("../noyau/types.js").Planning} Planning
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ * @typedef {import("../noyau/types.js").Personne} Personne
  */
+
+/**
+ * How one edit key is read and applied: on a record of type T, a value of
+ * type V.
+ * @template T, V
+ * @typedef {object} Regle
+ * @property {(c: Controleur) => T | undefined} cible the record edited, undefined when it is not on screen
+ * @property {(texte: string, c: Controleur, cible: T) => Lu<V>} lire
+ * @property {(cible: T, c: Controleur) => unknown} actuelle the value as it is
+ * @property {(c: Controleur, cible: T, valeur: V) => Changement[]} changer
+ * @property {(cible: T) => string} libelle the undo label
+ */
+
+/**
+ * A typed value, or why it is refused.
+ * @template V
+ * @typedef {{ valeur: V } | { refus: string }} Lu
+ */
+
+/**
+ * A rule, its record's and value's types taken from its functions.
+ * @template T, V
+ * @param {Regle<T, V>} regle
+ * @returns {Regle<T, V>}
+ */
+const regle = (regle) => regle;
 
 /**
  * @template {{ id: string }} T
@@ -60,23 +82,24 @@ const reglagesOuverts = (c) => (dansReglages(c.etat.ecran) ? c.planning : undefi
 /**
  * A reading that refuses an empty one-line text.
  * @param {string} refus message key
- * @returns {Regle["lire"]}
+ * @returns {(texte: string) => Lu<string>}
  */
 const ligneNonVide = (refus) => (texte) => {
   const valeur = ligneSaisie(texte);
   return valeur === "" ? { refus: t(refus) } : { valeur };
 };
 
-/** @type {Regle["lire"]} */
+/** @type {(texte: string) => Lu<string>} */
 const ligneLibre = (texte) => ({ valeur: ligneSaisie(texte) });
 
 /**
  * A reading by one of the value readers: `undefined` is refused, and so is
  * null (an empty entry) unless it is allowed.
- * @param {(texte: string) => any} lecteur
+ * @template V
+ * @param {(texte: string) => V | null | undefined} lecteur
  * @param {string} refus message key
  * @param {boolean} videPermis
- * @returns {Regle["lire"]}
+ * @returns {(texte: string) => Lu<V | null>}
  */
 const parLecteur = (lecteur, refus, videPermis) => (texte) => {
   const valeur = lecteur(texte);
@@ -85,10 +108,11 @@ const parLecteur = (lecteur, refus, videPermis) => (texte) => {
 
 /**
  * A field of the open task.
- * @param {string} champ
- * @param {Regle["lire"]} lire
+ * @template V
+ * @param {keyof Tache} champ
+ * @param {(texte: string) => Lu<V>} lire
  * @param {string} libelle
- * @returns {Regle}
+ * @returns {Regle<Tache, V>}
  */
 const champTache = (champ, lire, libelle) => ({
   cible: tacheOuverte,
@@ -100,25 +124,27 @@ const champTache = (champ, lire, libelle) => ({
 
 /**
  * A setting of the team or of the alerts.
+ * @template V
  * @param {"equipe" | "alertes"} groupe
  * @param {string} champ
- * @param {Regle["lire"]} lire
- * @returns {Regle}
+ * @param {(texte: string) => Lu<V>} lire
+ * @returns {Regle<Planning, V>}
  */
 const reglage = (groupe, champ, lire) => ({
   cible: reglagesOuverts,
   lire,
-  actuelle: (p) => p.reglages[groupe][champ],
+  actuelle: (p) => /** @type {Record<string, unknown>} */ (p.reglages[groupe])[champ],
   changer: (c, p, valeur) => modifierReglages(p, { [groupe]: { [champ]: valeur } }),
   libelle: () => t("h.reglages"),
 });
 
 /**
  * A field of the open person.
- * @param {string} champ
- * @param {Regle["lire"]} lire
- * @param {(c: Controleur, personne: any, valeur: any) => Record<string, unknown>} [champs] the fields changed
- * @returns {Regle}
+ * @template V
+ * @param {keyof Personne} champ
+ * @param {(texte: string) => Lu<V>} lire
+ * @param {(c: Controleur, personne: Personne, valeur: V) => Record<string, unknown>} [champs] the fields changed
+ * @returns {Regle<Personne, V>}
  */
 const champPersonne = (champ, lire, champs = (c, personne, valeur) => ({ [champ]: valeur })) => ({
   cible: personneOuverte,
@@ -135,14 +161,17 @@ const champPersonne = (champ, lire, champs = (c, personne, valeur) => ({ [champ]
  */
 const autresProjets = (c, projet) => ({ projets: c.planning.projets.filter((j) => j.id !== projet.id) });
 
-/** Rules of the keys that are a fixed name. */
-/** @type {Record<string, Regle>} */
+/**
+ * Rules of the keys that are a fixed name; each rule is over its own kind of
+ * record, hence the table's any.
+ * @type {Record<string, Regle<any, any>>}
+ */
 const REGLES = {
   titre: champTache("titre", ligneNonVide("app.s.titreVide"), "h.modifier.titre"),
   description: champTache("description", (texte) => ({ valeur: nettoyerTexte(texte) }), "h.modifier.description"),
   duree: champTache("duree_h", parLecteur(dureeSaisie, "app.s.duree", true), "h.modifier.duree"),
   echeance: champTache("echeance", parLecteur(dateSaisie, "app.s.date", true), "h.modifier.echeance"),
-  etiquette: {
+  etiquette: regle({
     cible: tacheOuverte,
     lire: (texte, c, tache) => {
       const lu = ajouterEtiquettes(c.planning, tache, texte);
@@ -151,18 +180,18 @@ const REGLES = {
     actuelle: (tache) => tache.etiquettes,
     changer: (c, tache, etiquettes) => modifierTache(c.planning, tache.id, { etiquettes }),
     libelle: () => t("h.ajouterEtiquettes"),
-  },
-  "planning.nom": {
+  }),
+  "planning.nom": regle({
     cible: reglagesOuverts,
     lire: ligneNonVide("app.s.nomPlanningVide"),
     actuelle: (p) => p.nom,
     changer: (c, p, nom) => renommerPlanning(nom),
     libelle: () => t("h.reglages"),
-  },
+  }),
   "equipe.heures": reglage("equipe", "heures_par_jour", parLecteur(heuresSaisies, "app.s.heuresEquipe", false)),
   "alertes.bloquee": reglage("alertes", "bloquee_jours", parLecteur((x) => joursSaisis(x, 1, 365), "app.s.jours365", false)),
   "alertes.seuil": reglage("alertes", "seuil_echeance_jours", parLecteur((x) => (ligneSaisie(x) === "" ? 0 : joursSaisis(x, 0, 60)), "app.s.jours60", true)),
-  "projet.nom": {
+  "projet.nom": regle({
     cible: projetOuvert,
     lire: ligneNonVide("app.s.nomProjetVide"),
     actuelle: (projet) => projet.nom,
@@ -173,8 +202,8 @@ const REGLES = {
       return modifierProjet(c.planning, projet.id, suit ? { nom, code: codeLibre(autres, nom) } : { nom });
     },
     libelle: () => t("h.projet.nom"),
-  },
-  "projet.code": {
+  }),
+  "projet.code": regle({
     cible: projetOuvert,
     lire: (texte, c, projet) => {
       const code = codeSaisi(texte);
@@ -185,14 +214,14 @@ const REGLES = {
     actuelle: (projet) => projet.code,
     changer: (c, projet, code) => modifierProjet(c.planning, projet.id, { code }),
     libelle: () => t("h.projet.code"),
-  },
-  "projet.description": {
+  }),
+  "projet.description": regle({
     cible: projetOuvert,
     lire: ligneLibre,
     actuelle: (projet) => projet.description,
     changer: (c, projet, description) => modifierProjet(c.planning, projet.id, { description }),
     libelle: () => t("h.projet.description"),
-  },
+  }),
   "personne.nom": champPersonne("nom", ligneNonVide("app.s.nomVide"), (c, personne, nom) =>
     // The initials follow the name while they are the ones the name gave.
     personne.initiales === initialesDe(personne.nom) ? { nom, initiales: initialesDe(nom) } : { nom },
@@ -203,12 +232,12 @@ const REGLES = {
 
 /**
  * Rules of the keys that end with an identifier.
- * @type {Array<[string, (id: string) => Regle]>}
+ * @type {Array<[string, (id: string) => Regle<any, any>]>}
  */
 const REGLES_A_ID = [
   [
     "champ.nom.",
-    (id) => ({
+    (id) => regle({
       cible: (c) => (dansReglages(c.etat.ecran) ? parId(c.planning.champs_projet, id) : undefined),
       lire: ligneNonVide("app.s.nomChampVide"),
       actuelle: (champ) => champ.nom,
@@ -218,7 +247,7 @@ const REGLES_A_ID = [
   ],
   [
     "projet.champ.",
-    (id) => ({
+    (id) => regle({
       cible: (c) => (parId(c.planning.champs_projet, id) === undefined ? undefined : projetOuvert(c)),
       lire: ligneLibre,
       actuelle: (projet) => projet.champs[id] ?? "",
@@ -228,7 +257,7 @@ const REGLES_A_ID = [
   ],
   [
     "reunion.nom.",
-    (id) => ({
+    (id) => regle({
       cible: (c) => (c.revue === null && ongletAffiche(c.etat) === "changements" ? parId(c.planning.reunions, id) : undefined),
       lire: (texte) => {
         const nom = ligneSaisie(texte);
@@ -245,7 +274,7 @@ const REGLES_A_ID = [
 /**
  * The rule of an edit key, or undefined for an unknown key.
  * @param {string} cle
- * @returns {Regle | undefined}
+ * @returns {Regle<any, any> | undefined}
  */
 export function regleDe(cle) {
   if (Object.hasOwn(REGLES, cle)) return REGLES[cle];
@@ -257,7 +286,7 @@ export function regleDe(cle) {
  * The record a key edits, when the key is valid now.
  * @param {Controleur} c
  * @param {string} cle
- * @returns {{ regle: Regle, cible: any } | null}
+ * @returns {{ regle: Regle<any, any>, cible: unknown } | null}
  */
 function cibleDe(c, cle) {
   const regle = regleDe(cle);

@@ -308,7 +308,7 @@ export function exporterTaches(planning, taches) {
   const priorites = Object.fromEntries(PRIORITES.map((p) => [p, t("priorite." + p)]));
   /** @type {Record<string, string>} */
   const statuts = Object.fromEntries(STATUTS.map((s) => [s, t("statut." + s)]));
-  /** @param {any} placement */
+  /** @param {import("./types.js").Placement | null} placement */
   const datePrevue = (placement) => {
     if (placement === null) return "";
     if (placement.type === "jour") return dateTexte(placement.date);

@@ -10,6 +10,7 @@ import { debutPlacement, dependDe } from "./dependances.js";
 
 /**
  * @typedef {import("./types.js").Planning} Planning
+ * @typedef {import("./types.js").Placement} Placement
  */
 
 /** @typedef {import("./historique.js").Changement} Changement */
@@ -46,7 +47,7 @@ function remplacer(objet, champs) {
 
 /**
  * @param {string} collection
- * @returns {(planning: any, id: string, champs: Record<string, unknown>) => Changement[]}
+ * @returns {(planning: Planning, id: string, champs: Record<string, unknown>) => Changement[]}
  */
 function modificateur(collection) {
   return (planning, id, champs) => [{ collection, id, apres: remplacer(trouver(planning, collection, id), champs) }];
@@ -54,32 +55,32 @@ function modificateur(collection) {
 
 /**
  * One task record with the given fields replaced.
- * @type {(planning: any, id: string, champs: Record<string, unknown>) => Changement[]}
+ * @type {(planning: Planning, id: string, champs: Record<string, unknown>) => Changement[]}
  */
 export const modifierTache = modificateur("taches");
 
 /**
  * One project record with the given fields replaced.
- * @type {(planning: any, id: string, champs: Record<string, unknown>) => Changement[]}
+ * @type {(planning: Planning, id: string, champs: Record<string, unknown>) => Changement[]}
  */
 export const modifierProjet = modificateur("projets");
 
 /**
  * One project-field record with the given fields replaced.
- * @type {(planning: any, id: string, champs: Record<string, unknown>) => Changement[]}
+ * @type {(planning: Planning, id: string, champs: Record<string, unknown>) => Changement[]}
  */
 export const modifierChampProjet = modificateur("champs_projet");
 
 /**
  * One person record with the given fields replaced.
- * @type {(planning: any, id: string, champs: Record<string, unknown>) => Changement[]}
+ * @type {(planning: Planning, id: string, champs: Record<string, unknown>) => Changement[]}
  */
 export const modifierPersonne = modificateur("personnes");
 
 /**
  * Whether two placements name the same cell: same type and same start.
- * @param {any} a
- * @param {any} b
+ * @param {Placement | null} a
+ * @param {Placement | null} b
  * @returns {boolean}
  */
 function memePlacement(a, b) {
@@ -94,7 +95,7 @@ function memePlacement(a, b) {
  * @param {Planning} planning
  * @param {string} id task
  * @param {string | null} personne
- * @param {any} placement
+ * @param {Placement | null | undefined} placement
  * @returns {Changement[]}
  */
 export function deplacerTache(planning, id, personne, placement) {
@@ -112,7 +113,7 @@ export function deplacerTache(planning, id, personne, placement) {
  * @param {Planning} planning
  * @param {string} id dropped task
  * @param {string | null} personne
- * @param {any} placement
+ * @param {Placement | null | undefined} placement
  * @param {string[]} ordreCase
  * @returns {Changement[]}
  */
