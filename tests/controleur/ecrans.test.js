@@ -22,7 +22,7 @@ const exporterSur = (/** @type {Ecran} */ sous) => /** @type {Ecran} */ ({ type:
  * The screen a command leads to; "fermé" when it closes the panel on the tabs.
  * @param {import("../../interface/controleur/ecrans.js").Changement} changement
  */
-const issue = (changement) => (changement.panneauOuvert === false ? "fermé" : changement.ecran);
+const arrivee = (changement) => (changement.panneauOuvert === false ? "fermé" : changement.ecran);
 
 /**
  * The commands that move the panel, each from a display state.
@@ -59,7 +59,7 @@ describe("panel screens", () => {
       assert.deepEqual(Object.keys(suites), Object.keys(COMMANDES), "every command has its next screen");
       for (const [commande, attendu] of Object.entries(suites)) {
         const changement = COMMANDES[commande](etat);
-        assert.deepEqual(issue(changement), attendu, commande);
+        assert.deepEqual(arrivee(changement), attendu, commande);
         assert.equal(changement.edition, null, `${commande} ends any edit in place`);
       }
     });
