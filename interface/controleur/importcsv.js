@@ -50,7 +50,7 @@ function erreurDeColonne(erreur) {
  * @returns {AnalyseCsv} a new analysis; the rows already in error are kept as they are
  */
 export function verifierLignes(planning, analyse) {
-  const essai = nouveauProjet({ nom: "essai", code: "ESSAI", couleur: "#000000" });
+  const essai = nouveauProjet({ nom: "essai", code: "ESSAI" });
   const references = { projets: [essai], personnes: [], taches: [], reglages: planning.reglages };
   const connus = new Set(planning.projets.map((/** @type {any} */ j) => cleTexte(j.nom)));
   const lignes = analyse.lignes.map((ligne) => {

@@ -48,8 +48,9 @@ export function tsl(couleur) {
   return { h: h * 60, s, l };
 }
 
-/** The darkest ink of the page, for initials on a light colour. */
-const ENCRE_SOMBRE = "#15120d";
+/** The relative luminance of the stylesheet's `--initiales-sombres`, the
+ * dark ink of initials on a light colour (white is the other, 1). */
+const LUMINANCE_INITIALES_SOMBRES = 0.0062;
 
 /**
  * @param {string} couleur "#rrggbb"
@@ -64,17 +65,20 @@ function luminance(couleur) {
 }
 
 /**
- * The ink that reads best on a colour: white, unless the dark ink contrasts
- * more (a person colour light enough for white initials to fade into it).
+ * The ink that reads best on a colour, as the stylesheet's property: white,
+ * unless the dark ink contrasts more (a person colour light enough for white
+ * initials to fade into it). The colour is data, the same in both schemes,
+ * and so is the choice.
  * @param {string} couleur "#rrggbb"
  * @returns {string}
  */
 export function encreSur(couleur) {
-  if (!/^#[0-9a-f]{6}$/i.test(couleur)) return "#ffffff";
+  const claires = "var(--initiales-claires)";
+  if (!/^#[0-9a-f]{6}$/i.test(couleur)) return claires;
   const fond = luminance(couleur);
   const blanc = 1.05 / (fond + 0.05);
-  const sombre = (fond + 0.05) / (luminance(ENCRE_SOMBRE) + 0.05);
-  return sombre > blanc ? ENCRE_SOMBRE : "#ffffff";
+  const sombre = (fond + 0.05) / (LUMINANCE_INITIALES_SOMBRES + 0.05);
+  return sombre > blanc ? "var(--initiales-sombres)" : claires;
 }
 
 /**

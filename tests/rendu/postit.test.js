@@ -280,12 +280,12 @@ describe("avatar", () => {
 
   test("the initials in the ink that contrasts most with the colour: white on a dark one, dark on a light one", () => {
     const cas = [
-      { couleur: "#336699", encre: "rgb(255, 255, 255)" },
-      { couleur: "#883399", encre: "rgb(255, 255, 255)" },
+      { couleur: "#336699", encre: "var(--initiales-claires)" },
+      { couleur: "#883399", encre: "var(--initiales-claires)" },
       // White reads at 3.6:1 on this green, the dark ink at 5.1:1.
-      { couleur: "#339944", encre: "rgb(21, 18, 13)" },
-      { couleur: "#999133", encre: "rgb(21, 18, 13)" },
-      { couleur: "pas une couleur", encre: "rgb(255, 255, 255)" },
+      { couleur: "#339944", encre: "var(--initiales-sombres)" },
+      { couleur: "#999133", encre: "var(--initiales-sombres)" },
+      { couleur: "pas une couleur", encre: "var(--initiales-claires)" },
     ];
     for (const { couleur, encre } of cas) {
       assert.equal(avatar({ nom: "Alice Martin", initiales: "AM", couleur }).style.color, encre, couleur);
