@@ -20,6 +20,7 @@ import { commencerEdition } from "./edition.js";
 import { executer } from "./executer.js";
 import { message } from "./etat.js";
 import { changerLangue } from "./langue.js";
+import { choisirTheme } from "./theme.js";
 import { dateSaisie, ligneSaisie } from "./saisies.js";
 import { deleguer, dansTable } from "./delegation.js";
 
@@ -368,6 +369,7 @@ export const CHOIX_REGLAGES = {
     }
   },
   langue: (c, l) => changerLangue(c, l, true),
+  theme: choisirTheme,
 };
 
 /**
