@@ -2,7 +2,9 @@
 // screen audited by axe-core in the web view itself, each of its controls
 // able to take the focus, and a walk done with the keyboard alone — a task
 // moved to another day, its title edited, both undone and the settings
-// reached — during which the page hears no pointer.
+// reached — during which the page hears no pointer. The audits run twice:
+// on a desktop without preference (the light scheme), and started with the
+// desktop's preference dark, told by a stand-in settings portal.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
@@ -11,6 +13,7 @@ import { dirname, join } from "node:path";
 import { attendre, binaire } from "./webdriver.js";
 import { dansLaPage, mettreEnFile, sessionAvecStatut } from "./tessel.js";
 import { auditer, decrire } from "./axe.js";
+import { busPrive } from "./portail.js";
 
 // The interface in French, as the demonstration's texts are.
 const IDENTITE = { LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "" };
@@ -45,11 +48,21 @@ const REPOS = `
   });
   rendre(c);`;
 
-describe("accessibility", () => {
+// The desktop's color-scheme as the portal says it, by scheme: 1 prefers dark.
+const SCHEMAS = [
+  { schema: "clair", portail: null },
+  { schema: "sombre", portail: 1 },
+];
+
+for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema === "sombre" ? "dark" : "light"} scheme`, () => {
   /** @type {Awaited<ReturnType<typeof sessionAvecStatut>>} */
   let tessel;
   /** @type {import("./tessel.js").SessionTessel} */
   let session;
+  /** @type {Awaited<ReturnType<typeof busPrive>> | null} */
+  let bus = null;
+  /** @type {import("./axe.js").Violation[]} what the audit of the first start found */
+  let accueil = [];
 
   /**
    * Clicks the one element matching a selector, as a script does.
@@ -99,8 +112,15 @@ describe("accessibility", () => {
     ]);
 
   before(async () => {
-    tessel = await sessionAvecStatut({ env: IDENTITE });
+    if (portail !== null) bus = await busPrive(portail);
+    tessel = await sessionAvecStatut({ env: { ...IDENTITE, ...bus?.env } });
     session = tessel.session;
+    await attendre(async () => (await session.executer("return document.documentElement.dataset.theme ?? null;")) === schema, `thème ${schema}`, 10000);
+    // The first start, an empty planning and its welcome on the message line,
+    // held there for the audit's time.
+    await dansLaPage(session, "clearTimeout(c.minuterieMessage ?? undefined); c.minuterieMessage = null;");
+    await attendre(() => session.executer(ARRETE), "fin des transitions", 10000);
+    accueil = await auditer(session.executer, {});
     const demo = readdirSync(dirname(binaire())).find((n) => n.startsWith("demonstration-atelier") && n.endsWith(".tessel"));
     assert.ok(demo, "the workshop demonstration beside the program");
     await mettreEnFile(session, join(dirname(binaire()), demo));
@@ -113,6 +133,11 @@ describe("accessibility", () => {
   });
   after(async () => {
     await tessel?.fermer();
+    await bus?.fermer();
+  });
+
+  test("the first start, an empty planning with its welcome: no moderate, serious or critical violation", () => {
+    assert.deepEqual(accueil, [], decrire(accueil));
   });
 
   /**
@@ -274,7 +299,7 @@ describe("accessibility", () => {
     }
   });
 
-  describe("the keyboard alone", () => {
+  if (schema === "clair") describe("the keyboard alone", () => {
     // Every pointer or mouse event the page hears, and every click with the
     // number of presses it counts (0 for a click made from the keyboard).
     const ECOUTER = `
