@@ -647,6 +647,7 @@ export const EN = {
   "barre.calculeTitre": "Calculated mode: tasks spread out according to their duration and the time available",
   "barre.precedente": "Previous period",
   "barre.suivante": "Next period",
+  "barre.annuler": "Undo",
   "barre.retablir": "Redo",
   "barre.retablirTitre": "Redo (Ctrl+Y)",
   "barre.afaireTitre": "Tasks without a date, to place on the schedule",

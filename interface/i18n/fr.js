@@ -647,6 +647,7 @@ export const FR = {
   "barre.calculeTitre": "Mode Calculé : les tâches s'étalent selon leur durée et le temps disponible",
   "barre.precedente": "Période précédente",
   "barre.suivante": "Période suivante",
+  "barre.annuler": "Annuler",
   "barre.retablir": "Rétablir",
   "barre.retablirTitre": "Rétablir (Ctrl+Y)",
   "barre.afaireTitre": "Tâches sans date, à placer sur le planning",
