@@ -24,6 +24,10 @@ const TOUCHE = { Tab: "\uE004", Entree: "\uE007", Maj: "\uE008", Ctrl: "\uE009",
 /** A few rows of a spreadsheet, one of them in a project the planning lacks. */
 const CSV = ["Titre;Projet;Durée estimée (h)", "Gabarit de perçage;Nouveau banc;2", "Relevé des cotes;;1", ""].join("\r\n");
 
+/** Every element hidden by its attribute that a rule of the stylesheet draws all the same. */
+const CACHES_DESSINES = `
+  return [...document.querySelectorAll("[hidden]")].filter((e) => e.getClientRects().length > 0).map((e) => e.outerHTML.slice(0, 160));`;
+
 /** Nothing moves on the page: no animation runs and the message line is fully shown or hidden. */
 const ARRETE = `return document.getAnimations().every((a) => a.playState !== "running")
   && ["0", "1"].includes(getComputedStyle(document.getElementById("message")).opacity);`;
@@ -61,8 +65,8 @@ for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema ===
   let session;
   /** @type {Awaited<ReturnType<typeof busPrive>> | null} */
   let bus = null;
-  /** @type {import("./axe.js").Violation[]} what the audit of the first start found */
-  let accueil = [];
+  /** @type {{ violations: import("./axe.js").Violation[], caches: string[] }} what the audit of the first start found */
+  let accueil = { violations: [], caches: [] };
 
   /**
    * Clicks the one element matching a selector, as a script does.
@@ -120,7 +124,7 @@ for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema ===
     // held there for the audit's time.
     await dansLaPage(session, "clearTimeout(c.minuterieMessage ?? undefined); c.minuterieMessage = null;");
     await attendre(() => session.executer(ARRETE), "fin des transitions", 10000);
-    accueil = await auditer(session.executer, {});
+    accueil = { violations: await auditer(session.executer, {}), caches: await session.executer(CACHES_DESSINES) };
     const demo = readdirSync(dirname(binaire())).find((n) => n.startsWith("demonstration-atelier") && n.endsWith(".tessel"));
     assert.ok(demo, "the workshop demonstration beside the program");
     await mettreEnFile(session, join(dirname(binaire()), demo));
@@ -136,8 +140,9 @@ for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema ===
     await bus?.fermer();
   });
 
-  test("the first start, an empty planning with its welcome: no moderate, serious or critical violation", () => {
-    assert.deepEqual(accueil, [], decrire(accueil));
+  test("the first start, an empty planning with its welcome: no moderate, serious or critical violation, nothing hidden drawn", () => {
+    assert.deepEqual(accueil.violations, [], decrire(accueil.violations));
+    assert.deepEqual(accueil.caches, [], "hidden elements drawn");
   });
 
   /**
@@ -295,6 +300,7 @@ for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema ===
         const violations = await auditer(session.executer, DESACTIVEES);
         assert.deepEqual(violations, [], `${ecran} :\n${decrire(violations)}`);
         assert.deepEqual(await session.executer(INACCESSIBLES), [], `${ecran} : controls the keyboard cannot reach`);
+        assert.deepEqual(await session.executer(CACHES_DESSINES), [], `${ecran} : hidden elements drawn`);
       });
     }
   });
