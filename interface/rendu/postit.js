@@ -217,12 +217,19 @@ function rangeeEtiquettes(etiquettes) {
 }
 
 /**
+ * A part of a post-it and what a screen reader says of it: its words where
+ * it shows a symbol ("Priorité moyenne" for "●"), so that the post-it's name
+ * is read as a sentence.
+ * @typedef {[HTMLElement, string]} Partie
+ */
+
+/**
  * The footer: initials or project code, priority, duration, status,
  * dependencies, planned day and deadline.
  * @param {Contexte} ctx
  * @param {any} tache
  * @param {OptionsPostit} options
- * @returns {HTMLElement}
+ * @returns {Partie}
  */
 function pied(ctx, tache, { qui = false, jour = false, attente = false }) {
   const projet = ctx.projets.get(tache.projet);
@@ -230,32 +237,22 @@ function pied(ctx, tache, { qui = false, jour = false, attente = false }) {
   const prio = SYMBOLES_PRIORITE[tache.priorite];
   const statut = SYMBOLES_STATUT[tache.statut];
   const nbDeps = tache.dependances.length;
-  return el(
-    "div",
-    { class: "postit-pied" },
-    espaces([
-      qui && personne !== undefined && avatar(personne, "postit-qui"),
-      prio !== undefined && el("span", { class: classes("prio", tache.priorite), title: t(`postit.priorite.${tache.priorite}`), texte: prio }),
-      !qui &&
-        projet !== undefined &&
-        el("span", { class: classes("code", ctx.couleurPar === "personne" && "code-projet"), title: projet.nom, texte: projet.code }),
-      tache.duree_h === null
-        ? el("span", { class: "sans-duree", title: t("alerte.sansDuree"), texte: "? h" })
-        : el("span", { class: "duree", texte: heuresTexte(tache.duree_h) }),
-      statut !== undefined && el("span", { class: "statut", title: t(`statut.${tache.statut}`), texte: statut }),
-      nbDeps > 0 &&
-        el("span", {
-          class: classes("lien-dep", attente && "attente"),
-          title: t(attente ? "postit.enAttenteDe" : "postit.dependDe", { n: nbDeps }),
-          texte: attente ? `⛓ ${t("postit.enAttente")}` : "⛓",
-        }),
-      jour &&
-        tache.placement?.type === "jour" &&
-        el("span", { class: "jour-prevu", title: t("postit.jourPrevu"), texte: jourTexte(tache.placement.date) }),
-      tache.echeance !== null &&
-        el("span", { class: "echeance", title: t("postit.echeance", { d: dateLongue(tache.echeance) }), texte: `⏳ ${court(tache.echeance)}` }),
-    ]),
-  );
+  /** @param {string} classe @param {string} texte @param {string} dit the words, also its tooltip */
+  const signe = (classe, texte, dit) => /** @type {Partie} */ ([el("span", { class: classe, title: dit, texte }), dit]);
+  const jourPrevu = jour && tache.placement?.type === "jour" ? jourTexte(tache.placement.date) : null;
+  const parties = /** @type {(Partie | false | null)[]} */ ([
+    qui && personne !== undefined && [avatar(personne, "postit-qui"), personne.nom],
+    prio !== undefined && signe(classes("prio", tache.priorite), prio, t(`postit.priorite.${tache.priorite}`)),
+    !qui &&
+      projet !== undefined && [el("span", { class: classes("code", ctx.couleurPar === "personne" && "code-projet"), title: projet.nom, texte: projet.code }), projet.code],
+    tache.duree_h === null ? signe("sans-duree", "? h", t("alerte.sansDuree")) : [el("span", { class: "duree", texte: heuresTexte(tache.duree_h) }), heuresTexte(tache.duree_h)],
+    statut !== undefined && signe("statut", statut, t(`statut.${tache.statut}`)),
+    nbDeps > 0 &&
+      signe(classes("lien-dep", attente && "attente"), attente ? `⛓ ${t("postit.enAttente")}` : "⛓", t(attente ? "postit.enAttenteDe" : "postit.dependDe", { n: nbDeps })),
+    jourPrevu !== null && [el("span", { class: "jour-prevu", title: t("postit.jourPrevu"), texte: jourPrevu }), `${t("postit.jourPrevu")}${t("ponct.deuxPoints")}${jourPrevu}`],
+    tache.echeance !== null && signe("echeance", `⏳ ${court(tache.echeance)}`, t("postit.echeance", { d: dateLongue(tache.echeance) })),
+  ]).filter((p) => p !== false && p !== null);
+  return [el("div", { class: "postit-pied" }, espaces(parties.map(([element]) => element))), parties.map(([, dit]) => dit).join(", ")];
 }
 
 /**
@@ -271,19 +268,20 @@ export function postit(ctx, tache, options = {}) {
   const alertes = ctx.alertesDe(tache.id);
   const mots = ctx.reperes?.get(tache.id);
   const change = mots !== undefined && mots.length > 0;
-  const contenu = [
-    repere(mots),
-    projetVisible && projet !== undefined && el("div", { class: "postit-proj", texte: projet.nom }),
-    el("div", { class: "postit-titre", texte: tache.titre }),
-    !compact && rangeeEtiquettes(tache.etiquettes),
+  const etiquettes = compact ? null : rangeeEtiquettes(tache.etiquettes);
+  const badge = alertes.length > 0 ? t("postit.nbAlertes", { n: alertes.length }) : null;
+  const parties = /** @type {(Partie | false | null)[]} */ ([
+    change && [/** @type {HTMLElement} */ (repere(mots)), t("postit.depuisReunion", { liste: mots.join(", ") })],
+    projetVisible && projet !== undefined && [el("div", { class: "postit-proj", texte: projet.nom }), projet.nom],
+    [el("div", { class: "postit-titre", texte: tache.titre }), tache.titre],
+    etiquettes !== null && [etiquettes, tache.etiquettes.join(", ")],
     pied(ctx, tache, options),
-    alertes.length > 0 &&
-      el("span", {
-        class: "badge",
-        "aria-label": t("postit.nbAlertes", { n: alertes.length }),
-        texte: alertes.length === 1 ? "!" : String(alertes.length),
-      }),
-  ];
+    badge !== null && [el("span", { class: "badge", "aria-label": badge, texte: alertes.length === 1 ? "!" : String(alertes.length) }), badge],
+  ]).filter((p) => p !== false && p !== null);
+  // Everything it shows, in reading order (so that a voice command naming
+  // what is seen finds it), then its project when only its colour shows it.
+  const dits = parties.map(([, dit]) => dit).filter((dit) => dit !== "");
+  if (!projetVisible && projet !== undefined && projet.nom !== "") dits.push(projet.nom);
   return el(
     "div",
     {
@@ -299,38 +297,13 @@ export function postit(ctx, tache, options = {}) {
       ),
       tabindex: "0",
       role: "button",
-      "aria-label": nomAccessible(contenu, projetVisible ? undefined : projet?.nom),
+      "aria-label": dits.join(", "),
       "data-id": tache.id,
       title: alertes.length > 0 && alertes.map((a) => ctx.texteAlerte(a)).join("\n"),
       style: { ...couleurs(ctx, tache), "--rot": `${rotation(tache.id)}deg` },
     },
-    espaces(contenu),
+    espaces(parties.map(([element]) => element)),
   );
-}
-
-/**
- * What a screen reader says of an element: its label when it has one, else
- * the text of its children.
- * @param {Node} noeud
- * @returns {string}
- */
-function texteLu(noeud) {
-  if (noeud.nodeType !== 1) return noeud.textContent ?? "";
-  const element = /** @type {Element} */ (noeud);
-  return element.getAttribute("aria-label") ?? [...element.childNodes].map(texteLu).join(" ");
-}
-
-/**
- * A post-it's name: everything it shows, in reading order (so that a voice
- * command naming what is seen finds it), then its project when the post-it
- * shows only the project's colour.
- * @param {(HTMLElement | false | null | undefined)[]} contenu
- * @param {string | undefined} projet
- * @returns {string}
- */
-function nomAccessible(contenu, projet) {
-  const vu = contenu.map((e) => (e ? texteLu(e) : "")).join(" ").replace(/\s+/g, " ").trim();
-  return projet === undefined || projet === "" ? vu : `${vu}, ${projet}`;
 }
 
 /**
