@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # bus and the stand-in for the desktop's settings portal on it.
 paquets=(
   build-essential cmake pkg-config git
-  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev fonts-noto-color-emoji
+  libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev fonts-noto-color-emoji
   libgtest-dev googletest
   xvfb xauth webkit2gtk-driver python3-xlib chromium chromium-driver
   dbus-daemon python3-dbus python3-gi
