@@ -217,10 +217,10 @@ function rangeeEtiquettes(etiquettes) {
 }
 
 /**
- * A part of a post-it and what a screen reader says of it: its words where
- * it shows a symbol ("Priorité moyenne" for "●"), so that the post-it's name
- * is read as a sentence.
- * @typedef {[HTMLElement, string]} Partie
+ * A part of a post-it: its element, the words it shows (its symbols left
+ * out, since a screen reader would name them by their shapes), and what its
+ * symbol means, if it shows one ("Priorité moyenne" for "●").
+ * @typedef {{ element: HTMLElement, vu: string, sens?: string }} Partie
  */
 
 /**
@@ -229,7 +229,7 @@ function rangeeEtiquettes(etiquettes) {
  * @param {Contexte} ctx
  * @param {any} tache
  * @param {OptionsPostit} options
- * @returns {Partie}
+ * @returns {Partie[]}
  */
 function pied(ctx, tache, { qui = false, jour = false, attente = false }) {
   const projet = ctx.projets.get(tache.projet);
@@ -237,22 +237,49 @@ function pied(ctx, tache, { qui = false, jour = false, attente = false }) {
   const prio = SYMBOLES_PRIORITE[tache.priorite];
   const statut = SYMBOLES_STATUT[tache.statut];
   const nbDeps = tache.dependances.length;
-  /** @param {string} classe @param {string} texte @param {string} dit the words, also its tooltip */
-  const signe = (classe, texte, dit) => /** @type {Partie} */ ([el("span", { class: classe, title: dit, texte }), dit]);
+  /**
+   * @param {string} classe
+   * @param {string} symbole
+   * @param {string} vu the words shown beside the symbol
+   * @param {string} sens what the symbol means, also the part's tooltip
+   * @returns {Partie}
+   */
+  const signe = (classe, symbole, vu, sens) => ({ element: el("span", { class: classe, title: sens, texte: vu === "" ? symbole : `${symbole} ${vu}` }), vu, sens });
+  /** @param {HTMLElement} element @param {string} vu @param {string} [sens] @returns {Partie} */
+  const texte = (element, vu, sens) => ({ element, vu, sens });
   const jourPrevu = jour && tache.placement?.type === "jour" ? jourTexte(tache.placement.date) : null;
-  const parties = /** @type {(Partie | false | null)[]} */ ([
-    qui && personne !== undefined && [avatar(personne, "postit-qui"), personne.nom],
-    prio !== undefined && signe(classes("prio", tache.priorite), prio, t(`postit.priorite.${tache.priorite}`)),
+  const heures = tache.duree_h === null ? null : heuresTexte(tache.duree_h);
+  const parties = /** @type {(Partie | false)[]} */ ([
+    qui && personne !== undefined && texte(avatar(personne, "postit-qui"), personne.initiales, personne.nom),
+    prio !== undefined && signe(classes("prio", tache.priorite), prio, "", t(`postit.priorite.${tache.priorite}`)),
     !qui &&
-      projet !== undefined && [el("span", { class: classes("code", ctx.couleurPar === "personne" && "code-projet"), title: projet.nom, texte: projet.code }), projet.code],
-    tache.duree_h === null ? signe("sans-duree", "? h", t("alerte.sansDuree")) : [el("span", { class: "duree", texte: heuresTexte(tache.duree_h) }), heuresTexte(tache.duree_h)],
-    statut !== undefined && signe("statut", statut, t(`statut.${tache.statut}`)),
+      projet !== undefined &&
+      texte(el("span", { class: classes("code", ctx.couleurPar === "personne" && "code-projet"), title: projet.nom, texte: projet.code }), projet.code),
+    heures === null
+      ? texte(el("span", { class: "sans-duree", title: t("alerte.sansDuree"), texte: "? h" }), "? h", t("alerte.sansDuree"))
+      : texte(el("span", { class: "duree", texte: heures }), heures),
+    statut !== undefined && signe("statut", statut, "", t(`statut.${tache.statut}`)),
     nbDeps > 0 &&
-      signe(classes("lien-dep", attente && "attente"), attente ? `⛓ ${t("postit.enAttente")}` : "⛓", t(attente ? "postit.enAttenteDe" : "postit.dependDe", { n: nbDeps })),
-    jourPrevu !== null && [el("span", { class: "jour-prevu", title: t("postit.jourPrevu"), texte: jourPrevu }), `${t("postit.jourPrevu")}${t("ponct.deuxPoints")}${jourPrevu}`],
-    tache.echeance !== null && signe("echeance", `⏳ ${court(tache.echeance)}`, t("postit.echeance", { d: dateLongue(tache.echeance) })),
-  ]).filter((p) => p !== false && p !== null);
-  return [el("div", { class: "postit-pied" }, espaces(parties.map(([element]) => element))), parties.map(([, dit]) => dit).join(", ")];
+      signe(classes("lien-dep", attente && "attente"), "⛓", attente ? t("postit.enAttente") : "", t(attente ? "postit.enAttenteDe" : "postit.dependDe", { n: nbDeps })),
+    jourPrevu !== null &&
+      texte(el("span", { class: "jour-prevu", title: t("postit.jourPrevu"), texte: jourPrevu }), jourPrevu, `${t("postit.jourPrevu")}${t("ponct.deuxPoints")}${jourPrevu}`),
+    tache.echeance !== null && signe("echeance", "⏳", court(tache.echeance), t("postit.echeance", { d: dateLongue(tache.echeance) })),
+  ]);
+  return parties.filter((p) => p !== false);
+}
+
+/**
+ * A post-it's name: the words it shows, in reading order and together (so
+ * that a voice command naming what is seen finds it), then what its symbols
+ * mean, then its project when only its colour shows it.
+ * @param {Partie[]} parties
+ * @param {string | undefined} projet
+ * @returns {string}
+ */
+function nomAccessible(parties, projet) {
+  const vu = parties.map((p) => p.vu).filter((v) => v !== "").join(" ");
+  const sens = parties.flatMap((p) => (p.sens === undefined ? [] : [p.sens]));
+  return [vu, ...sens, ...(projet === undefined || projet === "" ? [] : [projet])].join(", ");
 }
 
 /**
@@ -269,19 +296,20 @@ export function postit(ctx, tache, options = {}) {
   const mots = ctx.reperes?.get(tache.id);
   const change = mots !== undefined && mots.length > 0;
   const etiquettes = compact ? null : rangeeEtiquettes(tache.etiquettes);
+  const marque = change ? repere(mots) : null;
+  const partiesPied = pied(ctx, tache, options);
   const badge = alertes.length > 0 ? t("postit.nbAlertes", { n: alertes.length }) : null;
-  const parties = /** @type {(Partie | false | null)[]} */ ([
-    change && [/** @type {HTMLElement} */ (repere(mots)), t("postit.depuisReunion", { liste: mots.join(", ") })],
-    projetVisible && projet !== undefined && [el("div", { class: "postit-proj", texte: projet.nom }), projet.nom],
-    [el("div", { class: "postit-titre", texte: tache.titre }), tache.titre],
-    etiquettes !== null && [etiquettes, tache.etiquettes.join(", ")],
-    pied(ctx, tache, options),
-    badge !== null && [el("span", { class: "badge", "aria-label": badge, texte: alertes.length === 1 ? "!" : String(alertes.length) }), badge],
-  ]).filter((p) => p !== false && p !== null);
-  // Everything it shows, in reading order (so that a voice command naming
-  // what is seen finds it), then its project when only its colour shows it.
-  const dits = parties.map(([, dit]) => dit).filter((dit) => dit !== "");
-  if (!projetVisible && projet !== undefined && projet.nom !== "") dits.push(projet.nom);
+  const montrees = /** @type {(Partie | false)[]} */ ([
+    marque !== null && { element: marque, vu: marque.textContent ?? "", sens: marque.title },
+    projetVisible && projet !== undefined && { element: el("div", { class: "postit-proj", texte: projet.nom }), vu: projet.nom },
+    { element: el("div", { class: "postit-titre", texte: tache.titre }), vu: tache.titre },
+    etiquettes !== null && { element: etiquettes, vu: etiquettes.textContent ?? "" },
+  ]);
+  const avant = montrees.filter((p) => p !== false);
+  const apres = /** @type {Partie[]} */ (
+    badge === null ? [] : [{ element: el("span", { class: "badge", "aria-label": badge, texte: alertes.length === 1 ? "!" : String(alertes.length) }), vu: badge }]
+  );
+  const contenu = [...avant.map((p) => p.element), el("div", { class: "postit-pied" }, espaces(partiesPied.map((p) => p.element))), ...apres.map((p) => p.element)];
   return el(
     "div",
     {
@@ -297,12 +325,12 @@ export function postit(ctx, tache, options = {}) {
       ),
       tabindex: "0",
       role: "button",
-      "aria-label": dits.join(", "),
+      "aria-label": nomAccessible([...avant, ...partiesPied, ...apres], projetVisible ? undefined : projet?.nom),
       "data-id": tache.id,
       title: alertes.length > 0 && alertes.map((a) => ctx.texteAlerte(a)).join("\n"),
       style: { ...couleurs(ctx, tache), "--rot": `${rotation(tache.id)}deg` },
     },
-    espaces(parties.map(([element]) => element)),
+    espaces(contenu),
   );
 }
 
