@@ -16,7 +16,7 @@ const SCHEMAS = ["clair", "sombre"];
  * @param {string | null} systeme
  * @returns {string | null}
  */
-export function themeEnVigueur(choix, systeme) {
+function themeEnVigueur(choix, systeme) {
   return choix === "systeme" ? systeme : choix;
 }
 

@@ -19,10 +19,9 @@ constexpr const char* CLE_SCHEMA = "color-scheme";
 constexpr int DELAI_PORTAIL_MS = 3000;
 
 std::string nomThemeGtk() {
-  Chaine nom;
   char* lu = nullptr;
   g_object_get(gtk_settings_get_default(), "gtk-theme-name", &lu, nullptr);
-  nom.reset(lu);
+  const Chaine nom(lu);
   return nom ? nom.get() : "";
 }
 
