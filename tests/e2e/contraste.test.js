@@ -80,7 +80,10 @@ const SOUS_LE_SEUIL = `
   }
   return { postits: document.querySelectorAll(".postit:not(.fantome), .morceau").length, hors };`;
 
-/** Every display that draws post-its of another kind or on another background. */
+/**
+ * Every display that draws post-its of another kind or on another background.
+ * @type {[string, Record<string, any>][]}
+ */
 const VUES = [
   ["Team view by day, by project", { vue: "equipe", echelle: "jour", mode: "postit", tableau: false, couleurPar: { equipe: "projet" } }],
   ["Team view by day, by person", { vue: "equipe", echelle: "jour", mode: "postit", couleurPar: { equipe: "personne" } }],
