@@ -15,7 +15,7 @@ void libererFichierCourant(Etat& etat) {
 }
 
 void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Fenetre& fenetre) {
-  repartiteur.ajouter("version", {{}, false, [](const nlohmann::json&) { return Reponse::resultat("2.1.0"); }});
+  repartiteur.ajouter("version", {{}, false, [](const nlohmann::json&) { return Reponse::resultat(TESSEL_VERSION); }});
 
   repartiteur.ajouter("plein_ecran", {{{"actif", TypeArgument::booleen}}, false, [&fenetre](const nlohmann::json& a) {
                         if (auto erreur = fenetre.pleinEcran(a.at("actif").get<bool>())) return Reponse::echec(*erreur);

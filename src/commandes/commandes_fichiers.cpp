@@ -10,6 +10,7 @@
 #include "fichiers/verrous.hpp"
 
 #include <cerrno>
+#include <utility>
 
 namespace tessel {
 namespace {
@@ -78,6 +79,12 @@ Reponse ouvrir(Etat& etat, Dialogues& dialogues) {
 }
 
 Reponse rouvrirDernier(Etat& etat) {
+  std::optional<std::filesystem::path> propose;
+  {
+    std::lock_guard garde(etat.mutex);
+    propose = std::exchange(etat.fichier_propose, std::nullopt);
+  }
+  if (propose) return preparerOuverture(etat, *propose);
   const auto memoire = lireMemoire(NOM_MEMOIRE);
   if (!memoire) return Reponse::resultat();
   const std::string_view texte = *memoire;

@@ -21,6 +21,9 @@ struct Etat {
   // The text read by the pending opening, adopted with it.
   std::optional<IdentiteTexte> identite_en_attente;
   bool fermeture_demandee = false;
+  // The planning this window was opened for (a file given to the program):
+  // the start-up's reopening reads it instead of the last planning.
+  std::optional<std::filesystem::path> fichier_propose;
 };
 
 // A copy of the current file, taken under the mutex, for a command that then

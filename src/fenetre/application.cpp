@@ -5,10 +5,13 @@
 #include "dialogues_gtk.hpp"
 #include "fenetre_principale.hpp"
 #include "fil_fenetre.hpp"
+#include "gobjet.hpp"
+#include "lancement/ligne_commande.hpp"
 #include "pont/ordonnanceur.hpp"
 
 #include <gtk/gtk.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -17,7 +20,14 @@
 namespace tessel {
 namespace {
 
-constexpr std::string_view OPTION_AUTOMATISATION = "--automation";
+// A file given on the command line, as a path or a file:// address, relative
+// to the folder the program was started in.
+std::filesystem::path cheminDonne(const std::string& argument) {
+  const Objet<GFile> fichier(g_file_new_for_commandline_arg(argument.c_str()));
+  const Chaine chemin(g_file_get_path(fichier.get()));
+  if (!chemin) throw std::runtime_error("« " + argument + " » n'est pas un fichier local");
+  return chemin.get();
+}
 
 // Only under --automation: queues the answer of the next file dialog, a path
 // or "" for "cancelled", so that end-to-end tests can open and save files.
@@ -34,28 +44,38 @@ void ajouterCommandeAutomatisation(Repartiteur& repartiteur, DialoguesScriptes& 
 }  // namespace
 
 int Application::executer(int argc, char** argv) {
-  bool automatisation = false;
+  const Langue langue = langueDuSysteme(std::getenv);
+  const auto lue = lireLigneCommande(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+  if (const auto* inconnue = std::get_if<OptionInconnue>(&lue)) {
+    std::cerr << texteOptionInconnue(langue, inconnue->option);
+    return 2;
+  }
+  const LigneCommande& ligne = std::get<LigneCommande>(lue);
+  if (ligne.aide) {
+    std::cout << texteAide(langue);
+    return 0;
+  }
+  if (ligne.version) {
+    std::cout << texteVersion();
+    return 0;
+  }
   try {
-    for (int i = 1; i < argc; ++i) {
-      if (argv[i] != OPTION_AUTOMATISATION) {
-        throw std::runtime_error("option inconnue : « " + std::string(argv[i]) + " » (seule " +
-                                 std::string(OPTION_AUTOMATISATION) + " est acceptée)");
-      }
-      automatisation = true;
-    }
+    std::optional<std::filesystem::path> planning;
+    if (!ligne.fichiers.empty()) planning = cheminDonne(ligne.fichiers.front());
     // The program's own options only: GTK's are not offered.
     if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("aucun affichage graphique disponible");
     g_set_prgname("fr.velmora.tessel");
     g_set_application_name("Tessel");
-    return lancer(automatisation);
+    return lancer(ligne.automatisation, planning);
   } catch (const std::exception& e) {
     std::cerr << "impossible de démarrer Tessel'\n" << e.what() << '\n';
     return 1;
   }
 }
 
-int Application::lancer(bool automatisation) {
+int Application::lancer(bool automatisation, std::optional<std::filesystem::path> planning) {
   Etat etat;
+  etat.fichier_propose = std::move(planning);
   FilFenetre fil;
   FenetrePrincipale fenetre(etat, fil, automatisation);
   DialoguesScriptes dialoguesScriptes;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+
 namespace tessel {
 
 // The process: reads the command line, builds the process state, the
@@ -10,7 +13,7 @@ class Application {
   int executer(int argc, char** argv);
 
  private:
-  int lancer(bool automatisation);
+  int lancer(bool automatisation, std::optional<std::filesystem::path> planning);
 };
 
 }  // namespace tessel

@@ -247,7 +247,7 @@ void FenetrePrincipale::terminer() {
 void FenetrePrincipale::sessionAutomatisation(WebKitAutomationSession* session) {
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, NOM_APPLICATION);
-  webkit_application_info_set_version(info, 2, 1, 0);
+  webkit_application_info_set_version(info, TESSEL_VERSION_MAJEURE, TESSEL_VERSION_MINEURE, TESSEL_VERSION_CORRECTIVE);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   connexions_.emplace_back(session, "create-web-view", surCreationVue, this);

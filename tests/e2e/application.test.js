@@ -183,9 +183,10 @@ describe("la fermeture", () => {
       const sansAffichage = { ...maison.env };
       delete sansAffichage.DISPLAY;
       delete sansAffichage.WAYLAND_DISPLAY;
+      // An unknown option is a usage error, not a failed start: see ligne-commande.test.js.
       const cas = [
-        { nom: "option inconnue", args: ["--inconnue"], env: maison.env, cause: "option inconnue : « --inconnue »" },
         { nom: "sans affichage", args: [], env: sansAffichage, cause: "aucun affichage graphique disponible" },
+        { nom: "sans affichage, un planning donné", args: ["a.tessel"], env: sansAffichage, cause: "aucun affichage graphique disponible" },
       ];
       for (const { nom, args, env, cause } of cas) {
         const sortie = spawnSync(binaire(), args, { env, encoding: "utf8" });

@@ -220,6 +220,27 @@ TEST_F(CommandesFichiersTest, RouvrirDernier) {
   EXPECT_TRUE(echoueAvec(appeler("rouvrir_dernier"), "ce n'est pas un fichier texte (UTF-8)"));
 }
 
+TEST_F(CommandesFichiersTest, RouvrirDernierLitUneFoisLePlanningProposeAuLieuDuDernier) {
+  const auto autre = plannings() / "Autre.tessel";
+  ecrireFichier(planning(), "{\"a\":1}");
+  ecrireFichier(autre, "{\"b\":2}");
+  ecrireFichier(configuration() / "dernier_fichier.txt", planning().string());
+  etat.fichier_propose = autre;
+
+  const Reponse propose = appeler("rouvrir_dernier");
+  ASSERT_TRUE(propose.reussie) << propose.erreur;
+  EXPECT_EQ(propose.valeur, nlohmann::ordered_json({{"nom", "Autre.tessel"}, {"contenu", "{\"b\":2}"}, {"verrou", nullptr}}));
+  EXPECT_EQ(etat.ouverture_en_attente, autre);
+  EXPECT_FALSE(etat.fichier_propose);
+  const Reponse dernier = appeler("rouvrir_dernier");
+  ASSERT_TRUE(dernier.reussie) << dernier.erreur;
+  EXPECT_EQ(dernier.valeur.at("nom"), "Équipe.tessel");
+
+  // A proposed planning that cannot be read is reported, not replaced by the last one.
+  etat.fichier_propose = plannings() / "absent.tessel";
+  EXPECT_TRUE(echoueAvec(appeler("rouvrir_dernier"), "lecture impossible : " + descriptionErreur(ENOENT)));
+}
+
 TEST_F(CommandesFichiersTest, ConfirmerUneDemonstrationLibereLeFichierCourant) {
   const auto demonstration = racine() / "Applications" / "demonstration.tessel";
   ecrireFichier(planning(), "{}");
