@@ -6,12 +6,12 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { readFile, writeFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
-import { join, resolve } from "node:path";
-import { pathToFileURL } from "node:url";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { binaire, dossierTemporaire, ouvrirSession } from "./webdriver.js";
 import { dansLaPage, pagePrete } from "./tessel.js";
 
-const RACINE = resolve(import.meta.dirname, "..", "..");
+const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const VERSION = /project\(tessel VERSION ([0-9.]+)/.exec(await readFile(join(RACINE, "CMakeLists.txt"), "utf8"))?.[1];
 
 /**
