@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { existsSync, readFileSync, readdirSync, readlinkSync, realpathSync, statSync } from "node:fs";
-import { mkdtemp, readFile, readdir, rm } from "node:fs/promises";
+import { cp, mkdtemp, readFile, readdir, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -23,6 +23,8 @@ const VERROU_CONSTRUCTION = "/tmp/tessel-build.lock";
 const ID = "fr.velmora.tessel";
 const DOSSIER_PROGRAMME = "lib/tessel";
 const TAILLES_ICONE = [16, 24, 32, 48, 64, 128, 256, 512];
+const TYPE_MIME = "application/x-tessel";
+const ICONE_DOCUMENT = "application-x-tessel";
 const DEMONSTRATIONS = readdirSync(join(RACINE, "demonstrations")).filter((n) => n.endsWith(".tessel")).sort();
 
 /**
@@ -36,8 +38,11 @@ const ARBRE_ATTENDU = new Map([
   ...DEMONSTRATIONS.map((nom) => /** @type {[string, null]} */ ([`${DOSSIER_PROGRAMME}/${nom}`, null])),
   [`share/applications/${ID}.desktop`, null],
   [`share/metainfo/${ID}.metainfo.xml`, null],
+  [`share/mime/packages/${ID}.xml`, null],
   [`share/icons/hicolor/scalable/apps/${ID}.svg`, null],
   ...TAILLES_ICONE.map((t) => /** @type {[string, null]} */ ([`share/icons/hicolor/${t}x${t}/apps/${ID}.png`, null])),
+  [`share/icons/hicolor/scalable/mimetypes/${ICONE_DOCUMENT}.svg`, null],
+  ...TAILLES_ICONE.map((t) => /** @type {[string, null]} */ ([`share/icons/hicolor/${t}x${t}/mimetypes/${ICONE_DOCUMENT}.png`, null])),
 ]);
 
 /**
@@ -123,13 +128,16 @@ describe("l'installation sous un préfixe quelconque", () => {
     const copies = [
       ...DEMONSTRATIONS.map((nom) => [join("demonstrations", nom), join(DOSSIER_PROGRAMME, nom)]),
       [`paquet/${ID}.svg`, `share/icons/hicolor/scalable/apps/${ID}.svg`],
+      [`paquet/${ICONE_DOCUMENT}.svg`, `share/icons/hicolor/scalable/mimetypes/${ICONE_DOCUMENT}.svg`],
+      [`paquet/${ID}.xml`, `share/mime/packages/${ID}.xml`],
     ];
     for (const [source, installe] of copies) {
       assert.equal(empreinte(join(prefixe, installe)), empreinte(join(RACINE, source)), installe);
     }
     for (const t of TAILLES_ICONE) {
-      const icone = join(prefixe, `share/icons/hicolor/${t}x${t}/apps/${ID}.png`);
-      assert.deepEqual(dimensionsPng(icone), [t, t], `${t}x${t}`);
+      for (const icone of [`apps/${ID}`, `mimetypes/${ICONE_DOCUMENT}`]) {
+        assert.deepEqual(dimensionsPng(join(prefixe, `share/icons/hicolor/${t}x${t}/${icone}.png`)), [t, t], `${t}x${t} ${icone}`);
+      }
     }
   });
 
@@ -140,9 +148,10 @@ describe("l'installation sous un préfixe quelconque", () => {
     lancer("appstreamcli", ["validate", "--no-net", metainfo]);
 
     const champs = champsEntreeBureau(readFileSync(entree, "utf8"));
-    // The program refuses every argument but --automation: the menu must
-    // start the command of bin/ with none (no field code such as %f).
-    assert.equal(champs.get("Exec"), "tessel");
+    // The file manager hands the plannings to open as addresses (%U), which
+    // the program takes as well as paths.
+    assert.equal(champs.get("Exec"), "tessel %U");
+    assert.equal(champs.get("MimeType"), `${TYPE_MIME};`);
     assert.equal(champs.get("Icon"), ID);
     for (const cle of ["GenericName", "Comment"]) {
       assert.ok(champs.get(cle), cle);
@@ -152,6 +161,48 @@ describe("l'installation sous un préfixe quelconque", () => {
     const xml = readFileSync(metainfo, "utf8");
     assert.match(xml, new RegExp(`<id>${ID.replaceAll(".", "\\.")}</id>`));
     assert.match(xml, new RegExp(`<launchable type="desktop-id">${ID.replaceAll(".", "\\.")}\\.desktop</launchable>`));
+  });
+
+  test("un fichier .tessel a le type des plannings, sous-type de JSON, son icône, et s'ouvre avec l'entrée de bureau", async () => {
+    // The desktop's own caches, built as the package's triggers build them,
+    // in a data folder of the test's that names only this install.
+    const donnees = await mkdtemp(join(tmpdir(), "tessel-mime-"));
+    try {
+      await cp(join(prefixe, "share/mime/packages"), join(donnees, "mime/packages"), { recursive: true });
+      await cp(join(prefixe, "share/applications"), join(donnees, "applications"), { recursive: true });
+      lancer("update-mime-database", [join(donnees, "mime")]);
+      lancer("update-desktop-database", [join(donnees, "applications")]);
+      const planning = join(donnees, "Équipe.tessel");
+      await writeFile(planning, '{"format":"tessel","version":3}');
+      const env = {
+        PATH: process.env.PATH,
+        HOME: donnees,
+        XDG_DATA_HOME: join(donnees, "maison"),
+        XDG_CONFIG_HOME: join(donnees, "config"),
+        XDG_DATA_DIRS: `${donnees}:/usr/share`,
+        // As on a GNOME desktop: xdg-mime asks GIO, which reads the MIME database,
+        // rather than guessing from the content.
+        XDG_CURRENT_DESKTOP: "GNOME",
+      };
+      /** @param {string} commande @param {string[]} args */
+      const dans = (commande, args) => {
+        const sortie = spawnSync(commande, args, { env, encoding: "utf8" });
+        assert.equal(sortie.status, 0, `${commande} ${args.join(" ")}\n${sortie.stderr}`);
+        return sortie.stdout.trim();
+      };
+      assert.equal(dans("xdg-mime", ["query", "filetype", planning]), TYPE_MIME);
+      assert.equal(dans("xdg-mime", ["query", "default", TYPE_MIME]), `${ID}.desktop`);
+      const infos = dans("gio", ["info", "-a", "standard::content-type,standard::icon", planning]);
+      assert.match(infos, new RegExp(`standard::content-type: ${TYPE_MIME.replace("/", "\\/")}`));
+      assert.match(infos, new RegExp(`standard::icon: ${ICONE_DOCUMENT}`));
+      const types = readFileSync(join(donnees, "mime/subclasses"), "utf8");
+      assert.match(types, new RegExp(`^${TYPE_MIME} application/json$`, "m"));
+      const commentaires = readFileSync(join(donnees, "mime/application/x-tessel.xml"), "utf8");
+      assert.match(commentaires, /<comment>Tessel' schedule<\/comment>/);
+      assert.match(commentaires, /<comment xml:lang="fr">Planning Tessel'<\/comment>/);
+    } finally {
+      await rm(donnees, { recursive: true, force: true });
+    }
   });
 
   describe("le programme installé, lancé par bin/", () => {
