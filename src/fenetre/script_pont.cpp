@@ -8,13 +8,37 @@ const char* const SCRIPT_PONT = R"js((() => {
   const lireJson = JSON.parse.bind(JSON);
   const abonnes = new Map();
 
+  // Whether a value nests arrays and objects deeper than the host reads.
+  // Measured breadth first, each object once, without recursion: WebKit
+  // drops a message too deep to carry, whose call would then never end.
+  const PROFONDEUR_MAXIMALE = 32;
+  const tropProfond = (valeur) => {
+    const vus = new Set();
+    let niveau = [valeur];
+    for (let profondeur = 0; niveau.length > 0; profondeur += 1) {
+      const suivant = [];
+      for (const v of niveau) {
+        if (v === null || typeof v !== "object" || vus.has(v)) continue;
+        if (profondeur >= PROFONDEUR_MAXIMALE) return true;
+        vus.add(v);
+        for (const enfant of Object.values(v)) suivant.push(enfant);
+      }
+      niveau = suivant;
+    }
+    return false;
+  };
+
   // A Promise of the command's JSON result, rejected with an Error whose
   // message is the host's text; arguments that cannot be sent reject too.
   // The host answers with the result's JSON text, so that records keep the
   // order of their keys.
   const appeler = (commande, args) =>
     new Promise((resoudre) => {
-      resoudre(canal.postMessage({ commande: String(commande), arguments: args === undefined ? {} : args }));
+      const message = { commande: String(commande), arguments: args === undefined ? {} : args };
+      if (tropProfond(message)) {
+        throw new Error("message du pont refusé : plus de " + PROFONDEUR_MAXIMALE + " niveaux de tableaux et d'objets imbriqués");
+      }
+      resoudre(canal.postMessage(message));
     }).then((texte) => lireJson(texte));
 
   const ecouter = (evenement, fonction) => {

@@ -67,6 +67,21 @@ describe("l'application pilotée par WebKitWebDriver", () => {
     assert.deepEqual(reponses, ["string", "commande inconnue : « inconnue »", "string", "string"]);
   });
 
+  test("un argument imbriqué plus profond que la limite est refusé aussitôt, jusqu'à 50 000 niveaux", async () => {
+    const refus = "message du pont refusé : plus de 32 niveaux de tableaux et d'objets imbriqués";
+    // The envelope and the arguments' object are two of the 32 levels.
+    for (const [niveaux, attendu] of [[30, { resultat: "2.1.0" }], [31, { erreur: refus }], [50000, { erreur: refus }]]) {
+      const reponse = await session.executerAsync(
+        `const [n, fini] = arguments;
+        let x = 1;
+        for (let i = 0; i < n; i += 1) x = [x];
+        window.tessel.appeler("version", { x }).then((r) => fini({ resultat: r }), (e) => fini({ erreur: e.message }));`,
+        niveaux,
+      );
+      assert.deepEqual(reponse, attendu, String(niveaux));
+    }
+  });
+
   test("la politique de sécurité refuse script et style en ligne et tout accès réseau", async () => {
     const constats = await session.executerAsync(`
       const fini = arguments[arguments.length - 1];

@@ -36,6 +36,23 @@ TEST(PontMessagesTest, LireAppel) {
   }
 }
 
+TEST(PontMessagesTest, UnMessageTropProfondEstRefuseSansEtreLu) {
+  const auto imbrique = [](std::size_t niveaux) {
+    return R"({"commande":"version","arguments":{"x":)" + std::string(niveaux, '[') + std::string(niveaux, ']') + "}}";
+  };
+  const std::string refus = "message du pont refusé : plus de 32 niveaux de tableaux et d'objets imbriqués";
+  // The envelope and the arguments' object are two levels.
+  EXPECT_TRUE(std::holds_alternative<Appel>(lireAppel(imbrique(30))));
+  for (const std::size_t niveaux : {31u, 50000u, 2000000u}) {
+    const auto lu = lireAppel(imbrique(niveaux));
+    ASSERT_TRUE(std::holds_alternative<std::string>(lu)) << niveaux;
+    EXPECT_EQ(std::get<std::string>(lu), refus);
+  }
+  // Brackets inside texts, escaped quotes included, are not nesting.
+  const std::string dansUnTexte = R"({"commande":"version","arguments":{"x":"\")" + std::string(100, '[') + "\"}}";
+  EXPECT_TRUE(std::holds_alternative<Appel>(lireAppel(dansUnTexte)));
+}
+
 TEST(PontMessagesTest, EnTexte) {
   const ReponseTexte resultat = enTexte("version", Reponse::resultat("2.1.0"));
   EXPECT_TRUE(resultat.reussie);
