@@ -6,7 +6,7 @@ namespace tessel {
 
 void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
   enregistrerCommandesApplication(repartiteur, etat, fenetre);
-  enregistrerCommandesFichiers(repartiteur, etat, dialogues);
+  enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
   enregistrerCommandesPreferences(repartiteur);
   enregistrerCommandesSauvegardes(repartiteur, etat);
   enregistrerCommandesExports(repartiteur, dialogues);

@@ -71,10 +71,13 @@ Reponse preparerOuverture(Etat& etat, const std::filesystem::path& planning) {
   return Reponse::resultat(std::move(ouverture));
 }
 
-Reponse ouvrir(Etat& etat, Dialogues& dialogues) {
+Reponse ouvrir(Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
   const auto choisi =
       dialogues.choisirFichierAOuvrir("Ouvrir un planning", FILTRE_PLANNINGS, dossierDeDepart(SorteDossier::plannings));
   if (!choisi) return Reponse::resultat();
+  // Already open in another window: that window comes forward instead, and
+  // nothing changes here, as when the dialog is cancelled.
+  if (fenetre.montrerFenetreSur(*choisi)) return Reponse::resultat();
   return preparerOuverture(etat, *choisi);
 }
 
@@ -202,8 +205,10 @@ Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, const std::string& con
 
 }  // namespace
 
-void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues) {
-  repartiteur.ajouter("ouvrir", {{}, true, [&etat, &dialogues](const nlohmann::json&) { return ouvrir(etat, dialogues); }});
+void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
+  repartiteur.ajouter("ouvrir", {{}, true, [&etat, &dialogues, &fenetre](const nlohmann::json&) {
+                        return ouvrir(etat, dialogues, fenetre);
+                      }});
   repartiteur.ajouter("rouvrir_dernier", {{}, false, [&etat](const nlohmann::json&) { return rouvrirDernier(etat); }});
   repartiteur.ajouter("confirmer_ouverture",
                       {{{"demonstration", TypeArgument::booleen}}, false, [&etat](const nlohmann::json& a) {

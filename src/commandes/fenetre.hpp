@@ -1,20 +1,26 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace tessel {
 
-// What the command layer may ask of the application window. Implementations
-// are called from the command threads and do their GTK work on the window's
-// thread themselves.
+// What the command layer may ask of its window and of the application around
+// it. Implementations are called from the command threads and do their GTK
+// work on the window's thread themselves.
 class Fenetre {
  public:
   virtual ~Fenetre() = default;
   // The window system's error text, or std::nullopt on success.
   virtual std::optional<std::string> pleinEcran(bool actif) = 0;
-  // Ends the application with exit status 0.
+  // Closes this window; the application ends with status 0 when it was the
+  // last one.
   virtual void terminer() = 0;
+  // When another window of the application has `planning` open (or is
+  // opening it), brings that window forward and answers true: a planning is
+  // never edited twice by one process, whose windows share a lock identity.
+  virtual bool montrerFenetreSur(const std::filesystem::path& planning) = 0;
 };
 
 }  // namespace tessel

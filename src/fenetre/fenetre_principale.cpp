@@ -71,11 +71,11 @@ void surPanneVue(WebKitWebView*, WebKitWebProcessTerminationReason raison, gpoin
 }
 
 void surAutomatisation(WebKitWebContext*, WebKitAutomationSession* session, gpointer soi) {
-  static_cast<FenetrePrincipale*>(soi)->sessionAutomatisation(session);
+  static_cast<ContexteWeb*>(soi)->sessionAutomatisation(session);
 }
 
 WebKitWebView* surCreationVue(WebKitAutomationSession*, gpointer soi) {
-  return static_cast<FenetrePrincipale*>(soi)->vue();
+  return static_cast<ContexteWeb*>(soi)->vuePilotee();
 }
 
 // The window shows the interface and nothing else: a link or a script cannot
@@ -97,22 +97,13 @@ gboolean surDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolic
   return FALSE;
 }
 
-void quitterBoucle() {
-  if (gtk_main_level() > 0) gtk_main_quit();
-}
+// A page that crashes again and again is not reloaded for ever.
+constexpr int PANNES_MAXIMALES = 5;
 
 }  // namespace
 
-void FenetrePrincipale::vueEnPanne() {
-  std::cerr << "impossible de démarrer Tessel'\nle processus de la vue web s'est arrêté\n";
-  // Nobody holds the planning any more: leave no lock behind.
-  libererFichierCourant(etat_);
-  statut_ = 1;
-  if (fenetre_ != nullptr) gtk_widget_destroy(fenetre_);
-}
-
-FenetrePrincipale::FenetrePrincipale(Etat& etat, FilFenetre& fil, bool automatisation)
-    : etat_(etat), fil_(fil), automatisation_(automatisation) {
+ContexteWeb::ContexteWeb(bool automatisation, std::function<WebKitWebView*()> vuePilotee)
+    : automatisation_(automatisation), vuePilotee_(std::move(vuePilotee)) {
   // Ephemeral: the interface keeps nothing in the web view's own storage.
   contexte_.reset(webkit_web_context_new_ephemeral());
   if (!contexte_) throw std::runtime_error("contexte de la vue web impossible à créer");
@@ -122,7 +113,42 @@ FenetrePrincipale::FenetrePrincipale(Etat& etat, FilFenetre& fil, bool automatis
     webkit_web_context_set_automation_allowed(contexte_.get(), TRUE);
     connexions_.emplace_back(contexte_.get(), "automation-started", surAutomatisation, this);
   }
+}
 
+void ContexteWeb::sessionAutomatisation(WebKitAutomationSession* session) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, NOM_APPLICATION);
+  webkit_application_info_set_version(info, TESSEL_VERSION_MAJEURE, TESSEL_VERSION_MINEURE, TESSEL_VERSION_CORRECTIVE);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  connexions_.emplace_back(session, "create-web-view", surCreationVue, this);
+}
+
+// The web process is gone (a crash, or killed): the window stays, the page is
+// loaded again in a new process and, at its start, reopens from the disk the
+// planning this window had, with a message saying so. What the page had not
+// saved yet (the last second's change) is lost with the process.
+void FenetrePrincipale::vueEnPanne() {
+  if (++pannes_ > PANNES_MAXIMALES) {
+    std::cerr << "Tessel' : le processus de la vue web s'est arrêté " << pannes_ << " fois ; fenêtre fermée\n";
+    libererFichierCourant(etat_);
+    if (fenetre_ != nullptr) gtk_widget_destroy(fenetre_);
+    return;
+  }
+  {
+    std::lock_guard garde(etat_.mutex);
+    etat_.fichier_propose = etat_.fichier_courant;
+    etat_.ouverture_en_attente.reset();
+    etat_.identite_en_attente.reset();
+    etat_.fermeture_demandee = false;
+    etat_.reprise_apres_panne = true;
+  }
+  if (vue_ != nullptr) webkit_web_view_load_uri(vue_, PAGE);
+}
+
+FenetrePrincipale::FenetrePrincipale(ContexteWeb& contexte, Etat& etat, FilFenetre& fil,
+                                     GtkApplication* application, Application rappels)
+    : etat_(etat), fil_(fil), application_(std::move(rappels)) {
   contenus_.reset(webkit_user_content_manager_new());
   WebKitUserScript* script = webkit_user_script_new(SCRIPT_PONT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -133,7 +159,7 @@ FenetrePrincipale::FenetrePrincipale(Etat& etat, FilFenetre& fil, bool automatis
   }
   connexions_.emplace_back(contenus_.get(), "script-message-with-reply-received::tessel", surMessage, this);
 
-  fenetre_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  fenetre_ = gtk_application_window_new(application);
   if (fenetre_ == nullptr) throw std::runtime_error("fenêtre impossible à créer");
   gtk_widget_set_name(fenetre_, "main");
   gtk_window_set_title(GTK_WINDOW(fenetre_), TITRE);
@@ -146,9 +172,9 @@ FenetrePrincipale::FenetrePrincipale(Etat& etat, FilFenetre& fil, bool automatis
   connexions_.emplace_back(fenetre_, "destroy", surDestruction, this);
 
   // A view driven by WebKitWebDriver must be created as such.
-  vue_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte_.get(), "user-content-manager",
-                                      contenus_.get(), "is-controlled-by-automation", automatisation_ ? TRUE : FALSE,
-                                      nullptr));
+  vue_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte.get(), "user-content-manager",
+                                      contenus_.get(), "is-controlled-by-automation",
+                                      contexte.automatisation() ? TRUE : FALSE, nullptr));
   if (vue_ == nullptr) throw std::runtime_error("vue web impossible à créer");
   gtk_container_add(GTK_CONTAINER(fenetre_), GTK_WIDGET(vue_));
   WebKitSettings* reglages = webkit_web_view_get_settings(vue_);
@@ -196,7 +222,18 @@ void FenetrePrincipale::fermerSansAttendre() {
 void FenetrePrincipale::fenetreDetruite() {
   fenetre_ = nullptr;
   vue_ = nullptr;
-  quitterBoucle();
+  // Removed later, once GTK is done with the signal.
+  FilFenetre::poster(application_.retirer);
+}
+
+void FenetrePrincipale::presenter() {
+  if (fenetre_ != nullptr) gtk_window_present(GTK_WINDOW(fenetre_));
+}
+
+bool FenetrePrincipale::montrerFenetreSur(const std::filesystem::path& planning) {
+  const auto montree = fil_.attendre<bool>(
+      [this, planning](std::function<void(bool)> terminer) { terminer(application_.montrerFenetreSur(planning)); });
+  return montree && *montree;
 }
 
 void FenetrePrincipale::emettre(const std::string& evenement, const nlohmann::json& donnees) {
@@ -237,20 +274,9 @@ std::optional<std::string> FenetrePrincipale::pleinEcran(bool actif) {
   return std::nullopt;
 }
 
-void FenetrePrincipale::terminer() {
-  FilFenetre::poster([this] {
-    statut_ = 0;
-    quitterBoucle();
-  });
-}
-
-void FenetrePrincipale::sessionAutomatisation(WebKitAutomationSession* session) {
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, NOM_APPLICATION);
-  webkit_application_info_set_version(info, TESSEL_VERSION_MAJEURE, TESSEL_VERSION_MINEURE, TESSEL_VERSION_CORRECTIVE);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
-  connexions_.emplace_back(session, "create-web-view", surCreationVue, this);
-}
+// From a command thread: the window goes, the others stay. Through the
+// application's own removal, which finds the window by itself and does
+// nothing for one already gone.
+void FenetrePrincipale::terminer() { FilFenetre::poster(application_.retirer); }
 
 }  // namespace tessel

@@ -11,6 +11,21 @@ import { attendre, binaire, dossierTemporaire, ouvrirSession } from "./webdriver
 /** @typedef {import("./webdriver.js").Session & { dossier: string }} SessionTessel */
 
 const FERMER = join(dirname(fileURLToPath(import.meta.url)), "fermer_fenetre.py");
+const FENETRES = join(dirname(fileURLToPath(import.meta.url)), "fenetres.py");
+
+/**
+ * The windows shown on the display by these processes, as the window system
+ * sees them.
+ * @param {number[]} pids
+ * @returns {{ titre: string, pid: number, largeur: number, hauteur: number }[]}
+ */
+export function fenetresAffichees(pids) {
+  const sortie = spawnSync("/usr/bin/python3", [FENETRES, ...pids.flatMap((p) => ["--pid", String(p)])], {
+    encoding: "utf8",
+  });
+  if (sortie.status !== 0) throw new Error(`fenetres.py : ${sortie.stderr}`);
+  return JSON.parse(sortie.stdout);
+}
 
 /**
  * Asks the window to close as a window manager does. Debian's python3-xlib

@@ -3,7 +3,7 @@
 // free port with a temporary HOME and XDG_CONFIG_HOME, removed at the end.
 import { spawn } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
-import { mkdtemp, mkdir, rm } from "node:fs/promises";
+import { mkdtemp, mkdir, rm, writeFile } from "node:fs/promises";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -58,6 +58,16 @@ export async function attendre(condition, quoi, limite = 20000) {
  */
 
 /**
+ * @param {NodeJS.ProcessEnv} env
+ * @returns {NodeJS.ProcessEnv} the same without the address of a session bus
+ */
+function sansBusDeLaMachine(env) {
+  const copie = { ...env };
+  delete copie.DBUS_SESSION_BUS_ADDRESS;
+  return copie;
+}
+
+/**
  * A temporary home for one run of the application.
  * @returns {Promise<Maison>}
  */
@@ -67,9 +77,69 @@ export async function dossierTemporaire() {
   await mkdir(config);
   return {
     dossier,
-    env: { ...process.env, HOME: dossier, XDG_CONFIG_HOME: config, GSETTINGS_BACKEND: "memory" },
+    // No session bus of the machine's: a run that needs one gets its own.
+    env: { ...sansBusDeLaMachine(process.env), HOME: dossier, XDG_CONFIG_HOME: config, GSETTINGS_BACKEND: "memory" },
     effacer: () => rm(dossier, { recursive: true, force: true }),
   };
+}
+
+/**
+ * @typedef {object} Bus
+ * @property {string} adresse the value of DBUS_SESSION_BUS_ADDRESS that names it
+ * @property {() => Promise<void>} arreter stops the daemon, by its pid
+ */
+
+/**
+ * A private session bus: its socket in `dossier`, no service it could start
+ * by itself, nothing else listening. One per run of the application, so that
+ * an instance registered on it is never reached by another test's, even when
+ * several test files run at once.
+ * @param {string} dossier
+ * @returns {Promise<Bus>}
+ */
+export async function busPrive(dossier) {
+  const socket = join(dossier, "bus");
+  const configuration = join(dossier, "bus.conf");
+  await writeFile(
+    configuration,
+    `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=${socket}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+`,
+  );
+  const demon = spawn("dbus-daemon", [`--config-file=${configuration}`, "--nofork", "--nopidfile", "--print-address=1"], {
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  const fini = new Promise((r) => demon.once("exit", r));
+  let sortie = "";
+  let erreurs = "";
+  demon.stdout?.on("data", (morceau) => {
+    sortie += morceau;
+  });
+  demon.stderr?.on("data", (morceau) => {
+    erreurs += morceau;
+  });
+  const arreter = async () => {
+    if (demon.exitCode === null && demon.signalCode === null) demon.kill("SIGTERM");
+    await fini;
+  };
+  try {
+    await attendre(() => sortie.includes("\n") || demon.exitCode !== null, "démarrage du bus de session", 10000);
+    if (!sortie.includes("\n")) throw new Error(`dbus-daemon : ${erreurs}`);
+  } catch (erreur) {
+    await arreter();
+    throw erreur;
+  }
+  return { adresse: sortie.trim(), arreter };
 }
 
 /**
@@ -82,7 +152,10 @@ export async function dossierTemporaire() {
  * @property {() => Promise<string>} capture a screenshot of the window, PNG in Base64
  * @property {(sources: any[]) => Promise<void>} actions performs W3C input sources' actions, tick by tick,
  *   then releases every key and button still held
+ * @property {() => Promise<string[]>} fenetres the handles of the windows the driver sees
+ * @property {(fenetre: string) => Promise<void>} allerA drives the window of that handle from now on
  * @property {() => number[]} processus pids of the processes the driver started
+ * @property {string} bus the address of the session's own bus, for a second launch that should reach it
  * @property {(() => Promise<void>)} fermer ends the session and the driver, removes the temporary home
  *   unless it was given by the caller
  */
@@ -97,9 +170,21 @@ export async function dossierTemporaire() {
  */
 export async function ouvrirSession(options = {}) {
   const maison = options.maison ?? (await dossierTemporaire());
+  // A bus of the session's own, in a folder of its own (a shared home may see
+  // several sessions, one after the other or at once).
+  const dossierBus = await mkdtemp(join(tmpdir(), "tessel-bus-"));
+  /** @type {Bus} */
+  let bus;
+  try {
+    bus = await busPrive(dossierBus);
+  } catch (erreur) {
+    await rm(dossierBus, { recursive: true, force: true });
+    if (!options.maison) await maison.effacer();
+    throw erreur;
+  }
   const port = await portLibre();
   const pilote = spawn("WebKitWebDriver", [`--port=${port}`], {
-    env: { ...maison.env, ...options.env },
+    env: { ...maison.env, DBUS_SESSION_BUS_ADDRESS: bus.adresse, ...options.env },
     stdio: ["ignore", "ignore", "pipe"],
   });
   let journal = "";
@@ -127,6 +212,8 @@ export async function ouvrirSession(options = {}) {
     id = "";
     if (pilote.exitCode === null) pilote.kill("SIGTERM");
     await fini;
+    await bus.arreter();
+    await rm(dossierBus, { recursive: true, force: true });
     if (!options.maison) await maison.effacer();
   };
 
@@ -164,7 +251,12 @@ export async function ouvrirSession(options = {}) {
       await requete("POST", `/session/${id}/actions`, { actions: sources });
       await requete("DELETE", `/session/${id}/actions`);
     },
+    fenetres: () => requete("GET", `/session/${id}/window/handles`),
+    allerA: async (fenetre) => {
+      await requete("POST", `/session/${id}/window`, { handle: fenetre });
+    },
     processus: () => descendants(pilote.pid ?? 0),
+    bus: bus.adresse,
     fermer,
   };
 }

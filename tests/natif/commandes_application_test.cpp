@@ -1,25 +1,15 @@
 #include "commandes/commandes.hpp"
 #include "commandes/groupes.hpp"
 #include "fichiers/verrous.hpp"
+#include "fenetre_factice.hpp"
 #include "outils_fichiers_test.hpp"
 
 namespace tessel {
 namespace {
 
 using essais_fichiers::echoueAvec;
+using essais_fichiers::FenetreFactice;
 using essais_fichiers::reussitAvec;
-
-struct FenetreFactice final : Fenetre {
-  std::optional<std::string> erreurPleinEcran;
-  std::vector<bool> demandesPleinEcran;
-  int terminaisons = 0;
-
-  std::optional<std::string> pleinEcran(bool actif) override {
-    demandesPleinEcran.push_back(actif);
-    return erreurPleinEcran;
-  }
-  void terminer() override { ++terminaisons; }
-};
 
 class CommandesApplicationTest : public essais_fichiers::DossierTemporaire {
  protected:

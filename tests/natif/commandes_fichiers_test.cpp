@@ -3,6 +3,7 @@
 #include "fichiers/empreinte.hpp"
 #include "fichiers/systeme.hpp"
 #include "fichiers/verrous.hpp"
+#include "fenetre_factice.hpp"
 #include "outils_fichiers_test.hpp"
 
 #include <chrono>
@@ -37,7 +38,7 @@ void decalerDate(const std::filesystem::path& chemin, std::chrono::seconds decal
 class CommandesFichiersTest : public essais_fichiers::DossierTemporaire {
  protected:
   CommandesFichiersTest() {
-    enregistrerCommandesFichiers(repartiteur, etat, dialogues);
+    enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
     std::filesystem::create_directories(plannings());
   }
 
@@ -75,6 +76,7 @@ class CommandesFichiersTest : public essais_fichiers::DossierTemporaire {
 
   Etat etat;
   DialoguesScriptes dialogues;
+  essais_fichiers::FenetreFactice fenetre;
   Repartiteur repartiteur;
 };
 
@@ -172,6 +174,22 @@ TEST_F(CommandesFichiersTest, ErreursDeLectureALOuverture) {
   }
   EXPECT_TRUE(echoueAvec(ouvrir(plannings() / "absent.tessel"), "lecture impossible : " + descriptionErreur(ENOENT)));
   EXPECT_TRUE(echoueAvec(confirmer(), "aucune ouverture en cours"));
+}
+
+TEST_F(CommandesFichiersTest, OuvrirUnPlanningOuvertDansUneAutreFenetreMontreCelleCi) {
+  ecrireFichier(planning(), "{}");
+  adopter(planning());
+  const auto autre = plannings() / "Autre.tessel";
+  ecrireFichier(autre, "{}");
+  fenetre.ouvertsAilleurs = {autre};
+
+  EXPECT_TRUE(reussitAvec(ouvrir(autre), nullptr));
+  EXPECT_EQ(fenetre.montres, std::vector<std::filesystem::path>{autre});
+  // Nothing changes here: no pending opening, the current file and its lock stay.
+  EXPECT_FALSE(etat.ouverture_en_attente);
+  EXPECT_EQ(etat.fichier_courant, planning());
+  EXPECT_TRUE(std::filesystem::exists(verrouDe(planning())));
+  EXPECT_FALSE(std::filesystem::exists(verrouDe(autre)));
 }
 
 TEST_F(CommandesFichiersTest, UneSecondeOuvertureRemplaceCelleEnAttente) {
@@ -614,7 +632,7 @@ struct MutexLibre final : Dialogues, Systeme {
 TEST_F(CommandesFichiersTest, LeMutexNEstTenuNiPendantUnDialogueNiPendantUneEcriture) {
   MutexLibre sonde(etat);
   Repartiteur sonde_repartiteur;
-  enregistrerCommandesFichiers(sonde_repartiteur, etat, sonde);
+  enregistrerCommandesFichiers(sonde_repartiteur, etat, sonde, fenetre);
   SubstitutionSysteme substitution(sonde);
   ecrireFichier(planning(), "{}");
   sonde.reponses = {planning(), plannings() / "Copie.tessel"};

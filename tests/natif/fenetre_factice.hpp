@@ -1,0 +1,34 @@
+#pragma once
+
+#include "commandes/fenetre.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tessel::essais_fichiers {
+
+// A window that records what the commands ask of it.
+struct FenetreFactice final : Fenetre {
+  std::optional<std::string> erreurPleinEcran;
+  std::vector<bool> demandesPleinEcran;
+  int terminaisons = 0;
+  // The plannings "open in another window", and those shown for that reason.
+  std::set<std::filesystem::path> ouvertsAilleurs;
+  std::vector<std::filesystem::path> montres;
+
+  std::optional<std::string> pleinEcran(bool actif) override {
+    demandesPleinEcran.push_back(actif);
+    return erreurPleinEcran;
+  }
+  void terminer() override { ++terminaisons; }
+  bool montrerFenetreSur(const std::filesystem::path& planning) override {
+    if (!ouvertsAilleurs.contains(planning)) return false;
+    montres.push_back(planning);
+    return true;
+  }
+};
+
+}  // namespace tessel::essais_fichiers
