@@ -95,6 +95,13 @@ export const ouvrir = () => appeler("ouvrir");
 export const rouvrirDernier = () => appeler("rouvrir_dernier");
 
 /**
+ * Whether this page was loaded again after its web process ended; asked once
+ * at start-up (the host then forgets it).
+ * @returns {Promise<boolean>}
+ */
+export const repriseApresPanne = () => appeler("reprise_apres_panne");
+
+/**
  * Adopts the pending opening; a demonstration never becomes the current file.
  * @param {boolean} demonstration
  * @returns {Promise<null>}

@@ -824,6 +824,8 @@ export const EN = {
   "app.fermetureNonEnregistre": "This schedule is not saved: “Save as…” (Ctrl+Shift+S) to keep it. Close the window again to quit without saving.",
   "app.accueil": "New schedule, not saved yet: “Save as…” to keep it, or ⚙ → Open… for an existing schedule. The demonstration files are in Tessel's folder.",
   "app.demoOuverte": "Demonstration “{nom}” opened, dates moved to this week. Nothing is saved in the demonstration file: “Save as…” to keep your changes.",
+  "app.reprisePanne": "Tessel's page stopped: it was reloaded and the schedule reopened from the disk. The last change, if it was less than a second old, may be missing.",
+  "app.reprisePanneSansFichier": "Tessel's page stopped and was reloaded: the schedule, which was not saved to a file, could not be kept.",
   "app.rouvrirImpossible": "Could not reopen the last schedule: {e}",
 
   // Undo labels of actions.

@@ -824,6 +824,8 @@ export const FR = {
   "app.fermetureNonEnregistre": "Ce planning n'est pas enregistré : « Enregistrer sous… » (Ctrl+Maj+S) pour le garder. Fermez de nouveau la fenêtre pour quitter sans enregistrer.",
   "app.accueil": "Nouveau planning, pas encore enregistré : « Enregistrer sous… » pour le garder, ou ⚙ → Ouvrir… pour un planning existant. Les fichiers de démonstration sont dans le dossier de Tessel'.",
   "app.demoOuverte": "Démonstration « {nom} » ouverte, dates ramenées à cette semaine. Rien n'est enregistré dans le fichier de démonstration : « Enregistrer sous… » pour garder vos essais.",
+  "app.reprisePanne": "La page de Tessel' s'est arrêtée : elle a été rechargée et le planning rouvert depuis le disque. La dernière modification, si elle avait moins d'une seconde, peut manquer.",
+  "app.reprisePanneSansFichier": "La page de Tessel' s'est arrêtée et a été rechargée : le planning, qui n'était pas enregistré dans un fichier, n'a pas pu être gardé.",
   "app.rouvrirImpossible": "Impossible de rouvrir le dernier planning : {e}",
 
   // Undo labels of actions.

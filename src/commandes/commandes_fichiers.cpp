@@ -210,6 +210,10 @@ void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogue
                         return ouvrir(etat, dialogues, fenetre);
                       }});
   repartiteur.ajouter("rouvrir_dernier", {{}, false, [&etat](const nlohmann::json&) { return rouvrirDernier(etat); }});
+  repartiteur.ajouter("reprise_apres_panne", {{}, false, [&etat](const nlohmann::json&) {
+                        std::lock_guard garde(etat.mutex);
+                        return Reponse::resultat(std::exchange(etat.reprise_apres_panne, false));
+                      }});
   repartiteur.ajouter("confirmer_ouverture",
                       {{{"demonstration", TypeArgument::booleen}}, false, [&etat](const nlohmann::json& a) {
                          return confirmerOuverture(etat, a.at("demonstration").get<bool>());

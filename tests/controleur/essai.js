@@ -85,6 +85,7 @@ export function pontEssai() {
   const defauts = {
     ouvrir: null,
     rouvrirDernier: null,
+    repriseApresPanne: false,
     confirmerOuverture: null,
     abandonnerOuverture: null,
     enregistrer: "Équipe.tessel",

@@ -7,6 +7,7 @@ import { createHash } from "node:crypto";
 import { existsSync, readFileSync } from "node:fs";
 import { mkdir, readdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
+import { hostname, userInfo } from "node:os";
 import { binaire, dossierTemporaire, ouvrirSession } from "./webdriver.js";
 import {
   appeler,
@@ -18,8 +19,15 @@ import {
   sessionAvecStatut,
 } from "./tessel.js";
 
-/** The lock identity is built from these, so that it can be checked exactly. */
-const IDENTITE = { USERNAME: "anne", COMPUTERNAME: "poste-1" };
+/**
+ * The lock identity comes from the system's user and host names, whatever
+ * the environment says: these variables, which once made it, are set to be
+ * ignored.
+ */
+const IDENTITE = { USERNAME: "anne", COMPUTERNAME: "poste-1", USER: "anne", HOSTNAME: "poste-1" };
+/** @param {string} texte */
+const motif = (texte) => texte.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+const IDENTITE_SYSTEME = `${motif(userInfo().username)}@${motif(hostname())}`;
 const NOM_SAUVEGARDE_HEURE = "Équipe_2026-12-22_10.tessel";
 
 /** @param {string} texte @returns {Uint8Array} its UTF-8 form */
@@ -78,7 +86,7 @@ describe("un planning ouvert, enregistré, enregistré sous, puis rouvert au dé
    */
   const verifierVerrou = (chemin) => {
     const identite = readFileSync(`${chemin}.verrou`, "utf8");
-    const trouve = /^anne@poste-1 \(processus (\d+)\)$/.exec(identite);
+    const trouve = new RegExp(`^${IDENTITE_SYSTEME} \\(processus (\\d+)\\)$`).exec(identite);
     assert.ok(trouve, `identité du verrou : ${identite}`);
     const pid = Number(trouve[1]);
     assert.ok(lancement().session.processus().includes(pid), `le processus ${pid} est celui de l'application`);

@@ -259,6 +259,13 @@ TEST_F(CommandesFichiersTest, RouvrirDernierLitUneFoisLePlanningProposeAuLieuDuD
   EXPECT_TRUE(echoueAvec(appeler("rouvrir_dernier"), "lecture impossible : " + descriptionErreur(ENOENT)));
 }
 
+TEST_F(CommandesFichiersTest, LaRepriseApresPanneNEstDiteQuUneFois) {
+  EXPECT_TRUE(reussitAvec(appeler("reprise_apres_panne"), false));
+  etat.reprise_apres_panne = true;
+  EXPECT_TRUE(reussitAvec(appeler("reprise_apres_panne"), true));
+  EXPECT_TRUE(reussitAvec(appeler("reprise_apres_panne"), false));
+}
+
 TEST_F(CommandesFichiersTest, ConfirmerUneDemonstrationLibereLeFichierCourant) {
   const auto demonstration = racine() / "Applications" / "demonstration.tessel";
   ecrireFichier(planning(), "{}");
