@@ -205,4 +205,19 @@ export const quitter = () => appeler("quitter");
  * @param {() => void} fonction called when the user first asks to close the window
  * @returns {() => void} ends the subscription
  */
+/**
+ * Asks, in a dialog modal to the window, whether to close on work that would
+ * be lost; the texts are the page's, in its language.
+ * @param {{ titre: string, message: string, detail: string, enregistrer: string, fermer: string, annuler: string }} textes
+ * @returns {Promise<"enregistrer" | "fermer" | "annuler">}
+ */
+export const demanderFermeture = (textes) => appeler("demander_fermeture", textes);
+
+/**
+ * Asks every window of the application to close, each through its own close
+ * sequence.
+ * @returns {Promise<null>}
+ */
+export const fermerTout = () => appeler("fermer_tout");
+
 export const surFermeture = (fonction) => ecouter("tessel://fermeture", () => fonction());

@@ -5,7 +5,7 @@
 namespace tessel {
 
 void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
-  enregistrerCommandesApplication(repartiteur, etat, fenetre);
+  enregistrerCommandesApplication(repartiteur, etat, dialogues, fenetre);
   enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
   enregistrerCommandesPreferences(repartiteur);
   enregistrerCommandesSauvegardes(repartiteur, etat);

@@ -1,4 +1,5 @@
 #include "commandes.hpp"
+#include "dialogues.hpp"
 #include "groupes.hpp"
 
 #include "fichiers/verrous.hpp"
@@ -14,11 +15,45 @@ void libererFichierCourant(Etat& etat) {
   libererVerrou(fichier);
 }
 
-void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Fenetre& fenetre) {
+const char* nomChoix(ChoixFermeture choix) {
+  switch (choix) {
+    case ChoixFermeture::enregistrer:
+      return "enregistrer";
+    case ChoixFermeture::fermer:
+      return "fermer";
+    case ChoixFermeture::annuler:
+      break;
+  }
+  return "annuler";
+}
+
+void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
   repartiteur.ajouter("version", {{}, false, [](const nlohmann::json&) { return Reponse::resultat(TESSEL_VERSION); }});
 
   repartiteur.ajouter("plein_ecran", {{{"actif", TypeArgument::booleen}}, false, [&fenetre](const nlohmann::json& a) {
                         if (auto erreur = fenetre.pleinEcran(a.at("actif").get<bool>())) return Reponse::echec(*erreur);
+                        return Reponse::resultat();
+                      }});
+
+  // The page asks before it closes on work that is not saved; it writes the
+  // texts, in its language.
+  repartiteur.ajouter("demander_fermeture",
+                      {{{"titre", TypeArgument::texte},
+                        {"message", TypeArgument::texte},
+                        {"detail", TypeArgument::texte},
+                        {"enregistrer", TypeArgument::texte},
+                        {"fermer", TypeArgument::texte},
+                        {"annuler", TypeArgument::texte}},
+                       true,
+                       [&dialogues](const nlohmann::json& a) {
+                         const auto texte = [&a](const char* cle) { return a.at(cle).get<std::string>(); };
+                         const TextesFermeture textes{texte("titre"),       texte("message"), texte("detail"),
+                                                      texte("enregistrer"), texte("fermer"),  texte("annuler")};
+                         return Reponse::resultat(nomChoix(dialogues.choisirFermeture(textes)));
+                       }});
+
+  repartiteur.ajouter("fermer_tout", {{}, false, [&fenetre](const nlohmann::json&) {
+                        fenetre.fermerToutes();
                         return Reponse::resultat();
                       }});
 

@@ -20,7 +20,6 @@ struct Etat {
   std::optional<std::filesystem::path> ouverture_en_attente;
   // The text read by the pending opening, adopted with it.
   std::optional<IdentiteTexte> identite_en_attente;
-  bool fermeture_demandee = false;
   // The planning this window was opened for (a file given to the program),
   // or the one it had when its page crashed: the start-up's reopening reads
   // it instead of the last planning.

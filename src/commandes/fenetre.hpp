@@ -21,6 +21,9 @@ class Fenetre {
   // opening it), brings that window forward and answers true: a planning is
   // never edited twice by one process, whose windows share a lock identity.
   virtual bool montrerFenetreSur(const std::filesystem::path& planning) = 0;
+  // Asks every window of the application to close, each through its own
+  // close sequence (its page may save, ask, or stay open).
+  virtual void fermerToutes() = 0;
 };
 
 }  // namespace tessel

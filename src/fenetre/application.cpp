@@ -126,6 +126,9 @@ void Application::ouvrirFenetre(std::optional<std::filesystem::path> planning) {
   FenetrePrincipale::Application rappels{
       [this, numero] { retirer(numero); },
       [this, numero](const std::filesystem::path& chemin) { return montrerFenetreSur(chemin, numero); },
+      [this] {
+        for (auto& [autre, fenetre] : fenetres_) fenetre->fenetre().demanderFermeture();
+      },
   };
   try {
     fenetres_.emplace(numero, std::make_unique<FenetrePlanning>(*contexte_, application_, std::move(rappels),

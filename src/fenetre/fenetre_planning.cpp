@@ -15,6 +15,16 @@ void ajouterCommandeAutomatisation(Repartiteur& repartiteur, DialoguesScriptes& 
                                                            : std::optional<std::filesystem::path>(chemin));
                          return Reponse::resultat();
                        }});
+  // The same for the question asked before closing on unsaved work.
+  repartiteur.ajouter("automatisation_fermeture",
+                      {{{"reponse", TypeArgument::texte}}, false, [&dialogues](const nlohmann::json& arguments) {
+                         const std::string reponse = arguments.at("reponse").get<std::string>();
+                         if (reponse == "enregistrer") dialogues.repondreFermeture(ChoixFermeture::enregistrer);
+                         else if (reponse == "fermer") dialogues.repondreFermeture(ChoixFermeture::fermer);
+                         else if (reponse == "annuler") dialogues.repondreFermeture(ChoixFermeture::annuler);
+                         else return Reponse::echec("automatisation_fermeture : réponse « " + reponse + " » inconnue");
+                         return Reponse::resultat();
+                       }});
 }
 
 bool memeFichier(const std::optional<std::filesystem::path>& a, const std::filesystem::path& b) {

@@ -140,7 +140,6 @@ void FenetrePrincipale::vueEnPanne() {
     etat_.fichier_propose = etat_.fichier_courant;
     etat_.ouverture_en_attente.reset();
     etat_.identite_en_attente.reset();
-    etat_.fermeture_demandee = false;
     etat_.reprise_apres_panne = true;
   }
   if (vue_ != nullptr) webkit_web_view_load_uri(vue_, PAGE);
@@ -196,17 +195,13 @@ void FenetrePrincipale::demarrer(Ordonnanceur& ordonnanceur) {
   gtk_widget_show_all(fenetre_);
 }
 
-// The first request only tells the interface, which finishes its save and
-// calls `quitter`; any later one closes at once, so that an interface that
-// never answers cannot keep the window open.
+// Every request tells the interface, which decides afresh: it saves what
+// waits, asks the user when the work would be lost (a failed save, a planning
+// with changes and no file), and calls `quitter` once it may close. A page
+// that no longer answers (its web process hangs) cannot decide: the window
+// then closes at once, its lock released.
 bool FenetrePrincipale::demandeDeFermeture() {
-  bool premiere = false;
-  {
-    std::lock_guard garde(etat_.mutex);
-    premiere = !etat_.fermeture_demandee;
-    etat_.fermeture_demandee = true;
-  }
-  if (premiere) {
+  if (vue_ != nullptr && webkit_web_view_get_is_web_process_responsive(vue_)) {
     emettre(EVENEMENT_FERMETURE, nullptr);
     return false;
   }
@@ -224,6 +219,12 @@ void FenetrePrincipale::fenetreDetruite() {
   vue_ = nullptr;
   // Removed later, once GTK is done with the signal.
   FilFenetre::poster(application_.retirer);
+}
+
+void FenetrePrincipale::fermerToutes() { FilFenetre::poster(application_.fermerToutes); }
+
+void FenetrePrincipale::demanderFermeture() {
+  if (fenetre_ != nullptr && demandeDeFermeture()) gtk_widget_destroy(fenetre_);
 }
 
 void FenetrePrincipale::presenter() {

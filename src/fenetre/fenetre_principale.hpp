@@ -59,6 +59,7 @@ class FenetrePrincipale final : public Fenetre {
   struct Application {
     std::function<void()> retirer;
     std::function<bool(const std::filesystem::path&)> montrerFenetreSur;
+    std::function<void()> fermerToutes;
   };
 
   // Throws std::runtime_error when the window or the web view cannot be built.
@@ -82,6 +83,10 @@ class FenetrePrincipale final : public Fenetre {
   std::optional<std::string> pleinEcran(bool actif) override;
   void terminer() override;
   bool montrerFenetreSur(const std::filesystem::path& planning) override;
+  void fermerToutes() override;
+
+  // A close request as the window manager makes it (the close sequence).
+  void demanderFermeture();
 
   // Window-thread callbacks (public for the C signal trampolines).
   bool demandeDeFermeture();

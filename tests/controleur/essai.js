@@ -97,6 +97,8 @@ export function pontEssai() {
     ecrirePreferences: null,
     version: "2.1.0",
     pleinEcran: null,
+    demanderFermeture: "annuler",
+    fermerTout: null,
     quitter: null,
   };
   /** @param {string} nom @param {any[]} args */

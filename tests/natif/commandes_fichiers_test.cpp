@@ -621,6 +621,10 @@ struct MutexLibre final : Dialogues, Systeme {
                                                              const std::optional<std::filesystem::path>&) override {
     return suivante();
   }
+  ChoixFermeture choisirFermeture(const TextesFermeture&) override {
+    verifier();
+    return ChoixFermeture::annuler;
+  }
   std::optional<std::filesystem::path> choisirFichierAEnregistrer(
       const std::string&, const FiltreFichiers&, const std::string&,
       const std::optional<std::filesystem::path>&) override {

@@ -15,6 +15,7 @@ struct FenetreFactice final : Fenetre {
   std::optional<std::string> erreurPleinEcran;
   std::vector<bool> demandesPleinEcran;
   int terminaisons = 0;
+  int fermeturesDeToutes = 0;
   // The plannings "open in another window", and those shown for that reason.
   std::set<std::filesystem::path> ouvertsAilleurs;
   std::vector<std::filesystem::path> montres;
@@ -24,6 +25,7 @@ struct FenetreFactice final : Fenetre {
     return erreurPleinEcran;
   }
   void terminer() override { ++terminaisons; }
+  void fermerToutes() override { ++fermeturesDeToutes; }
   bool montrerFenetreSur(const std::filesystem::path& planning) override {
     if (!ouvertsAilleurs.contains(planning)) return false;
     montres.push_back(planning);
