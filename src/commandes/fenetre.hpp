@@ -1,8 +1,9 @@
 #pragma once
 
+#include "fichiers/echec.hpp"
+
 #include <filesystem>
 #include <optional>
-#include <string>
 
 namespace tessel {
 
@@ -12,8 +13,8 @@ namespace tessel {
 class Fenetre {
  public:
   virtual ~Fenetre() = default;
-  // The window system's error text, or std::nullopt on success.
-  virtual std::optional<std::string> pleinEcran(bool actif) = 0;
+  // Why the window could not change, or std::nullopt on success.
+  virtual std::optional<Echec> pleinEcran(bool actif) = 0;
   // Closes this window; the application ends with status 0 when it was the
   // last one.
   virtual void terminer() = 0;

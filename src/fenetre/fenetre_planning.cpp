@@ -22,7 +22,7 @@ void ajouterCommandeAutomatisation(Repartiteur& repartiteur, DialoguesScriptes& 
                          if (reponse == "enregistrer") dialogues.repondreFermeture(ChoixFermeture::enregistrer);
                          else if (reponse == "fermer") dialogues.repondreFermeture(ChoixFermeture::fermer);
                          else if (reponse == "annuler") dialogues.repondreFermeture(ChoixFermeture::annuler);
-                         else return Reponse::echec("automatisation_fermeture : réponse « " + reponse + " » inconnue");
+                         else return Reponse::echec(argumentInvalide("automatisation_fermeture", "reponse", "choix_fermeture"));
                          return Reponse::resultat();
                        }});
 }

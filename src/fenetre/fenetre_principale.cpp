@@ -64,6 +64,17 @@ gboolean surMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   return TRUE;
 }
 
+// The answer of the page to a close request: how many of its subscribers
+// heard it. A cancelled script (the window is gone) reaches nothing.
+void surFermetureSignalee(GObject* vue, GAsyncResult* resultat, gpointer soi) {
+  GError* brute = nullptr;
+  const Objet<JSCValue> valeur(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(vue), resultat, &brute));
+  const Erreur erreur(brute);
+  if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+  const bool entendue = valeur && jsc_value_is_number(valeur.get()) && jsc_value_to_int32(valeur.get()) > 0;
+  static_cast<FenetrePrincipale*>(soi)->fermetureEntendue(entendue);
+}
+
 void surFermetureVue(WebKitWebView*, gpointer soi) { static_cast<FenetrePrincipale*>(soi)->fermerSansAttendre(); }
 
 void surPanneVue(WebKitWebView*, WebKitWebProcessTerminationReason raison, gpointer soi) {
@@ -95,6 +106,11 @@ gboolean surDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolic
     return TRUE;
   }
   return FALSE;
+}
+
+// The script that hands an event to the page's subscribers.
+std::string scriptEvenement(const std::string& evenement, const nlohmann::json& donnees) {
+  return std::string(FONCTION_EVENEMENTS) + "(" + nlohmann::json(evenement).dump() + ", " + donnees.dump() + ");";
 }
 
 // A page that crashes again and again is not reloaded for ever.
@@ -147,7 +163,7 @@ void FenetrePrincipale::vueEnPanne() {
 
 FenetrePrincipale::FenetrePrincipale(ContexteWeb& contexte, Etat& etat, FilFenetre& fil,
                                      GtkApplication* application, Application rappels)
-    : etat_(etat), fil_(fil), application_(std::move(rappels)) {
+    : etat_(etat), fil_(fil), application_(std::move(rappels)), annulation_(g_cancellable_new()) {
   contenus_.reset(webkit_user_content_manager_new());
   WebKitUserScript* script = webkit_user_script_new(SCRIPT_PONT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -185,6 +201,7 @@ FenetrePrincipale::FenetrePrincipale(ContexteWeb& contexte, Etat& etat, FilFenet
 }
 
 FenetrePrincipale::~FenetrePrincipale() {
+  g_cancellable_cancel(annulation_.get());
   connexions_.clear();
   if (fenetre_ != nullptr) gtk_widget_destroy(fenetre_);
 }
@@ -199,14 +216,22 @@ void FenetrePrincipale::demarrer(Ordonnanceur& ordonnanceur) {
 // waits, asks the user when the work would be lost (a failed save, a planning
 // with changes and no file), and calls `quitter` once it may close. A page
 // that no longer answers (its web process hangs) cannot decide: the window
-// then closes at once, its lock released.
+// then closes at once, its lock released. So does one that is not listening
+// yet (still loading, or loading again after a crash): it holds no work of
+// the user's, and its request would be lost.
 bool FenetrePrincipale::demandeDeFermeture() {
   if (vue_ != nullptr && webkit_web_view_get_is_web_process_responsive(vue_)) {
-    emettre(EVENEMENT_FERMETURE, nullptr);
+    const std::string script = scriptEvenement(EVENEMENT_FERMETURE, nullptr);
+    webkit_web_view_evaluate_javascript(vue_, script.c_str(), -1, nullptr, nullptr, annulation_.get(),
+                                        surFermetureSignalee, this);
     return false;
   }
   libererFichierCourant(etat_);
   return true;
+}
+
+void FenetrePrincipale::fermetureEntendue(bool entendue) {
+  if (!entendue) fermerSansAttendre();
 }
 
 void FenetrePrincipale::fermerSansAttendre() {
@@ -237,18 +262,11 @@ bool FenetrePrincipale::montrerFenetreSur(const std::filesystem::path& planning)
   return montree && *montree;
 }
 
-void FenetrePrincipale::emettre(const std::string& evenement, const nlohmann::json& donnees) {
-  if (vue_ == nullptr) return;
-  const std::string script =
-      std::string(FONCTION_EVENEMENTS) + "(" + nlohmann::json(evenement).dump() + ", " + donnees.dump() + ");";
-  webkit_web_view_evaluate_javascript(vue_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
-}
-
 void FenetrePrincipale::recevoirAppel(JSCValue* message, WebKitScriptMessageReply* reponse) {
   const Chaine json(jsc_value_to_json(message, 0));
-  auto lu = json ? lireAppel(json.get()) : std::string("message du pont illisible : objet JSON attendu");
-  if (const auto* erreur = std::get_if<std::string>(&lu)) {
-    webkit_script_message_reply_return_error_message(reponse, erreur->c_str());
+  auto lu = json ? lireAppel(json.get()) : Echec{"message_illisible"}.avec("attendu", "objet");
+  if (const auto* echec = std::get_if<Echec>(&lu)) {
+    webkit_script_message_reply_return_error_message(reponse, texteEchec(*echec).c_str());
     return;
   }
   Appel appel = std::get<Appel>(std::move(lu));
@@ -261,7 +279,7 @@ void FenetrePrincipale::recevoirAppel(JSCValue* message, WebKitScriptMessageRepl
   });
 }
 
-std::optional<std::string> FenetrePrincipale::pleinEcran(bool actif) {
+std::optional<Echec> FenetrePrincipale::pleinEcran(bool actif) {
   const auto fait = fil_.attendre<bool>([this, actif](std::function<void(bool)> terminer) {
     if (fenetre_ == nullptr) return terminer(false);
     if (actif) {
@@ -271,7 +289,7 @@ std::optional<std::string> FenetrePrincipale::pleinEcran(bool actif) {
     }
     terminer(true);
   });
-  if (!fait || !*fait) return "la fenêtre est fermée";
+  if (!fait || !*fait) return Echec{"fenetre_fermee"};
   return std::nullopt;
 }
 

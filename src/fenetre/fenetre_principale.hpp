@@ -80,7 +80,7 @@ class FenetrePrincipale final : public Fenetre {
   // Brings the window forward, as a second launch on its planning does.
   void presenter();
 
-  std::optional<std::string> pleinEcran(bool actif) override;
+  std::optional<Echec> pleinEcran(bool actif) override;
   void terminer() override;
   bool montrerFenetreSur(const std::filesystem::path& planning) override;
   void fermerToutes() override;
@@ -92,7 +92,7 @@ class FenetrePrincipale final : public Fenetre {
   bool demandeDeFermeture();
   void fenetreDetruite();
   void recevoirAppel(JSCValue* message, WebKitScriptMessageReply* reponse);
-  void emettre(const std::string& evenement, const nlohmann::json& donnees);
+  void fermetureEntendue(bool entendue);
   void vueEnPanne();
   void fermerSansAttendre();
 
@@ -103,6 +103,8 @@ class FenetrePrincipale final : public Fenetre {
   Ordonnanceur* ordonnanceur_ = nullptr;
   int pannes_ = 0;
   Objet<WebKitUserContentManager> contenus_;
+  // Cancels, when the window goes, the scripts whose answers would reach it.
+  Objet<GCancellable> annulation_;
   GtkWidget* fenetre_ = nullptr;  // owned by GTK until destroyed
   WebKitWebView* vue_ = nullptr;  // owned by fenetre_
   std::vector<Connexion> connexions_;

@@ -29,14 +29,15 @@ const char* const SCRIPT_PONT = R"js((() => {
   };
 
   // A Promise of the command's JSON result, rejected with an Error whose
-  // message is the host's text; arguments that cannot be sent reject too.
+  // message is the JSON text of the host's failure; arguments that cannot be
+  // sent reject too, a message too deep with the host's own failure record.
   // The host answers with the result's JSON text, so that records keep the
   // order of their keys.
   const appeler = (commande, args) =>
     new Promise((resoudre) => {
       const message = { commande: String(commande), arguments: args === undefined ? {} : args };
       if (tropProfond(message)) {
-        throw new Error("message du pont refusé : plus de " + PROFONDEUR_MAXIMALE + " niveaux de tableaux et d'objets imbriqués");
+        throw new Error(JSON.stringify({ code: "message_trop_profond", details: { maximum: PROFONDEUR_MAXIMALE } }));
       }
       resoudre(canal.postMessage(message));
     }).then((texte) => lireJson(texte));
@@ -57,9 +58,11 @@ const char* const SCRIPT_PONT = R"js((() => {
   };
 
   // A subscriber that throws is reported and does not keep the others from
-  // hearing the event.
+  // hearing the event. Answers how many subscribers heard it: the host tells
+  // a page that is not listening yet from one that is.
   const recevoir = (evenement, donnees) => {
-    for (const { fonction } of [...(abonnes.get(evenement) ?? [])]) {
+    const liste = [...(abonnes.get(evenement) ?? [])];
+    for (const { fonction } of liste) {
       try {
         fonction(donnees);
       } catch (erreur) {
@@ -68,6 +71,7 @@ const char* const SCRIPT_PONT = R"js((() => {
         });
       }
     }
+    return liste.length;
   };
 
   Object.defineProperty(window, "tessel", { value: Object.freeze({ appeler, ecouter }), enumerable: true });

@@ -7,12 +7,13 @@ import { spawn, spawnSync } from "node:child_process";
 import { writeFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
-import { binaire, dossierTemporaire, ouvrirSession } from "./webdriver.js";
+import { binaire, dossierTemporaire, finDuProcessus, ouvrirSession } from "./webdriver.js";
 import {
   appeler,
   appelerAvecDialogue,
   dansLaPage,
   demanderFermeture,
+  motsDeLEchec,
   pagePrete,
   quitter,
   sessionAvecStatut,
@@ -36,25 +37,34 @@ describe("l'application pilotée par WebKitWebDriver", () => {
     assert.equal(await dansLaPage(session, "return c.infos.version;"), "2.1.0");
   });
 
-  test("le pont répond à chaque appel par un résultat ou le texte exact de l'erreur", async () => {
+  test("le pont répond à chaque appel par un résultat ou l'échec exact, que la page dit dans chaque langue", async () => {
     const cas = [
       { commande: "version", args: {}, attendu: { resultat: "2.1.0" } },
       { commande: "version", args: undefined, attendu: { resultat: "2.1.0" } },
-      { commande: "nimporte", args: {}, attendu: { erreur: "commande inconnue : « nimporte »" } },
+      {
+        commande: "nimporte",
+        args: {},
+        attendu: { erreur: { code: "commande_inconnue", details: { commande: "nimporte" } } },
+        mots: { fr: "commande inconnue : « nimporte »", en: "unknown command: “nimporte”" },
+      },
       {
         commande: "plein_ecran",
         args: { actif: "oui" },
-        attendu: { erreur: "plein_ecran : l'argument « actif » doit être un booléen" },
+        attendu: { erreur: { code: "argument_invalide", details: { commande: "plein_ecran", argument: "actif", attendu: "booleen" } } },
+        mots: { fr: "plein_ecran : l'argument « actif » doit être un booléen", en: "plein_ecran: argument “actif” must be a boolean" },
       },
       {
         commande: "version",
         args: [1, 2],
-        attendu: { erreur: "version : les arguments doivent former un objet JSON" },
+        attendu: { erreur: { code: "arguments_invalides", details: { commande: "version" } } },
+        mots: { fr: "version : les arguments doivent former un objet JSON", en: "version: the arguments must be a JSON object" },
       },
       { commande: "plein_ecran", args: { actif: false }, attendu: { resultat: null } },
     ];
-    for (const { commande, args, attendu } of cas) {
-      assert.deepEqual(await appeler(session, commande, args), attendu, commande);
+    for (const { commande, args, attendu, mots } of cas) {
+      const reponse = await appeler(session, commande, args);
+      assert.deepEqual(reponse, attendu, commande);
+      if (mots !== undefined) assert.deepEqual(await motsDeLEchec(session, /** @type {any} */ (reponse.erreur)), mots, commande);
     }
   });
 
@@ -63,23 +73,27 @@ describe("l'application pilotée par WebKitWebDriver", () => {
       const fini = arguments[arguments.length - 1];
       const noms = ["version", "inconnue", "version", "lire_preferences"];
       Promise.allSettled(noms.map((n) => window.tessel.appeler(n, {})))
-        .then((r) => fini(r.map((x) => x.status === "fulfilled" ? typeof x.value : x.reason.message)));`);
-    assert.deepEqual(reponses, ["string", "commande inconnue : « inconnue »", "string", "string"]);
+        .then((r) => fini(r.map((x) => x.status === "fulfilled" ? typeof x.value : JSON.parse(x.reason.message))));`);
+    assert.deepEqual(reponses, ["string", { code: "commande_inconnue", details: { commande: "inconnue" } }, "string", "string"]);
   });
 
   test("un argument imbriqué plus profond que la limite est refusé aussitôt, jusqu'à 50 000 niveaux", async () => {
-    const refus = "message du pont refusé : plus de 32 niveaux de tableaux et d'objets imbriqués";
+    const refus = { code: "message_trop_profond", details: { maximum: 32 } };
     // The envelope and the arguments' object are two of the 32 levels.
     for (const [niveaux, attendu] of [[30, { resultat: "2.1.0" }], [31, { erreur: refus }], [50000, { erreur: refus }]]) {
       const reponse = await session.executerAsync(
         `const [n, fini] = arguments;
         let x = 1;
         for (let i = 0; i < n; i += 1) x = [x];
-        window.tessel.appeler("version", { x }).then((r) => fini({ resultat: r }), (e) => fini({ erreur: e.message }));`,
+        window.tessel.appeler("version", { x }).then((r) => fini({ resultat: r }), (e) => fini({ erreur: JSON.parse(e.message) }));`,
         niveaux,
       );
       assert.deepEqual(reponse, attendu, String(niveaux));
     }
+    assert.deepEqual(await motsDeLEchec(session, refus), {
+      fr: "message du pont refusé : plus de 32 niveaux de tableaux et d'objets imbriqués",
+      en: "bridge message refused: more than 32 levels of nested arrays and objects",
+    });
   });
 
   test("la politique de sécurité refuse script et style en ligne et tout accès réseau", async () => {
@@ -126,7 +140,7 @@ describe("l'application pilotée par WebKitWebDriver", () => {
       resultat: null,
     });
     assert.deepEqual(await appeler(session, "ouvrir", {}), {
-      resultat: { nom: "Équipe.tessel", contenu: '{"format":"tessel"}', verrou: null },
+      resultat: { nom: "Équipe.tessel", contenu: '{"format":"tessel"}', verrou: null, verrou_irregulier: null, lecture_seule: false },
     });
     assert.deepEqual(await appeler(session, "abandonner_ouverture", {}), { resultat: null });
 
@@ -184,9 +198,12 @@ describe("la fermeture", () => {
     const maison = await dossierTemporaire();
     try {
       const tessel = spawn(binaire(), [], { env: maison.env, stdio: "ignore" });
-      const fin = new Promise((r) => tessel.once("exit", (code, signal) => r({ code, signal })));
-      demanderFermeture([tessel.pid ?? 0], 2);
-      assert.deepEqual(await fin, { code: 0, signal: null });
+      try {
+        demanderFermeture([tessel.pid ?? 0], 2);
+        assert.deepEqual(await finDuProcessus(tessel, "fin de l'application"), { code: 0, signal: null });
+      } finally {
+        if (tessel.exitCode === null && tessel.signalCode === null) tessel.kill("SIGTERM");
+      }
     } finally {
       await maison.effacer();
     }

@@ -11,7 +11,7 @@ import { spawn } from "node:child_process";
 import { existsSync, readFileSync, statSync } from "node:fs";
 import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
-import { attendre, binaire, descendants, dossierTemporaire, pause } from "./webdriver.js";
+import { attendre, binaire, descendants, dossierTemporaire, finDuProcessus, pause } from "./webdriver.js";
 import { demanderFermeture, fenetresAffichees } from "./tessel.js";
 import { planningEssai } from "../commun/planning.js";
 
@@ -38,7 +38,6 @@ describe("une panne du processus de la page", () => {
     tessel.stderr?.on("data", (morceau) => {
       erreurs += morceau;
     });
-    const fin = new Promise((r) => tessel.once("exit", (code, signal) => r({ code, signal })));
     const pid = tessel.pid ?? 0;
     try {
       // The page has adopted the planning: it confirmed the opening, which
@@ -67,12 +66,12 @@ describe("une panne du processus de la page", () => {
       assert.ok(existsSync(`${planning}.verrou`), "le verrou est gardé");
 
       demanderFermeture([pid]);
-      assert.deepEqual(await fin, { code: 0, signal: null });
+      assert.deepEqual(await finDuProcessus(tessel, "fin de l'application"), { code: 0, signal: null });
       assert.ok(!existsSync(`${planning}.verrou`), "verrou libéré à la fermeture");
       assert.doesNotMatch(erreurs, /\((tessel|fr\.velmora\.tessel):\d+\): [\w-]+-(WARNING|CRITICAL)|CRITICAL/, erreurs);
     } finally {
       if (tessel.exitCode === null && tessel.signalCode === null) tessel.kill("SIGTERM");
-      await fin;
+      await finDuProcessus(tessel, "fin de l'application arrêtée");
       await maison.effacer();
     }
   });

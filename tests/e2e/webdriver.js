@@ -51,6 +51,27 @@ export async function attendre(condition, quoi, limite = 20000) {
 }
 
 /**
+ * The exit of a child process, waited for at most `limite` ms; a shutdown
+ * wait, not a measure.
+ * @param {import("node:child_process").ChildProcess} enfant
+ * @param {string} quoi what is waited for, for the error
+ * @param {number} [limite] ms
+ * @returns {Promise<{ code: number | null, signal: NodeJS.Signals | null }>}
+ */
+export function finDuProcessus(enfant, quoi, limite = 20000) {
+  if (enfant.exitCode !== null || enfant.signalCode !== null) {
+    return Promise.resolve({ code: enfant.exitCode, signal: enfant.signalCode });
+  }
+  return new Promise((resoudre, rejeter) => {
+    const minuterie = setTimeout(() => rejeter(new Error(`attente trop longue : ${quoi}`)), limite);
+    enfant.once("exit", (code, signal) => {
+      clearTimeout(minuterie);
+      resoudre({ code, signal });
+    });
+  });
+}
+
+/**
  * @typedef {object} Maison
  * @property {string} dossier the temporary HOME
  * @property {NodeJS.ProcessEnv} env this environment with HOME and XDG_CONFIG_HOME inside it

@@ -28,8 +28,8 @@ TEST_F(CommandesApplicationTest, VersionSansFichierOuvert) {
 
 TEST_F(CommandesApplicationTest, PleinEcranTransmetLaDemandeEtLErreurDeLaFenetre) {
   EXPECT_TRUE(reussitAvec(repartiteur.appeler("plein_ecran", {{"actif", true}}), nullptr));
-  fenetre.erreurPleinEcran = "fenêtre introuvable";
-  EXPECT_TRUE(echoueAvec(repartiteur.appeler("plein_ecran", {{"actif", false}}), "fenêtre introuvable"));
+  fenetre.erreurPleinEcran = Echec{"fenetre_fermee"};
+  EXPECT_TRUE(echoueAvec(repartiteur.appeler("plein_ecran", {{"actif", false}}), Echec{"fenetre_fermee"}));
   EXPECT_EQ(fenetre.demandesPleinEcran, (std::vector<bool>{true, false}));
   EXPECT_FALSE(repartiteur.appeler("plein_ecran", {{"actif", "oui"}}).reussie);
 }

@@ -12,7 +12,7 @@ namespace tessel::essais_fichiers {
 
 // A window that records what the commands ask of it.
 struct FenetreFactice final : Fenetre {
-  std::optional<std::string> erreurPleinEcran;
+  std::optional<Echec> erreurPleinEcran;
   std::vector<bool> demandesPleinEcran;
   int terminaisons = 0;
   int fermeturesDeToutes = 0;
@@ -20,7 +20,7 @@ struct FenetreFactice final : Fenetre {
   std::set<std::filesystem::path> ouvertsAilleurs;
   std::vector<std::filesystem::path> montres;
 
-  std::optional<std::string> pleinEcran(bool actif) override {
+  std::optional<Echec> pleinEcran(bool actif) override {
     demandesPleinEcran.push_back(actif);
     return erreurPleinEcran;
   }
