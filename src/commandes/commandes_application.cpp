@@ -2,6 +2,7 @@
 #include "groupes.hpp"
 
 #include "fichiers/verrous.hpp"
+#include "version.hpp"
 
 namespace tessel {
 
@@ -15,7 +16,7 @@ void libererFichierCourant(Etat& etat) {
 }
 
 void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Fenetre& fenetre) {
-  repartiteur.ajouter("version", {{}, false, [](const nlohmann::json&) { return Reponse::resultat("2.1.0"); }});
+  repartiteur.ajouter("version", {{}, false, [](const nlohmann::json&) { return Reponse::resultat(std::string(VERSION)); }});
 
   repartiteur.ajouter("plein_ecran", {{{"actif", TypeArgument::booleen}}, false, [&fenetre](const nlohmann::json& a) {
                         if (auto erreur = fenetre.pleinEcran(a.at("actif").get<bool>())) return Reponse::echec(*erreur);

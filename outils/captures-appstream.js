@@ -1,0 +1,121 @@
+// The screenshots of the AppStream data, taken at build time from the real
+// application (the binary under test, build/tessel or TESSEL_BINAIRE):
+//   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/captures-appstream.js <dossier>
+// Each scene is shot in French on the French team's demonstration and in
+// English on the English one. Beside the PNG files the script writes the
+// AppStream catalog that shows them: a metainfo file may only name images on
+// the web, while a catalog installed with the program adds them, by path, to
+// the component its metainfo describes. The installed folder of the images is
+// known at install time only: the catalog holds "@dossier_captures@" for it.
+import { readFileSync } from "node:fs";
+import { mkdir, writeFile } from "node:fs/promises";
+import { basename, dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { capturerSur } from "./scenes.js";
+
+const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+const ID = "fr.velmora.tessel";
+
+/** Each language with the demonstration whose team speaks it. */
+const LANGUES = [
+  ["en", "demonstration-studio.tessel"],
+  ["fr", "demonstration-atelier.tessel"],
+];
+
+/**
+ * The scenes, the first the default screenshot, each with its caption in
+ * both languages.
+ * @type {ReadonlyArray<readonly [string, { etat: object, legende: { en: string, fr: string } }]>}
+ */
+const SCENES = [
+  [
+    "equipe",
+    {
+      etat: { vue: "equipe", echelle: "jour", tableau: false },
+      legende: { en: "The team's week, one post-it per task", fr: "La semaine de l'équipe, un post-it par tâche" },
+    },
+  ],
+  [
+    "kanban",
+    {
+      etat: { vue: "kanban", tableau: false },
+      legende: { en: "The Kanban view, tasks by status", fr: "La vue Kanban, les tâches par statut" },
+    },
+  ],
+  [
+    "tableau",
+    {
+      etat: { vue: "equipe", tableau: true },
+      legende: { en: "The dashboard's key figures", fr: "Les chiffres clés du tableau de bord" },
+    },
+  ],
+];
+
+// Runs with the controller `c`: the interface in the scene's language, the
+// scene's display, the opening message hidden (it would cover the bottom).
+const MONTRER = `
+  const [scene, langue] = args;
+  const affichage = await module("controleur/affichage.js");
+  const { changerLangue } = await module("controleur/langue.js");
+  changerLangue(c, langue, false);
+  Object.assign(c.etat, scene.etat);
+  affichage.rendre(c);
+  c.page.document.getElementById("message").classList.remove("visible");
+  return c.page.plateau.querySelectorAll("*").length;`;
+
+/**
+ * The width and height a PNG file declares in its header chunk.
+ * @param {string} chemin
+ * @returns {[number, number]}
+ */
+function dimensions(chemin) {
+  const octets = readFileSync(chemin);
+  return [octets.readUInt32BE(16), octets.readUInt32BE(20)];
+}
+
+/** @param {string} texte */
+const echapper = (texte) => texte.replaceAll("&", "&amp;").replaceAll("<", "&lt;").replaceAll(">", "&gt;");
+
+const dossier = process.argv[2] ? resolve(process.argv[2]) : "";
+if (!dossier) {
+  console.error("usage : captures-appstream.js <dossier>");
+  process.exit(2);
+}
+await mkdir(dossier, { recursive: true });
+
+/** @type {Map<string, Map<string, string>>} scene → language → file */
+const images = new Map(SCENES.map(([nom]) => [nom, new Map()]));
+for (const [langue, demonstration] of LANGUES) {
+  const fichiers = await capturerSur(
+    { demonstration: join(RACINE, "demonstrations", demonstration), dossier, prefixe: langue },
+    SCENES,
+    MONTRER,
+    "éléments",
+    langue,
+  );
+  SCENES.forEach(([nom], i) => images.get(nom)?.set(langue, fichiers[i]));
+}
+
+const captures = SCENES.map(([nom, { legende }], i) => {
+  const lignes = [`    <screenshot${i === 0 ? ' type="default"' : ""}>`];
+  lignes.push(`      <caption>${echapper(legende.en)}</caption>`, `      <caption xml:lang="fr">${echapper(legende.fr)}</caption>`);
+  for (const [langue, fichier] of images.get(nom) ?? []) {
+    const [largeur, hauteur] = dimensions(fichier);
+    const lang = langue === "en" ? "" : ` xml:lang="${langue}"`;
+    lignes.push(`      <image type="source" width="${largeur}" height="${hauteur}"${lang}>${basename(fichier)}</image>`);
+  }
+  lignes.push("    </screenshot>");
+  return lignes.join("\n");
+});
+const catalogue = `<?xml version="1.0" encoding="UTF-8"?>
+<components version="0.16" origin="${ID}" media_baseurl="@dossier_captures@">
+  <component type="desktop-application" merge="append">
+    <id>${ID}</id>
+    <screenshots>
+${captures.join("\n")}
+    </screenshots>
+  </component>
+</components>
+`;
+await writeFile(join(dossier, `${ID}.xml.in`), catalogue);
+console.log(join(dossier, `${ID}.xml.in`));
