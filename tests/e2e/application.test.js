@@ -16,6 +16,7 @@ import {
   pagePrete,
   quitter,
   sessionAvecStatut,
+  versionProjet,
 } from "./tessel.js";
 
 const POLITIQUE =
@@ -33,13 +34,13 @@ describe("l'application pilotée par WebKitWebDriver", () => {
   test("la fenêtre s'appelle Tessel', montre le nom du produit, et l'interface a reçu la version", async () => {
     assert.equal(await session.titre(), "Tessel'");
     assert.equal(await session.texte(await session.trouver(".marque-nom")), "Tessel'");
-    assert.equal(await dansLaPage(session, "return c.infos.version;"), "2.1.0");
+    assert.equal(await dansLaPage(session, "return c.infos.version;"), versionProjet());
   });
 
   test("le pont répond à chaque appel par un résultat ou le texte exact de l'erreur", async () => {
     const cas = [
-      { commande: "version", args: {}, attendu: { resultat: "2.1.0" } },
-      { commande: "version", args: undefined, attendu: { resultat: "2.1.0" } },
+      { commande: "version", args: {}, attendu: { resultat: versionProjet() } },
+      { commande: "version", args: undefined, attendu: { resultat: versionProjet() } },
       { commande: "nimporte", args: {}, attendu: { erreur: "commande inconnue : « nimporte »" } },
       {
         commande: "plein_ecran",

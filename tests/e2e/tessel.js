@@ -2,13 +2,25 @@
 // WebDriver client: calling a command from the page, waiting for the page, and
 // a session that records the application's exit status.
 import { readFile } from "node:fs/promises";
-import { existsSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { spawnSync } from "node:child_process";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { attendre, binaire, dossierTemporaire, ouvrirSession } from "./webdriver.js";
 
 /** @typedef {import("./webdriver.js").Session & { dossier: string }} SessionTessel */
+
+/**
+ * The version the binary under test was built with: its build folder's
+ * project version, the one place the version is written.
+ * @returns {string}
+ */
+export function versionProjet() {
+  const cache = readFileSync(join(dirname(binaire()), "CMakeCache.txt"), "utf8");
+  const version = /^CMAKE_PROJECT_VERSION:STATIC=(.+)$/m.exec(cache)?.[1];
+  if (!version) throw new Error(`version du projet absente de ${join(dirname(binaire()), "CMakeCache.txt")}`);
+  return version;
+}
 
 const FERMER = join(dirname(fileURLToPath(import.meta.url)), "fermer_fenetre.py");
 
