@@ -1,12 +1,16 @@
 // The screenshots of the AppStream data, taken at build time from the real
-// application (the binary under test, build/tessel or TESSEL_BINAIRE):
-//   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/captures-appstream.js <dossier>
+// application (the binary under test, build/tessel or TESSEL_BINAIRE), and
+// the catalog that shows them:
+//   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" \
+//     node outils/captures-appstream.js <dossier> <metainfo> <paquet>
 // Each scene is shot in French on the French team's demonstration and in
-// English on the English one. Beside the PNG files the script writes the
-// AppStream catalog that shows them: a metainfo file may only name images on
-// the web, while a catalog installed with the program adds them, by path, to
-// the component its metainfo describes. The installed folder of the images is
-// known at install time only: the catalog holds "@dossier_captures@" for it.
+// English on the English one. A metainfo file may only name images on the
+// web; a catalog (what a distribution publishes for its packages) may name
+// them relative to a local folder. Beside the PNG files the script writes the
+// catalog entry of the package: the component of the metainfo given, its
+// description in the catalog's form (one per language), the package's name,
+// its icon and the screenshots. The installed folder of the images is known
+// at install time only: the catalog holds "@dossier_captures@" for it.
 import { readFileSync } from "node:fs";
 import { mkdir, writeFile } from "node:fs/promises";
 import { basename, dirname, join, resolve } from "node:path";
@@ -76,11 +80,38 @@ function dimensions(chemin) {
 /** @param {string} texte */
 const echapper = (texte) => texte.replaceAll("&", "&amp;").replaceAll("<", "&lt;").replaceAll(">", "&gt;");
 
-const dossier = process.argv[2] ? resolve(process.argv[2]) : "";
-if (!dossier) {
-  console.error("usage : captures-appstream.js <dossier>");
+/**
+ * The metainfo's component as a catalog holds it: no comment, and the
+ * description whole per language, where a metainfo file translates each
+ * paragraph.
+ * @param {string} metainfo
+ * @returns {string} from `<component` to its last line's indentation
+ */
+function composantDuCatalogue(metainfo) {
+  const composant = /<component[\s\S]*?(?=\n<\/component>)/.exec(metainfo.replace(/\s*<!--[\s\S]*?-->/g, ""))?.[0];
+  const description = /\n( *)<description>([\s\S]*?)<\/description>/.exec(composant ?? "");
+  if (!composant || !description) throw new Error("metainfo sans composant ni description");
+  const retrait = description[1];
+  /** @type {Map<string, string[]>} */
+  const parLangue = new Map();
+  for (const [, langue = "", texte] of description[2].matchAll(/<p(?: xml:lang="([\w-]+)")?>([\s\S]*?)<\/p>/g)) {
+    parLangue.set(langue, [...(parLangue.get(langue) ?? []), texte.trim().replace(/\s+/g, " ")]);
+  }
+  const descriptions = [...parLangue].map(
+    ([langue, paragraphes]) =>
+      `${retrait}<description${langue ? ` xml:lang="${langue}"` : ""}>\n` +
+      paragraphes.map((p) => `${retrait}  <p>${p}</p>\n`).join("") +
+      `${retrait}</description>`,
+  );
+  return composant.replace(description[0], `\n${descriptions.join("\n")}`);
+}
+
+const [sortie, cheminMetainfo, paquet] = process.argv.slice(2);
+if (!sortie || !cheminMetainfo || !paquet) {
+  console.error("usage : captures-appstream.js <dossier> <metainfo> <paquet>");
   process.exit(2);
 }
+const dossier = resolve(sortie);
 await mkdir(dossier, { recursive: true });
 
 /** @type {Map<string, Map<string, string>>} scene → language → file */
@@ -97,25 +128,28 @@ for (const [langue, demonstration] of LANGUES) {
 }
 
 const captures = SCENES.map(([nom, { legende }], i) => {
-  const lignes = [`    <screenshot${i === 0 ? ' type="default"' : ""}>`];
-  lignes.push(`      <caption>${echapper(legende.en)}</caption>`, `      <caption xml:lang="fr">${echapper(legende.fr)}</caption>`);
+  const lignes = [`      <screenshot${i === 0 ? ' type="default"' : ""}>`];
+  lignes.push(`        <caption>${echapper(legende.en)}</caption>`, `        <caption xml:lang="fr">${echapper(legende.fr)}</caption>`);
   for (const [langue, fichier] of images.get(nom) ?? []) {
     const [largeur, hauteur] = dimensions(fichier);
     const lang = langue === "en" ? "" : ` xml:lang="${langue}"`;
-    lignes.push(`      <image type="source" width="${largeur}" height="${hauteur}"${lang}>${basename(fichier)}</image>`);
+    lignes.push(`        <image type="source" width="${largeur}" height="${hauteur}"${lang}>${basename(fichier)}</image>`);
   }
-  lignes.push("    </screenshot>");
+  lignes.push("      </screenshot>");
   return lignes.join("\n");
 });
+const composant = composantDuCatalogue(readFileSync(cheminMetainfo, "utf8"));
 const catalogue = `<?xml version="1.0" encoding="UTF-8"?>
-<components version="0.16" origin="${ID}" media_baseurl="@dossier_captures@">
-  <component type="desktop-application" merge="append">
-    <id>${ID}</id>
+<components version="0.16" origin="${paquet}" media_baseurl="@dossier_captures@">
+  ${composant.replaceAll("\n", "\n  ")}
+    <pkgname>${paquet}</pkgname>
+    <icon type="stock">${ID}</icon>
     <screenshots>
 ${captures.join("\n")}
     </screenshots>
   </component>
 </components>
 `;
-await writeFile(join(dossier, `${ID}.xml.in`), catalogue);
-console.log(join(dossier, `${ID}.xml.in`));
+// Named after its origin, as catalogs are.
+await writeFile(join(dossier, `${paquet}.xml.in`), catalogue);
+console.log(join(dossier, `${paquet}.xml.in`));

@@ -257,8 +257,16 @@ try {
   etape("Les métadonnées AppStream installées, lues comme un logithèque les lit");
   dans(["apt-get", "install", "-y", "-qq", "--no-install-recommends", "appstream"]);
   dans(["appstreamcli", "refresh-cache", "--force"], { silencieux: true });
-  const fiche = dans(["appstreamcli", "get", "--details", "fr.velmora.tessel"], { silencieux: true });
-  console.log(fiche.trim());
+  console.log(dans(["appstreamcli", "get", "--details", "fr.velmora.tessel"], { silencieux: true }).trim());
+  // The screenshots as the pool gives them to a software centre: each a file
+  // of the installed package.
+  const composants = dans(["appstreamcli", "dump", "fr.velmora.tessel"], { silencieux: true });
+  const images = [...composants.matchAll(/<image[^>]*>file:\/\/([^<]+)<\/image>/g)].map((m) => m[1]);
+  if (images.length === 0) throw new Error(`aucune capture d'écran locale dans les données AppStream :\n${composants}`);
+  for (const image of images) {
+    if (!existsSync(join(racine, image))) throw new Error(`capture d'écran absente : ${image}`);
+    console.log(`capture d'écran AppStream : file://${image}`);
+  }
 } finally {
   etape("Nettoyage");
   await session?.fermer().catch(() => {});

@@ -29,7 +29,8 @@ const DEMONSTRATIONS = readdirSync(join(RACINE, "demonstrations")).filter((n) =>
 const DOSSIER_CAPTURES = `share/${ID}/captures`;
 // The screenshots the build took, as it names them.
 const CAPTURES = readdirSync(join(CONSTRUCTION, "captures")).filter((n) => n.endsWith(".png")).sort();
-const CATALOGUE = `share/swcatalog/xml/${ID}.xml`;
+// The package's own catalog entry, named after its origin, the package.
+const CATALOGUE = "share/swcatalog/xml/tessel.xml";
 // The manual page in each of its languages, with the locale --help is asked in.
 const PAGES_MANUEL = [
   { page: "share/man/man1/tessel.1.gz", env: { LANG: "C.UTF-8", LC_ALL: "", LC_MESSAGES: "", LANGUAGE: "" } },
@@ -244,11 +245,17 @@ describe("l'installation sous un préfixe quelconque", () => {
     assert.ok(francais.some((m) => !anglais.includes(m)), "des mots-clés propres au français");
   });
 
-  test("le catalogue local montre les captures installées, chaque scène dans les deux langues", () => {
+  test("le catalogue du paquet décrit le composant du metainfo et montre les captures installées, chaque scène dans les deux langues", () => {
     const xml = readFileSync(join(prefixe, CATALOGUE), "utf8");
+    assert.match(xml, /<components version="[\d.]+" origin="tessel" /);
     const base = /media_baseurl="file:\/\/([^"]+)"/.exec(xml)?.[1];
     assert.equal(base, join(prefixe, DOSSIER_CAPTURES));
-    assert.match(xml, new RegExp(`<component [^>]*merge="append"[^>]*>\\s*<id>${ID.replaceAll(".", "\\.")}</id>`));
+    const un = (/** @type {string} */ nom) => elements(xml, nom).map((e) => e.texte);
+    assert.deepEqual(un("id"), [ID]);
+    assert.deepEqual(un("pkgname"), ["tessel"]);
+    assert.deepEqual([...xml.matchAll(/<release version="([^"]+)"/g)].map((m) => m[1]), [versionProjet()]);
+    // A catalog translates a description whole: one per language.
+    assert.deepEqual([...xml.matchAll(/<description( xml:lang="\w+")?>/g)].map((m) => m[1] ?? ""), ["", ' xml:lang="fr"']);
     const captures = [...xml.matchAll(/<screenshot(?: type="([^"]+)")?>([\s\S]*?)<\/screenshot>/g)];
     assert.deepEqual(
       captures.map((c) => c[1] ?? ""),
