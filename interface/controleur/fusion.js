@@ -5,7 +5,7 @@
 // Disjoint changes merge by themselves: the merge is one undoable action
 // (undo gives ours back), then saved over the disk's text named by its
 // fingerprint. Conflicts pause automatic saving until the user settles each
-// record (ours or theirs) or takes the disk's file, ours kept as a copy; the
+// of them (ours or theirs) or takes the disk's file, ours kept as a copy; the
 // planning in memory is never dropped before it is in a file.
 import { t } from "../i18n/i18n.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
@@ -145,7 +145,8 @@ export function surRefus(c, erreur) {
 }
 
 /**
- * "fusion-choisir": a side for one conflicting record, valued "collection/id|notre".
+ * "fusion-choisir": a side for one conflict, valued by its key and the side
+ * ("taches/t-…/titre|notre").
  * @param {Controleur} c
  * @param {string} valeur
  */

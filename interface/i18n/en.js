@@ -698,10 +698,10 @@ export const EN = {
   // Changes made elsewhere to the planning's file: merge, conflicts, the disk's file taken.
   "fusion.libelle": "Merge of changes made elsewhere",
   "fusion.fusionne": pluriel("The file had been changed elsewhere: {n} change merged with yours, nothing is lost (Ctrl+Z goes back to your version).", "The file had been changed elsewhere: {n} changes merged with yours, nothing is lost (Ctrl+Z goes back to your version)."),
-  "fusion.pause": pluriel("The file was changed elsewhere: {n} item conflicts with your changes. Nothing was written: choose, for each, your version or the file's.", "The file was changed elsewhere: {n} items conflict with your changes. Nothing was written: choose, for each, your version or the file's."),
+  "fusion.pause": pluriel("The file was changed elsewhere: {n} change conflicts with yours. Nothing was written: choose your version or the file's.", "The file was changed elsewhere: {n} changes conflict with yours. Nothing was written: choose, for each, your version or the file's."),
   "fusion.bandeau": "Automatic saving paused: this planning was changed elsewhere and your changes conflict with those.",
   "fusion.titre": "Conflicting changes",
-  "fusion.intro": "While you were working, the file was changed elsewhere (another Tessel' window, a sync service). For each item, keep your version or take the file's; nothing is written before you choose.",
+  "fusion.intro": "While you were working, the file was changed elsewhere (another Tessel' window, a sync service). Changes that do not clash are kept from both sides; for each conflicting change, keep your version or take the file's. Nothing is written before you choose.",
   "fusion.notre": "Your version",
   "fusion.leur": "The file's version",
   "fusion.absent": "deleted",

@@ -698,10 +698,10 @@ export const FR = {
   // Changes made elsewhere to the planning's file: merge, conflicts, the disk's file taken.
   "fusion.libelle": "Fusion des modifications faites ailleurs",
   "fusion.fusionne": pluriel("Le fichier avait été modifié ailleurs : {n} modification fusionnée avec les vôtres, rien n'est perdu (Ctrl+Z revient à votre version).", "Le fichier avait été modifié ailleurs : {n} modifications fusionnées avec les vôtres, rien n'est perdu (Ctrl+Z revient à votre version)."),
-  "fusion.pause": pluriel("Le fichier a été modifié ailleurs : {n} élément en conflit avec vos modifications. Rien n'a été écrit : choisissez, pour chacun, votre version ou celle du fichier.", "Le fichier a été modifié ailleurs : {n} éléments en conflit avec vos modifications. Rien n'a été écrit : choisissez, pour chacun, votre version ou celle du fichier."),
+  "fusion.pause": pluriel("Le fichier a été modifié ailleurs : {n} modification en conflit avec les vôtres. Rien n'a été écrit : choisissez votre version ou celle du fichier.", "Le fichier a été modifié ailleurs : {n} modifications en conflit avec les vôtres. Rien n'a été écrit : choisissez, pour chacune, votre version ou celle du fichier."),
   "fusion.bandeau": "Enregistrement automatique suspendu : ce planning a été modifié ailleurs et vos modifications sont en conflit avec les siennes.",
   "fusion.titre": "Modifications en conflit",
-  "fusion.intro": "Pendant que vous travailliez, le fichier a été modifié ailleurs (une autre fenêtre de Tessel', un service de synchronisation). Pour chaque élément, gardez votre version ou prenez celle du fichier ; rien n'est écrit avant vos choix.",
+  "fusion.intro": "Pendant que vous travailliez, le fichier a été modifié ailleurs (une autre fenêtre de Tessel', un service de synchronisation). Les modifications qui ne se contredisent pas sont gardées des deux côtés ; pour chaque modification en conflit, gardez votre version ou prenez celle du fichier. Rien n'est écrit avant vos choix.",
   "fusion.notre": "Votre version",
   "fusion.leur": "Version du fichier",
   "fusion.absent": "supprimé",

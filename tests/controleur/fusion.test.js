@@ -112,6 +112,23 @@ describe("les changements faits ailleurs et les nôtres sont disjoints", () => {
     assert.deepEqual([tache(c.planning, a).titre, tache(c.planning, b).titre], ["Rédiger ici", "Relire"], "annuler revient à notre version");
   });
 
+  test("une même tâche changée des deux côtés, dans des champs différents : fusionnée sans pause, les deux changements gardés", async (t) => {
+    const hote = pontEssai();
+    const { c, planning, a } = await surBase(hote);
+    const leur = leurTexte(planning, (p) => {
+      tache(p, a).priorite = "haute";
+    });
+    hote.repondre("enregistrer", refus(leur));
+    await changerPuisAttendre(c, modifierTache(c.planning, a, { titre: "Rédiger ici" }), t);
+    assert.equal(fusionEnPause(c), null);
+    assert.equal(c.page.document.querySelector(".ecran-conflits"), null);
+    const ecrit = /** @type {any} */ (lirePlanning(/** @type {any} */ (enregistrements(hote).at(-1)).args[0])).planning;
+    assert.deepEqual([tache(ecrit, a).titre, tache(ecrit, a).priorite], ["Rédiger ici", "haute"]);
+    assert.deepEqual(c.planning, ecrit);
+    assert.equal(c.fichier.statut, "enregistre");
+    assert.match(String(c.page.message.textContent), /^Le fichier avait été modifié ailleurs : 1 modification fusionnée avec les vôtres/);
+  });
+
   test("le nombre de changements venus d'ailleurs est dit sur la ligne de message, dans les deux langues", async (t) => {
     for (const [langue, attendu] of /** @type {const} */ ([
       ["fr", /^Le fichier avait été modifié ailleurs : 2 modifications fusionnées avec les vôtres/],
@@ -190,7 +207,7 @@ describe("les deux côtés ont changé le même élément", () => {
     assert.equal(conflits.length, 1, "la durée changée ailleurs seulement n'est pas en conflit");
     assert.match(String(conflits[0].textContent), /Tâche « Titre ici ».*Votre version.*titre.*Titre ici.*Version du fichier.*titre.*Titre ailleurs/);
     assert.ok(/** @type {HTMLButtonElement} */ (document.querySelector('[data-action="fusion-appliquer"]')).disabled);
-    assert.match(String(c.page.message.textContent), /1 élément en conflit/);
+    assert.match(String(c.page.message.textContent), /1 modification en conflit/);
 
     await changerPuisAttendre(c, modifierTache(c.planning, a, { duree_h: 2 }), t);
     await enregistrerMaintenant(c);
@@ -206,8 +223,8 @@ describe("les deux côtés ont changé le même élément", () => {
   ])) {
     test(`le choix « ${cote} » donne le planning attendu, enregistré sur le texte du disque et l'enregistrement repris`, async (t) => {
       const { hote, c, a, b } = await enConflit(t);
-      cliquer(c, "fusion-choisir", `taches/${a}|${cote}`);
-      assert.ok(c.page.document.querySelector(`[data-valeur="taches/${a}|${cote}"]`)?.classList.contains("actif"));
+      cliquer(c, "fusion-choisir", `taches/${a}/titre|${cote}`);
+      assert.ok(c.page.document.querySelector(`[data-valeur="taches/${a}/titre|${cote}"]`)?.classList.contains("actif"));
       cliquer(c, "fusion-appliquer");
       await laisserRepondre();
       const dernier = /** @type {any} */ (enregistrements(hote).at(-1));
@@ -231,7 +248,7 @@ describe("les deux côtés ont changé le même élément", () => {
     await changerPuisAttendre(c, ajouterDependance(c.planning, a, b), t);
     const conflit = c.page.document.querySelector(".conflit");
     assert.match(String(conflit?.querySelector(".conflit-message")?.textContent), /^Le planning fusionné serait refusé : /);
-    cliquer(c, "fusion-choisir", `taches/${a}|leur`);
+    cliquer(c, "fusion-choisir", `taches/${a}/dependances|leur`);
     cliquer(c, "fusion-appliquer");
     await laisserRepondre();
     const ecrit = /** @type {any} */ (lirePlanning(/** @type {any} */ (enregistrements(hote).at(-1)).args[0])).planning;
