@@ -2,14 +2,14 @@
 // application (the binary under test, build/tessel or TESSEL_BINAIRE), and
 // the catalog that shows them:
 //   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" \
-//     node outils/captures-appstream.js <dossier> <metainfo> <paquet>
+//     node outils/captures-appstream.js <dossier> <metainfo> <entree-bureau> <paquet>
 // Each scene is shot in French on the French team's demonstration and in
 // English on the English one. A metainfo file may only name images on the
 // web; a catalog (what a distribution publishes for its packages) may name
 // them relative to a local folder. Beside the PNG files the script writes the
 // catalog entry of the package: the component of the metainfo given, its
 // description in the catalog's form (one per language), the package's name,
-// its icon and the screenshots. The installed folder of the images is known
+// its icon, the menu categories of its desktop entry and the screenshots. The installed folder of the images is known
 // at install time only: the catalog holds "@dossier_captures@" for it.
 import { readFileSync } from "node:fs";
 import { mkdir, writeFile } from "node:fs/promises";
@@ -106,11 +106,13 @@ function composantDuCatalogue(metainfo) {
   return composant.replace(description[0], `\n${descriptions.join("\n")}`);
 }
 
-const [sortie, cheminMetainfo, paquet] = process.argv.slice(2);
-if (!sortie || !cheminMetainfo || !paquet) {
-  console.error("usage : captures-appstream.js <dossier> <metainfo> <paquet>");
+const [sortie, cheminMetainfo, entreeBureau, paquet] = process.argv.slice(2);
+if (!sortie || !cheminMetainfo || !entreeBureau || !paquet) {
+  console.error("usage : captures-appstream.js <dossier> <metainfo> <entree-bureau> <paquet>");
   process.exit(2);
 }
+const categories = (/^Categories=(.*)$/m.exec(readFileSync(entreeBureau, "utf8"))?.[1] ?? "").split(";").filter(Boolean);
+if (categories.length === 0) throw new Error(`${entreeBureau} : aucune catégorie`);
 const dossier = resolve(sortie);
 await mkdir(dossier, { recursive: true });
 
@@ -144,6 +146,9 @@ const catalogue = `<?xml version="1.0" encoding="UTF-8"?>
   ${composant.replaceAll("\n", "\n  ")}
     <pkgname>${paquet}</pkgname>
     <icon type="stock">${ID}</icon>
+    <categories>
+${categories.map((c) => `      <category>${echapper(c)}</category>`).join("\n")}
+    </categories>
     <screenshots>
 ${captures.join("\n")}
     </screenshots>

@@ -253,6 +253,9 @@ describe("l'installation sous un préfixe quelconque", () => {
     const un = (/** @type {string} */ nom) => elements(xml, nom).map((e) => e.texte);
     assert.deepEqual(un("id"), [ID]);
     assert.deepEqual(un("pkgname"), ["tessel"]);
+    // The menu's categories, as the desktop entry gives them.
+    const entree = champsEntreeBureau(readFileSync(join(prefixe, `share/applications/${ID}.desktop`), "utf8"));
+    assert.deepEqual(un("category"), (entree.get("Categories") ?? "").split(";").filter(Boolean));
     assert.deepEqual([...xml.matchAll(/<release version="([^"]+)"/g)].map((m) => m[1]), [versionProjet()]);
     // A catalog translates a description whole: one per language.
     assert.deepEqual([...xml.matchAll(/<description( xml:lang="\w+")?>/g)].map((m) => m[1] ?? ""), ["", ' xml:lang="fr"']);
