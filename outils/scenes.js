@@ -26,10 +26,25 @@ export const DEMONSTRATION = join(RACINE, "demonstrations", "demonstration-ateli
  */
 export async function capturerScenes(prefixe, scenes, montrer, unite, ...autres) {
   const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), `tessel-${prefixe}-`));
+  await capturerSur({ demonstration: DEMONSTRATION, dossier, prefixe }, scenes, montrer, unite, ...autres);
+}
+
+/**
+ * As `capturerScenes`, on the demonstration and into the folder given.
+ * @param {{ demonstration: string, dossier: string, prefixe: string }} ou
+ * @param {ReadonlyArray<readonly [string, any]>} scenes
+ * @param {string} montrer
+ * @param {string} unite
+ * @param {...any} autres
+ * @returns {Promise<string[]>} the files written, in the order of the scenes
+ */
+export async function capturerSur({ demonstration, dossier, prefixe }, scenes, montrer, unite, ...autres) {
   const session = await ouvrirSession();
+  /** @type {string[]} */
+  const fichiers = [];
   try {
     await pagePrete(session);
-    await mettreEnFile(session, DEMONSTRATION);
+    await mettreEnFile(session, demonstration);
     await session.executer("document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'o', ctrlKey: true, bubbles: true }));");
     await attendre(async () => (await dansLaPage(session, "return c.fichier.statut;")) === "demo", "démonstration ouverte");
     for (const [nom, scene] of scenes) {
@@ -39,8 +54,10 @@ export async function capturerScenes(prefixe, scenes, montrer, unite, ...autres)
       const fichier = join(dossier, `${prefixe}-${nom}.png`);
       await writeFile(fichier, await session.capture(), "base64");
       console.log(`${fichier} (${nombre} ${unite})`);
+      fichiers.push(fichier);
     }
   } finally {
     await session.fermer();
   }
+  return fichiers;
 }

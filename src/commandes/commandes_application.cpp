@@ -3,6 +3,7 @@
 #include "groupes.hpp"
 
 #include "fichiers/verrous.hpp"
+#include "version.hpp"
 
 namespace tessel {
 
@@ -32,7 +33,7 @@ const char* nomChoix(ChoixFermeture choix) {
 }
 
 void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
-  repartiteur.ajouter("version", {{}, false, [](const nlohmann::json&) { return Reponse::resultat(TESSEL_VERSION); }});
+  repartiteur.ajouter("version", {{}, false, [](const nlohmann::json&) { return Reponse::resultat(std::string(VERSION)); }});
 
   repartiteur.ajouter("plein_ecran", {{{"actif", TypeArgument::booleen}}, false, [&fenetre](const nlohmann::json& a) {
                         if (auto erreur = fenetre.pleinEcran(a.at("actif").get<bool>())) return Reponse::echec(*erreur);

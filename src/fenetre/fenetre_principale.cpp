@@ -4,6 +4,7 @@
 #include "ressources/ressources.hpp"
 #include "schema.hpp"
 #include "script_pont.hpp"
+#include "version.hpp"
 
 #include <webkit2/webkit2.h>
 
@@ -134,7 +135,7 @@ ContexteWeb::ContexteWeb(bool automatisation, std::function<WebKitWebView*()> vu
 void ContexteWeb::sessionAutomatisation(WebKitAutomationSession* session) {
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, NOM_APPLICATION);
-  webkit_application_info_set_version(info, TESSEL_VERSION_MAJEURE, TESSEL_VERSION_MINEURE, TESSEL_VERSION_CORRECTIVE);
+  webkit_application_info_set_version(info, VERSION_MAJEURE, VERSION_MINEURE, VERSION_CORRECTIVE);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   connexions_.emplace_back(session, "create-web-view", surCreationVue, this);

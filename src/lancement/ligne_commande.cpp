@@ -1,5 +1,7 @@
 #include "ligne_commande.hpp"
 
+#include "version.hpp"
+
 #include <string_view>
 
 namespace tessel {
@@ -88,7 +90,7 @@ std::string texteAide(Langue langue) {
          "                  allow WebKitWebDriver to drive the application (tests)\n";
 }
 
-std::string texteVersion() { return std::string("Tessel' ") + TESSEL_VERSION + "\n"; }
+std::string texteVersion() { return "Tessel' " + std::string(VERSION) + "\n"; }
 
 std::string texteOptionInconnue(Langue langue, const std::string& option) {
   if (langue == Langue::francais) {

@@ -17,6 +17,7 @@ import {
   pagePrete,
   quitter,
   sessionAvecStatut,
+  versionProjet,
 } from "./tessel.js";
 
 const POLITIQUE =
@@ -34,13 +35,13 @@ describe("l'application pilotée par WebKitWebDriver", () => {
   test("la fenêtre s'appelle Tessel', montre le nom du produit, et l'interface a reçu la version", async () => {
     assert.equal(await session.titre(), "Tessel'");
     assert.equal(await session.texte(await session.trouver(".marque-nom")), "Tessel'");
-    assert.equal(await dansLaPage(session, "return c.infos.version;"), "2.1.0");
+    assert.equal(await dansLaPage(session, "return c.infos.version;"), versionProjet());
   });
 
   test("le pont répond à chaque appel par un résultat ou l'échec exact, que la page dit dans chaque langue", async () => {
     const cas = [
-      { commande: "version", args: {}, attendu: { resultat: "2.1.0" } },
-      { commande: "version", args: undefined, attendu: { resultat: "2.1.0" } },
+      { commande: "version", args: {}, attendu: { resultat: versionProjet() } },
+      { commande: "version", args: undefined, attendu: { resultat: versionProjet() } },
       {
         commande: "nimporte",
         args: {},
@@ -80,7 +81,7 @@ describe("l'application pilotée par WebKitWebDriver", () => {
   test("un argument imbriqué plus profond que la limite est refusé aussitôt, jusqu'à 50 000 niveaux", async () => {
     const refus = { code: "message_trop_profond", details: { maximum: 32 } };
     // The envelope and the arguments' object are two of the 32 levels.
-    for (const [niveaux, attendu] of [[30, { resultat: "2.1.0" }], [31, { erreur: refus }], [50000, { erreur: refus }]]) {
+    for (const [niveaux, attendu] of [[30, { resultat: versionProjet() }], [31, { erreur: refus }], [50000, { erreur: refus }]]) {
       const reponse = await session.executerAsync(
         `const [n, fini] = arguments;
         let x = 1;

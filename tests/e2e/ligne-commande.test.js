@@ -9,10 +9,9 @@ import { existsSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { binaire, dossierTemporaire, ouvrirSession } from "./webdriver.js";
-import { dansLaPage, pagePrete } from "./tessel.js";
+import { dansLaPage, pagePrete, versionProjet } from "./tessel.js";
 
 const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const VERSION = /project\(tessel VERSION ([0-9.]+)/.exec(await readFile(join(RACINE, "CMakeLists.txt"), "utf8"))?.[1];
 
 /**
  * Runs the binary without a display, in a locale environment of its own.
@@ -48,11 +47,10 @@ describe("la ligne de commande", () => {
   });
 
   test("--version imprime le nom et la version de la construction, quitte avec 0", () => {
-    assert.ok(VERSION);
     for (const locale of [{ LANG: "fr_FR.UTF-8" }, { LANG: "en_US.UTF-8" }]) {
       const sortie = lancer(["--version"], locale);
       assert.equal(sortie.status, 0);
-      assert.equal(sortie.stdout, `Tessel' ${VERSION}\n`);
+      assert.equal(sortie.stdout, `Tessel' ${versionProjet()}\n`);
       assert.equal(sortie.stderr, "");
     }
   });

@@ -2,7 +2,7 @@
 // WebDriver client: calling a command from the page, waiting for the page, and
 // a session that records the application's exit status.
 import { readFile } from "node:fs/promises";
-import { existsSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { spawnSync } from "node:child_process";
 import { hostname, userInfo } from "node:os";
 import { dirname, join } from "node:path";
@@ -20,6 +20,18 @@ const motif = (texte) => texte.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
  * environment says.
  */
 export const NOMS_DU_SYSTEME = `${motif(userInfo().username)}@${motif(hostname())}`;
+
+/**
+ * The version the binary under test was built with: its build folder's
+ * project version, the one place the version is written.
+ * @returns {string}
+ */
+export function versionProjet() {
+  const cache = readFileSync(join(dirname(binaire()), "CMakeCache.txt"), "utf8");
+  const version = /^CMAKE_PROJECT_VERSION:STATIC=(.+)$/m.exec(cache)?.[1];
+  if (!version) throw new Error(`version du projet absente de ${join(dirname(binaire()), "CMakeCache.txt")}`);
+  return version;
+}
 
 const FERMER = join(dirname(fileURLToPath(import.meta.url)), "fermer_fenetre.py");
 const FENETRES = join(dirname(fileURLToPath(import.meta.url)), "fenetres.py");

@@ -183,10 +183,12 @@ export async function busPrive(dossier) {
 
 /**
  * Starts WebKitWebDriver and a session on the application.
- * @param {{ binaire?: string, args?: string[], env?: NodeJS.ProcessEnv, maison?: Maison }} [options]
+ * @param {{ binaire?: string, args?: string[], env?: NodeJS.ProcessEnv, maison?: Maison, pilote?: string[] }} [options]
  *   `binaire` and `args` as the driver should start them (default: the
  *   binary under test with --automation); `env` is added to the driver's;
- *   `maison`, a home shared by successive sessions, which its owner removes.
+ *   `maison`, a home shared by successive sessions, which its owner removes;
+ *   `pilote`, the command that starts the driver, its port option added
+ *   (default: WebKitWebDriver, found in PATH).
  * @returns {Promise<Session & { dossier: string }>}
  */
 export async function ouvrirSession(options = {}) {
@@ -204,7 +206,8 @@ export async function ouvrirSession(options = {}) {
     throw erreur;
   }
   const port = await portLibre();
-  const pilote = spawn("WebKitWebDriver", [`--port=${port}`], {
+  const [commande, ...avant] = options.pilote ?? ["WebKitWebDriver"];
+  const pilote = spawn(commande, [...avant, `--port=${port}`], {
     env: { ...maison.env, DBUS_SESSION_BUS_ADDRESS: bus.adresse, ...options.env },
     stdio: ["ignore", "ignore", "pipe"],
   });
@@ -215,12 +218,13 @@ export async function ouvrirSession(options = {}) {
   const fini = new Promise((r) => pilote.once("exit", r));
   const base = `http://127.0.0.1:${port}`;
 
-  /** @param {string} methode @param {string} chemin @param {any} [corps] */
-  const requete = async (methode, chemin, corps) => {
+  /** @param {string} methode @param {string} chemin @param {any} [corps] @param {number} [limite] ms */
+  const requete = async (methode, chemin, corps, limite) => {
     const reponse = await fetch(base + chemin, {
       method: methode,
       headers: { "content-type": "application/json" },
       body: corps === undefined ? undefined : JSON.stringify(corps),
+      signal: limite === undefined ? undefined : AbortSignal.timeout(limite),
     });
     const lu = await reponse.json();
     if (!reponse.ok) throw new Error(`WebDriver ${methode} ${chemin} : ${lu.value?.error} : ${lu.value?.message}`);
@@ -243,17 +247,23 @@ export async function ouvrirSession(options = {}) {
       () => fetch(`${base}/status`).then((r) => r.ok, () => false),
       "démarrage de WebKitWebDriver",
     );
-    const session = await requete("POST", "/session", {
-      capabilities: {
-        alwaysMatch: {
-          browserName: NOM_APPLICATION,
-          "webkitgtk:browserOptions": {
-            binary: options.binaire ?? binaire(),
-            args: options.args ?? ["--automation"],
+    // Bounded: the driver waits for ever for a program that died at start.
+    const session = await requete(
+      "POST",
+      "/session",
+      {
+        capabilities: {
+          alwaysMatch: {
+            browserName: NOM_APPLICATION,
+            "webkitgtk:browserOptions": {
+              binary: options.binaire ?? binaire(),
+              args: options.args ?? ["--automation"],
+            },
           },
         },
       },
-    });
+      60000,
+    );
     id = session.sessionId;
   } catch (erreur) {
     await fermer();

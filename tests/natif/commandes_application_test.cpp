@@ -23,7 +23,8 @@ class CommandesApplicationTest : public essais_fichiers::DossierTemporaire {
 };
 
 TEST_F(CommandesApplicationTest, VersionSansFichierOuvert) {
-  EXPECT_TRUE(reussitAvec(repartiteur.appeler("version", nullptr), "2.1.0"));
+  // The version the build declares (CMake passes it to the tests on their own).
+  EXPECT_TRUE(reussitAvec(repartiteur.appeler("version", nullptr), VERSION_PROJET));
 }
 
 TEST_F(CommandesApplicationTest, PleinEcranTransmetLaDemandeEtLErreurDeLaFenetre) {

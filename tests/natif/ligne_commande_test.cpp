@@ -89,7 +89,7 @@ TEST(LigneCommandeTest, LangueDuSystemeCommeGettext) {
 }
 
 TEST(LigneCommandeTest, TextesDansLesDeuxLangues) {
-  EXPECT_EQ(texteVersion(), std::string("Tessel' ") + TESSEL_VERSION + "\n");
+  EXPECT_EQ(texteVersion(), std::string("Tessel' ") + VERSION_PROJET + "\n");
   for (const Langue langue : {Langue::francais, Langue::anglais}) {
     const std::string aide = texteAide(langue);
     for (const char* option : {"-h, --help", "--version", "--automation"}) EXPECT_NE(aide.find(option), std::string::npos);
