@@ -1,6 +1,6 @@
-// The screenshots of the AppStream data, taken at build time from the real
-// application (the binary under test, build/tessel or TESSEL_BINAIRE), and
-// the catalog that shows them:
+// The screenshots of the AppStream data, taken when the package is built
+// (CMake's target `captures`) from the real application (the binary under
+// test, build/tessel or TESSEL_BINAIRE), and the catalog that shows them:
 //   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" \
 //     node outils/captures-appstream.js <dossier> <metainfo> <entree-bureau> <paquet>
 // Each scene is shot in French on the French team's demonstration and in
@@ -118,14 +118,16 @@ await mkdir(dossier, { recursive: true });
 
 /** @type {Map<string, Map<string, string>>} scene → language → file */
 const images = new Map(SCENES.map(([nom]) => [nom, new Map()]));
+// Under software rendering, WebKit's web process sometimes dies (measured: a
+// few times in thousands of steps): a language's session that fails is taken
+// once more, in a new program, its cause printed.
 for (const [langue, demonstration] of LANGUES) {
-  const fichiers = await capturerSur(
-    { demonstration: join(RACINE, "demonstrations", demonstration), dossier, prefixe: langue },
-    SCENES,
-    MONTRER,
-    "éléments",
-    langue,
-  );
+  const ou = { demonstration: join(RACINE, "demonstrations", demonstration), dossier, prefixe: langue };
+  const capturer = () => capturerSur(ou, SCENES, MONTRER, "éléments", langue);
+  const fichiers = await capturer().catch((erreur) => {
+    console.error(`captures en ${langue} interrompues, reprises : ${erreur instanceof Error ? erreur.message : erreur}`);
+    return capturer();
+  });
   SCENES.forEach(([nom], i) => images.get(nom)?.set(langue, fichiers[i]));
 }
 

@@ -127,6 +127,7 @@ if (!publication) throw new Error("/etc/os-release ne nomme pas la publication d
 etape(`Construction du paquet dans ${CONSTRUCTION}`);
 lancer("cmake", ["-S", RACINE, "-B", CONSTRUCTION, "-DCMAKE_BUILD_TYPE=Release"]);
 lancer("cmake", ["--build", CONSTRUCTION, "-j", String(Math.min(8, cpus().length))]);
+lancer("cmake", ["--build", CONSTRUCTION, "--target", "captures"]);
 lancer("cpack", ["-G", "DEB", "-B", CONSTRUCTION, "--config", join(CONSTRUCTION, "CPackConfig.cmake")]);
 const version = /^CMAKE_PROJECT_VERSION:STATIC=(.+)$/m.exec(readFileSync(join(CONSTRUCTION, "CMakeCache.txt"), "utf8"))?.[1];
 const architecture = execFileSync("dpkg", ["--print-architecture"], { encoding: "utf8" }).trim();
@@ -211,7 +212,13 @@ try {
   if (manquantes.length > 0) throw new Error(`bibliothèques introuvables :\n${manquantes.join("\n")}`);
   console.log(`${liens.split("\n").filter((l) => l.includes("=>")).length} bibliothèques, toutes trouvées`);
   const versionInstallee = spawnSync("chroot", [racine, "tessel", "--version"], { encoding: "utf8", timeout: MINUTE });
-  console.log(`tessel --version : statut ${versionInstallee.status}, ${`${versionInstallee.stdout}${versionInstallee.stderr}`.trim()}`);
+  if (versionInstallee.status !== 0 || versionInstallee.stdout !== `Tessel' ${version}\n`) {
+    throw new Error(
+      `tessel --version : statut ${versionInstallee.status}, « ${`${versionInstallee.stdout}${versionInstallee.stderr}`.trim()} » ` +
+        `au lieu de « Tessel' ${version} »`,
+    );
+  }
+  console.log(`tessel --version : ${versionInstallee.stdout.trim()}`);
 
   etape("Xvfb et WebKitWebDriver dans le système, pour l'essai");
   dans(["apt-get", "install", "-y", "-qq", "--no-install-recommends", "xvfb", "xauth", "webkit2gtk-driver"]);

@@ -29,7 +29,10 @@ const TYPE_MIME = "application/x-tessel";
 const ICONE_DOCUMENT = "application-x-tessel";
 const DEMONSTRATIONS = readdirSync(join(RACINE, "demonstrations")).filter((n) => n.endsWith(".tessel")).sort();
 const DOSSIER_CAPTURES = `share/${ID}/captures`;
-// The screenshots the build took, as it names them.
+// The package's screenshots have a target of their own, out of the build of
+// `all`: taken here (again only if the program changed since), as building
+// the package takes them, then named as the build names them.
+lancer("flock", [VERROU_CONSTRUCTION, "cmake", "--build", CONSTRUCTION, "--target", "captures"]);
 const CAPTURES = readdirSync(join(CONSTRUCTION, "captures")).filter((n) => n.endsWith(".png")).sort();
 // The package's own catalog entry, named after its origin, the package.
 const CATALOGUE = "share/swcatalog/xml/tessel.xml";
