@@ -161,6 +161,7 @@ export function contexte(c) {
     nbTachesCsv: ecran.type === "export" ? planning.taches.filter((tache) => projets === null || projets.has(tache.projet)).length : undefined,
     lignesVisibles: lignesEnVue(c.page.plateau),
     version: c.infos?.version,
+    theme: etat.theme,
     fichier:
       c.fichier === undefined
         ? undefined

@@ -57,6 +57,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {string | null} reunionRef
  * @property {boolean} presentation
  * @property {boolean} masquerFaites completed tasks are hidden
+ * @property {string} theme the colour scheme chosen in the settings: "systeme", "clair" or "sombre"
  *
  * @typedef {(c: Afficheur, valeur: string, element: Element) => unknown} Commande
  *   a command named by a control, with its `data-valeur` and the control
@@ -148,6 +149,7 @@ export function etatInitial() {
     reunionRef: null,
     presentation: false,
     masquerFaites: false,
+    theme: "systeme",
   };
 }
 

@@ -15,7 +15,7 @@ import { CHOIX_TACHES, COMMANDES_TACHES } from "./taches.js";
 import { CHOIX_REUNIONS, COMMANDES_REUNIONS } from "./reunions.js";
 import { COMMANDES_IMPORT, choixImport } from "./importcsv.js";
 import { EN_MAIN } from "./gestes.js";
-import { enregistrerMaintenant, enregistrerSous, ouvrirFichier } from "./fichiers.js";
+import { enregistrerMaintenant, enregistrerSous, fermer, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
 import { memoriserPreferences } from "./preferences.js";
 
 /**
@@ -57,6 +57,10 @@ const CHOIX = pourAfficheur({ ...CHOIX_REGLAGES, ...CHOIX_ECHANGES, ...CHOIX_TAC
 export const AVEC_CTRL = {
   s: (c, e) => (e.shiftKey || c.fichier.nom === null ? enregistrerSous(c) : enregistrerMaintenant(c)),
   o: (c) => ouvrirFichier(c),
+  n: (c) => nouveauPlanning(c, false),
+  // This window, or every window of the application, each through its close sequence.
+  w: (c) => fermer(c),
+  q: (c) => c.pont.fermerTout().catch(() => {}),
   z: (c, e) => (e.shiftKey ? retablir(c) : annuler(c)),
   y: (c) => retablir(c),
 };

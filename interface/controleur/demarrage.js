@@ -13,6 +13,7 @@ import { ecouter } from "./ecoute.js";
 import { adopterFichier, fermer, programmerEnregistrement } from "./fichiers.js";
 import { prendrePreferences, preferencesAppliquees } from "./preferences.js";
 import { changerLangue } from "./langue.js";
+import { appliquerTheme, suivreThemeSysteme } from "./theme.js";
 import { texteEchec } from "./echecs.js";
 import { installerEdition } from "./edition.js";
 import { installerGestes } from "./gestes.js";
@@ -30,6 +31,7 @@ export function appliquerPreferences(c, texte) {
     const voulue = prendrePreferences(c, texte);
     if (voulue !== null && voulue !== langue()) changerLangue(c, voulue, false);
     preferencesAppliquees(c);
+    appliquerTheme(c);
   });
 }
 
@@ -62,6 +64,7 @@ export async function demarrer(c, langueDuSysteme) {
     },
   );
   c.pont.surFermeture(() => fermer(c));
+  suivreThemeSysteme(c);
 
   appliquerPreferences(c, await c.pont.lirePreferences().catch(() => null));
   try {
@@ -70,5 +73,10 @@ export async function demarrer(c, langueDuSysteme) {
     else if (c.fichier.statut === "vide") message(c, String(t("app.accueil")));
   } catch (erreur) {
     message(c, String(t("app.rouvrirImpossible", { e: texteEchec(erreur) })));
+  }
+  // After a crash of the page, what the user must know comes last, above the
+  // opening's own message.
+  if (await c.pont.repriseApresPanne().catch(() => false)) {
+    message(c, String(t(c.fichier.nom !== null ? "app.reprisePanne" : "app.reprisePanneSansFichier")));
   }
 }

@@ -31,13 +31,14 @@ import { sansFiche } from "./ecrans.js";
  * @property {Page & { message: HTMLElement }} page the application's page has a message line
  * @property {Historique} historique
  * @property {Fichier} fichier
- * @property {{ version: string, textesLicences: import("../rendu/licences.js").TextesLicences | null }} infos
+ * @property {{ version: string, textesLicences: import("../rendu/licences.js").TextesLicences | null, themeSysteme: string | null }} infos
+ *   what the host tells: its version, the licence texts, the desktop's colour scheme (null until known)
  * @property {Pont} pont
  * @property {BaseFusion} fusion
  * @property {() => void} surChangement run by the history after each change
  * @property {{ minuterie: ReturnType<typeof setTimeout> | null, enCours: Promise<void> | null, encore: boolean }} enregistrement
  * @property {{ appliquees: boolean, dernier: string | null, minuterie: ReturnType<typeof setTimeout> | null }} preferences
- * @property {boolean} fermetureAvertie
+ * @property {boolean} fermetureEnCours a close request is being decided
  *
  * @typedef {Afficheur & PartsControleur} Controleur
  */
@@ -84,7 +85,7 @@ export function creerControleur(document, pont, regles, maintenant = () => new D
     historique: /** @type {Historique} */ (/** @type {unknown} */ (null)),
     revue: null,
     ctx: null,
-    infos: { version: "…", textesLicences: null },
+    infos: { version: "…", textesLicences: null, themeSysteme: null },
     fichier: { nom: null, statut: "vide", heure: null },
     etat: etatInitial(),
     page: elementsDe(document),
@@ -97,7 +98,7 @@ export function creerControleur(document, pont, regles, maintenant = () => new D
     enregistrement: { minuterie: null, enCours: null, encore: false },
     preferences: { appliquees: false, dernier: null, minuterie: null },
     minuterieMessage: null,
-    fermetureAvertie: false,
+    fermetureEnCours: false,
     placePanneau: { cle: null, ancre: null, lignes: TRANCHE, observateur: null },
     gestes: null,
     envoi: envoiInitial(),

@@ -9,7 +9,7 @@
 // planning in memory is never dropped before it is in a file. The merge's
 // base is kept in the controller; the conflicts waiting for the user are
 // display state, shown in place of the board (their commands: conflits.js).
-import { t } from "../i18n/i18n.js";
+import { aTraduire, t } from "../i18n/i18n.js";
 import { lirePlanning } from "../noyau/validation.js";
 import { fusionner } from "../noyau/fusion.js";
 import { message } from "./afficheur.js";
@@ -70,7 +70,7 @@ export function lireRefus(erreur) {
 export function appliquerFusion(c, fusion, texte, empreinte) {
   c.fusion = { base: texte, remplace: empreinte };
   c.etat.conflits = null;
-  if (fusion.changements.length > 0) c.historique.executer(String(t("fusion.libelle")), fusion.changements);
+  if (fusion.changements.length > 0) c.historique.executer(aTraduire("fusion.libelle"), fusion.changements);
   // The save loop that met the refusal writes the merged planning right away.
   const e = c.enregistrement;
   if (e.minuterie !== null) clearTimeout(e.minuterie);

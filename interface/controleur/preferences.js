@@ -3,6 +3,7 @@
 // change (never a write for what was just read).
 import { LANGUES, langue } from "../i18n/i18n.js";
 import { estColoriage, estVue } from "../rendu/vues.js";
+import { THEMES } from "../rendu/reglages.js";
 
 /** How long after the last change of a preference it is written, in ms. */
 export const DELAI_PREFERENCES = 500;
@@ -26,6 +27,7 @@ export function textePreferences(c) {
     mode: etat.mode,
     couleurPar: Object.fromEntries(VUES_COULEURS.map((v) => [v, etat.couleurPar[v]])),
     champsProjetOuverts: etat.champsProjetOuverts,
+    theme: etat.theme,
   });
 }
 
@@ -51,6 +53,7 @@ export function prendrePreferences(c, texte) {
   if (estVue(p.vue)) etat.vue = p.vue;
   if (p.echelle === "jour" || p.echelle === "semaine") etat.echelle = p.echelle;
   if (p.mode === "postit" || p.mode === "calcule") etat.mode = p.mode;
+  if (THEMES.includes(p.theme)) etat.theme = p.theme;
   const couleurs = p.couleurPar;
   if (couleurs !== null && typeof couleurs === "object" && !Array.isArray(couleurs)) {
     const prises = VUES_COULEURS.filter((v) => estColoriage(couleurs[v])).map((v) => [v, couleurs[v]]);

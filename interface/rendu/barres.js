@@ -84,7 +84,7 @@ export function construireBarre({ lectureSeule, reunion = null }) {
       el("button", { type: "button", class: "bouton icone", id: "suivant", "data-action": "decaler", "data-valeur": "1", "data-t-title": "barre.suivante", "data-t-aria": "barre.suivante", texte: "›" }),
       el("span", { class: "periode", id: "periode" }),
     ),
-    ecriture && el("button", { type: "button", class: "bouton icone", id: "annuler", "data-action": "annuler", "data-t-aria": "commun.annuler", texte: "↶" }),
+    ecriture && el("button", { type: "button", class: "bouton icone", id: "annuler", "data-action": "annuler", "data-t-aria": "barre.annuler", texte: "↶" }),
     ecriture && el("button", { type: "button", class: "bouton icone", id: "retablir", "data-action": "retablir", "data-t-title": "barre.retablirTitre", "data-t-aria": "barre.retablir", texte: "↷" }),
     el(
       "button",
