@@ -3,13 +3,15 @@
 #include "dialogues.hpp"
 #include "etat.hpp"
 #include "fenetre.hpp"
+#include "impression.hpp"
 #include "repartiteur.hpp"
 
 namespace tessel {
 
 // Registers every native command of the application in `repartiteur`. The
 // references must outlive it.
-void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre);
+void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre,
+                          Impression& impression);
 
 // Under the process mutex, empties `fichier_courant` and releases its lock
 // file; what `quitter` and a second close request both do.

@@ -38,4 +38,8 @@ std::optional<std::filesystem::path> DialoguesScriptes::choisirDossier(
   return suivante({Sorte::dossier, titre, {}, {}, dossierDepart});
 }
 
+std::optional<std::filesystem::path> DialoguesScriptes::choisirImpression(const std::string& titre) {
+  return suivante({Sorte::impression, titre, {}, {}, std::nullopt});
+}
+
 }  // namespace tessel

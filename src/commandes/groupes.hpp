@@ -3,6 +3,7 @@
 #include "dialogues.hpp"
 #include "etat.hpp"
 #include "fenetre.hpp"
+#include "impression.hpp"
 #include "repartiteur.hpp"
 
 // Each group of native commands registers itself from its own file.
@@ -18,5 +19,7 @@ void enregistrerCommandesPreferences(Repartiteur& repartiteur);
 void enregistrerCommandesSauvegardes(Repartiteur& repartiteur, Etat& etat);
 // exporter_html, exporter_html_dossier, exporter_csv, importer_csv
 void enregistrerCommandesExports(Repartiteur& repartiteur, Dialogues& dialogues);
+// preparer_impression, preparer_pdf, imprimer
+void enregistrerCommandesImpression(Repartiteur& repartiteur, Dialogues& dialogues, Impression& impression);
 
 }  // namespace tessel

@@ -2,9 +2,11 @@
 
 #include "commandes/commandes.hpp"
 #include "commandes/dialogues_scriptes.hpp"
+#include "commandes/impression_scriptee.hpp"
 #include "dialogues_gtk.hpp"
 #include "fenetre_principale.hpp"
 #include "fil_fenetre.hpp"
+#include "impression_webkit.hpp"
 #include "pont/ordonnanceur.hpp"
 
 #include <gtk/gtk.h>
@@ -19,8 +21,9 @@ namespace {
 
 constexpr std::string_view OPTION_AUTOMATISATION = "--automation";
 
-// Only under --automation: queues the answer of the next file dialog, a path
-// or "" for "cancelled", so that end-to-end tests can open and save files.
+// Only under --automation: queues the answer of the next file or print
+// dialog, a path or "" for "cancelled", so that end-to-end tests can open,
+// save and print files.
 void ajouterCommandeAutomatisation(Repartiteur& repartiteur, DialoguesScriptes& dialogues) {
   repartiteur.ajouter("automatisation_dialogue",
                       {{{"chemin", TypeArgument::texte}}, false, [&dialogues](const nlohmann::json& arguments) {
@@ -65,8 +68,11 @@ int Application::lancer(bool automatisation) {
     dialoguesGtk = std::make_unique<DialoguesGtk>(fil, fenetre.fenetreGtk());
     dialogues = dialoguesGtk.get();
   }
+  ImpressionWebKit impressionWebKit(fil, fenetre);
+  ImpressionScriptee impressionScriptee(impressionWebKit, dialoguesScriptes);
+  Impression& impression = automatisation ? static_cast<Impression&>(impressionScriptee) : impressionWebKit;
   Repartiteur repartiteur;
-  enregistrerCommandes(repartiteur, etat, *dialogues, fenetre);
+  enregistrerCommandes(repartiteur, etat, *dialogues, fenetre, impression);
   if (automatisation) ajouterCommandeAutomatisation(repartiteur, dialoguesScriptes);
   Ordonnanceur ordonnanceur(repartiteur);
 
