@@ -6,12 +6,13 @@ cd "$(dirname "$0")/.."
 
 # fonts-noto-color-emoji: the status and deadline markers of the post-its
 # (hourglass, chains, no entry) are in no font a minimal system has.
+# poppler-utils: the end-to-end tests read the printed PDFs (pdftotext, pdfinfo).
 paquets=(
   build-essential cmake pkg-config git
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev fonts-noto-color-emoji
   libgtest-dev googletest
   xvfb xauth webkit2gtk-driver python3-xlib chromium chromium-driver
-  librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file poppler-utils
   libreoffice-calc-nogui
 )
 command -v node >/dev/null 2>&1 || paquets+=(nodejs)
