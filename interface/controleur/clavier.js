@@ -5,6 +5,7 @@
 // everywhere else the shortcuts below apply. Every key taken here is taken
 // from the web view's own use of it.
 import { enregistrerMaintenant, enregistrerSous, ouvrirFichier } from "./fichiers.js";
+import { imprimer } from "./impression.js";
 import { annulerGeste, focaliserPostit, poserAuClavier, selectionner, viserAuClavier } from "./gestes.js";
 import {
   allerVersTache,
@@ -32,6 +33,7 @@ import {
 export const AVEC_CTRL = {
   s: (c, e) => (e.shiftKey || c.fichier.nom === null ? enregistrerSous(c) : enregistrerMaintenant(c)),
   o: (c) => ouvrirFichier(c),
+  p: (c) => imprimer(c, false),
   z: (c, e) => (e.shiftKey ? retablir(c) : annuler(c)),
   y: (c) => retablir(c),
 };

@@ -1,7 +1,7 @@
 // The commands of the screens that leave the planning for a file: the backups
 // screen (list, preview, restore) and the export screen (its kind and person,
-// the HTML page or pages, the CSV table), with the blank CSV template of a
-// project's card. One table by `data-action` name, one by `data-choix` name.
+// the HTML page or pages, the CSV table, the print), with the blank CSV
+// template of a project's card. One table by `data-action` name, one by `data-choix` name.
 // A cancelled dialog is not a failure and shows nothing.
 import { t } from "../i18n/i18n.js";
 import { exporterTaches, modeleVierge } from "../noyau/csv.js";
@@ -11,6 +11,7 @@ import { rendre } from "./affichage.js";
 import { jourDe, message } from "./etat.js";
 import { annulerChoixSauvegarde, choisirSauvegarde, fermerSauvegardes, ouvrirSauvegardes, restaurerSauvegarde } from "./fichiers.js";
 import { deleguer, dansTable } from "./delegation.js";
+import { imprimer } from "./impression.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -141,6 +142,8 @@ export const COMMANDES_ECHANGES = {
   }),
   "lancer-export": lancerExport,
   "export-csv": exporterCsv,
+  imprimer: (c) => imprimer(c, false),
+  "exporter-pdf": (c) => imprimer(c, true),
   "modele-csv": enregistrerModeleCsv,
 };
 
