@@ -18,6 +18,7 @@ import { decouper, pageImprimee, texteEntete } from "../rendu/impression.js";
 import { paginerColonnes } from "../rendu/pagination.js";
 import { textePeriode } from "../rendu/textes.js";
 import { contexte, dessinPlateau } from "./affichage.js";
+import { texteEchec } from "./echecs.js";
 import { message } from "./etat.js";
 
 /**
@@ -37,12 +38,6 @@ const ESSAIS = 5;
 
 /** Controllers with a print under way: one print at a time. */
 const enCours = new WeakSet();
-
-/**
- * @param {unknown} erreur
- * @returns {string} the failure's first line
- */
-const texteErreur = (erreur) => (erreur instanceof Error ? erreur.message : String(erreur)).split("\n", 1)[0];
 
 /**
  * The render context of what is shown, for paper: every row drawn, and none
@@ -163,7 +158,7 @@ export async function imprimer(c, versPdf) {
     const nom = await c.pont.imprimer();
     message(c, String(nom === null ? t("imp.imprime") : t("imp.pdfEnregistre", { nom })));
   } catch (erreur) {
-    message(c, String(t("imp.impossible", { e: texteErreur(erreur) })));
+    message(c, String(t("imp.impossible", { e: texteEchec(erreur) })));
   } finally {
     racine.remove();
     enCours.delete(c);

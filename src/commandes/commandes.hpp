@@ -13,7 +13,7 @@ namespace tessel {
 void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre,
                           Impression& impression);
 
-// Under the process mutex, empties `fichier_courant` and releases its lock
+// Empties `fichier_courant`, under the process mutex, then releases its lock
 // file; what `quitter` and a second close request both do.
 void libererFichierCourant(Etat& etat);
 

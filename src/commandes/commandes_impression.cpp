@@ -4,7 +4,7 @@
 #include "fichiers/ecriture.hpp"
 #include "fichiers/lecture.hpp"
 #include "fichiers/noms.hpp"
-#include "fichiers/systeme.hpp"
+#include "fichiers/echec.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -31,15 +31,16 @@ constexpr const char* nomTemporaire = "impression.pdf";
 // the file chosen: a print that fails or is abandoned leaves nothing there.
 class DossierProvisoire {
  public:
-  static std::unique_ptr<DossierProvisoire> creer(std::string& erreur) {
+  static std::unique_ptr<DossierProvisoire> creer(std::optional<Echec>& erreur) {
     std::error_code code;
-    std::string modele = (std::filesystem::temp_directory_path(code) / "tessel-impression-XXXXXX").string();
+    const std::filesystem::path temporaire = std::filesystem::temp_directory_path(code);
+    std::string modele = (temporaire / "tessel-impression-XXXXXX").string();
     if (code) {
-      erreur = code.message();
+      erreur = echecSysteme("dossier_impossible", temporaire, code.value());
       return nullptr;
     }
     if (::mkdtemp(modele.data()) == nullptr) {
-      erreur = descriptionErreur(errno);
+      erreur = echecSysteme("dossier_impossible", modele, errno);
       return nullptr;
     }
     return std::unique_ptr<DossierProvisoire>(new DossierProvisoire(modele));
@@ -94,13 +95,13 @@ class Impressions {
 
   Reponse imprimer() {
     auto preparation = prendre();
-    if (!preparation) return Reponse::echec("aucune impression préparée");
-    if (auto erreur = impression_.imprimer()) return Reponse::echec("impression impossible : " + *erreur);
+    if (!preparation) return Reponse::echec(Echec{"aucune_impression"});
+    if (auto erreur = impression_.imprimer()) return Reponse::echec(std::move(*erreur));
     if (!preparation->destination) return Reponse::resultat();
     const std::filesystem::path& destination = *preparation->destination;
-    const Lecture lecture = lireOctetsBorne(preparation->provisoire->pdf(), limitePdf);
-    if (!lecture.reussie) return Reponse::echec("impression impossible : " + lecture.erreur);
-    if (auto erreur = ecrireAtomiquement(destination, lecture.contenu)) return Reponse::echec("export impossible : " + *erreur);
+    Lecture lecture = lireOctetsBorne(preparation->provisoire->pdf(), limitePdf);
+    if (!lecture.reussie) return Reponse::echec(std::move(lecture.erreur));
+    if (auto erreur = ecrireAtomiquement(destination, lecture.contenu)) return Reponse::echec(std::move(*erreur));
     if (preparation->export_pdf) memoriserDossier(SorteDossier::exports, destination);
     return Reponse::resultat(nomDeFichier(destination));
   }
@@ -116,11 +117,11 @@ class Impressions {
   }
 
   Reponse versPdf(const std::filesystem::path& destination, const std::string& langue, bool exportPdf) {
-    std::string erreur;
+    std::optional<Echec> erreur;
     std::shared_ptr<DossierProvisoire> provisoire = DossierProvisoire::creer(erreur);
-    if (!provisoire) return Reponse::echec("impression impossible : " + erreur);
+    if (!provisoire) return Reponse::echec(std::move(*erreur));
     const auto format = impression_.versFichier(provisoire->pdf(), papierPour(langue));
-    if (!format) return Reponse::echec("impression impossible : la fenêtre est fermée");
+    if (!format) return Reponse::echec(Echec{"fenetre_fermee"});
     retenir(Preparation{destination, std::move(provisoire), exportPdf});
     return Reponse::resultat(enPixels(*format));
   }

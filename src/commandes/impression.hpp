@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fichiers/echec.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,8 +40,8 @@ class Impression {
   virtual std::optional<FormatPage> versFichier(const std::filesystem::path& pdf, Papier papier) = 0;
 
   // Prints the page as it stands to the last destination chosen, and returns
-  // once the print has finished: the failure's description, or std::nullopt.
-  virtual std::optional<std::string> imprimer() = 0;
+  // once the print has finished: why it failed, or std::nullopt.
+  virtual std::optional<Echec> imprimer() = 0;
 };
 
 }  // namespace tessel

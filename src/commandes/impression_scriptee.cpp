@@ -12,6 +12,6 @@ std::optional<FormatPage> ImpressionScriptee::versFichier(const std::filesystem:
   return reelle_.versFichier(pdf, papier);
 }
 
-std::optional<std::string> ImpressionScriptee::imprimer() { return reelle_.imprimer(); }
+std::optional<Echec> ImpressionScriptee::imprimer() { return reelle_.imprimer(); }
 
 }  // namespace tessel

@@ -14,7 +14,7 @@ class ImpressionScriptee final : public Impression {
 
   std::optional<ChoixImpression> choisir(const std::string& titre, Papier papier) override;
   std::optional<FormatPage> versFichier(const std::filesystem::path& pdf, Papier papier) override;
-  std::optional<std::string> imprimer() override;
+  std::optional<Echec> imprimer() override;
 
  private:
   Impression& reelle_;

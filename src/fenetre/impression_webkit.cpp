@@ -11,8 +11,6 @@ namespace {
 // so only equal margins make the size the page is told the size it gets.
 constexpr double margeMm = 10;
 
-constexpr const char* fenetreFermee = "la fenêtre est fermée";
-
 GtkPageSetup* nouvellePage(Papier papier) {
   GtkPageSetup* page = gtk_page_setup_new();
   // No name: the paper of the system's locale.
@@ -47,8 +45,8 @@ struct ImpressionWebKit::Dialogue {
 struct ImpressionWebKit::EnCours {
   ImpressionWebKit* soi;
   Objet<WebKitPrintOperation> operation;
-  std::function<void(std::optional<std::string>)> terminer;
-  std::optional<std::string> erreur;
+  std::function<void(std::optional<Echec>)> terminer;
+  std::optional<Echec> erreur;
   Connexion echec;
   Connexion fin;
 };
@@ -143,12 +141,12 @@ std::optional<FormatPage> ImpressionWebKit::versFichier(const std::filesystem::p
   });
 }
 
-std::optional<std::string> ImpressionWebKit::imprimer() {
-  const auto fin = fil_.attendre<std::optional<std::string>>(
-      [this](std::function<void(std::optional<std::string>)> terminer) {
+std::optional<Echec> ImpressionWebKit::imprimer() {
+  const auto fin = fil_.attendre<std::optional<Echec>>(
+      [this](std::function<void(std::optional<Echec>)> terminer) {
         WebKitWebView* vue = fenetre_.vue();
-        if (vue == nullptr) return terminer(fenetreFermee);
-        if (!reglages_) return terminer("aucune destination choisie");
+        if (vue == nullptr) return terminer(Echec{"fenetre_fermee"});
+        if (!reglages_) return terminer(Echec{"aucune_impression"});
         auto* enCours = new EnCours{this, Objet<WebKitPrintOperation>(webkit_print_operation_new(vue)),
                                     std::move(terminer), std::nullopt, {}, {}};
         enCours_.insert(enCours);
@@ -159,7 +157,9 @@ std::optional<std::string> ImpressionWebKit::imprimer() {
         enCours->echec = Connexion(
             operation, "failed",
             +[](WebKitPrintOperation*, GError* erreur, gpointer donnees) {
-              static_cast<EnCours*>(donnees)->erreur = erreur != nullptr ? erreur->message : "erreur inconnue";
+              // GTK's and WebKit's messages, in the language of the system's.
+              static_cast<EnCours*>(donnees)->erreur =
+                  Echec{"impression_impossible"}.avec("erreur", erreur != nullptr ? erreur->message : "");
             },
             enCours);
         enCours->fin = Connexion(
@@ -171,7 +171,7 @@ std::optional<std::string> ImpressionWebKit::imprimer() {
             enCours);
         webkit_print_operation_print(operation);
       });
-  if (!fin) return fenetreFermee;
+  if (!fin) return Echec{"fenetre_fermee"};
   return *fin;
 }
 

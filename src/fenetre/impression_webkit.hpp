@@ -27,7 +27,7 @@ class ImpressionWebKit final : public Impression {
 
   std::optional<ChoixImpression> choisir(const std::string& titre, Papier papier) override;
   std::optional<FormatPage> versFichier(const std::filesystem::path& pdf, Papier papier) override;
-  std::optional<std::string> imprimer() override;
+  std::optional<Echec> imprimer() override;
 
   struct Dialogue;
   struct EnCours;

@@ -9,6 +9,7 @@ import { adopter } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
+import { ErreurNative } from "../../interface/stockage.js";
 import { planningEssai } from "../commun/planning.js";
 import { controleurDemarre, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
 
@@ -136,13 +137,13 @@ describe("printing", () => {
   });
 
   test("a failed print is said in the interface's language, and its document removed", async () => {
-    const { c } = await demarre({ imprimer: () => new Error("impression impossible : Imprimante non trouvée") });
+    const { c } = await demarre({ imprimer: () => new ErreurNative("impression_impossible", { erreur: "Printer not found" }) });
     await ctrlP(c);
-    assert.equal(c.page.message.textContent, "Impression impossible : impression impossible : Imprimante non trouvée");
+    assert.equal(c.page.message.textContent, "Impression impossible : l'impression a échoué (Printer not found)");
     assert.equal(c.page.document.querySelector(".impression"), null);
     choisirLangue("en");
     await ctrlP(c);
-    assert.equal(c.page.message.textContent, "Could not print: impression impossible : Imprimante non trouvée");
+    assert.equal(c.page.message.textContent, "Could not print: the print failed (Printer not found)");
   });
 
   test("one print at a time: Ctrl+P during a print does nothing", async () => {

@@ -7,6 +7,7 @@
 namespace tessel {
 namespace {
 
+using essais_fichiers::echecDe;
 using essais_fichiers::echoueAvec;
 using essais_fichiers::entrees;
 using essais_fichiers::lireFichier;
@@ -20,7 +21,7 @@ constexpr FormatPage a4Paysage{784, 540};
 // a print writes a small PDF where the last file destination says, or fails.
 struct ImpressionFactice final : Impression {
   std::optional<ChoixImpression> reponse;
-  std::optional<std::string> panne;
+  std::optional<Echec> panne;
   bool ecrit = true;
 
   std::vector<std::pair<std::string, Papier>> dialogues;
@@ -36,7 +37,7 @@ struct ImpressionFactice final : Impression {
     destination = pdf;
     return a4Paysage;
   }
-  std::optional<std::string> imprimer() override {
+  std::optional<Echec> imprimer() override {
     ++impressions;
     if (panne) return panne;
     if (ecrit && destination) essais_fichiers::ecrireFichier(*destination, "%PDF-1.5 planning");
@@ -114,7 +115,7 @@ TEST_F(CommandesImpressionTest, PdfAuNomProposeNettoyeEcritSeulementQuandLImpres
   EXPECT_EQ(dossierRetenu(), exports().string());
 
   // One preparation, one print.
-  EXPECT_TRUE(echoueAvec(appeler("imprimer"), "aucune impression préparée"));
+  EXPECT_TRUE(echoueAvec(appeler("imprimer"), Echec{"aucune_impression"}));
   EXPECT_EQ(impression_.impressions, 1);
 }
 
@@ -180,7 +181,7 @@ TEST_F(CommandesImpressionTest, DialogueAnnuleRienNestImprime) {
     repondre(racine() / "avant.pdf");
     ASSERT_TRUE(reussitAvec(appelerScripte("preparer_impression", {{"langue", "fr"}}), pageA4));
     EXPECT_TRUE(reussitAvec(appelerScripte(commande, arguments), nullptr));
-    EXPECT_TRUE(echoueAvec(appelerScripte("imprimer"), "aucune impression préparée"));
+    EXPECT_TRUE(echoueAvec(appelerScripte("imprimer"), Echec{"aucune_impression"}));
   }
   EXPECT_EQ(impression_.impressions, 0);
   EXPECT_EQ(entrees(racine()), (std::vector<std::string>{"exports", "maison"}));
@@ -204,21 +205,23 @@ TEST_F(CommandesImpressionTest, ExtensionDuNomChoisi) {
 TEST_F(CommandesImpressionTest, EchecsDeLImpressionLeFichierChoisiResteCommeIlEtait) {
   const auto fichier = exports() / "Planning.pdf";
   essais_fichiers::ecrireFichier(fichier, "ancien PDF");
+  const Echec refusee = Echec{"impression_impossible"}.avec("erreur", "Imprimante non trouvée");
   struct Cas {
     std::string nom;
-    std::optional<std::string> panne;
+    std::optional<Echec> panne;
     bool ecrit;
     std::optional<essais::Panne> systeme;
-    std::string erreur;
+    // The failure, given the folder the print went to first.
+    std::function<Echec(const std::filesystem::path&)> erreur;
   };
   const std::vector<Cas> cas = {
-      {"impression refusée", "Imprimante non trouvée", true, std::nullopt, "impression impossible : Imprimante non trouvée"},
+      {"impression refusée", refusee, true, std::nullopt, [&](const auto&) { return refusee; }},
       {"impression sans fichier", std::nullopt, false, std::nullopt,
-       "impression impossible : lecture impossible : " + descriptionErreur(ENOENT)},
+       [](const auto& provisoire) { return echecDe("lecture_impossible", provisoire / "impression.pdf", ENOENT); }},
       {"disque plein", std::nullopt, true, essais::Panne(essais::Panne::Appel::lier, ENOSPC, "Planning.pdf"),
-       "export impossible : " + descriptionErreur(ENOSPC)},
+       [&](const auto&) { return echecDe("ecriture_impossible", fichier, ENOSPC); }},
   };
-  for (Cas c : cas) {
+  for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     impression_.panne = c.panne;
     impression_.ecrit = c.ecrit;
@@ -227,12 +230,13 @@ TEST_F(CommandesImpressionTest, EchecsDeLImpressionLeFichierChoisiResteCommeIlEt
     const std::filesystem::path provisoire = impression_.fichiers.back().first.parent_path();
     Reponse reponse;
     if (c.systeme) {
-      SubstitutionSysteme substitution(*c.systeme);
+      essais::Panne panne = *c.systeme;
+      SubstitutionSysteme substitution(panne);
       reponse = appeler("imprimer");
     } else {
       reponse = appeler("imprimer");
     }
-    EXPECT_TRUE(echoueAvec(reponse, c.erreur));
+    EXPECT_TRUE(echoueAvec(reponse, c.erreur(provisoire)));
     EXPECT_EQ(entrees(exports()), std::vector<std::string>{"Planning.pdf"});
     EXPECT_EQ(lireFichier(fichier), "ancien PDF");
     EXPECT_FALSE(std::filesystem::exists(provisoire));
