@@ -5,13 +5,12 @@
 // is tested on its own and end to end.
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
-import { adopter } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { ErreurNative } from "../../interface/stockage.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
+import { afficherDepuisFichier, controleurDemarre, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
 
 pageParTest({ minuteries: false });
 
@@ -46,10 +45,7 @@ async function demarre({ format = PAGE, imprimer = () => "Atelier.pdf" } = {}) {
     return reponse;
   };
   const c = /** @type {any} */ (await controleurDemarre(hote));
-  adopter(c, essai.planning);
-  c.fichier = { nom: "Atelier.tessel", statut: "enregistre", heure: null };
-  rendre(c);
-  c.page.message.textContent = "";
+  afficherDepuisFichier(c, essai.planning, "Atelier.tessel");
   return { c, appels, imprime, ...essai };
 }
 

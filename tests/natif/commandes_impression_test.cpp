@@ -48,10 +48,9 @@ struct ImpressionFactice final : Impression {
   std::optional<std::filesystem::path> destination;
 };
 
-class CommandesImpressionTest : public essais_fichiers::DossierTemporaire {
+class CommandesImpressionTest : public essais_fichiers::DossierExports {
  protected:
-  CommandesImpressionTest() : exports_(racine() / "exports") {
-    std::filesystem::create_directories(exports_);
+  CommandesImpressionTest() {
     enregistrerCommandesImpression(repartiteur_, dialogues_, impression_);
     enregistrerCommandesImpression(scripte_, dialogues_, scriptee_);
   }
@@ -69,17 +68,10 @@ class CommandesImpressionTest : public essais_fichiers::DossierTemporaire {
   bool avecDialogue(const std::string& nom) const { return repartiteur_.avecDialogue(nom); }
   void repondre(std::optional<std::filesystem::path> reponse) { dialogues_.repondre(std::move(reponse)); }
   std::vector<DialoguesScriptes::Demande> demandes() const { return dialogues_.demandes(); }
-  const std::filesystem::path& exports() const { return exports_; }
-  std::optional<std::string> dossierRetenu() const {
-    const auto memoire = configuration() / "dossier_exports.txt";
-    if (!std::filesystem::exists(memoire)) return std::nullopt;
-    return lireFichier(memoire);
-  }
 
   ImpressionFactice impression_;
 
  private:
-  std::filesystem::path exports_;
   DialoguesScriptes dialogues_;
   ImpressionScriptee scriptee_{impression_, dialogues_};
   Repartiteur repartiteur_;
