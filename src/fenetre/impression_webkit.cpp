@@ -157,7 +157,7 @@ std::optional<Echec> ImpressionWebKit::imprimer() {
         enCours->echec = Connexion(
             operation, "failed",
             +[](WebKitPrintOperation*, GError* erreur, gpointer donnees) {
-              // GTK's and WebKit's messages, in the language of the system's.
+              // GTK's and WebKit's words, in the system's language.
               static_cast<EnCours*>(donnees)->erreur =
                   Echec{"impression_impossible"}.avec("erreur", erreur != nullptr ? erreur->message : "");
             },
