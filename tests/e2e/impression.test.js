@@ -133,6 +133,8 @@ describe("impression", () => {
     const suite = espaces(texte);
     for (const titre of montre.titres) assert.ok(suite.includes(espaces(titre)), titre);
     assert.ok(suite.endsWith("page 1 / 1"), suite.slice(-40));
+    // Neither the top bar, the filter line nor the side panel.
+    for (const absent of ["Présentation", "Exporter", "alertes", "Rechercher", "Nouvelle tâche"]) assert.ok(!suite.includes(absent), absent);
     assert.equal(await message(), "PDF enregistré : « semaine.pdf ».");
     assert.deepEqual(await dansLaPage(session, TEMOIN), avant);
   });
