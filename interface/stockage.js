@@ -266,3 +266,22 @@ export const quitter = () => appeler("quitter");
  * @returns {() => void} ends the subscription
  */
 export const surFermeture = (fonction) => ecouter("tessel://fermeture", () => fonction());
+
+/**
+ * The desktop's colour preference, as the native host reads it.
+ * @returns {Promise<"clair" | "sombre">}
+ */
+export const themeSysteme = () => appeler("theme_systeme");
+
+/**
+ * Gives the window's own decorations the light or dark variant.
+ * @param {boolean} sombre
+ * @returns {Promise<null>}
+ */
+export const themeFenetre = (sombre) => appeler("theme_fenetre", { sombre });
+
+/**
+ * @param {(theme: unknown) => void} fonction called with "clair" or "sombre" when the desktop's preference changes
+ * @returns {() => void} ends the subscription
+ */
+export const surThemeSysteme = (fonction) => ecouter("tessel://theme", fonction);

@@ -564,6 +564,12 @@ export const EN = {
   "cfg.langue": "Language",
   "cfg.langueInterface": "Interface language",
   "cfg.aideLangue": "Setting for this computer. HTML and CSV exports are written in this language; the names you enter (tasks, projects, people) are never translated.",
+  "cfg.apparence": "Appearance",
+  "cfg.theme": "Theme",
+  "cfg.theme.systeme": "Follow the system",
+  "cfg.theme.clair": "Light",
+  "cfg.theme.sombre": "Dark",
+  "cfg.aideTheme": "Setting for this computer. “Follow the system” follows the desktop's light or dark preference, also when it changes. Exported HTML pages follow their reader's.",
 
   // Backups screen.
   "sauv.debutJournee": "{quand}, start of the day",
@@ -656,6 +662,7 @@ export const EN = {
   "barre.calculeTitre": "Calculated mode: tasks spread out according to their duration and the time available",
   "barre.precedente": "Previous period",
   "barre.suivante": "Next period",
+  "barre.annuler": "Undo",
   "barre.retablir": "Redo",
   "barre.retablirTitre": "Redo (Ctrl+Y)",
   "barre.afaireTitre": "Tasks without a date, to place on the schedule",

@@ -564,6 +564,12 @@ export const FR = {
   "cfg.langue": "Langue",
   "cfg.langueInterface": "Langue de l'interface",
   "cfg.aideLangue": "Réglage de ce poste. Les exports HTML et CSV sont écrits dans cette langue ; les noms saisis (tâches, projets, personnes) ne sont jamais traduits.",
+  "cfg.apparence": "Apparence",
+  "cfg.theme": "Thème",
+  "cfg.theme.systeme": "Comme le système",
+  "cfg.theme.clair": "Clair",
+  "cfg.theme.sombre": "Sombre",
+  "cfg.aideTheme": "Réglage de ce poste. « Comme le système » suit la préférence claire ou sombre du bureau, aussi quand elle change. Les pages HTML exportées suivent celle de leur lecteur.",
 
   // Backups screen.
   "sauv.debutJournee": "{quand}, début de journée",
@@ -656,6 +662,7 @@ export const FR = {
   "barre.calculeTitre": "Mode Calculé : les tâches s'étalent selon leur durée et le temps disponible",
   "barre.precedente": "Période précédente",
   "barre.suivante": "Période suivante",
+  "barre.annuler": "Annuler",
   "barre.retablir": "Rétablir",
   "barre.retablirTitre": "Rétablir (Ctrl+Y)",
   "barre.afaireTitre": "Tâches sans date, à placer sur le planning",

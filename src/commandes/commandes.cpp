@@ -5,12 +5,13 @@
 namespace tessel {
 
 void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre,
-                          Impression& impression) {
+                          Apparence& apparence, Impression& impression) {
   enregistrerCommandesApplication(repartiteur, etat, fenetre);
   enregistrerCommandesFichiers(repartiteur, etat, dialogues);
   enregistrerCommandesPreferences(repartiteur);
   enregistrerCommandesSauvegardes(repartiteur, etat);
   enregistrerCommandesExports(repartiteur, dialogues);
+  enregistrerCommandesApparence(repartiteur, apparence);
   enregistrerCommandesImpression(repartiteur, dialogues, impression);
 }
 

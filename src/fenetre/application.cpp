@@ -8,6 +8,7 @@
 #include "fil_fenetre.hpp"
 #include "impression_webkit.hpp"
 #include "pont/ordonnanceur.hpp"
+#include "theme.hpp"
 
 #include <gtk/gtk.h>
 
@@ -20,6 +21,7 @@ namespace tessel {
 namespace {
 
 constexpr std::string_view OPTION_AUTOMATISATION = "--automation";
+constexpr const char* EVENEMENT_THEME = "tessel://theme";
 
 // Only under --automation: queues the answer of the next file or print
 // dialog, a path or "" for "cancelled", so that end-to-end tests can open,
@@ -60,7 +62,11 @@ int Application::executer(int argc, char** argv) {
 int Application::lancer(bool automatisation) {
   Etat etat;
   FilFenetre fil;
+  // Before the window, so that the window shows from the start in the
+  // desktop's variant, and the web view guesses the desktop's scheme.
+  ThemeBureau theme;
   FenetrePrincipale fenetre(etat, fil, automatisation);
+  theme.suivre([&fenetre](const std::string& schema) { fenetre.emettre(EVENEMENT_THEME, schema); });
   DialoguesScriptes dialoguesScriptes;
   std::unique_ptr<DialoguesGtk> dialoguesGtk;
   Dialogues* dialogues = &dialoguesScriptes;
@@ -72,7 +78,7 @@ int Application::lancer(bool automatisation) {
   ImpressionScriptee impressionScriptee(impressionWebKit, dialoguesScriptes);
   Impression& impression = automatisation ? static_cast<Impression&>(impressionScriptee) : impressionWebKit;
   Repartiteur repartiteur;
-  enregistrerCommandes(repartiteur, etat, *dialogues, fenetre, impression);
+  enregistrerCommandes(repartiteur, etat, *dialogues, fenetre, theme, impression);
   if (automatisation) ajouterCommandeAutomatisation(repartiteur, dialoguesScriptes);
   Ordonnanceur ordonnanceur(repartiteur);
 
