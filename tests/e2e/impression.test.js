@@ -161,6 +161,20 @@ describe("impression", () => {
     await cliquer('.barre [data-vue="equipe"]');
   });
 
+  test("en thème sombre, le papier garde la palette claire", async () => {
+    await dansLaPage(session, "(await module('controleur/theme.js')).choisirTheme(c, 'sombre');");
+    assert.equal(await session.executer("return getComputedStyle(document.body).colorScheme;"), "dark");
+    const chemin = join(session.dossier, "sombre.pdf");
+    await imprimer(chemin);
+    // The first page in grey levels: a dark board would bring the mean far down.
+    const pgm = execFileSync("pdftoppm", ["-gray", "-r", "20", "-f", "1", "-l", "1", chemin]);
+    const [, largeur, hauteur] = /^P5\s+(\d+)\s+(\d+)\s+255\s/.exec(pgm.subarray(0, 30).toString("latin1")) ?? [];
+    const pixels = pgm.subarray(pgm.length - Number(largeur) * Number(hauteur));
+    const moyenne = pixels.reduce((somme, p) => somme + p, 0) / pixels.length;
+    assert.ok(moyenne > 200, `mean grey level ${moyenne.toFixed(0)}`);
+    await dansLaPage(session, "(await module('controleur/theme.js')).choisirTheme(c, 'clair');");
+  });
+
   test("« Exporter en PDF… » de l'écran d'export : le dialogue d'enregistrement, sans dialogue d'impression, avec son nom proposé", async () => {
     // The page's own call to the host is watched; the host's cleaning of the name is the native tests'.
     await dansLaPage(session, `
