@@ -6,8 +6,8 @@ namespace tessel {
 
 void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre,
                           Apparence& apparence, Impression& impression) {
-  enregistrerCommandesApplication(repartiteur, etat, fenetre);
-  enregistrerCommandesFichiers(repartiteur, etat, dialogues);
+  enregistrerCommandesApplication(repartiteur, etat, dialogues, fenetre);
+  enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
   enregistrerCommandesPreferences(repartiteur);
   enregistrerCommandesSauvegardes(repartiteur, etat);
   enregistrerCommandesExports(repartiteur, dialogues);
