@@ -36,7 +36,7 @@ class ReponseEnAttente {
   ReponseEnAttente(const ReponseEnAttente&) = delete;
   ReponseEnAttente& operator=(const ReponseEnAttente&) = delete;
 
-  void repondre(const ReponseTexte& texte) {
+  void repondre(ReponseTexte texte) {
     if (!texte.reussie) {
       webkit_script_message_reply_return_error_message(reponse_, texte.texte.c_str());
       return;
@@ -44,8 +44,17 @@ class ReponseEnAttente {
     // The result goes as its JSON text, parsed by the page's bridge script:
     // WebKit carries a reply's objects to the page through its own
     // serialisation, which does not keep the order of their keys.
-    const Objet<JSCValue> valeur(jsc_value_new_string(contexte_, texte.texte.c_str()));
-    webkit_script_message_reply_return_value(reponse_, valeur.get());
+    const Objet<JSCValue> json(jsc_value_new_string(contexte_, texte.texte.c_str()));
+    if (!texte.contenu) {
+      webkit_script_message_reply_return_value(reponse_, json.get());
+      return;
+    }
+    // With its text beside it: [JSON, text]. By its length, not up to a NUL.
+    const Octets octets(g_bytes_new(texte.contenu->data(), texte.contenu->size()));
+    const Objet<JSCValue> contenu(jsc_value_new_string_from_bytes(contexte_, octets.get()));
+    const Objet<JSCValue> paire(
+        jsc_value_new_array(contexte_, JSC_TYPE_VALUE, json.get(), JSC_TYPE_VALUE, contenu.get(), G_TYPE_NONE));
+    webkit_script_message_reply_return_value(reponse_, paire.get());
   }
 
  private:
@@ -99,6 +108,20 @@ gboolean surDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolic
 
 void quitterBoucle() {
   if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+// The text sent beside a message, taken out of it so that its JSON holds the
+// rest only; std::nullopt when it carries none.
+std::optional<std::string> prendreContenu(JSCValue* message) {
+  if (!jsc_value_is_object(message) || !jsc_value_object_has_property(message, CHAMP_CONTENU)) return std::nullopt;
+  const Objet<JSCValue> contenu(jsc_value_object_get_property(message, CHAMP_CONTENU));
+  if (!jsc_value_is_string(contenu.get())) return std::nullopt;
+  // By its length: a NUL in the text is kept.
+  const Octets texte(jsc_value_to_string_as_bytes(contenu.get()));
+  jsc_value_object_delete_property(message, CHAMP_CONTENU);
+  gsize taille = 0;
+  const auto* donnees = static_cast<const char*>(g_bytes_get_data(texte.get(), &taille));
+  return std::string(donnees != nullptr ? donnees : "", taille);
 }
 
 }  // namespace
@@ -207,8 +230,12 @@ void FenetrePrincipale::emettre(const std::string& evenement, const nlohmann::js
 }
 
 void FenetrePrincipale::recevoirAppel(JSCValue* message, WebKitScriptMessageReply* reponse) {
+  std::optional<std::string> contenu = prendreContenu(message);
   const Chaine json(jsc_value_to_json(message, 0));
   auto lu = json ? lireAppel(json.get()) : std::string("message du pont illisible : objet JSON attendu");
+  if (auto* appel = std::get_if<Appel>(&lu); appel != nullptr && contenu) {
+    if (auto erreur = joindreContenu(*appel, std::move(*contenu))) lu = std::move(*erreur);
+  }
   if (const auto* erreur = std::get_if<std::string>(&lu)) {
     webkit_script_message_reply_return_error_message(reponse, erreur->c_str());
     return;
@@ -219,7 +246,9 @@ void FenetrePrincipale::recevoirAppel(JSCValue* message, WebKitScriptMessageRepl
   // the window's thread: it is moved along, never shared across threads.
   auto attente = std::make_shared<ReponseEnAttente>(reponse, jsc_value_get_context(message));
   ordonnanceur_->soumettre(std::move(appel), [attente, nom = std::move(nom)](Reponse resultat) mutable {
-    FilFenetre::poster([attente = std::move(attente), texte = enTexte(nom, resultat)] { attente->repondre(texte); });
+    FilFenetre::poster([attente = std::move(attente), texte = enTexte(nom, std::move(resultat))]() mutable {
+      attente->repondre(std::move(texte));
+    });
   });
 }
 

@@ -53,6 +53,54 @@ TEST(PontMessagesTest, EnTexte) {
   EXPECT_TRUE(illisible.texte.starts_with("lire_sauvegarde : réponse impossible à transmettre")) << illisible.texte;
 }
 
+// The text sent beside a message becomes the argument "contenu", as it would
+// have been inside the arguments; anything but UTF-8 is refused as the JSON
+// reader refuses it.
+TEST(PontMessagesTest, JoindreContenu) {
+  const std::string texte("{\"a\": \"é\\u0000\"}\n\0fin", 20);
+  auto appel = std::get<Appel>(lireAppel(R"({"commande":"enregistrer","arguments":{"horodatage":"2024-05-13_09"}})"));
+  EXPECT_EQ(joindreContenu(appel, texte), std::nullopt);
+  EXPECT_EQ(appel.arguments, (nlohmann::json{{"horodatage", "2024-05-13_09"}, {"contenu", texte}}));
+
+  auto sansArguments = std::get<Appel>(lireAppel(R"({"commande":"ecrire_preferences"})"));
+  EXPECT_EQ(joindreContenu(sansArguments, "{}"), std::nullopt);
+  EXPECT_EQ(sansArguments.arguments, (nlohmann::json{{"contenu", "{}"}}));
+
+  const std::pair<std::string_view, std::string> refus[] = {
+      {R"({"commande":"enregistrer","arguments":{}})", "caf\xe9"},
+      {R"({"commande":"enregistrer","arguments":{}})", "\xed\xa0\x80"},  // a surrogate written as UTF-8
+      {R"({"commande":"enregistrer","arguments":[1]})", "texte"},
+  };
+  for (const auto& [message, octets] : refus) {
+    auto refuse = std::get<Appel>(lireAppel(message));
+    EXPECT_TRUE(joindreContenu(refuse, octets).has_value()) << message << " " << octets;
+  }
+  auto nonUtf8 = std::get<Appel>(lireAppel(R"({"commande":"enregistrer","arguments":{}})"));
+  EXPECT_EQ(joindreContenu(nonUtf8, "caf\xe9"), "message du pont illisible : contenu qui n'est pas du texte UTF-8");
+}
+
+// An object result's "contenu" travels beside its JSON, null in its place
+// among the keys; the result's other texts stay in the JSON.
+TEST(PontMessagesTest, EnTexteAvecContenu) {
+  const std::string texte("ligne\n\"é\"\0", 11);
+  const ReponseTexte ouverture = enTexte(
+      "ouvrir", Reponse::resultat({{"nom", "Équipe.tessel"}, {"contenu", texte}, {"verrou", nullptr}}));
+  EXPECT_TRUE(ouverture.reussie);
+  EXPECT_EQ(ouverture.texte, R"({"nom":"Équipe.tessel","contenu":null,"verrou":null})");
+  EXPECT_EQ(ouverture.contenu, texte);
+
+  const ReponseTexte sansTexte = enTexte("essai", Reponse::resultat({{"contenu", 3}}));
+  EXPECT_EQ(sansTexte.texte, R"({"contenu":3})");
+  EXPECT_EQ(sansTexte.contenu, std::nullopt);
+  EXPECT_EQ(enTexte("version", Reponse::resultat("2.1.0")).contenu, std::nullopt);
+
+  const ReponseTexte illisible =
+      enTexte("importer_csv", Reponse::resultat({{"nom", "a.csv"}, {"contenu", std::string("caf\xe9")}}));
+  EXPECT_FALSE(illisible.reussie);
+  EXPECT_TRUE(illisible.texte.starts_with("importer_csv : réponse impossible à transmettre")) << illisible.texte;
+  EXPECT_EQ(illisible.contenu, std::nullopt);
+}
+
 // Collects the answers, which arrive from the worker threads.
 class Reponses {
  public:
