@@ -1,5 +1,8 @@
 #include "fichiers/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tessel {
 
 PointDecode decoderPoint(std::string_view octets) {
@@ -34,7 +37,16 @@ PointDecode decoderPoint(std::string_view octets) {
 
 bool estUtf8(std::string_view octets) {
   while (!octets.empty()) {
-    // ASCII runs are the common case of a planning's text.
+    // ASCII runs are the common case of a planning's text: eight bytes at a
+    // time while none has its high bit.
+    std::uint64_t huit = 0;
+    if (octets.size() >= sizeof huit) {
+      std::memcpy(&huit, octets.data(), sizeof huit);
+      if ((huit & 0x8080808080808080u) == 0) {
+        octets.remove_prefix(sizeof huit);
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(octets.front()) < 0x80) {
       octets.remove_prefix(1);
       continue;
