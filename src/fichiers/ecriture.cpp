@@ -77,10 +77,37 @@ std::optional<std::string> nommer(Temporaire& temporaire, const std::filesystem:
   return descriptionErreur(EEXIST);
 }
 
-}  // namespace
+// Copies the rest of `source` into `cible` by reads and writes.
+std::optional<std::string> copierParTampon(int source, int cible) {
+  char tampon[65536];
+  for (;;) {
+    const ssize_t lus = systeme().lire(source, tampon, sizeof tampon);
+    if (lus < 0) {
+      if (errno == EINTR) continue;
+      return descriptionErreur(errno);
+    }
+    if (lus == 0) return std::nullopt;
+    if (auto erreur = ecrireTout(cible, std::string_view(tampon, static_cast<std::size_t>(lus)))) return erreur;
+  }
+}
 
-std::optional<std::string> ecrireAtomiquement(const std::filesystem::path& chemin, std::string_view octets,
-                                              std::optional<mode_t> mode) {
+// Copies the rest of `source` into `cible`, in the kernel while it can. Both
+// offsets move with what is copied, so the reads and writes go on from there.
+std::optional<std::string> copierTout(int source, int cible) {
+  constexpr std::size_t PLAGE = std::size_t{1} << 30;
+  for (;;) {
+    const ssize_t copies = systeme().copierPlage(source, cible, PLAGE);
+    if (copies == 0) return std::nullopt;
+    if (copies > 0) continue;
+    if (errno == EINTR) continue;
+    if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) return copierParTampon(source, cible);
+    return descriptionErreur(errno);
+  }
+}
+
+template <typename Remplir>
+std::optional<std::string> remplacerAtomiquement(const std::filesystem::path& chemin, std::optional<mode_t> mode,
+                                                 Remplir remplir) {
   // A save must not widen who can read the file it replaces.
   if (!mode) {
     struct stat infos {};
@@ -108,7 +135,7 @@ std::optional<std::string> ecrireAtomiquement(const std::filesystem::path& chemi
 
   // The creation mask may have narrowed the mode asked at creation.
   if (mode && systeme().changerMode(temporaire.fd, *mode) != 0) return descriptionErreur(errno);
-  if (auto erreur = ecrireTout(temporaire.fd, octets)) return erreur;
+  if (auto erreur = remplir(temporaire.fd)) return erreur;
   if (systeme().synchroniser(temporaire.fd) != 0) return descriptionErreur(errno);
   if (temporaire.nom.empty()) {
     // Named only once complete and on disk.
@@ -125,6 +152,18 @@ std::optional<std::string> ecrireAtomiquement(const std::filesystem::path& chemi
   const int fdDossier = systeme().ouvrir(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fdDossier < 0) return descriptionErreur(errno);
   return synchroniserEtFermer(fdDossier);
+}
+
+}  // namespace
+
+std::optional<std::string> ecrireAtomiquement(const std::filesystem::path& chemin, std::string_view octets,
+                                              std::optional<mode_t> mode) {
+  return remplacerAtomiquement(chemin, mode, [octets](int fd) { return ecrireTout(fd, octets); });
+}
+
+std::optional<std::string> copierAtomiquement(const std::filesystem::path& chemin, int source,
+                                              std::optional<mode_t> mode) {
+  return remplacerAtomiquement(chemin, mode, [source](int fd) { return copierTout(source, fd); });
 }
 
 }  // namespace tessel

@@ -22,4 +22,11 @@ namespace tessel {
 std::optional<std::string> ecrireAtomiquement(const std::filesystem::path& chemin, std::string_view octets,
                                               std::optional<mode_t> mode = std::nullopt);
 
+// The same write, of what remains to read of the open file `source`: a copy
+// made by the kernel, which never passes the bytes through this process, or
+// by reads and writes where the file system cannot copy (another device, an
+// old kernel).
+std::optional<std::string> copierAtomiquement(const std::filesystem::path& chemin, int source,
+                                              std::optional<mode_t> mode = std::nullopt);
+
 }  // namespace tessel

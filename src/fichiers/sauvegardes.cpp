@@ -27,43 +27,6 @@ bool aLaForme(std::string_view texte, std::string_view modele) {
   return true;
 }
 
-struct Contenu {
-  std::string octets;
-  mode_t mode = 0;
-  std::optional<std::string> erreur;
-};
-
-// The whole file, however large: a backup must hold all of the planning. Its
-// permissions come along, so that a copy is no more readable than its source.
-Contenu lireEntierement(const std::filesystem::path& chemin) {
-  Contenu contenu;
-  const int fd = systeme().ouvrir(chemin.c_str(), O_RDONLY | O_CLOEXEC, 0);
-  if (fd < 0) {
-    contenu.erreur = descriptionErreur(errno);
-    return contenu;
-  }
-  struct stat infos {};
-  if (systeme().etatOuvert(fd, &infos) != 0) {
-    contenu.erreur = descriptionErreur(errno);
-    systeme().fermer(fd);
-    return contenu;
-  }
-  contenu.mode = infos.st_mode & 0777;
-  char tampon[65536];
-  for (;;) {
-    const ssize_t lus = systeme().lire(fd, tampon, sizeof tampon);
-    if (lus < 0) {
-      if (errno == EINTR) continue;
-      contenu.erreur = descriptionErreur(errno);
-      break;
-    }
-    if (lus == 0) break;
-    contenu.octets.append(tampon, static_cast<std::size_t>(lus));
-  }
-  systeme().fermer(fd);
-  return contenu;
-}
-
 // Whether an entry of the folder is a regular file, by its type when the
 // listing gives it, else by its own metadata (links not followed).
 bool estFichierCopie(const std::filesystem::path& dossier, const dirent& entree) {
@@ -77,6 +40,19 @@ std::uintmax_t tailleDe(const std::filesystem::path& chemin) {
   struct stat infos {};
   if (systeme().etatLien(chemin.c_str(), &infos) != 0) return 0;
   return static_cast<std::uintmax_t>(infos.st_size);
+}
+
+// The whole file, however large: a backup must hold all of the planning. Its
+// permissions come along, so that a copy is no more readable than its source.
+std::optional<std::string> copierFichier(const std::filesystem::path& source, const std::filesystem::path& copie) {
+  const int fd = systeme().ouvrir(source.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return descriptionErreur(errno);
+  struct stat infos {};
+  std::optional<std::string> erreur;
+  if (systeme().etatOuvert(fd, &infos) != 0) erreur = descriptionErreur(errno);
+  else erreur = copierAtomiquement(copie, fd, infos.st_mode & 0777);
+  systeme().fermer(fd);
+  return erreur;
 }
 
 }  // namespace
@@ -208,9 +184,7 @@ std::optional<std::string> faireCopie(const std::filesystem::path& planning, con
   if (systeme().etatLien((dossier / nom).c_str(), &infos) == 0) return std::nullopt;
   if (errno != ENOENT) return descriptionErreur(errno);
 
-  const Contenu contenu = lireEntierement(planning);
-  if (contenu.erreur) return contenu.erreur;
-  if (auto erreur = ecrireAtomiquement(dossier / nom, contenu.octets, contenu.mode)) return erreur;
+  if (auto erreur = copierFichier(planning, dossier / nom)) return erreur;
 
   ListeCopies liste = listerCopies(planning);
   if (liste.erreur) return liste.erreur;

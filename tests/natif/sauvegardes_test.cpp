@@ -355,7 +355,7 @@ TEST_F(SauvegardesDisqueTest, PannesDUneCopieLaissentLePlanningIntact) {
       {"permissions du planning", Panne::Appel::etatOuvert, EIO, ""},
       {"ouverture de la copie", Panne::Appel::ouvrir, EROFS, ".sauvegardes"},
       {"permissions de la copie", Panne::Appel::changerMode, EPERM, ""},
-      {"écriture de la copie", Panne::Appel::ecrire, ENOSPC, ""},
+      {"écriture de la copie", Panne::Appel::copierPlage, ENOSPC, ""},
       {"mise sur disque", Panne::Appel::synchroniser, EIO, ""},
       {"nom de la copie", Panne::Appel::lier, ENOSPC, ""},
       {"renommage", Panne::Appel::renommer, EXDEV, ""},
@@ -382,6 +382,60 @@ TEST_F(SauvegardesDisqueTest, PannesDUneCopieLaissentLePlanningIntact) {
     EXPECT_GE(panne.tentatives(), 1);
     EXPECT_EQ(lireFichier(planning()), "avant");
   }
+}
+
+// A file system that cannot copy in the kernel: the copy is made by reads
+// and writes, whole and with the planning's permissions; a failure there
+// stops the save as any other.
+TEST_F(SauvegardesDisqueTest, CopieParLecturesEtEcrituresQuandLeNoyauNeSaitPasCopier) {
+  struct RefusDeCopie : Systeme {
+    explicit RefusDeCopie(int numero) : refus(numero) {}
+    ssize_t copierPlage(int, int, size_t) override {
+      errno = refus;
+      return -1;
+    }
+    int refus;
+  };
+  struct RefusDeCopieEtDEcriture : RefusDeCopie {
+    using RefusDeCopie::RefusDeCopie;
+    ssize_t ecrire(int, const void*, size_t) override {
+      errno = ENOSPC;
+      return -1;
+    }
+  };
+  // More than one buffer of the copy loop, with bytes of every value.
+  std::string contenu;
+  for (int i = 0; i < 200000; ++i) contenu += static_cast<char>(i * 7 % 256);
+  const auto lectureEcriture = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  for (const int refus : {EXDEV, ENOSYS, EOPNOTSUPP, EINVAL}) {
+    SCOPED_TRACE(refus);
+    std::filesystem::remove_all(dossier());
+    ecrireFichier(planning(), contenu);
+    std::filesystem::permissions(planning(), lectureEcriture);
+    RefusDeCopie systeme(refus);
+    std::optional<std::string> erreur;
+    {
+      SubstitutionSysteme substitution(systeme);
+      erreur = copiesAvantEnregistrement(planning(), "2024-05-13_09");
+    }
+    EXPECT_EQ(erreur, std::nullopt);
+    for (const char* nom : {"Équipe_jour_2024-05-13.tessel", "Équipe_2024-05-13_09.tessel"}) {
+      EXPECT_EQ(lireFichier(dossier() / nom), contenu) << nom;
+      EXPECT_EQ(std::filesystem::status(dossier() / nom).permissions() & std::filesystem::perms::all, lectureEcriture)
+          << nom;
+    }
+  }
+
+  std::filesystem::remove_all(dossier());
+  ecrireFichier(planning(), "avant");
+  RefusDeCopieEtDEcriture panne(EXDEV);
+  std::optional<std::string> erreur;
+  {
+    SubstitutionSysteme substitution(panne);
+    erreur = enregistrer("après", "2024-05-13_09");
+  }
+  EXPECT_EQ(erreur, "copie de sauvegarde impossible : " + descriptionErreur(ENOSPC));
+  EXPECT_EQ(lireFichier(planning()), "avant");
 }
 
 TEST_F(SauvegardesDisqueTest, SuppressionArreteeAuPremierEchec) {
