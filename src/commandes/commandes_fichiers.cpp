@@ -165,8 +165,13 @@ Reponse enregistrer(Etat& etat, const std::string& contenu, const std::string& h
     if (lue.lecture.reussie && lue.lecture.contenu == contenu) retenirIdentite(etat, *planning, std::move(lue.identite));
     return Reponse::echec("enregistrement impossible : " + *erreur);
   }
-  retenirIdentite(etat, *planning, identiteEcrite(*planning, contenu));
-  return Reponse::resultat(nomDeFichier(*planning));
+  // The digest of a large text takes longer than writing it, and only the
+  // next save of this file needs it: it is computed once the page has its
+  // answer, before the command thread runs that next save.
+  Reponse reponse = Reponse::resultat(nomDeFichier(*planning));
+  reponse.ensuite = [&etat, planning = *planning, metadonnees = metadonneesEcrites(*planning, contenu.size()),
+                     &contenu] { retenirIdentite(etat, planning, {metadonnees, sha256(contenu)}); };
+  return reponse;
 }
 
 Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, const std::string& contenu, const std::string& nomPropose) {

@@ -141,6 +141,45 @@ TEST(OrdonnanceurTest, LesCommandesSansDialogueSuiventLOrdreDesAppels) {
   EXPECT_EQ(reponses.recues().size(), 50u);
 }
 
+// A command's follow-up runs once its answer is sent, and the command thread
+// runs it before the next command: that one never sees the work undone. A
+// direct call of the dispatcher runs it before returning.
+TEST(OrdonnanceurTest, LaSuiteDUneCommandeVientApresSaReponseEtAvantLaCommandeSuivante) {
+  std::mutex mutex;
+  std::vector<std::string> journal;
+  const auto noter = [&](std::string quoi) {
+    std::lock_guard garde(mutex);
+    journal.push_back(std::move(quoi));
+  };
+  Repartiteur repartiteur;
+  repartiteur.ajouter("ecrire", {{}, false, [&](const nlohmann::json& a) {
+                                   const int n = a.at("n").get<int>();
+                                   noter("commande " + std::to_string(n));
+                                   Reponse reponse = Reponse::resultat(n);
+                                   // The call's arguments are still there.
+                                   reponse.ensuite = [&noter, &a] { noter("suite " + a.at("n").dump()); };
+                                   return reponse;
+                                 }});
+  {
+    Ordonnanceur ordonnanceur(repartiteur);
+    std::promise<void> fin;
+    for (int n = 1; n <= 3; ++n) {
+      ordonnanceur.soumettre({"ecrire", {{"n", n}}}, [&, n](Reponse) {
+        noter("réponse " + std::to_string(n));
+        if (n == 3) fin.set_value();
+      });
+    }
+    fin.get_future().wait();
+  }
+  EXPECT_EQ(journal, (std::vector<std::string>{"commande 1", "réponse 1", "suite 1", "commande 2", "réponse 2",
+                                               "suite 2", "commande 3", "réponse 3", "suite 3"}));
+
+  journal.clear();
+  const Reponse directe = repartiteur.appeler("ecrire", {{"n", 4}});
+  EXPECT_EQ(journal, (std::vector<std::string>{"commande 4", "suite 4"}));
+  EXPECT_FALSE(directe.ensuite);
+}
+
 TEST(OrdonnanceurTest, UnDialogueOuvertNeBloquePasLesAutresCommandes) {
   Repartiteur repartiteur;
   std::promise<void> utilisateur;
