@@ -11,31 +11,35 @@ import { ecrirePlanning } from "../interface/noyau/validation.js";
 import { aujourdhui } from "../interface/noyau/calendrier.js";
 import { charge, ligne } from "./banc.js";
 
-const TOURS = 15;
+const TOURS = 21;
 
+// The runs of each pair alternate, so that a machine busy for a moment slows
+// both alike.
 const LECTURE = `
   const [tours, texte] = args;
   const { lirePlanning, ecrirePlanning } = await module("noyau/validation.js");
   const mediane = (l) => [...l].sort((a, b) => a - b)[Math.floor(l.length / 2)];
-  const temps = (f) => {
+  const paire = (f, g) => {
     f();
-    const l = [];
+    g();
+    const a = [];
+    const b = [];
     for (let i = 0; i < tours; i++) {
-      const t0 = performance.now();
+      let t0 = performance.now();
       f();
-      l.push(performance.now() - t0);
+      a.push(performance.now() - t0);
+      t0 = performance.now();
+      g();
+      b.push(performance.now() - t0);
     }
-    return mediane(l);
+    return [mediane(a), mediane(b)];
   };
   const lu = lirePlanning(texte);
   if (!lu.ok) throw new Error("planning refusé : " + lu.erreur);
   const planning = lu.planning;
-  return {
-    parse: temps(() => JSON.parse(texte)),
-    lire: temps(() => lirePlanning(texte)),
-    stringify: temps(() => JSON.stringify(planning, null, 2)),
-    ecrire: temps(() => ecrirePlanning(planning)),
-  };`;
+  const [parse, lire] = paire(() => JSON.parse(texte), () => lirePlanning(texte));
+  const [stringify, ecrire] = paire(() => JSON.stringify(planning, null, 2), () => ecrirePlanning(planning));
+  return { parse, lire, stringify, ecrire };`;
 
 const planning = genererPlanning({ graine: 2026, personnes: 50, projets: 200, taches: 10000, reunions: 3, jour: aujourdhui() });
 const texte = ecrirePlanning(planning);
