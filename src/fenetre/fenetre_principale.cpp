@@ -7,6 +7,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -106,6 +107,20 @@ gboolean surDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolic
   return FALSE;
 }
 
+// Whether the machine has a graphics processor to render with (a DRM render
+// node). Without one, WebKit's accelerated compositing runs on Mesa's software
+// rasteriser: the first display then comes a second later than painting on
+// the processor, and the rasteriser's threads are where a web process was seen
+// to crash.
+bool processeurGraphique() {
+  std::error_code erreur;
+  for (std::filesystem::directory_iterator entree("/dev/dri", erreur), fin; !erreur && entree != fin;
+       entree.increment(erreur)) {
+    if (entree->path().filename().native().starts_with("renderD")) return true;
+  }
+  return false;
+}
+
 void quitterBoucle() {
   if (gtk_main_level() > 0) gtk_main_quit();
 }
@@ -177,6 +192,9 @@ FenetrePrincipale::FenetrePrincipale(Etat& etat, FilFenetre& fil, bool automatis
   WebKitSettings* reglages = webkit_web_view_get_settings(vue_);
   webkit_settings_set_enable_developer_extras(reglages, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(reglages, FALSE);
+  if (!processeurGraphique()) {
+    webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   connexions_.emplace_back(vue_, "decide-policy", surDecision, this);
   connexions_.emplace_back(vue_, "close", surFermetureVue, this);
   connexions_.emplace_back(vue_, "web-process-terminated", surPanneVue, this);
