@@ -10,6 +10,9 @@
 #include "fichiers/verrous.hpp"
 
 #include <cerrno>
+#include <chrono>
+#include <future>
+#include <memory>
 
 namespace tessel {
 namespace {
@@ -51,23 +54,52 @@ void retenirIdentite(Etat& etat, const std::filesystem::path& planning, Identite
   if (etat.fichier_courant == planning) etat.identite_courante = std::move(identite);
 }
 
-// Reads `planning` for an opening and makes it the pending one.
+// Reads `planning` for an opening and makes it the pending one. The digest
+// of a large text takes as long as the page needs to check it: it is
+// computed once the page has the text, and the confirmation waits for it.
 Reponse preparerOuverture(Etat& etat, const std::filesystem::path& planning) {
-  LectureIdentifiee lue = lireTexteIdentifie(planning, LIMITE_PLANNING);
-  Lecture& lecture = lue.lecture;
+  const std::optional<Metadonnees> metadonnees = metadonneesActuelles(planning);
+  Lecture lecture = lireTexteBorne(planning, LIMITE_PLANNING);
   if (!lecture.reussie) return Reponse::echec(lecture.erreur);
   const auto verrou = inspecterVerrou(planning);
+  auto texte = std::make_shared<const std::string>(lecture.contenu);
   nlohmann::ordered_json ouverture = {
       {"nom", nomDeFichier(planning)},
       {"contenu", std::move(lecture.contenu)},
       {"verrou", verrou ? nlohmann::ordered_json(*verrou) : nlohmann::ordered_json(nullptr)},
   };
+  auto empreinte = std::make_shared<std::promise<void>>();
+  std::uint64_t numero = 0;
   {
     std::lock_guard garde(etat.mutex);
     etat.ouverture_en_attente = planning;
-    etat.identite_en_attente = lue.identite;
+    etat.identite_en_attente = IdentiteTexte{metadonnees, {}};
+    etat.empreinte_en_attente = empreinte->get_future().share();
+    numero = ++etat.numero_ouverture;
   }
-  return Reponse::resultat(std::move(ouverture));
+  Reponse reponse = Reponse::resultat(std::move(ouverture));
+  reponse.ensuite = [&etat, numero, texte = std::move(texte), empreinte = std::move(empreinte)] {
+    const Empreinte calculee = sha256(*texte);
+    {
+      std::lock_guard garde(etat.mutex);
+      if (etat.numero_ouverture == numero && etat.identite_en_attente) etat.identite_en_attente->empreinte = calculee;
+    }
+    empreinte->set_value();
+  };
+  return reponse;
+}
+
+// Waits until the pending opening's digest is known; returns with the mutex
+// held by `garde`. The wait itself is outside the mutex, which the digest's
+// follow-up takes.
+void attendreEmpreinte(Etat& etat, std::unique_lock<std::mutex>& garde) {
+  for (;;) {
+    const std::shared_future<void> empreinte = etat.empreinte_en_attente;
+    if (!empreinte.valid() || empreinte.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return;
+    garde.unlock();
+    empreinte.wait();
+    garde.lock();
+  }
 }
 
 Reponse ouvrir(Etat& etat, Dialogues& dialogues) {
@@ -90,7 +122,8 @@ Reponse rouvrirDernier(Etat& etat) {
 }
 
 Reponse confirmerOuverture(Etat& etat, bool demonstration) {
-  std::lock_guard garde(etat.mutex);
+  std::unique_lock garde(etat.mutex);
+  attendreEmpreinte(etat, garde);
   if (!etat.ouverture_en_attente) return Reponse::echec("aucune ouverture en cours");
   const std::filesystem::path planning = std::move(*etat.ouverture_en_attente);
   std::optional<IdentiteTexte> identite = std::move(etat.identite_en_attente);

@@ -50,11 +50,14 @@ class ReponseEnAttente {
       webkit_script_message_reply_return_value(reponse_, json.get());
       return;
     }
-    // With its text beside it: [JSON, text]. By its length, not up to a NUL.
-    const Octets octets(g_bytes_new(texte.contenu->data(), texte.contenu->size()));
-    const Objet<JSCValue> contenu(jsc_value_new_string_from_bytes(contexte_, octets.get()));
+    // With its text beside it: [JSON, text]. By its length, not up to a NUL;
+    // the bytes lent, not copied.
+    auto* contenu = new std::string(std::move(*texte.contenu));
+    const Octets octets(g_bytes_new_with_free_func(contenu->data(), contenu->size(),
+                                                   [](gpointer p) { delete static_cast<std::string*>(p); }, contenu));
+    const Objet<JSCValue> valeur(jsc_value_new_string_from_bytes(contexte_, octets.get()));
     const Objet<JSCValue> paire(
-        jsc_value_new_array(contexte_, JSC_TYPE_VALUE, json.get(), JSC_TYPE_VALUE, contenu.get(), G_TYPE_NONE));
+        jsc_value_new_array(contexte_, JSC_TYPE_VALUE, json.get(), JSC_TYPE_VALUE, valeur.get(), G_TYPE_NONE));
     webkit_script_message_reply_return_value(reponse_, paire.get());
   }
 

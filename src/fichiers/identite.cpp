@@ -9,10 +9,15 @@ Metadonnees metadonneesDe(const struct stat& infos) {
           infos.st_mtim.tv_nsec, infos.st_dev, infos.st_ino};
 }
 
+std::optional<Metadonnees> metadonneesActuelles(const std::filesystem::path& chemin) {
+  struct stat infos {};
+  if (systeme().etat(chemin.c_str(), &infos) != 0) return std::nullopt;
+  return metadonneesDe(infos);
+}
+
 LectureIdentifiee lireTexteIdentifie(const std::filesystem::path& chemin, std::uintmax_t limite) {
   LectureIdentifiee resultat;
-  struct stat infos {};
-  if (systeme().etat(chemin.c_str(), &infos) == 0) resultat.identite.metadonnees = metadonneesDe(infos);
+  resultat.identite.metadonnees = metadonneesActuelles(chemin);
   resultat.lecture = lireTexteBorne(chemin, limite);
   if (resultat.lecture.reussie) resultat.identite.empreinte = sha256(resultat.lecture.contenu);
   return resultat;

@@ -46,6 +46,9 @@ struct LectureIdentifiee {
 // comparison, never hidden by metadata newer than the bytes.
 LectureIdentifiee lireTexteIdentifie(const std::filesystem::path& chemin, std::uintmax_t limite);
 
+// The metadata of `chemin` now, taken before a read as above.
+std::optional<Metadonnees> metadonneesActuelles(const std::filesystem::path& chemin);
+
 // The identity of `octets` just written to `chemin`. Metadata asked after the
 // write may already be another writer's: they are kept only when the size
 // matches, so that a replacement seen here forces a reading next time.
