@@ -70,7 +70,7 @@ void copieSimple(const std::filesystem::path& source, const std::filesystem::pat
 }
 
 void exiger(const Reponse& reponse, const char* quoi) {
-  if (!reponse.reussie) throw std::runtime_error(std::string(quoi) + " : " + reponse.erreur);
+  if (!reponse.reussie) throw std::runtime_error(std::string(quoi) + " : " + reponse.erreur.enJson().dump());
 }
 
 std::string horodatage(int jour, int heure) {
@@ -106,11 +106,11 @@ int main(int argc, char** argv) try {
   const double empreinte = mediane(tours, [&](int) { (void)sha256(texte); });
   const double ecritureSeule = mediane(tours, [&](int) { ecrireFichier(dossier / "seule.tessel", texte, false); });
   const double ecriture = mediane(tours, [&](int) {
-    if (auto erreur = ecrireAtomiquement(planning, texte)) throw std::runtime_error(*erreur);
+    if (auto erreur = ecrireAtomiquement(planning, texte)) throw std::runtime_error(erreur->enJson().dump());
   });
   // Each stamp new: a daily copy every round, an hourly one too.
   const double copies = mediane(tours, [&](int i) {
-    if (auto erreur = copiesAvantEnregistrement(planning, horodatage(i, 0))) throw std::runtime_error(*erreur);
+    if (auto erreur = copiesAvantEnregistrement(planning, horodatage(i, 0))) throw std::runtime_error(erreur->enJson().dump());
   });
 
   // The whole command as the bridge runs it, the file adopted first, until

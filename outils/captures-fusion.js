@@ -1,12 +1,15 @@
 // Screenshots of the conflicts with a file changed elsewhere, in the real application:
 //   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/captures-fusion.js [folder]
 // The binary (build/tessel --automation) is started by WebKitWebDriver with a
-// temporary HOME. A small planning file is opened; a task is retitled and a
-// person renamed in the page while the script replaces the file as a sync
-// service does (the task retitled and given another duration, the person
-// deleted), so that the automatic save is refused and the conflicts shown:
-// none chosen, then one chosen, in French and in English. Each PNG is written
-// to the folder (a new temporary one by default) for a person to look at.
+// temporary HOME. A small planning file is opened; in the page a task is
+// retitled and given another priority, a person renamed and the team's hours
+// changed, while the script replaces the file as a sync service does (the
+// task retitled, given another priority and another duration, the person
+// deleted, other hours), so that the automatic save is refused and the
+// conflicts shown — the duration merged, the rest in conflict: none chosen,
+// then the title chosen (the board scrolled to its end), in French and in
+// English. Each PNG is written to the
+// folder (a new temporary one by default) for a person to look at.
 import { mkdtemp, rename, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -25,20 +28,28 @@ const { planning, personnes, taches } = planningEssai({
 const [ID_TACHE, ID_PERSONNE] = [taches.cuve.id, personnes.bruno.id];
 
 const leur = copieJson(planning);
-Object.assign(leur.taches[0], { titre: "Souder la cuve inox", duree_h: 6 });
+Object.assign(leur.taches[0], { titre: "Souder la cuve inox", duree_h: 6, priorite: "basse" });
+leur.reglages.equipe.heures_par_jour = 7.5;
 leur.personnes = leur.personnes.filter((/** @type {any} */ p) => p.id !== ID_PERSONNE);
 
-// Runs with the controller `c`: the language, a side chosen for the task or not.
+// Runs with the controller `c`: the language, a side chosen for the task's title or not.
 const MONTRER = `
   const [langue, choisir, tache] = args;
   const { rendre } = await module("controleur/affichage.js");
   const { changerLangue } = await module("controleur/langue.js");
   const { fusionEnPause } = await module("controleur/fusion.js");
+  const { message } = await module("controleur/etat.js");
+  const { t } = await module("i18n/i18n.js");
   changerLangue(c, langue, false);
   const pause = fusionEnPause(c);
-  if (choisir) pause.choix["taches/" + tache] = "notre";
-  else delete pause.choix["taches/" + tache];
+  if (choisir) pause.choix["taches/" + tache + "/titre"] = "notre";
+  else delete pause.choix["taches/" + tache + "/titre"];
   rendre(c);
+  // The pause's message as it reads in that language.
+  message(c, String(t("fusion.pause", { n: pause.conflits.length })));
+  // With a choice, the task's card (its two changes) and the actions below it.
+  if (choisir) document.querySelector(".conflits-actions").scrollIntoView({ block: "end" });
+  else c.page.plateau.scrollTop = 0;
   return pause.conflits.length;`;
 
 const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-fusion-"));
@@ -52,8 +63,9 @@ try {
   await dansLaPage(
     session,
     `c.historique.executer("Modifier", [
-      ...historique.modifierTache(c.planning, args[0], { titre: "Souder et poncer la cuve" }),
+      ...historique.modifierTache(c.planning, args[0], { titre: "Souder et poncer la cuve", priorite: "haute" }),
       ...historique.modifierPersonne(c.planning, args[1], { nom: "Bruno Petit-Martin" }),
+      ...historique.modifierReglages(c.planning, { equipe: { heures_par_jour: 8 } }),
     ]);`,
     ID_TACHE,
     ID_PERSONNE,
@@ -61,7 +73,7 @@ try {
   const ailleurs = join(session.dossier, ".Atelier.tessel.sync");
   await writeFile(ailleurs, ecrirePlanning(leur));
   await rename(ailleurs, chemin);
-  await attendre(async () => (await dansLaPage(session, "return document.querySelectorAll('.conflit').length;")) === 2, "conflits montrés");
+  await attendre(async () => (await dansLaPage(session, "return document.querySelectorAll('.conflit').length;")) === 3, "conflits montrés");
   for (const [nom, langue, choisir] of /** @type {const} */ ([
     ["conflits", "fr", false],
     ["conflits-choisi", "fr", true],

@@ -1,39 +1,74 @@
 // The conflicts of a merge with the file changed elsewhere, drawn in the board
-// instead of the grid: per record, the fields where the two versions differ,
-// side by side, and a choice between them; then the merge with the choices,
-// or the disk's file taken with ours kept as a copy.
+// instead of the grid: one card per record, and in it each change in conflict
+// — a field changed on both sides, or the record deleted on one side and
+// edited on the other — with its two versions side by side and a choice
+// between them; then the merge with the choices, or the disk's file taken
+// with ours kept as a copy.
 import { t } from "../i18n/i18n.js";
 import { cleConflit } from "../noyau/fusion.js";
 import { el, classes } from "./dom.js";
 
 /**
+ * @typedef {import("../noyau/fusion.js").Conflit} Conflit
+ * @typedef {import("../noyau/fusion.js").Choix} Choix
+ * @typedef {import("./contexte.js").Contexte} Contexte
+ *
  * What the screen shows beyond the render context: the conflicts of the last
  * merge and the sides chosen so far, by `cleConflit`.
- * @typedef {{ conflits: import("../noyau/fusion.js").Conflit[], choix: import("../noyau/fusion.js").Choix }} EcranConflits
+ * @typedef {{ conflits: Conflit[], choix: Choix }} EcranConflits
  */
 
 /** Fields that name another record, shown by that record's name. */
 const RENVOIS = /** @type {const} */ ({ personne: "personnes", projet: "projets" });
+/** Lists of identifiers, shown by the names of the records. */
+const LISTES_DE_RENVOIS = /** @type {const} */ ({ dependances: "taches" });
 
 /**
- * A field's value as a short text; a person or a project by its name.
- * @param {import("./contexte.js").Contexte} ctx
+ * A record's name in the context, or its identifier when it has none there.
+ * @param {Contexte} ctx
+ * @param {"personnes" | "projets" | "taches"} collection
+ * @param {unknown} id
+ */
+function nomDans(ctx, collection, id) {
+  const objet = ctx[collection].get(String(id));
+  return objet === undefined ? String(id) : (objet.titre ?? objet.nom);
+}
+
+/**
+ * A field's value as a short text; a person, a project or a task by its name.
+ * @param {Contexte} ctx
  * @param {string} champ
  * @param {unknown} valeur
  * @returns {string}
  */
 function texteValeur(ctx, champ, valeur) {
   if (valeur === null || valeur === undefined) return "—";
-  const renvoi = Object.hasOwn(RENVOIS, champ) ? ctx[RENVOIS[/** @type {keyof typeof RENVOIS} */ (champ)]].get(String(valeur)) : undefined;
-  if (renvoi !== undefined) return renvoi.nom;
+  if (Object.hasOwn(RENVOIS, champ)) return nomDans(ctx, RENVOIS[/** @type {keyof typeof RENVOIS} */ (champ)], valeur);
+  if (Object.hasOwn(LISTES_DE_RENVOIS, champ) && Array.isArray(valeur)) {
+    const collection = LISTES_DE_RENVOIS[/** @type {keyof typeof LISTES_DE_RENVOIS} */ (champ)];
+    return valeur.length === 0 ? "—" : valeur.map((id) => nomDans(ctx, collection, id)).join(", ");
+  }
   const texte = typeof valeur === "string" ? valeur : JSON.stringify(valeur);
   return texte.length > 120 ? `${texte.slice(0, 119)}…` : texte;
 }
 
 /**
- * The fields to show of a record: those either side changed from the base
- * (all of a record new on the one side that has it), or null for a value
- * that is not a record (the planning's name).
+ * The label of a field: its stored name, or for a project's value the name
+ * of its project field.
+ * @param {Contexte} ctx
+ * @param {string} champ
+ * @returns {string}
+ */
+function libelleChamp(ctx, champ) {
+  const valeurDe = /^champs\.(.+)$/.exec(champ)?.[1];
+  const champProjet = valeurDe === undefined ? undefined : ctx.planning.champs_projet.find((/** @type {any} */ c) => c.id === valeurDe);
+  return champProjet?.nom ?? champ;
+}
+
+/**
+ * The fields to show of a whole record: those either side changed from the
+ * base (all of a record new on the one side that has it), or null for a
+ * value that is not a record (the planning's name).
  * @param {any} base
  * @param {any} leur
  * @param {any} notre
@@ -51,46 +86,57 @@ function champsChanges(base, leur, notre) {
 }
 
 /**
- * One side of a conflict: its differing fields, or "deleted".
- * @param {import("./contexte.js").Contexte} ctx
+ * One side of a conflict: the field in conflict, or the fields of a whole
+ * record, or "deleted".
+ * @param {Contexte} ctx
  * @param {string} titre
- * @param {any} etat
- * @param {string[] | null} champs
+ * @param {Conflit} conflit
+ * @param {any} etat that side's state
  * @returns {HTMLElement}
  */
-function cote(ctx, titre, etat, champs) {
+function cote(ctx, titre, conflit, etat) {
+  /** @param {[string, unknown][]} paires */
+  const liste = (paires) => el("dl", null, paires.map(([champ, valeur]) => [el("dt", { texte: libelleChamp(ctx, champ) }), el("dd", { texte: texteValeur(ctx, champ, valeur) })]));
+  const champs = conflit.champ === null ? champsChanges(conflit.base, conflit.leur, conflit.notre) : null;
   const contenu =
-    etat === null
-      ? [el("p", { class: "conflit-absent", texte: t("fusion.absent") })]
-      : champs === null
-        ? [el("p", { texte: texteValeur(ctx, "", etat) })]
-        : [el("dl", null, champs.map((champ) => [el("dt", { texte: champ }), el("dd", { texte: texteValeur(ctx, champ, etat[champ]) })]))];
+    conflit.champ !== null
+      ? liste([[conflit.champ, etat]])
+      : etat === null
+        ? el("p", { class: "conflit-absent", texte: t("fusion.absent") })
+        : champs === null
+          ? el("p", { texte: texteValeur(ctx, "", etat) })
+          : liste(champs.map((champ) => [champ, etat[champ]]));
   return el("div", { class: "conflit-cote" }, el("h4", { texte: titre }), contenu);
 }
 
 /**
- * @param {import("../noyau/fusion.js").Conflit} conflit
+ * The key of a conflict's choice, or null for a fault that names no record.
+ * @param {Conflit} conflit
+ * @returns {string | null}
+ */
+const cleDe = (conflit) => (conflit.id === null ? null : cleConflit(conflit.collection, conflit.id, conflit.champ));
+
+/**
+ * The heading of a record's card.
+ * @param {Conflit} conflit
  * @returns {string}
  */
-function nomConflit(conflit) {
-  const etat = conflit.notre ?? conflit.leur ?? conflit.base;
+function nomEnregistrement(conflit) {
   const cle = conflit.collection === "planning" ? `fusion.c.${conflit.id}` : `fusion.c.${conflit.collection}`;
   const sorte = String(t(cle));
-  const nom = conflit.collection === "planning" || etat === null ? null : (etat.titre ?? etat.nom ?? conflit.id);
-  return nom === null ? sorte : String(t("fusion.element", { sorte, nom }));
+  return conflit.collection === "planning" || conflit.nom === null ? sorte : String(t("fusion.element", { sorte, nom: conflit.nom }));
 }
 
 /**
- * One conflicting record with its choice.
- * @param {import("./contexte.js").Contexte} ctx
- * @param {import("../noyau/fusion.js").Conflit} conflit
- * @param {import("../noyau/fusion.js").Choix} choix
+ * One change in conflict with its choice.
+ * @param {Contexte} ctx
+ * @param {Conflit} conflit
+ * @param {Choix} choix
  * @returns {HTMLElement}
  */
-function rendreConflit(ctx, conflit, choix) {
-  const cle = conflit.id === null ? null : cleConflit(conflit.collection, conflit.id);
+function rendreChange(ctx, conflit, choix) {
+  const cle = cleDe(conflit);
   const choisi = cle === null ? undefined : choix[cle];
-  const champs = champsChanges(conflit.base, conflit.leur, conflit.notre);
   /** @param {"notre" | "leur"} valeur @param {string} libelle */
   const bouton = (valeur, libelle) =>
     el("button", {
@@ -102,37 +148,73 @@ function rendreConflit(ctx, conflit, choix) {
       texte: t(libelle),
     });
   return el(
-    "section",
-    { class: classes("conflit", choisi !== undefined && "choisi"), "data-cle": cle },
-    el("h3", { texte: nomConflit(conflit) }),
+    "div",
+    { class: classes("conflit-change", choisi !== undefined && "choisi"), "data-cle": cle },
     conflit.message === undefined ? null : el("p", { class: "conflit-message", texte: t("fusion.invalide", { e: conflit.message }) }),
-    el("div", { class: "conflit-cotes" }, cote(ctx, String(t("fusion.notre")), conflit.notre, champs), cote(ctx, String(t("fusion.leur")), conflit.leur, champs)),
+    el("div", { class: "conflit-cotes" }, cote(ctx, String(t("fusion.notre")), conflit, conflit.notre), cote(ctx, String(t("fusion.leur")), conflit, conflit.leur)),
     cle === null ? null : el("div", { class: "conflit-choix" }, bouton("notre", "fusion.garderNotre"), bouton("leur", "fusion.prendreLeur")),
   );
 }
 
 /**
- * Whether every conflict shown has a side chosen (a fault of the merged
- * planning that names no record has none to choose).
+ * Whether a conflict has a side chosen (a fault of the merged planning that
+ * names no record has none to choose).
+ * @param {Conflit} conflit
+ * @param {Choix} choix
+ */
+const estChoisi = (conflit, choix) => {
+  const cle = cleDe(conflit);
+  return cle !== null && Object.hasOwn(choix, cle);
+};
+
+/**
+ * Whether every conflict shown has a side chosen.
  * @param {EcranConflits} ecran
  * @returns {boolean}
  */
-export const toutChoisi = (ecran) =>
-  ecran.conflits.every((conflit) => conflit.id !== null && Object.hasOwn(ecran.choix, cleConflit(conflit.collection, conflit.id)));
+export const toutChoisi = (ecran) => ecran.conflits.every((conflit) => estChoisi(conflit, ecran.choix));
+
+/**
+ * The conflicts gathered by record, in the order of their first conflict; a
+ * fault that names no record stands alone.
+ * @param {Conflit[]} conflits
+ * @returns {Conflit[][]}
+ */
+function parEnregistrement(conflits) {
+  /** @type {Map<string | Conflit, Conflit[]>} */
+  const groupes = new Map();
+  for (const conflit of conflits) {
+    const cle = conflit.id === null ? conflit : cleConflit(conflit.collection, conflit.id);
+    groupes.set(cle, [...(groupes.get(cle) ?? []), conflit]);
+  }
+  return [...groupes.values()];
+}
 
 /**
  * The conflicts screen.
- * @param {import("./contexte.js").Contexte} ctx
+ * @param {Contexte} ctx
  * @param {EcranConflits} ecran
  * @returns {HTMLElement}
  */
 export function rendreConflits(ctx, ecran) {
+  const cartes = parEnregistrement(ecran.conflits).map((groupe) => {
+    const [premier] = groupe;
+    return el(
+      "section",
+      {
+        class: classes("conflit", groupe.every((conflit) => estChoisi(conflit, ecran.choix)) && "choisi"),
+        "data-cle": premier.id === null ? null : cleConflit(premier.collection, premier.id),
+      },
+      el("h3", { texte: nomEnregistrement(premier) }),
+      groupe.map((conflit) => rendreChange(ctx, conflit, ecran.choix)),
+    );
+  });
   return el(
     "div",
     { class: "ecran-conflits", role: "region", "aria-label": t("fusion.titre") },
     el("h2", { texte: t("fusion.titre") }),
     el("p", { class: "conflits-intro", texte: t("fusion.intro") }),
-    ecran.conflits.map((conflit) => rendreConflit(ctx, conflit, ecran.choix)),
+    cartes,
     el(
       "div",
       { class: "conflits-actions" },

@@ -6,36 +6,36 @@
 #include "fichiers/utf8.hpp"
 #include "fichiers/systeme.hpp"
 
-#include <pwd.h>
-#include <unistd.h>
+#include <glib.h>
 
 #include <cstdlib>
-#include <vector>
+
+// GLib reads the home, configuration and documents folders once per process,
+// as the file dialogs of GTK do: the desktop does not move them under a
+// running program.
 
 namespace tessel {
 namespace {
 
 constexpr std::uintmax_t LIMITE_MEMOIRE = 4096;
-constexpr std::uintmax_t LIMITE_REGLAGES_BUREAU = 65536;
 
 bool estAbsolu(std::string_view chemin) { return !chemin.empty() && chemin.front() == '/'; }
 
+// HOME, else the user's entry in the system's user database. GLib takes an
+// empty HOME as it is: there is then no home folder, since a configuration
+// folder relative to wherever the program was started would be no one's.
 std::optional<std::filesystem::path> dossierPersonnel() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return std::filesystem::path(home);
-  std::vector<char> tampon(16384);
-  struct passwd entree {};
-  struct passwd* trouvee = nullptr;
-  if (::getpwuid_r(::getuid(), &entree, tampon.data(), tampon.size(), &trouvee) == 0 && trouvee != nullptr &&
-      trouvee->pw_dir != nullptr && *trouvee->pw_dir != '\0') {
-    return std::filesystem::path(trouvee->pw_dir);
-  }
-  return std::nullopt;
+  const gchar* personnel = g_get_home_dir();
+  if (personnel == nullptr || *personnel == '\0') return std::nullopt;
+  return std::filesystem::path(personnel);
 }
 
-// The user's configuration base folder (XDG_CONFIG_HOME or ~/.config).
+// The user's configuration base folder (XDG_CONFIG_HOME or ~/.config). GLib
+// takes a relative XDG_CONFIG_HOME ("config-relative") as it is, where the
+// base directory rules ignore it.
 std::optional<std::filesystem::path> baseConfiguration() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && estAbsolu(xdg)) {
-    return std::filesystem::path(xdg);
+  if (const gchar* base = g_get_user_config_dir(); base != nullptr && estAbsolu(base)) {
+    return std::filesystem::path(base);
   }
   auto personnel = dossierPersonnel();
   if (!personnel) return std::nullopt;
@@ -63,32 +63,11 @@ std::optional<std::filesystem::path> dossierProgramme() {
   return std::filesystem::path(cible).parent_path();
 }
 
-// The DOCUMENTS entry of user-dirs.dirs, a shell-style line such as
-// XDG_DOCUMENTS_DIR="$HOME/Documents"; only "$HOME/" is expanded there.
+// The DOCUMENTS entry of the desktop's user-dirs.dirs.
 std::optional<std::filesystem::path> dossierDocuments() {
-  const auto base = baseConfiguration();
-  if (!base) return std::nullopt;
-  const Lecture lecture = lireTexteBorne(*base / "user-dirs.dirs", LIMITE_REGLAGES_BUREAU);
-  if (!lecture.reussie) return std::nullopt;
-  std::optional<std::string> valeur;
-  std::string_view reste = lecture.contenu;
-  while (!reste.empty()) {
-    const size_t fin = reste.find('\n');
-    std::string_view ligne = sansEspacesAutour(reste.substr(0, fin));
-    reste = fin == std::string_view::npos ? std::string_view() : reste.substr(fin + 1);
-    constexpr std::string_view CLE = "XDG_DOCUMENTS_DIR=";
-    if (!ligne.starts_with(CLE)) continue;
-    ligne.remove_prefix(CLE.size());
-    if (ligne.size() >= 2 && ligne.front() == '"' && ligne.back() == '"') ligne = ligne.substr(1, ligne.size() - 2);
-    valeur = std::string(ligne);  // the last assignment wins, as in the shell
-  }
-  if (!valeur || valeur->empty()) return std::nullopt;
-  if (valeur->starts_with("$HOME/") || *valeur == "$HOME") {
-    const auto personnel = dossierPersonnel();
-    if (!personnel) return std::nullopt;
-    return std::filesystem::path(personnel->string() + valeur->substr(5));
-  }
-  return std::filesystem::path(*valeur);
+  const gchar* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  if (documents == nullptr) return std::nullopt;
+  return std::filesystem::path(documents);
 }
 
 bool convient(const std::optional<std::filesystem::path>& candidat) {

@@ -44,12 +44,14 @@ std::uintmax_t tailleDe(const std::filesystem::path& chemin) {
 
 // The whole file, however large: a backup must hold all of the planning. Its
 // permissions come along, so that a copy is no more readable than its source.
-std::optional<std::string> copierFichier(const std::filesystem::path& source, const std::filesystem::path& copie) {
-  const int fd = systeme().ouvrir(source.c_str(), O_RDONLY | O_CLOEXEC, 0);
-  if (fd < 0) return descriptionErreur(errno);
+// Opened without waiting: what is not a regular file is refused.
+std::optional<Echec> copierFichier(const std::filesystem::path& source, const std::filesystem::path& copie) {
+  const int fd = systeme().ouvrir(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) return echecSysteme("lecture_impossible", source, errno);
   struct stat infos {};
-  std::optional<std::string> erreur;
-  if (systeme().etatOuvert(fd, &infos) != 0) erreur = descriptionErreur(errno);
+  std::optional<Echec> erreur;
+  if (systeme().etatOuvert(fd, &infos) != 0) erreur = echecSysteme("lecture_impossible", source, errno);
+  else if (!S_ISREG(infos.st_mode)) erreur = pasUnFichier(source, infos.st_mode);
   else erreur = copierAtomiquement(copie, fd, infos.st_mode & 0777);
   systeme().fermer(fd);
   return erreur;
@@ -141,14 +143,14 @@ ListeCopies listerCopies(const std::filesystem::path& planning) {
   // copies; a folder that cannot be examined must not pass for an empty one.
   struct stat infos {};
   if (systeme().etat(dossier.c_str(), &infos) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) liste.erreur = descriptionErreur(errno);
+    if (errno != ENOENT && errno != ENOTDIR) liste.erreur = echecSysteme("lecture_impossible", dossier, errno);
     return liste;
   }
   if (!S_ISDIR(infos.st_mode)) return liste;
 
   DIR* flux = systeme().ouvrirDossier(dossier.c_str());
   if (flux == nullptr) {
-    liste.erreur = descriptionErreur(errno);
+    liste.erreur = echecSysteme("lecture_impossible", dossier, errno);
     return liste;
   }
   const std::string radical = radicalCopies(planning);
@@ -156,7 +158,7 @@ ListeCopies listerCopies(const std::filesystem::path& planning) {
     errno = 0;
     const dirent* entree = systeme().lireDossier(flux);
     if (entree == nullptr) {
-      if (errno != 0) liste.erreur = descriptionErreur(errno);
+      if (errno != 0) liste.erreur = echecSysteme("lecture_impossible", dossier, errno);
       break;
     }
     const std::string_view nom = entree->d_name;
@@ -175,14 +177,18 @@ ListeCopies listerCopies(const std::filesystem::path& planning) {
   return liste;
 }
 
-std::optional<std::string> faireCopie(const std::filesystem::path& planning, const std::string& nom,
-                                      SorteCopie sorte) {
+std::optional<Echec> faireCopie(const std::filesystem::path& planning, const std::string& nom, SorteCopie sorte) {
   const std::filesystem::path dossier = dossierSauvegardes(planning);
   if (auto erreur = creerDossiers(dossier)) return erreur;
 
   struct stat infos {};
   if (systeme().etatLien((dossier / nom).c_str(), &infos) == 0) return std::nullopt;
-  if (errno != ENOENT) return descriptionErreur(errno);
+  if (errno != ENOENT) return echecSysteme("lecture_impossible", dossier / nom, errno);
+
+  // What an earlier copy killed halfway left: the folder is ours, and only
+  // copies of this planning are written into it.
+  const std::string debut = radicalCopies(planning) + "_";
+  supprimerTemporairesAbandonnes(dossier, [&debut](std::string_view cible) { return cible.starts_with(debut); });
 
   if (auto erreur = copierFichier(planning, dossier / nom)) return erreur;
 
@@ -192,19 +198,19 @@ std::optional<std::string> faireCopie(const std::filesystem::path& planning, con
   // copies of this kind past the number kept are its oldest, removed oldest first.
   std::erase_if(liste.copies, [sorte](const Sauvegarde& copie) { return copie.sorte != sorte; });
   for (std::size_t i = liste.copies.size(); i > copiesGardees(sorte); --i) {
-    if (systeme().supprimer((dossier / liste.copies[i - 1].nom).c_str()) != 0) return descriptionErreur(errno);
+    const std::filesystem::path ancienne = dossier / liste.copies[i - 1].nom;
+    if (systeme().supprimer(ancienne.c_str()) != 0) return echecSysteme("suppression_impossible", ancienne, errno);
   }
   return std::nullopt;
 }
 
-std::optional<std::string> copiesAvantEnregistrement(const std::filesystem::path& planning,
-                                                     std::string_view horodatage) {
-  if (!estHorodatageHeure(horodatage)) return std::string("horodatage invalide");
+std::optional<Echec> copiesAvantEnregistrement(const std::filesystem::path& planning, std::string_view horodatage) {
+  if (!estHorodatageHeure(horodatage)) return Echec{"horodatage_invalide"}.avec("horodatage", std::string(horodatage));
   // Nothing to keep when the planning is not on disk (yet, or any more).
   struct stat infos {};
   if (systeme().etat(planning.c_str(), &infos) != 0) {
     if (errno == ENOENT) return std::nullopt;
-    return descriptionErreur(errno);
+    return echecSysteme("lecture_impossible", planning, errno);
   }
   const std::string radical = radicalCopies(planning);
   if (auto erreur = faireCopie(planning, nomCopie(radical, SorteCopie::jour, horodatage.substr(0, 10)),
@@ -214,13 +220,12 @@ std::optional<std::string> copiesAvantEnregistrement(const std::filesystem::path
   return faireCopie(planning, nomCopie(radical, SorteCopie::heure, horodatage), SorteCopie::heure);
 }
 
-std::optional<std::string> copieAvantRestauration(const std::filesystem::path& planning,
-                                                  std::string_view horodatage) {
-  if (!estHorodatagePrecis(horodatage)) return std::string("horodatage invalide");
+std::optional<Echec> copieAvantRestauration(const std::filesystem::path& planning, std::string_view horodatage) {
+  if (!estHorodatagePrecis(horodatage)) return Echec{"horodatage_invalide"}.avec("horodatage", std::string(horodatage));
   struct stat infos {};
   if (systeme().etat(planning.c_str(), &infos) != 0) {
     if (errno == ENOENT) return std::nullopt;
-    return descriptionErreur(errno);
+    return echecSysteme("lecture_impossible", planning, errno);
   }
   return faireCopie(planning, nomCopie(radicalCopies(planning), SorteCopie::avant_restauration, horodatage),
                     SorteCopie::avant_restauration);

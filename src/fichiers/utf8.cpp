@@ -1,90 +1,90 @@
 #include "fichiers/utf8.hpp"
 
-#include <cstdint>
-#include <cstring>
+#include <glib.h>
 
 namespace tessel {
+namespace {
 
-PointDecode decoderPoint(std::string_view octets) {
-  const auto octet = [&](std::size_t i) { return static_cast<unsigned char>(octets[i]); };
-  const unsigned char premier = octet(0);
-  if (premier < 0x80) return {premier, 1};
-  std::size_t longueur;
-  char32_t point;
+constexpr std::string_view REMPLACEMENT = "\xEF\xBF\xBD";
+
+// The length of the maximal subpart at the start of an ill-formed sequence:
+// its longest start that could still begin a well-formed one, or its first
+// byte. The page's decoder replaces each such subpart by one U+FFFD; GLib has
+// no such count, and g_utf8_make_valid replaces byte by byte ("\xE2\x82" "a"
+// gives it two U+FFFD, the page one).
+std::size_t longueurSousPartieMaximale(std::string_view octets) {
+  const auto premier = static_cast<unsigned char>(octets[0]);
+  std::size_t attendus;
   unsigned char bas = 0x80, haut = 0xBF;  // allowed range of the second byte
   if (premier >= 0xC2 && premier <= 0xDF) {
-    longueur = 2, point = premier & 0x1F;
+    attendus = 2;
   } else if (premier >= 0xE0 && premier <= 0xEF) {
-    longueur = 3, point = premier & 0x0F;
+    attendus = 3;
     if (premier == 0xE0) bas = 0xA0;   // overlong
     if (premier == 0xED) haut = 0x9F;  // surrogates
   } else if (premier >= 0xF0 && premier <= 0xF4) {
-    longueur = 4, point = premier & 0x07;
+    attendus = 4;
     if (premier == 0xF0) bas = 0x90;   // overlong
     if (premier == 0xF4) haut = 0x8F;  // above U+10FFFF
   } else {
-    return {std::nullopt, 1};
+    return 1;
   }
-  for (std::size_t i = 1; i < longueur; ++i) {
-    if (i >= octets.size()) return {std::nullopt, i};
-    const unsigned char suite = octet(i);
-    const bool valide = i == 1 ? (suite >= bas && suite <= haut) : (suite >= 0x80 && suite <= 0xBF);
-    if (!valide) return {std::nullopt, i};
-    point = (point << 6) | (suite & 0x3F);
+  std::size_t longueur = 1;
+  while (longueur < attendus && longueur < octets.size()) {
+    const auto suite = static_cast<unsigned char>(octets[longueur]);
+    if (longueur == 1 ? (suite < bas || suite > haut) : (suite < 0x80 || suite > 0xBF)) break;
+    ++longueur;
   }
-  return {point, longueur};
+  return longueur;
 }
 
-bool estUtf8(std::string_view octets) {
-  while (!octets.empty()) {
-    // ASCII runs are the common case of a planning's text: eight bytes at a
-    // time while none has its high bit.
-    std::uint64_t huit = 0;
-    if (octets.size() >= sizeof huit) {
-      std::memcpy(&huit, octets.data(), sizeof huit);
-      if ((huit & 0x8080808080808080u) == 0) {
-        octets.remove_prefix(sizeof huit);
-        continue;
-      }
-    }
-    if (static_cast<unsigned char>(octets.front()) < 0x80) {
-      octets.remove_prefix(1);
-      continue;
-    }
-    const PointDecode d = decoderPoint(octets);
-    if (!d.point) return false;
-    octets.remove_prefix(d.longueur);
+// The length of the longest well-formed start of `octets`. GLib's validation
+// stops at a NUL byte, which is well-formed UTF-8 ("a\0b" is refused by
+// g_utf8_validate_len, read by the page): it goes on past each one.
+std::size_t debutValide(std::string_view octets) {
+  std::size_t valides = 0;
+  while (valides < octets.size()) {
+    const gchar* fin = nullptr;
+    g_utf8_validate_len(octets.data() + valides, octets.size() - valides, &fin);
+    valides = static_cast<std::size_t>(fin - octets.data());
+    if (valides == octets.size() || octets[valides] != '\0') break;
+    ++valides;
   }
-  return true;
+  return valides;
 }
+
+}  // namespace
+
+PointDecode decoderPoint(std::string_view octets) {
+  const auto premier = static_cast<unsigned char>(octets[0]);
+  // ASCII, NUL included, for which g_utf8_get_char_validated reports a cut sequence.
+  if (premier < 0x80) return {premier, 1};
+  const gunichar point = g_utf8_get_char_validated(octets.data(), static_cast<gssize>(octets.size()));
+  if (point == static_cast<gunichar>(-1) || point == static_cast<gunichar>(-2)) {
+    return {std::nullopt, longueurSousPartieMaximale(octets)};
+  }
+  return {static_cast<char32_t>(point), static_cast<std::size_t>(g_utf8_skip[premier])};
+}
+
+bool estUtf8(std::string_view octets) { return debutValide(octets) == octets.size(); }
 
 std::string versUtf8(std::string_view octets) {
   std::string texte;
   texte.reserve(octets.size());
   while (!octets.empty()) {
-    const PointDecode d = decoderPoint(octets);
-    texte.append(d.point ? octets.substr(0, d.longueur) : std::string_view("\xEF\xBF\xBD"));
-    octets.remove_prefix(d.longueur);
+    const std::size_t valides = debutValide(octets);
+    texte.append(octets.substr(0, valides));
+    octets.remove_prefix(valides);
+    if (octets.empty()) break;
+    texte.append(REMPLACEMENT);
+    octets.remove_prefix(longueurSousPartieMaximale(octets));
   }
   return texte;
 }
 
 void ajouterUtf8(std::string& texte, char32_t point) {
-  if (point < 0x80) {
-    texte += static_cast<char>(point);
-  } else if (point < 0x800) {
-    texte += static_cast<char>(0xC0 | (point >> 6));
-    texte += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    texte += static_cast<char>(0xE0 | (point >> 12));
-    texte += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    texte += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    texte += static_cast<char>(0xF0 | (point >> 18));
-    texte += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    texte += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    texte += static_cast<char>(0x80 | (point & 0x3F));
-  }
+  gchar octets[6];
+  texte.append(octets, static_cast<std::size_t>(g_unichar_to_utf8(static_cast<gunichar>(point), octets)));
 }
 
 }  // namespace tessel

@@ -17,9 +17,9 @@ struct Appel {
 };
 
 // Reads the JSON text of a bridge message {"commande": …, "arguments": …};
-// an absent "arguments" means none. The error text when the message is not
-// such an object.
-std::variant<Appel, std::string> lireAppel(std::string_view message);
+// an absent "arguments" means none. The failure when the message is not such
+// an object.
+std::variant<Appel, Echec> lireAppel(std::string_view message);
 
 // A planning, a page or a CSV text crosses the bridge as a text of its own,
 // beside the message's JSON rather than inside it: escaping it and parsing
@@ -28,14 +28,14 @@ std::variant<Appel, std::string> lireAppel(std::string_view message);
 inline constexpr const char* CHAMP_CONTENU = "contenu";
 
 // Puts the text sent beside the message (its UTF-8 bytes) back as the
-// argument "contenu"; the error text when it is not UTF-8 or the arguments
-// are not an object.
-std::optional<std::string> joindreContenu(Appel& appel, std::string octets);
+// argument "contenu"; the failure when it is not UTF-8 or the arguments are
+// not an object.
+std::optional<Echec> joindreContenu(Appel& appel, std::string octets);
 
 // A command's answer as the page receives it: the JSON text of the result, or
-// the error text; and the text of an object result's "contenu", taken out of
-// the JSON (where it is null, keeping its place among the keys) to travel
-// beside it.
+// the JSON text of the failure ({"code": …, "details": {…}}); and the text of
+// an object result's "contenu", taken out of the JSON (where it is null,
+// keeping its place among the keys) to travel beside it.
 struct ReponseTexte {
   bool reussie;
   std::string texte;
@@ -43,7 +43,11 @@ struct ReponseTexte {
 };
 
 // A result that cannot be written as JSON (a text that is not UTF-8) becomes
-// an error rather than a lost answer.
+// a failure rather than a lost answer.
 ReponseTexte enTexte(const std::string& commande, Reponse reponse);
+
+// The JSON text of a failure. A detail that is not UTF-8 (a system message in
+// another encoding) has its invalid bytes replaced: a failure always arrives.
+std::string texteEchec(const Echec& echec);
 
 }  // namespace tessel

@@ -9,9 +9,10 @@ import { ajouterDependance, modifierTache, supprimerTache } from "../../interfac
 import { ecrirePlanning, lirePlanning } from "../../interface/noyau/validation.js";
 import { copieJson } from "../../interface/noyau/json.js";
 import { DELAI_ENREGISTREMENT, enregistrerMaintenant, ouvrirFichier } from "../../interface/controleur/fichiers.js";
-import { REFUS_MODIFIE_AILLEURS, fusionEnPause } from "../../interface/controleur/fusion.js";
+import { fusionEnPause } from "../../interface/controleur/fusion.js";
+import { ErreurNative } from "../../interface/stockage.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
+import { controleurDemarre, echecNatif, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
 
 const page = pageParTest();
 
@@ -43,7 +44,7 @@ function leurTexte(planning, modifier) {
  * @param {string} contenu
  * @param {string} [empreinte]
  */
-const refus = (contenu, empreinte = EMPREINTE) => new Error(`${REFUS_MODIFIE_AILLEURS}\n${JSON.stringify({ contenu, empreinte })}`);
+const refus = (contenu, empreinte = EMPREINTE) => new ErreurNative("modifie_ailleurs", { contenu, empreinte });
 
 /** @param {any} p @param {string} id */
 const tache = (p, id) => p.taches.find((/** @type {any} */ x) => x.id === id);
@@ -87,7 +88,7 @@ describe("les changements faits ailleurs et les nôtres sont disjoints", () => {
     const hote = pontEssai();
     const { c, planning, a, b } = await surBase(hote);
     const leur = leurTexte(planning, (p) => Object.assign(tache(p, b), { titre: "Relire ailleurs", placement: { type: "jour", date: "2026-03-12" } }));
-    hote.repondre("enregistrer", refus(leur), new Error("enregistrement impossible : disque plein"));
+    hote.repondre("enregistrer", refus(leur), echecNatif("ecriture_impossible", { chemin: "/p/Équipe.tessel", erreur: "No space left on device" }));
     await changerPuisAttendre(c, modifierTache(c.planning, a, { titre: "Rédiger ici" }), t);
 
     const appels = enregistrements(hote);
@@ -110,6 +111,23 @@ describe("les changements faits ailleurs et les nôtres sont disjoints", () => {
     assert.equal(c.historique.dernierLibelle, "Fusion des modifications faites ailleurs");
     c.historique.annuler();
     assert.deepEqual([tache(c.planning, a).titre, tache(c.planning, b).titre], ["Rédiger ici", "Relire"], "annuler revient à notre version");
+  });
+
+  test("une même tâche changée des deux côtés, dans des champs différents : fusionnée sans pause, les deux changements gardés", async (t) => {
+    const hote = pontEssai();
+    const { c, planning, a } = await surBase(hote);
+    const leur = leurTexte(planning, (p) => {
+      tache(p, a).priorite = "haute";
+    });
+    hote.repondre("enregistrer", refus(leur));
+    await changerPuisAttendre(c, modifierTache(c.planning, a, { titre: "Rédiger ici" }), t);
+    assert.equal(fusionEnPause(c), null);
+    assert.equal(c.page.document.querySelector(".ecran-conflits"), null);
+    const ecrit = /** @type {any} */ (lirePlanning(/** @type {any} */ (enregistrements(hote).at(-1)).args[0])).planning;
+    assert.deepEqual([tache(ecrit, a).titre, tache(ecrit, a).priorite], ["Rédiger ici", "haute"]);
+    assert.deepEqual(c.planning, ecrit);
+    assert.equal(c.fichier.statut, "enregistre");
+    assert.match(String(c.page.message.textContent), /^Le fichier avait été modifié ailleurs : 1 modification fusionnée avec les vôtres/);
   });
 
   test("le nombre de changements venus d'ailleurs est dit sur la ligne de message, dans les deux langues", async (t) => {
@@ -190,7 +208,7 @@ describe("les deux côtés ont changé le même élément", () => {
     assert.equal(conflits.length, 1, "la durée changée ailleurs seulement n'est pas en conflit");
     assert.match(String(conflits[0].textContent), /Tâche « Titre ici ».*Votre version.*titre.*Titre ici.*Version du fichier.*titre.*Titre ailleurs/);
     assert.ok(/** @type {HTMLButtonElement} */ (document.querySelector('[data-action="fusion-appliquer"]')).disabled);
-    assert.match(String(c.page.message.textContent), /1 élément en conflit/);
+    assert.match(String(c.page.message.textContent), /1 modification en conflit/);
 
     await changerPuisAttendre(c, modifierTache(c.planning, a, { duree_h: 2 }), t);
     await enregistrerMaintenant(c);
@@ -206,8 +224,8 @@ describe("les deux côtés ont changé le même élément", () => {
   ])) {
     test(`le choix « ${cote} » donne le planning attendu, enregistré sur le texte du disque et l'enregistrement repris`, async (t) => {
       const { hote, c, a, b } = await enConflit(t);
-      cliquer(c, "fusion-choisir", `taches/${a}|${cote}`);
-      assert.ok(c.page.document.querySelector(`[data-valeur="taches/${a}|${cote}"]`)?.classList.contains("actif"));
+      cliquer(c, "fusion-choisir", `taches/${a}/titre|${cote}`);
+      assert.ok(c.page.document.querySelector(`[data-valeur="taches/${a}/titre|${cote}"]`)?.classList.contains("actif"));
       cliquer(c, "fusion-appliquer");
       await laisserRepondre();
       const dernier = /** @type {any} */ (enregistrements(hote).at(-1));
@@ -231,7 +249,7 @@ describe("les deux côtés ont changé le même élément", () => {
     await changerPuisAttendre(c, ajouterDependance(c.planning, a, b), t);
     const conflit = c.page.document.querySelector(".conflit");
     assert.match(String(conflit?.querySelector(".conflit-message")?.textContent), /^Le planning fusionné serait refusé : /);
-    cliquer(c, "fusion-choisir", `taches/${a}|leur`);
+    cliquer(c, "fusion-choisir", `taches/${a}/dependances|leur`);
     cliquer(c, "fusion-appliquer");
     await laisserRepondre();
     const ecrit = /** @type {any} */ (lirePlanning(/** @type {any} */ (enregistrements(hote).at(-1)).args[0])).planning;
@@ -264,7 +282,7 @@ describe("les deux côtés ont changé le même élément", () => {
   test("prendre le fichier du disque sans copie écrite, ou sans le relire, ne change rien : la pause reste", async (t) => {
     for (const [cas, reponses, appelsAttendus] of /** @type {const} */ ([
       ["fenêtre annulée", { enregistrerSous: null }, ["rouvrirDernier", "enregistrerSous", "abandonnerOuverture"]],
-      ["copie refusée", { enregistrerSous: new Error("enregistrement impossible : disque plein") }, ["rouvrirDernier", "enregistrerSous", "abandonnerOuverture"]],
+      ["copie refusée", { enregistrerSous: echecNatif("ecriture_impossible", { chemin: "/p/Équipe (ma version).tessel", erreur: "No space left on device" }) }, ["rouvrirDernier", "enregistrerSous", "abandonnerOuverture"]],
       ["dernier fichier d'un autre nom", { rouvrirDernier: "autre" }, ["rouvrirDernier", "abandonnerOuverture"]],
       ["fichier disparu", { rouvrirDernier: null }, ["rouvrirDernier"]],
     ])) {
@@ -288,7 +306,7 @@ describe("les deux côtés ont changé le même élément", () => {
     const { hote, c, a, leur } = await enConflit(t);
     hote.repondre("rouvrirDernier", ouverture(/** @type {any} */ (lirePlanning(leur)).planning));
     hote.repondre("enregistrerSous", "Équipe (ma version).tessel");
-    hote.repondre("confirmerOuverture", new Error("aucune ouverture en cours"));
+    hote.repondre("confirmerOuverture", echecNatif("aucune_ouverture"));
     cliquer(c, "fusion-prendre-disque");
     await laisserRepondre();
     assert.equal(tache(c.planning, a).titre, "Titre ici");

@@ -1,9 +1,10 @@
 // One planning file open in two instances of the real application (each with
 // its own home, the second told of the first's lock and going on), and one
 // replaced as a whole by a sync service: disjoint changes merged into the
-// file and onto both screens by each side's next save; a title changed on
-// both sides shown as a conflict, each choice (mine, theirs, the disk's file
-// with mine kept as a copy) giving the expected file with nothing lost.
+// file and onto both screens by each side's next save, different fields of
+// one task too; a title changed on both sides shown as a conflict of that
+// field alone, each choice (mine, theirs, the disk's file with mine kept as a
+// copy) giving the expected file with nothing lost.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
@@ -32,17 +33,19 @@ const tache = (planning, id) => planning.taches.find((/** @type {any} */ t) => t
 
 /**
  * What a session shows: its planning's two tasks, the post-its' texts, the
- * banner, the conflicts screen, the message and the file state.
+ * banner, the conflicts screen (its cards and the changes in them), the
+ * message and the file state.
  * @param {SessionTessel} session
  */
 const ecran = (session) =>
   dansLaPage(
     session,
     `return {
-      taches: c.planning.taches.map((t) => ({ id: t.id, titre: t.titre, placement: t.placement })),
+      taches: c.planning.taches.map((t) => ({ id: t.id, titre: t.titre, priorite: t.priorite, placement: t.placement })),
       postits: [...document.querySelectorAll("#plateau .postit[data-id]")].map((e) => e.textContent),
       bandeau: document.getElementById("bandeau-info").hidden ? "" : document.getElementById("bandeau-info").textContent,
       conflits: document.querySelectorAll("#plateau .ecran-conflits .conflit").length,
+      changes: [...document.querySelectorAll("#plateau .ecran-conflits .conflit-change")].map((e) => e.dataset.cle),
       message: c.page.message.textContent,
       fichier: c.fichier.nom,
       statut: c.fichier.statut,
@@ -150,17 +153,41 @@ describe("un planning ouvert dans deux instances, ou remplacé par un service de
     assert.ok(a.postits.some((/** @type {string} */ t) => t.includes("Relire à deux")));
   });
 
+  test("A change la priorité de la tâche 1 pendant que B change son titre : les deux gardés, sans écran des conflits", async () => {
+    await modifier(A, ids.un, { priorite: "haute" });
+    await attendre(() => tache(lu(chemin), ids.un).priorite === "haute", "priorité de A écrite", 5000);
+
+    await modifier(B, ids.un, { titre: "Rédiger à deux" });
+    await attendre(() => tache(lu(chemin), ids.un).titre === "Rédiger à deux", "titre de B écrit", 5000);
+    assert.equal(tache(lu(chemin), ids.un).priorite, "haute", "la priorité de A est restée dans le fichier");
+    const b = await attendreEcran(B, (x) => x.statut === "enregistre", "B enregistré");
+    assert.deepEqual([b.conflits, b.bandeau], [0, ""]);
+    assert.deepEqual([tache(b, ids.un).titre, tache(b, ids.un).priorite], ["Rédiger à deux", "haute"], "B montre la priorité de A");
+    assert.match(b.message, /^Le fichier avait été modifié ailleurs : 1 modification fusionnée avec les vôtres/);
+
+    // A's next save merges B's title.
+    await modifier(A, ids.un, { duree_h: 2 });
+    await attendre(() => tache(lu(chemin), ids.un).duree_h === 2, "modification suivante de A écrite", 5000);
+    const fichier = lu(chemin);
+    assert.deepEqual([tache(fichier, ids.un).titre, tache(fichier, ids.un).priorite], ["Rédiger à deux", "haute"]);
+    const a = await attendreEcran(A, (x) => x.statut === "enregistre", "A enregistré");
+    assert.deepEqual([a.conflits, a.bandeau], [0, ""]);
+    assert.equal(tache(a, ids.un).titre, "Rédiger à deux", "A montre le titre de B");
+    assert.ok(a.postits.some((/** @type {string} */ t) => t.includes("Rédiger à deux")));
+  });
+
   test("A et B changent le titre de la même tâche : le conflit est montré, rien n'est perdu, et chaque choix donne le fichier attendu", async () => {
     // B keeps its own title.
     await modifier(A, ids.un, { titre: "Titre de A" });
     await attendre(() => tache(lu(chemin), ids.un).titre === "Titre de A", "titre de A écrit", 5000);
     await modifier(B, ids.un, { titre: "Titre de B" });
     let b = await attendreEcran(B, (x) => x.conflits === 1, "conflit montré à B");
+    assert.deepEqual(b.changes, [`taches/${ids.un}/titre`], "seul le titre est en conflit");
     assert.match(b.bandeau, /Enregistrement automatique suspendu/);
     assert.equal(b.statut, "erreur");
     await new Promise((r) => setTimeout(r, 1500));
     assert.equal(tache(lu(chemin), ids.un).titre, "Titre de A", "rien n'est écrit pendant la pause");
-    await cliquer(B, `[data-action="fusion-choisir"][data-valeur="taches/${ids.un}|notre"]`);
+    await cliquer(B, `[data-action="fusion-choisir"][data-valeur="taches/${ids.un}/titre|notre"]`);
     await cliquer(B, '[data-action="fusion-appliquer"]');
     await attendre(() => tache(lu(chemin), ids.un).titre === "Titre de B", "choix de B écrit", 5000);
     b = await attendreEcran(B, (x) => x.conflits === 0 && x.bandeau === "", "pause levée chez B");
@@ -170,7 +197,7 @@ describe("un planning ouvert dans deux instances, ou remplacé par un service de
     await modifier(A, ids.un, { titre: "Titre de A, encore" });
     await attendreEcran(A, (x) => x.conflits === 1, "conflit montré à A");
     assert.equal(tache(lu(chemin), ids.un).titre, "Titre de B");
-    await cliquer(A, `[data-action="fusion-choisir"][data-valeur="taches/${ids.un}|leur"]`);
+    await cliquer(A, `[data-action="fusion-choisir"][data-valeur="taches/${ids.un}/titre|leur"]`);
     await cliquer(A, '[data-action="fusion-appliquer"]');
     const a = await attendreEcran(A, (x) => x.conflits === 0 && x.statut === "enregistre", "choix de A appliqué");
     assert.equal(tache(a, ids.un).titre, "Titre de B");

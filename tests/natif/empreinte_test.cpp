@@ -1,5 +1,7 @@
 #include "fichiers/empreinte.hpp"
+#include "fichiers/identite.hpp"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,8 +36,32 @@ TEST(EmpreinteTest, VecteursDeReference) {
       // Bytes above 0x7F, which a signed char would turn negative.
       {"octets hauts", "\xC3\x89quipe d\xE2\x80\x99\xC3\xA9t\xC3\xA9\xFF",
        "06f46f3e9f96421b0880929a26b090d40c1f4b1bc025e9168bb8695a12376d2d"},
+      // A NUL is a byte like another, never the end of the text.
+      {"octet nul", std::string("a\0b", 3), "59b271ae1bbcb1d31d41929817f4b16fb439eb4f31520b5ad1d5ce98920a7138"},
   };
   for (const Cas& c : cas) EXPECT_EQ(enHexadecimal(sha256(c.octets)), c.attendu) << c.nom;
+}
+
+// The digest the host keeps of a planning it reads is the one the system's
+// own tool gives for the file.
+TEST(EmpreinteTest, PlanningLuCommeSha256sum) {
+  for (const char* nom : {"demonstration-atelier.tessel", "demonstration-studio.tessel"}) {
+    const std::string chemin = std::string(DOSSIER_SOURCES) + "/demonstrations/" + nom;
+    gchar* sortie = nullptr;
+    gint statut = 0;
+    GError* erreur = nullptr;
+    const gchar* argv[] = {"sha256sum", chemin.c_str(), nullptr};
+    ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                             &sortie, nullptr, &statut, &erreur))
+        << (erreur != nullptr ? erreur->message : "");
+    const std::string ligne = sortie;
+    g_free(sortie);
+    ASSERT_TRUE(g_spawn_check_wait_status(statut, nullptr)) << ligne;
+
+    const LectureIdentifiee lue = lireTexteIdentifie(chemin, 20971520);
+    ASSERT_TRUE(lue.lecture.reussie) << lue.lecture.erreur.enJson().dump();
+    EXPECT_EQ(enHexadecimal(lue.identite.empreinte), ligne.substr(0, 64)) << nom;
+  }
 }
 
 }  // namespace

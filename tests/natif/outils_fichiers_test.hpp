@@ -4,6 +4,7 @@
 #include "fichiers/systeme.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +15,13 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+namespace tessel {
+
+// How a failure shows in a test's report.
+inline void PrintTo(const Echec& echec, std::ostream* flux) { *flux << echec.enJson().dump(); }
+
+}  // namespace tessel
 
 namespace tessel::essais_fichiers {
 
@@ -78,29 +86,51 @@ inline std::vector<std::string> entrees(const std::filesystem::path& dossier) {
   return noms;
 }
 
-// A fresh temporary folder per test, with HOME and XDG_CONFIG_HOME inside it
-// so that nothing touches the real user's configuration.
+// A temporary folder per test, with HOME and XDG_CONFIG_HOME inside it so
+// that nothing touches the real user's configuration. GLib reads those two
+// once per process: every test of a process gets the same folder, emptied
+// before and after it, so that all of them can run in one process.
 class DossierTemporaire : public ::testing::Test {
  protected:
   DossierTemporaire()
-      : racine_(creerRacine()),
+      : racine_(racineDuProcessus()),
         home_("HOME", (racine_ / "maison").string()),
         xdg_("XDG_CONFIG_HOME", (racine_ / "maison" / ".config").string()) {
+    vider();
     std::filesystem::create_directories(racine_ / "maison");
   }
-  ~DossierTemporaire() override {
-    std::error_code ignoree;
-    std::filesystem::remove_all(racine_, ignoree);
-  }
+  ~DossierTemporaire() override { vider(); }
 
   const std::filesystem::path& racine() const { return racine_; }
   std::filesystem::path configuration() const { return racine_ / "maison" / ".config" / "fr.velmora.tessel"; }
 
  private:
-  static std::filesystem::path creerRacine() {
-    std::string modele = (std::filesystem::temp_directory_path() / "tessel-essai-XXXXXX").string();
-    if (::mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp a échoué");
-    return modele;
+  // Created at the first test, removed when the process ends (not by a child
+  // it forked, which shares it).
+  struct Racine {
+    Racine() : chemin(creer()), processus(::getpid()) {}
+    ~Racine() {
+      std::error_code ignoree;
+      if (::getpid() == processus) std::filesystem::remove_all(chemin, ignoree);
+    }
+    static std::filesystem::path creer() {
+      std::string modele = (std::filesystem::temp_directory_path() / "tessel-essai-XXXXXX").string();
+      if (::mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp a échoué");
+      return modele;
+    }
+    std::filesystem::path chemin;
+    pid_t processus;
+  };
+  static const std::filesystem::path& racineDuProcessus() {
+    static const Racine racine;
+    return racine.chemin;
+  }
+
+  void vider() const {
+    std::error_code ignoree;
+    for (const auto& entree : std::filesystem::directory_iterator(racine_, ignoree)) {
+      std::filesystem::remove_all(entree.path(), ignoree);
+    }
   }
 
   std::filesystem::path racine_;
@@ -158,20 +188,35 @@ class PanneAuRang : public Systeme {
 
 // "This command succeeded with this result."
 inline ::testing::AssertionResult reussitAvec(const Reponse& reponse, const nlohmann::ordered_json& attendu) {
-  if (!reponse.reussie) return ::testing::AssertionFailure() << "échec inattendu : " << reponse.erreur;
+  if (!reponse.reussie) return ::testing::AssertionFailure() << "échec inattendu : " << reponse.erreur.enJson().dump();
   if (reponse.valeur != attendu) {
     return ::testing::AssertionFailure() << "résultat " << reponse.valeur.dump() << ", attendu " << attendu.dump();
   }
   return ::testing::AssertionSuccess();
 }
 
-// "This command failed with exactly this text."
-inline ::testing::AssertionResult echoueAvec(const Reponse& reponse, const std::string& texte) {
-  if (reponse.reussie) return ::testing::AssertionFailure() << "réussite inattendue : " << reponse.valeur.dump();
-  if (reponse.erreur != texte) {
-    return ::testing::AssertionFailure() << "erreur « " << reponse.erreur << " », attendue « " << texte << " »";
+// "This failure is exactly this one: its code and all its details."
+inline ::testing::AssertionResult estLEchec(const Echec& echec, const Echec& attendu) {
+  if (echec != attendu) {
+    return ::testing::AssertionFailure() << "échec " << echec.enJson().dump() << ", attendu " << attendu.enJson().dump();
   }
   return ::testing::AssertionSuccess();
+}
+
+// "This command failed with exactly this failure."
+inline ::testing::AssertionResult echoueAvec(const Reponse& reponse, const Echec& attendu) {
+  if (reponse.reussie) return ::testing::AssertionFailure() << "réussite inattendue : " << reponse.valeur.dump();
+  return estLEchec(reponse.erreur, attendu);
+}
+
+// A failed system call on a path, as the file layer reports it.
+inline Echec echecDe(const std::string& code, const std::filesystem::path& chemin, int numero) {
+  return Echec{code}.avec("chemin", chemin.string()).avec("erreur", descriptionErreur(numero));
+}
+
+// An entry that should be a regular file and is `sorte`.
+inline Echec pasUnFichierDe(const std::filesystem::path& chemin, const std::string& sorte) {
+  return Echec{"pas_un_fichier"}.avec("chemin", chemin.string()).avec("sorte", sorte);
 }
 
 }  // namespace tessel::essais_fichiers

@@ -1,7 +1,10 @@
-// The conflicts screen: for each record, only the fields a side changed,
-// people and projects by name, a deleted side said as such, the merge's fault
-// above the versions; a choice per record, the merge offered once every
-// record has one, and a fault that names no record never choosable.
+// The conflicts screen: one card per record, holding each change in conflict
+// — a field, or the whole record when one side deleted it — with the field's
+// two versions (people, projects and tasks by name, a project's value by its
+// project field's name, a deleted side said as such), the merge's fault
+// above them; a choice per change, a card marked once all of its changes are
+// chosen, the merge offered once every change is, and a fault that names no
+// record never choosable.
 import { test, describe, afterEach } from "node:test";
 import assert from "node:assert/strict";
 import { rendreConflits } from "../../interface/rendu/conflits.js";
@@ -9,7 +12,7 @@ import { construireContexte } from "../../interface/rendu/contexte.js";
 import { fusionner } from "../../interface/noyau/fusion.js";
 import { copieJson } from "../../interface/noyau/json.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
-import { planningEssai } from "../commun/planning.js";
+import { planningEssai, identifiant } from "../commun/planning.js";
 import { installerDom } from "../commun/dom.js";
 
 installerDom();
@@ -17,24 +20,31 @@ afterEach(() => choisirLangue("fr"));
 
 const JOUR = "2026-03-11";
 
-/** A base, theirs and ours that conflict on a task, a person and the planning's name. */
+/**
+ * A base, theirs and ours that conflict on two fields of a task, a person
+ * deleted on one side and renamed on the other, a project's value and the
+ * planning's name; the task's other changes merge.
+ */
 function essai() {
-  const { planning: base, personnes, taches } = planningEssai({
+  const { planning: base, personnes, projets, taches } = planningEssai({
     nom: "Équipe",
     personnes: { alice: { nom: "Alice Martin" }, bruno: { nom: "Bruno Petit" } },
-    taches: { a: { qui: "alice", jour: "2026-03-10", titre: "Rédiger", duree_h: 4 } },
+    taches: { a: { qui: "alice", jour: "2026-03-10", titre: "Rédiger", duree_h: 4 }, b: { titre: "Relire" } },
   });
   const [leur, notre] = [copieJson(base), copieJson(base)];
-  Object.assign(leur.taches[0], { titre: "Rédiger ailleurs", duree_h: 6 });
-  Object.assign(notre.taches[0], { titre: "Rédiger ici", personne: personnes.bruno.id });
+  const responsable = base.champs_projet[0].id;
+  Object.assign(leur.taches[0], { titre: "Rédiger ailleurs", duree_h: 6, priorite: "basse" });
+  Object.assign(notre.taches[0], { titre: "Rédiger ici", personne: personnes.bruno.id, priorite: "haute" });
   leur.personnes = leur.personnes.filter((/** @type {any} */ p) => p.id !== personnes.bruno.id);
   notre.personnes.find((/** @type {any} */ p) => p.id === personnes.bruno.id).nom = "Bruno Petit-Martin";
+  leur.projets[0].champs = { [responsable]: "Alice" };
+  notre.projets[0].champs = { [responsable]: "Bruno" };
   leur.nom = "Équipe A";
   notre.nom = "Équipe B";
   const fusion = fusionner(base, leur, notre);
   assert.ok("conflits" in fusion);
   const ctx = /** @type {any} */ (construireContexte(notre, { vue: "equipe", echelle: "jour", debut: "2026-03-09" }, JOUR));
-  return { ctx, conflits: fusion.conflits, a: taches.a.id, bruno: personnes.bruno.id };
+  return { ctx, conflits: fusion.conflits, a: taches.a.id, b: taches.b.id, bruno: personnes.bruno.id, banc: projets.banc.id, responsable };
 }
 
 /** @param {HTMLElement} ecran @param {string} cle */
@@ -44,48 +54,74 @@ const carte = (ecran, cle) => /** @type {HTMLElement} */ (ecran.querySelector(`.
 const cotes = (element) =>
   [...element.querySelectorAll(".conflit-cote")].map((c) => [...c.querySelectorAll("h4, dt, dd, p")].map((e) => String(e.textContent)));
 
-describe("rendreConflits", () => {
-  test("chaque élément montre les champs changés d'un côté ou de l'autre, une personne par son nom, un côté supprimé", () => {
-    const { ctx, conflits, a, bruno } = essai();
-    const ecran = rendreConflits(ctx, { conflits, choix: {} });
-    assert.equal(ecran.querySelectorAll(".conflit").length, 3);
-    const tache = carte(ecran, `taches/${a}`);
-    assert.equal(tache.querySelector("h3")?.textContent, "Tâche « Rédiger ici »");
-    assert.deepEqual(cotes(tache), [
-      ["Votre version", "titre", "Rédiger ici", "duree_h", "4", "personne", "Bruno Petit-Martin"],
-      ["Version du fichier", "titre", "Rédiger ailleurs", "duree_h", "6", "personne", "Alice Martin"],
-    ]);
-    assert.deepEqual(cotes(carte(ecran, `personnes/${bruno}`)), [["Votre version", "nom", "Bruno Petit-Martin"], ["Version du fichier", "supprimé"]]);
-    const nom = carte(ecran, "planning/nom");
-    assert.equal(nom.querySelector("h3")?.textContent, "Nom du planning");
-    assert.deepEqual(cotes(nom), [["Votre version", "Équipe B"], ["Version du fichier", "Équipe A"]]);
-  });
+/** @param {HTMLElement} element @returns {string[][][]} the sides of each change of a card */
+const changes = (element) => [...element.querySelectorAll(".conflit-change")].map((c) => cotes(/** @type {HTMLElement} */ (c)));
 
-  test("un choix par élément, marqué ; fusionner n'est offert qu'une fois chaque élément choisi", () => {
-    const { ctx, conflits, a, bruno } = essai();
-    const choix = /** @type {Record<string, "notre" | "leur">} */ ({ [`taches/${a}`]: "leur", [`personnes/${bruno}`]: "notre" });
-    let ecran = rendreConflits(ctx, { conflits, choix });
-    const boutons = [...carte(ecran, `taches/${a}`).querySelectorAll("button")];
+describe("rendreConflits", () => {
+  test("une carte par élément, chaque modification en conflit avec ses deux versions ; un élément supprimé d'un côté montré en entier", () => {
+    const { ctx, conflits, a, bruno, banc } = essai();
+    const ecran = rendreConflits(ctx, { conflits, choix: {} });
     assert.deepEqual(
-      boutons.map((b) => [b.getAttribute("data-action"), b.getAttribute("data-valeur"), b.getAttribute("aria-pressed"), b.classList.contains("actif")]),
+      [...ecran.querySelectorAll(".conflit")].map((c) => [c.getAttribute("data-cle"), c.querySelector("h3")?.textContent]),
       [
-        ["fusion-choisir", `taches/${a}|notre`, "false", false],
-        ["fusion-choisir", `taches/${a}|leur`, "true", true],
+        ["planning/nom", "Nom du planning"],
+        [`personnes/${bruno}`, "Personne « Bruno Petit-Martin »"],
+        [`projets/${banc}`, "Projet « banc »"],
+        [`taches/${a}`, "Tâche « Rédiger ici »"],
       ],
     );
-    assert.ok(carte(ecran, `taches/${a}`).classList.contains("choisi"));
-    assert.ok(!carte(ecran, "planning/nom").classList.contains("choisi"));
+    assert.deepEqual(changes(carte(ecran, `taches/${a}`)), [
+      [["Votre version", "titre", "Rédiger ici"], ["Version du fichier", "titre", "Rédiger ailleurs"]],
+      [["Votre version", "priorite", "haute"], ["Version du fichier", "priorite", "basse"]],
+    ], "la durée changée d'un côté et la personne de l'autre sont fusionnées, pas montrées");
+    assert.deepEqual(changes(carte(ecran, `personnes/${bruno}`)), [[["Votre version", "nom", "Bruno Petit-Martin"], ["Version du fichier", "supprimé"]]]);
+    assert.deepEqual(changes(carte(ecran, `projets/${banc}`)), [[["Votre version", "Responsable", "Bruno"], ["Version du fichier", "Responsable", "Alice"]]]);
+    assert.deepEqual(changes(carte(ecran, "planning/nom")), [[["Votre version", "Équipe B"], ["Version du fichier", "Équipe A"]]]);
+  });
+
+  test("un choix par modification, marqué ; la carte marquée quand toutes les siennes le sont ; fusionner offert une fois tout choisi", () => {
+    const { ctx, conflits, a, bruno, banc, responsable } = essai();
+    /** @type {Record<string, "notre" | "leur">} */
+    const choix = { [`taches/${a}/titre`]: "leur", [`personnes/${bruno}`]: "notre", [`projets/${banc}/champs.${responsable}`]: "notre" };
+    let ecran = rendreConflits(ctx, { conflits, choix });
+    const tache = carte(ecran, `taches/${a}`);
+    assert.deepEqual(
+      [...tache.querySelectorAll(".conflit-change")].map((c) => [
+        c.getAttribute("data-cle"),
+        c.classList.contains("choisi"),
+        [...c.querySelectorAll("button")].map((b) => [b.getAttribute("data-action"), b.getAttribute("data-valeur"), b.getAttribute("aria-pressed"), b.classList.contains("actif")]),
+      ]),
+      [
+        [`taches/${a}/titre`, true, [["fusion-choisir", `taches/${a}/titre|notre`, "false", false], ["fusion-choisir", `taches/${a}/titre|leur`, "true", true]]],
+        [`taches/${a}/priorite`, false, [["fusion-choisir", `taches/${a}/priorite|notre`, "false", false], ["fusion-choisir", `taches/${a}/priorite|leur`, "false", false]]],
+      ],
+    );
+    assert.deepEqual(
+      [...ecran.querySelectorAll(".conflit")].map((c) => c.classList.contains("choisi")),
+      [false, true, true, false],
+      "le nom et la tâche (sa priorité) restent à choisir",
+    );
     const appliquer = () => /** @type {HTMLButtonElement} */ (ecran.querySelector('[data-action="fusion-appliquer"]'));
     assert.equal(appliquer().disabled, true);
     ecran = rendreConflits(ctx, { conflits, choix: { ...choix, "planning/nom": "notre" } });
+    assert.equal(appliquer().disabled, true, "une modification de la tâche reste à choisir");
+    ecran = rendreConflits(ctx, { conflits, choix: { ...choix, "planning/nom": "notre", [`taches/${a}/priorite`]: "notre" } });
     assert.equal(appliquer().disabled, false);
+    assert.ok(carte(ecran, `taches/${a}`).classList.contains("choisi"));
     assert.ok(ecran.querySelector('[data-action="fusion-prendre-disque"]'));
   });
 
-  test("une faute du planning fusionné est dite ; sans élément nommé, rien à choisir et la fusion n'est pas offerte", () => {
-    const { ctx } = essai();
-    const conflits = [{ collection: "taches", id: null, base: null, leur: null, notre: null, message: "liste trop longue" }];
-    const ecran = rendreConflits(ctx, { conflits, choix: {} });
+  test("une faute du planning fusionné est dite, les dépendances par le nom des tâches ; sans élément nommé, rien à choisir et la fusion n'est pas offerte", () => {
+    const { ctx, a, b } = essai();
+    const disparue = identifiant("t", "disparue");
+    const dependances = { collection: "taches", id: a, champ: "dependances", nom: "Rédiger ici", base: [], leur: [], notre: [b, disparue], message: "tâche inexistante" };
+    let ecran = rendreConflits(ctx, { conflits: [dependances], choix: {} });
+    assert.equal(ecran.querySelector(".conflit-message")?.textContent, "Le planning fusionné serait refusé : tâche inexistante");
+    assert.deepEqual(changes(carte(ecran, `taches/${a}`)), [[["Votre version", "dependances", `Relire, ${disparue}`], ["Version du fichier", "dependances", "—"]]]);
+    assert.equal(ecran.querySelectorAll('[data-action="fusion-choisir"]').length, 2);
+
+    const liste = { collection: "taches", id: null, champ: null, nom: null, base: null, leur: null, notre: null, message: "liste trop longue" };
+    ecran = rendreConflits(ctx, { conflits: [liste], choix: {} });
     assert.equal(ecran.querySelector(".conflit-message")?.textContent, "Le planning fusionné serait refusé : liste trop longue");
     assert.equal(ecran.querySelectorAll('[data-action="fusion-choisir"]').length, 0);
     assert.equal(/** @type {HTMLButtonElement} */ (ecran.querySelector('[data-action="fusion-appliquer"]')).disabled, true);
@@ -97,7 +133,7 @@ describe("rendreConflits", () => {
     const tache = carte(rendreConflits(ctx, { conflits, choix: {} }), `taches/${a}`);
     assert.deepEqual(
       [...tache.querySelectorAll("h3, h4, button")].map((e) => e.textContent),
-      ["Task “Rédiger ici”", "Your version", "The file's version", "Keep mine", "Take the file's"],
+      ["Task “Rédiger ici”", "Your version", "The file's version", "Keep mine", "Take the file's", "Your version", "The file's version", "Keep mine", "Take the file's"],
     );
   });
 });
