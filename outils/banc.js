@@ -3,7 +3,7 @@
 // figure set, and the process tree of a running program.
 import { spawn } from "node:child_process";
 import { readFileSync, readdirSync } from "node:fs";
-import { mkdir, writeFile } from "node:fs/promises";
+import { mkdir, mkdtemp, rm, writeFile } from "node:fs/promises";
 import { loadavg } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -138,6 +138,29 @@ export async function observerDemarrage(programme, args, env, duree) {
   clearTimeout(tue);
   if (changements.length < 2) throw new Error(`${programme} : rien n'a été dessiné`);
   return { dessine: changements[changements.length - 1] - depart, changements: changements.length - 1, pss: memoire };
+}
+
+/**
+ * `tours` starts of `programme` observed as `observerDemarrage` does, each in
+ * a fresh temporary home made in `dossier` (see `maison`).
+ * @param {number} tours
+ * @param {string} dossier
+ * @param {string} programme
+ * @param {string[]} args
+ * @param {string | null} dernier
+ * @param {number} duree ms
+ * @returns {Promise<Array<{ dessine: number, changements: number, pss: number }>>}
+ */
+export async function demarrages(tours, dossier, programme, args, dernier, duree) {
+  const observations = [];
+  for (let i = 0; i < tours; i++) {
+    const home = await mkdtemp(join(dossier, "maison-"));
+    observations.push(await observerDemarrage(programme, args, await maison(home, dernier), duree));
+    await rm(home, { recursive: true, force: true });
+    // Xvfb resets when its last client leaves: the next start waits for it.
+    await new Promise((r) => setTimeout(r, 300));
+  }
+  return observations;
 }
 
 /**

@@ -20,7 +20,7 @@ import { pathToFileURL } from "node:url";
 import { binaire, ouvrirSession, pause } from "../tests/e2e/webdriver.js";
 import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
 import { aujourdhui } from "../interface/noyau/calendrier.js";
-import { charge, ecrireGrandPlanning, ligne, maison, mediane, observerDemarrage } from "./banc.js";
+import { charge, demarrages, ecrireGrandPlanning, ligne, mediane } from "./banc.js";
 
 const TOURS = Number(process.env.TOURS ?? 5);
 const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
@@ -66,16 +66,8 @@ try {
   await writeFile(page, "<!doctype html><meta charset=utf-8><title>Page</title><h1>Une petite page</h1><p>Du texte.</p>");
 
   /** @param {string} programme @param {string[]} args @param {string | null} dernier @param {number} duree */
-  const tours = async (programme, args, dernier, duree) => {
-    const temps = [];
-    for (let i = 0; i < TOURS; i++) {
-      const home = await mkdtemp(join(dossier, "maison-"));
-      temps.push((await observerDemarrage(programme, args, await maison(home, dernier), duree)).dessine);
-      await rm(home, { recursive: true, force: true });
-      await pause(300);
-    }
-    return mediane(temps);
-  };
+  const tours = async (programme, args, dernier, duree) =>
+    mediane((await demarrages(TOURS, dossier, programme, args, dernier, duree)).map((o) => o.dessine));
   console.log(`démarrage, à l'écran (sondé toutes les 20 ms), médianes de ${TOURS} tours ; ${charge()}`);
   const base = await tours(MINIBROWSER, [pathToFileURL(page).href], null, 3000);
   console.log(`${"base : MiniBrowser, petite page dessinée".padEnd(44)} ${base.toFixed(1).padStart(8)} ms`);

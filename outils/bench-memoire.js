@@ -18,7 +18,7 @@ import { join } from "node:path";
 import { binaire, pause } from "../tests/e2e/webdriver.js";
 import { marcher } from "../tests/e2e/marche.js";
 import { aujourdhui } from "../interface/noyau/calendrier.js";
-import { charge, ecrireGrandPlanning, maison, mediane, observerDemarrage, pss } from "./banc.js";
+import { charge, demarrages, ecrireGrandPlanning, mediane, pss } from "./banc.js";
 
 const TOURS = Number(process.env.TOURS ?? 3);
 const PAS = Number(process.env.PAS ?? 1000);
@@ -32,15 +32,8 @@ const dossier = await mkdtemp(join(tmpdir(), "tessel-bench-memoire-"));
 try {
   const { chemin } = await ecrireGrandPlanning(dossier, aujourdhui());
   /** @param {string} programme @param {string[]} args @param {string | null} dernier @param {number} duree */
-  const tours = async (programme, args, dernier, duree) => {
-    const mesures = [];
-    for (let i = 0; i < TOURS; i++) {
-      const home = await mkdtemp(join(dossier, "maison-"));
-      mesures.push((await observerDemarrage(programme, args, await maison(home, dernier), duree)).pss);
-      await rm(home, { recursive: true, force: true });
-    }
-    return mediane(mesures);
-  };
+  const tours = async (programme, args, dernier, duree) =>
+    mediane((await demarrages(TOURS, dossier, programme, args, dernier, duree)).map((o) => o.pss));
   console.log(`PSS de l'arbre de processus, médianes de ${TOURS} tours ; ${charge()}`);
   const base = await tours(MINIBROWSER, ["about:blank"], null, 4000);
   console.log(`  base : MiniBrowser sur about:blank          ${mio(base)}`);
