@@ -25,6 +25,11 @@ export async function ecrireGrandPlanning(dossier, jour, nom = "Grand.tessel") {
   return { chemin, texte };
 }
 
+// Where the machine has no graphics processor, the application paints on
+// the processor rather than through WebKit's accelerated compositing: a
+// MiniBrowser that does the same is the baseline drawn the same way.
+export const SANS_COMPOSITION = { WEBKIT_DISABLE_COMPOSITING_MODE: "1" };
+
 /** @param {number[]} valeurs */
 export const mediane = (valeurs) => [...valeurs].sort((a, b) => a - b)[Math.floor(valeurs.length / 2)];
 
@@ -149,13 +154,14 @@ export async function observerDemarrage(programme, args, env, duree) {
  * @param {string[]} args
  * @param {string | null} dernier
  * @param {number} duree ms
+ * @param {NodeJS.ProcessEnv} [plus] added to the environment
  * @returns {Promise<Array<{ dessine: number, changements: number, pss: number }>>}
  */
-export async function demarrages(tours, dossier, programme, args, dernier, duree) {
+export async function demarrages(tours, dossier, programme, args, dernier, duree, plus = {}) {
   const observations = [];
   for (let i = 0; i < tours; i++) {
     const home = await mkdtemp(join(dossier, "maison-"));
-    observations.push(await observerDemarrage(programme, args, await maison(home, dernier), duree));
+    observations.push(await observerDemarrage(programme, args, { ...(await maison(home, dernier)), ...plus }, duree));
     await rm(home, { recursive: true, force: true });
     // Xvfb resets when its last client leaves: the next start waits for it.
     await new Promise((r) => setTimeout(r, 300));

@@ -2,7 +2,9 @@
 //   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/bench-demarrage.js
 // 1. On screen, same method for all (outils/sonde-ecran.py polls the screen
 //    every 20 ms): the time from the process start to the window's last
-//    change, for WebKit's MiniBrowser showing a small page (the baseline),
+//    change, for WebKit's MiniBrowser showing a small page (the baseline;
+//    also painting on the processor, as the application does where the
+//    machine has no graphics processor),
 //    build/tessel showing its empty planning, and build/tessel reopening the
 //    largest planning the format allows. Started without the driver, each
 //    with a temporary HOME.
@@ -20,7 +22,7 @@ import { pathToFileURL } from "node:url";
 import { binaire, ouvrirSession, pause } from "../tests/e2e/webdriver.js";
 import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
 import { aujourdhui } from "../interface/noyau/calendrier.js";
-import { charge, demarrages, ecrireGrandPlanning, ligne, mediane } from "./banc.js";
+import { SANS_COMPOSITION, charge, demarrages, ecrireGrandPlanning, ligne, mediane } from "./banc.js";
 
 const TOURS = Number(process.env.TOURS ?? 5);
 const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
@@ -65,12 +67,14 @@ try {
   const page = join(dossier, "page.html");
   await writeFile(page, "<!doctype html><meta charset=utf-8><title>Page</title><h1>Une petite page</h1><p>Du texte.</p>");
 
-  /** @param {string} programme @param {string[]} args @param {string | null} dernier @param {number} duree */
-  const tours = async (programme, args, dernier, duree) =>
-    mediane((await demarrages(TOURS, dossier, programme, args, dernier, duree)).map((o) => o.dessine));
+  /** @param {string} programme @param {string[]} args @param {string | null} dernier @param {number} duree @param {NodeJS.ProcessEnv} [plus] */
+  const tours = async (programme, args, dernier, duree, plus) =>
+    mediane((await demarrages(TOURS, dossier, programme, args, dernier, duree, plus)).map((o) => o.dessine));
   console.log(`démarrage, à l'écran (sondé toutes les 20 ms), médianes de ${TOURS} tours ; ${charge()}`);
   const base = await tours(MINIBROWSER, [pathToFileURL(page).href], null, 3000);
   console.log(`${"base : MiniBrowser, petite page dessinée".padEnd(44)} ${base.toFixed(1).padStart(8)} ms`);
+  const baseProcesseur = await tours(MINIBROWSER, [pathToFileURL(page).href], null, 3000, SANS_COMPOSITION);
+  console.log(`${"  la même, peinte sur le processeur".padEnd(44)} ${baseProcesseur.toFixed(1).padStart(8)} ms  (comme l'application sans processeur graphique)`);
   ligne("Tessel', planning vide dessiné", await tours(binaire(), [], null, 3500), base, "cible ≤ 250 ms depuis le départ du processus");
   ligne("Tessel', plus grand planning dessiné", await tours(binaire(), [], chemin, 5000), base, "rouvert au démarrage ; cible ≤ 500 ms");
   console.log(`(${charge()})`);
