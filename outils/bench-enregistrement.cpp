@@ -6,6 +6,7 @@
 // with XDG_CONFIG_HOME pointing at a temporary folder (the commands remember
 // the last file there). Prints one JSON object of medians in milliseconds.
 #include "commandes/dialogues_scriptes.hpp"
+#include "commandes/fenetre.hpp"
 #include "commandes/groupes.hpp"
 #include "fichiers/ecriture.hpp"
 #include "fichiers/empreinte.hpp"
@@ -73,6 +74,14 @@ void exiger(const Reponse& reponse, const char* quoi) {
   if (!reponse.reussie) throw std::runtime_error(std::string(quoi) + " : " + reponse.erreur.enJson().dump());
 }
 
+// The only window of the process: no other holds the planning.
+struct FenetreSeule final : Fenetre {
+  std::optional<Echec> pleinEcran(bool) override { return std::nullopt; }
+  void terminer() override {}
+  bool montrerFenetreSur(const std::filesystem::path&) override { return false; }
+  void fermerToutes() override {}
+};
+
 std::string horodatage(int jour, int heure) {
   char texte[32];
   std::snprintf(texte, sizeof texte, "2026-%02d-%02d_%02d", 1 + jour / 28, 1 + jour % 28, heure);
@@ -119,7 +128,8 @@ int main(int argc, char** argv) try {
   Etat etat;
   DialoguesScriptes dialogues;
   Repartiteur repartiteur;
-  enregistrerCommandesFichiers(repartiteur, etat, dialogues);
+  FenetreSeule fenetre;
+  enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
   dialogues.repondre(planning);
   exiger(repartiteur.appeler("ouvrir", nlohmann::json::object()), "ouvrir");
   exiger(repartiteur.appeler("confirmer_ouverture", {{"demonstration", false}}), "confirmer_ouverture");

@@ -8,6 +8,26 @@ const char* const SCRIPT_PONT = R"js((() => {
   const lireJson = JSON.parse.bind(JSON);
   const abonnes = new Map();
 
+  // Whether a value nests arrays and objects deeper than the host reads.
+  // Measured breadth first, each object once, without recursion: WebKit
+  // drops a message too deep to carry, whose call would then never end.
+  const PROFONDEUR_MAXIMALE = 32;
+  const tropProfond = (valeur) => {
+    const vus = new Set();
+    let niveau = [valeur];
+    for (let profondeur = 0; niveau.length > 0; profondeur += 1) {
+      const suivant = [];
+      for (const v of niveau) {
+        if (v === null || typeof v !== "object" || vus.has(v)) continue;
+        if (profondeur >= PROFONDEUR_MAXIMALE) return true;
+        vus.add(v);
+        for (const enfant of Object.values(v)) suivant.push(enfant);
+      }
+      niveau = suivant;
+    }
+    return false;
+  };
+
   // The argument "contenu" (a planning, a page, a CSV text) goes beside the
   // message's arguments, not inside them: the host reads it as it is, where
   // inside the arguments it would be written as JSON and parsed again. Read
@@ -35,10 +55,15 @@ const char* const SCRIPT_PONT = R"js((() => {
   };
 
   // A Promise of the command's JSON result, rejected with an Error whose
-  // message is the host's text; arguments that cannot be sent reject too.
+  // message is the JSON text of the host's failure; arguments that cannot be
+  // sent reject too, a message too deep with the host's own failure record.
   const appeler = (commande, args) =>
     new Promise((resoudre) => {
-      resoudre(canal.postMessage(message(commande, args)));
+      const envoi = message(commande, args);
+      if (tropProfond(envoi)) {
+        throw new Error(JSON.stringify({ code: "message_trop_profond", details: { maximum: PROFONDEUR_MAXIMALE } }));
+      }
+      resoudre(canal.postMessage(envoi));
     }).then(lireReponse);
 
   const ecouter = (evenement, fonction) => {
@@ -57,9 +82,11 @@ const char* const SCRIPT_PONT = R"js((() => {
   };
 
   // A subscriber that throws is reported and does not keep the others from
-  // hearing the event.
+  // hearing the event. Answers how many subscribers heard it: the host tells
+  // a page that is not listening yet from one that is.
   const recevoir = (evenement, donnees) => {
-    for (const { fonction } of [...(abonnes.get(evenement) ?? [])]) {
+    const liste = [...(abonnes.get(evenement) ?? [])];
+    for (const { fonction } of liste) {
       try {
         fonction(donnees);
       } catch (erreur) {
@@ -68,6 +95,7 @@ const char* const SCRIPT_PONT = R"js((() => {
         });
       }
     }
+    return liste.length;
   };
 
   Object.defineProperty(window, "tessel", { value: Object.freeze({ appeler, ecouter }), enumerable: true });
