@@ -17,6 +17,7 @@ import { COMMANDES_IMPORT, choixImport } from "./importcsv.js";
 import { EN_MAIN } from "./gestes.js";
 import { enregistrerMaintenant, enregistrerSous, fermer, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
 import { memoriserPreferences } from "./preferences.js";
+import { imprimer } from "./impression.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -58,6 +59,7 @@ export const AVEC_CTRL = {
   s: (c, e) => (e.shiftKey || c.fichier.nom === null ? enregistrerSous(c) : enregistrerMaintenant(c)),
   o: (c) => ouvrirFichier(c),
   n: (c) => nouveauPlanning(c, false),
+  p: (c) => imprimer(c, false),
   // This window, or every window of the application, each through its close sequence.
   w: (c) => fermer(c),
   q: (c) => c.pont.fermerTout().catch(() => {}),
