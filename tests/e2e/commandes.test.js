@@ -45,6 +45,7 @@ const ETAT = `return {
   annuler: document.getElementById("annuler").title,
   nom: c.planning.nom,
   texteLicences: document.querySelector(".licences-texte")?.textContent ?? null,
+  licencesChargees: c.infos.textesLicences !== null,
   ongletsLicences: [...document.querySelectorAll('[data-action="onglet-licences"]')].map((b) => b.textContent),
 };`;
 
@@ -235,13 +236,14 @@ describe("le double clic sur le plateau", () => {
 
 describe("la fenêtre des licences", () => {
   /**
-   * Opens the licences window from the settings and reads both tabs.
+   * Opens the licences window from the settings and reads both tabs, once
+   * their texts are loaded (the loading line is in the interface language).
    * @returns {Promise<{ tessel: string, composants: string, onglets: string[] }>}
    */
   async function lireLicences() {
     await cliquer("#reglages");
     await cliquer('[data-action="licences"]');
-    const premier = await attendreEtat((e) => e.licences === "tessel" && e.texteLicences !== null && !e.texteLicences.startsWith("Chargement"), "conditions");
+    const premier = await attendreEtat((e) => e.licences === "tessel" && e.licencesChargees && e.texteLicences !== null, "conditions");
     await cliquer('[data-action="onglet-licences"][data-valeur="composants"]');
     const second = await attendreEtat((e) => e.licences === "composants", "composants");
     await taper(TOUCHES.Escape);
