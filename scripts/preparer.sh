@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 # fonts-noto-color-emoji: the status and deadline markers of the post-its
 # (hourglass, chains, no entry) are in no font a minimal system has.
+# syncthing: the sharing tests sync a planning between two real daemons.
 paquets=(
   build-essential cmake pkg-config git
   libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev fonts-noto-color-emoji
@@ -13,6 +14,7 @@ paquets=(
   xvfb xauth webkit2gtk-driver python3-xlib chromium chromium-driver
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
   libreoffice-calc-nogui
+  syncthing
 )
 command -v node >/dev/null 2>&1 || paquets+=(nodejs)
 command -v npm >/dev/null 2>&1 || paquets+=(npm)
