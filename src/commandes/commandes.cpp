@@ -9,6 +9,7 @@ void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialo
   enregistrerCommandesFichiers(repartiteur, etat, dialogues);
   enregistrerCommandesPreferences(repartiteur);
   enregistrerCommandesSauvegardes(repartiteur, etat);
+  enregistrerCommandesPartage(repartiteur, etat);
   enregistrerCommandesExports(repartiteur, dialogues);
 }
 

@@ -18,6 +18,9 @@ constexpr const char* TITRE = "Tessel'";
 constexpr const char* PAGE = "tessel://app/index.html";
 constexpr const char* NOM_APPLICATION = "Tessel";
 constexpr const char* EVENEMENT_FERMETURE = "tessel://fermeture";
+constexpr const char* EVENEMENT_FICHIER = "tessel://fichier-modifie";
+constexpr const char* EVENEMENT_COPIES = "tessel://copies-conflit";
+constexpr const char* EVENEMENT_VERROUS = "tessel://verrous";
 constexpr int LARGEUR = 1280;
 constexpr int HAUTEUR = 800;
 constexpr int LARGEUR_MINIMALE = 800;
@@ -112,7 +115,11 @@ void FenetrePrincipale::vueEnPanne() {
 }
 
 FenetrePrincipale::FenetrePrincipale(Etat& etat, FilFenetre& fil, bool automatisation)
-    : etat_(etat), fil_(fil), automatisation_(automatisation) {
+    : etat_(etat), fil_(fil), automatisation_(automatisation), surveillance_([this](const Surveillance::Touches& t) {
+        if (t.planning) emettre(EVENEMENT_FICHIER, nullptr);
+        if (t.copies) emettre(EVENEMENT_COPIES, nullptr);
+        if (t.verrous) emettre(EVENEMENT_VERROUS, nullptr);
+      }) {
   // Ephemeral: the interface keeps nothing in the web view's own storage.
   contexte_.reset(webkit_web_context_new_ephemeral());
   if (!contexte_) throw std::runtime_error("contexte de la vue web impossible à créer");
@@ -218,8 +225,13 @@ void FenetrePrincipale::recevoirAppel(JSCValue* message, WebKitScriptMessageRepl
   // The reply travels to the command's thread and back, and is released on
   // the window's thread: it is moved along, never shared across threads.
   auto attente = std::make_shared<ReponseEnAttente>(reponse, jsc_value_get_context(message));
-  ordonnanceur_->soumettre(std::move(appel), [attente, nom = std::move(nom)](Reponse resultat) mutable {
-    FilFenetre::poster([attente = std::move(attente), texte = enTexte(nom, resultat)] { attente->repondre(texte); });
+  // Only a command changes the current file: once one is answered, the watch
+  // follows the file it left current.
+  ordonnanceur_->soumettre(std::move(appel), [this, attente, nom = std::move(nom)](Reponse resultat) mutable {
+    FilFenetre::poster([this, attente = std::move(attente), texte = enTexte(nom, resultat)] {
+      attente->repondre(texte);
+      surveillance_.suivre(fichierCourant(etat_));
+    });
   });
 }
 

@@ -5,6 +5,7 @@
 #include "fil_fenetre.hpp"
 #include "gobjet.hpp"
 #include "pont/ordonnanceur.hpp"
+#include "surveillance.hpp"
 
 #include <gtk/gtk.h>
 
@@ -23,8 +24,9 @@ typedef struct _JSCValue JSCValue;
 namespace tessel {
 
 // The one window: its web view showing the interface, the bridge between the
-// page and the commands, the close sequence, and, under --automation, the
-// view handed to WebKitWebDriver. Lives on the window's thread; the command
+// page and the commands, the close sequence, the watch over the open
+// planning's folder, and, under --automation, the view handed to
+// WebKitWebDriver. Lives on the window's thread; the command
 // threads reach it only through `Fenetre`.
 class FenetrePrincipale final : public Fenetre {
  public:
@@ -67,6 +69,7 @@ class FenetrePrincipale final : public Fenetre {
   GtkWidget* fenetre_ = nullptr;  // owned by GTK until destroyed
   WebKitWebView* vue_ = nullptr;  // owned by fenetre_
   std::vector<Connexion> connexions_;
+  Surveillance surveillance_;
 };
 
 }  // namespace tessel

@@ -1,5 +1,6 @@
 #include "fichiers/verrous.hpp"
 
+#include "fichiers/conflits.hpp"
 #include "fichiers/lecture.hpp"
 #include "fichiers/noms.hpp"
 #include "fichiers/systeme.hpp"
@@ -8,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <iterator>
 #include <cstdlib>
 
 namespace tessel {
@@ -24,16 +27,22 @@ std::optional<std::string> variable(const char* nom) {
 
 std::filesystem::path fichierVerrou(const std::filesystem::path& planning) {
   std::filesystem::path verrou = planning;
-  verrou += ".verrou";
+  verrou += SUFFIXE_VERROU;
   return verrou;
 }
 
-// The trimmed content of the lock file, or none when it cannot be read.
-std::optional<std::string> lireVerrou(const std::filesystem::path& planning) {
-  const Lecture lecture = lireTexteBorne(fichierVerrou(planning), LIMITE_VERROU);
+// The trimmed content of a lock file, or none when it cannot be read.
+std::optional<std::string> lireContenuVerrou(const std::filesystem::path& verrou) {
+  const Lecture lecture = lireTexteBorne(verrou, LIMITE_VERROU);
   if (!lecture.reussie) return std::nullopt;
   return std::string(sansEspacesAutour(lecture.contenu));
 }
+
+std::optional<std::string> lireVerrou(const std::filesystem::path& planning) {
+  return lireContenuVerrou(fichierVerrou(planning));
+}
+
+std::string posteVerrou() { return variable("COMPUTERNAME").value_or(variable("HOSTNAME").value_or("ce poste")); }
 
 // Whether the trimmed lock content is ours. Our identity is trimmed as well:
 // a user name that begins with a space would otherwise never match, leaving
@@ -42,12 +51,59 @@ bool estNotreVerrou(const std::optional<std::string>& contenu) {
   return contenu && *contenu == sansEspacesAutour(identiteVerrou());
 }
 
+Detenteur detenteur(std::string identite, const std::filesystem::path& verrou) {
+  Detenteur d{std::move(identite), {}, false, 0};
+  d.lue = analyserIdentite(d.identite);
+  // A lock that names no machine cannot be told to be another's.
+  d.cePoste = !d.lue || d.lue->poste == sansEspacesAutour(posteVerrou());
+  struct stat infos {};
+  if (systeme().etatLien(verrou.c_str(), &infos) == 0) {
+    d.modifie_ms = static_cast<std::int64_t>(infos.st_mtim.tv_sec) * 1000 + infos.st_mtim.tv_nsec / 1000000;
+  }
+  return d;
+}
+
+// The holders named by the lock's conflict copies, those that name this
+// process deleted (they repeat our own lock, which a sync engine could not
+// reconcile with another's).
+std::vector<Detenteur> copiesDuVerrou(const std::filesystem::path& planning) {
+  std::vector<Detenteur> autres;
+  const std::filesystem::path verrou = fichierVerrou(planning);
+  for (const CopieConflit& copie : listerCopiesConflit(verrou).copies) {
+    const std::filesystem::path chemin = verrou.parent_path() / copie.nom;
+    auto contenu = lireContenuVerrou(chemin);
+    if (!contenu) continue;
+    if (estNotreVerrou(contenu)) {
+      systeme().supprimer(chemin.c_str());
+      continue;
+    }
+    autres.push_back(detenteur(std::move(*contenu), chemin));
+  }
+  return autres;
+}
+
 }  // namespace
 
 std::string identiteVerrou() {
   const std::string utilisateur = variable("USERNAME").value_or(variable("USER").value_or(""));
-  const std::string poste = variable("COMPUTERNAME").value_or(variable("HOSTNAME").value_or("ce poste"));
-  return utilisateur + "@" + poste + " (processus " + std::to_string(::getpid()) + ")";
+  return utilisateur + "@" + posteVerrou() + " (processus " + std::to_string(::getpid()) + ")";
+}
+
+std::optional<IdentiteLue> analyserIdentite(std::string_view texte) {
+  constexpr std::string_view debut = " (processus ";
+  const std::size_t ouverture = texte.rfind(debut);
+  const std::size_t arobase = texte.substr(0, ouverture == std::string_view::npos ? 0 : ouverture).rfind('@');
+  if (ouverture == std::string_view::npos || arobase == std::string_view::npos || !texte.ends_with(')')) {
+    return std::nullopt;
+  }
+  const std::string_view nombre = texte.substr(ouverture + debut.size(), texte.size() - ouverture - debut.size() - 1);
+  long processus = 0;
+  const auto [fin, erreur] = std::from_chars(nombre.data(), nombre.data() + nombre.size(), processus);
+  if (nombre.empty() || erreur != std::errc() || fin != nombre.data() + nombre.size() || processus <= 0) {
+    return std::nullopt;
+  }
+  return IdentiteLue{std::string(texte.substr(0, arobase)), std::string(texte.substr(arobase + 1, ouverture - arobase - 1)),
+                     processus};
 }
 
 std::optional<std::string> inspecterVerrou(const std::filesystem::path& planning) {
@@ -56,8 +112,17 @@ std::optional<std::string> inspecterVerrou(const std::filesystem::path& planning
   return contenu;
 }
 
+std::vector<Detenteur> inspecterVerrous(const std::filesystem::path& planning) {
+  std::vector<Detenteur> detenteurs;
+  if (auto contenu = inspecterVerrou(planning)) detenteurs.push_back(detenteur(std::move(*contenu), fichierVerrou(planning)));
+  auto copies = copiesDuVerrou(planning);
+  detenteurs.insert(detenteurs.end(), std::make_move_iterator(copies.begin()), std::make_move_iterator(copies.end()));
+  return detenteurs;
+}
+
 void prendreVerrou(const std::filesystem::path& planning) {
   inspecterVerrou(planning);
+  copiesDuVerrou(planning);
   // Written in place, not atomically: the lock is advisory and a torn lock
   // file only shows a strange identity to another instance. Never through a
   // symbolic link, which would overwrite the file it points to.
@@ -69,6 +134,7 @@ void prendreVerrou(const std::filesystem::path& planning) {
 }
 
 void libererVerrou(const std::filesystem::path& planning) {
+  copiesDuVerrou(planning);
   // Never delete a lock another instance wrote.
   if (estNotreVerrou(lireVerrou(planning))) systeme().supprimer(fichierVerrou(planning).c_str());
 }

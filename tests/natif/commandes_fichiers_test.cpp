@@ -13,6 +13,7 @@ namespace tessel {
 namespace {
 
 using essais_fichiers::echoueAvec;
+using essais_fichiers::Environnement;
 using essais_fichiers::ecrireFichier;
 using essais_fichiers::entrees;
 using essais_fichiers::lireFichier;
@@ -81,7 +82,10 @@ class CommandesFichiersTest : public essais_fichiers::DossierTemporaire {
 TEST_F(CommandesFichiersTest, OuvrirPuisConfirmerAdopteLeFichier) {
   ecrireFichier(planning(), "{\"format\":\"tessel\"}");
   EXPECT_TRUE(reussitAvec(ouvrir(planning()),
-                          nlohmann::ordered_json({{"nom", "Équipe.tessel"}, {"contenu", "{\"format\":\"tessel\"}"}, {"verrou", nullptr}})));
+                          nlohmann::ordered_json({{"nom", "Équipe.tessel"},
+                                                  {"contenu", "{\"format\":\"tessel\"}"},
+                                                  {"verrou", nullptr},
+                                                  {"verrous", nlohmann::ordered_json::array()}})));
   const auto demande = dialogues.demandes().at(0);
   EXPECT_EQ(demande.sorte, DialoguesScriptes::Sorte::ouvrir);
   EXPECT_EQ(demande.titre, "Ouvrir un planning");
@@ -154,6 +158,37 @@ TEST_F(CommandesFichiersTest, VerrouRapporteALOuverture) {
   EXPECT_EQ(lireFichier(verrouDe(planning())), identiteVerrou());
 }
 
+TEST_F(CommandesFichiersTest, LesDetenteursDisentLeurPosteEtLAgeDeLeurVerrou) {
+  Environnement poste("COMPUTERNAME", "poste-1");
+  ecrireFichier(planning(), "{}");
+  ecrireFichier(verrouDe(planning()), "marie@poste-2 (processus 4242)");
+  decalerDate(verrouDe(planning()), std::chrono::hours(-30));
+  const std::filesystem::path copie = plannings() / "Équipe.tessel (conflicted copy 2024-05-13 093012).verrou";
+  ecrireFichier(copie, "jean@poste-1 (processus 99)");
+  const Reponse reponse = ouvrir(planning());
+  ASSERT_TRUE(reponse.reussie) << reponse.erreur;
+  const auto& verrous = reponse.valeur.at("verrous");
+  ASSERT_EQ(verrous.size(), 2u);
+  EXPECT_EQ(verrous[0].at("identite"), "marie@poste-2 (processus 4242)");
+  EXPECT_EQ(verrous[0].at("utilisateur"), "marie");
+  EXPECT_EQ(verrous[0].at("poste"), "poste-2");
+  EXPECT_EQ(verrous[0].at("processus"), 4242);
+  EXPECT_EQ(verrous[0].at("cePoste"), false);
+  const auto maintenant = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+  EXPECT_NEAR(maintenant - verrous[0].at("modifie").get<std::int64_t>(), 30 * 3600 * 1000, 60 * 1000);
+  EXPECT_EQ(verrous[1].at("identite"), "jean@poste-1 (processus 99)");
+  EXPECT_EQ(verrous[1].at("cePoste"), true);
+
+  // Once adopted, the same holders are read again for the watch over the folder.
+  adopter(planning());
+  const Reponse lus = appeler("lire_verrous");
+  ASSERT_TRUE(lus.reussie) << lus.erreur;
+  ASSERT_EQ(lus.valeur.size(), 1u);  // ours replaced marie's lock
+  EXPECT_EQ(lus.valeur[0].at("identite"), "jean@poste-1 (processus 99)");
+}
+
 TEST_F(CommandesFichiersTest, ErreursDeLectureALOuverture) {
   struct Cas {
     const char* nom;
@@ -208,7 +243,10 @@ TEST_F(CommandesFichiersTest, RouvrirDernier) {
     const Reponse reponse = appeler("rouvrir_dernier");
     ASSERT_TRUE(reponse.reussie) << reponse.erreur;
     if (c.ouvre) {
-      EXPECT_EQ(reponse.valeur, nlohmann::ordered_json({{"nom", "Équipe.tessel"}, {"contenu", "{\"a\":1}"}, {"verrou", nullptr}}));
+      EXPECT_EQ(reponse.valeur, nlohmann::ordered_json({{"nom", "Équipe.tessel"},
+                                                        {"contenu", "{\"a\":1}"},
+                                                        {"verrou", nullptr},
+                                                        {"verrous", nlohmann::ordered_json::array()}}));
       EXPECT_EQ(etat.ouverture_en_attente, planning());
     } else {
       EXPECT_EQ(reponse.valeur, nullptr);
@@ -455,6 +493,38 @@ TEST_F(CommandesFichiersTest, UnEchecApresLeRenommageLaisseNotreTexteConnu) {
   }
   ASSERT_EQ(lireFichier(planning()), "v2");
   EXPECT_TRUE(reussitAvec(enregistrer("v3"), "Équipe.tessel"));
+}
+
+TEST_F(CommandesFichiersTest, RelireDonneLeTexteQuUnAutreALaisse) {
+  const auto relire = [&](const std::optional<std::string>& connue = std::nullopt) {
+    return appeler("relire_fichier", connue ? json{{"connue", *connue}} : json::object());
+  };
+  EXPECT_TRUE(reussitAvec(relire(), nullptr));  // no current file
+  ecrireFichier(planning(), "{\"a\":1}");
+  adopter(planning());
+  EXPECT_TRUE(reussitAvec(relire(), nullptr));  // the text opened
+  ASSERT_TRUE(enregistrer("{\"a\":2}").reussie);
+  EXPECT_TRUE(reussitAvec(relire(), nullptr));  // our own write
+
+  // Another writer's text, by a rename over the file as sync engines do.
+  ecrireFichier(plannings() / "ailleurs", "{\"a\":3}");
+  std::filesystem::rename(plannings() / "ailleurs", planning());
+  const nlohmann::ordered_json attendu = {{"contenu", "{\"a\":3}"}, {"empreinte", enHexadecimal(sha256("{\"a\":3}"))}};
+  EXPECT_TRUE(reussitAvec(relire(), attendu));
+  EXPECT_TRUE(reussitAvec(relire(), attendu));  // told again until the page has it
+  EXPECT_TRUE(reussitAvec(relire(attendu.at("empreinte").get<std::string>()), nullptr));
+  // Relire never makes that text ours: a save still has to name it.
+  EXPECT_TRUE(refuseCarModifie(enregistrer("{\"a\":4}"), "{\"a\":3}"));
+
+  // Our own text again with a new time only: nothing to tell, and known from now on.
+  ecrireFichier(planning(), "{\"a\":2}");
+  decalerDate(planning(), std::chrono::seconds(5));
+  EXPECT_TRUE(reussitAvec(relire(), nullptr));
+  EXPECT_TRUE(reussitAvec(enregistrer("{\"a\":5}"), "Équipe.tessel"));
+
+  std::filesystem::remove(planning());
+  EXPECT_TRUE(reussitAvec(relire(), nullptr));  // gone: written again by the next save
+  EXPECT_TRUE(echoueAvec(appeler("relire_fichier", {{"connue", 3}}), "relire_fichier : l'argument « connue » doit être un texte"));
 }
 
 TEST_F(CommandesFichiersTest, EnregistrerSousProposeUnNomNettoye) {
