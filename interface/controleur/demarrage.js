@@ -16,6 +16,7 @@ import { installerReglages } from "./reglages.js";
 import { installerEchanges } from "./echanges.js";
 import { installerGestes } from "./gestes.js";
 import { installerTaches } from "./ecoute.js";
+import { installerPartage } from "./partage.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -41,9 +42,10 @@ export async function demarrer(c, langueDuSysteme) {
   traduirePage(c.page.document);
   adopter(c, planningVide(t("modele.nouveauPlanning")));
   c.fichier = { nom: null, statut: "vide", heure: null };
-  c.surChangement = () => {
+  c.surChangement = (evenement) => {
     rendre(c);
-    programmerEnregistrement(c);
+    // A change taken from the file is already on disk.
+    if (evenement.type !== "integrer") programmerEnregistrement(c);
   };
   suivreAncre(c);
   installerClavier(c);
@@ -53,6 +55,7 @@ export async function demarrer(c, langueDuSysteme) {
   installerEchanges(c);
   installerGestes(c);
   installerTaches(c);
+  installerPartage(c);
   rendre(c);
   c.pont.version().then(
     (version) => {

@@ -18,6 +18,8 @@ import { adopter, jourDe, message } from "./etat.js";
 import { afficherStatut, rendre } from "./affichage.js";
 import { ecrirePreferencesMaintenant } from "./preferences.js";
 import { empreinteRemplacee, fusionEnPause, retenirBase, surRefus } from "./fusion.js";
+import { avertissementVerrous, retenirDetenteurs } from "./verrous.js";
+import { oublierCopies, traiterCopies } from "./copies.js";
 
 /** How long after the last change the planning is saved, in ms. */
 export const DELAI_ENREGISTREMENT = 1000;
@@ -204,15 +206,20 @@ export async function adopterFichier(c, ouverture, silencieux) {
   }
   adopter(c, planning);
   retenirBase(c, ouverture.contenu);
+  retenirDetenteurs(c, ouverture.verrous);
+  oublierCopies(c);
   c.fichier = { nom: ouverture.nom, statut: "enregistre", heure: null };
   rendre(c);
-  if (ouverture.verrou !== null) {
-    message(c, String(t("app.dejaOuvert", { nom: ouverture.nom, verrou: ouverture.verrou })));
+  const avertissement = avertissementVerrous(ouverture.nom, ouverture.verrous, c.maintenant().getTime());
+  if (avertissement !== null) {
+    message(c, avertissement);
   } else if (lecture.convertiDepuis !== undefined) {
     message(c, String(t("app.ouvertConverti", { nom: planning.nom, v: lecture.convertiDepuis })));
   } else if (!silencieux) {
     message(c, String(t("app.ouvert", { nom: planning.nom })));
   }
+  // Versions a sync engine could not reconcile while the planning was closed.
+  traiterCopies(c);
   return true;
 }
 
@@ -266,6 +273,7 @@ export async function nouveauPlanning(c, depuisModele) {
   if (nomPlanning !== "") planning.nom = nomPlanning;
   adopter(c, planning);
   retenirBase(c, texte);
+  oublierCopies(c);
   c.fichier = { nom, statut: "enregistre", heure: c.maintenant() };
   programmerEnregistrement(c);
   Object.assign(c.etat, {

@@ -13,6 +13,7 @@
 // trusted only when the object found there has the identifier sought.
 import { t } from "../i18n/i18n.js";
 import { copieJson } from "./json.js";
+import { reporter } from "./fusion.js";
 import { boucle } from "./dependances.js";
 import {
   validerNomPlanning,
@@ -29,8 +30,11 @@ export * from "./operations.js";
 /**
  * @typedef {{ collection: string, id: string, apres: any, position?: number | null }} Changement
  * @typedef {{ collection: string, id: string, index: number, position: number | null, avant: any, apres: any }} Prepare
- * @typedef {{ libelle: string, changements: Prepare[] }} Action
- * @typedef {{ type: "executer" | "annuler" | "retablir", libelle: string }} Evenement
+ * @typedef {{ libelle: string, changements: Prepare[], reportee?: boolean }} Action
+ *   `reportee`: kept across a change made elsewhere, which may have given its
+ *   records new states or made others rely on them, so undoing or redoing it
+ *   is checked like a new change
+ * @typedef {{ type: "executer" | "annuler" | "retablir" | "integrer", libelle: string }} Evenement
  */
 
 const LISTES = ["taches", "personnes", "projets", "champs_projet", "reunions"];
@@ -159,24 +163,97 @@ export class Historique {
     return true;
   }
 
-  /** @returns {string | null} the label of the undone action, null when there was none */
+  /**
+   * Undoes the last action. One carried over a change made elsewhere may no
+   * longer fit the planning (it would delete a person their side has given a
+   * task): it is then refused with the rule it breaks, and stays to undo.
+   * @returns {string | null} the label of the undone action, null when there was none
+   */
   annuler() {
-    const action = this.passe.pop();
+    const action = this.passe[this.passe.length - 1];
     if (action === undefined) return null;
     this.#defaire(action.changements);
+    if (action.reportee) this.#verifierOuRemettre(action, () => this.#refaire(action.changements), "avant");
+    this.passe.pop();
     this.futur.push(action);
     this.surChangement({ type: "annuler", libelle: action.libelle });
     return action.libelle;
   }
 
-  /** @returns {string | null} the label of the redone action, null when there was none */
+  /**
+   * Redoes the last undone action; refused as `annuler` is.
+   * @returns {string | null} the label of the redone action, null when there was none
+   */
   retablir() {
-    const action = this.futur.pop();
+    const action = this.futur[this.futur.length - 1];
     if (action === undefined) return null;
-    for (const p of action.changements) this.#appliquer(p, "apres");
+    this.#refaire(action.changements);
+    if (action.reportee) this.#verifierOuRemettre(action, () => this.#defaire(action.changements), "apres");
+    this.futur.pop();
     this.passe.push(action);
     this.surChangement({ type: "retablir", libelle: action.libelle });
     return action.libelle;
+  }
+
+  /**
+   * Takes in a change made elsewhere (another writer's file): applied and
+   * checked like an action, but not one of ours, so not recorded for undo.
+   * The states kept by the actions to undo and redo are carried over it
+   * (`reporter`): undoing one of ours then puts back only what we changed,
+   * never what their side did since.
+   * @param {string} libelle the label of the change, for a refusal
+   * @param {Changement[]} changements
+   * @returns {boolean} true if the planning changed
+   */
+  integrer(libelle, changements) {
+    /** @type {Prepare[]} */
+    const prepares = [];
+    try {
+      for (const c of changements) {
+        const p = this.#preparer(c);
+        prepares.push(p);
+        if (!sansEffet(p)) this.#appliquer(p, "apres");
+      }
+      if (prepares.every(sansEffet)) return false;
+      this.#verifier(libelle, prepares);
+    } catch (e) {
+      this.#defaire(prepares);
+      throw e;
+    }
+    const venus = new Map(prepares.map((p) => [`${p.collection}/${p.id}`, p]));
+    for (const action of [...this.passe, ...this.futur]) {
+      action.reportee = true;
+      for (const p of action.changements) {
+        const venu = venus.get(`${p.collection}/${p.id}`);
+        if (venu === undefined) continue;
+        p.avant = reporter(p.collection, p.id, venu.avant, venu.apres, p.avant);
+        p.apres = reporter(p.collection, p.id, venu.avant, venu.apres, p.apres);
+      }
+    }
+    this.surChangement({ type: "integrer", libelle });
+    return true;
+  }
+
+  /** Puts the "after" states of prepared records in, first first. @param {Prepare[]} prepares */
+  #refaire(prepares) {
+    for (const p of prepares) this.#appliquer(p, "apres");
+  }
+
+  /**
+   * Checks the planning as one side of an action left it; a fault puts the
+   * other side back and is raised.
+   * @param {Action} action
+   * @param {() => void} remettre
+   * @param {"avant" | "apres"} cote the side now in the planning
+   */
+  #verifierOuRemettre(action, remettre, cote) {
+    try {
+      const etats = action.changements.map((p) => ({ ...p, avant: p[cote === "avant" ? "apres" : "avant"], apres: p[cote] }));
+      this.#verifier(action.libelle, cote === "avant" ? etats.reverse() : etats);
+    } catch (e) {
+      remettre();
+      throw e;
+    }
   }
 
   /**

@@ -72,7 +72,8 @@ export function pageParTest({ minuteries = true } = {}) {
 /**
  * A native host for the tests: each command answers with the next queued
  * answer, else its default one.
- * @returns {{ pont: any, appels: Appel[], noms: () => string[], repondre: (nom: string, ...r: Reponse[]) => void, fermeture: () => void }}
+ * @returns {{ pont: any, appels: Appel[], noms: () => string[], repondre: (nom: string, ...r: Reponse[]) => void, fermeture: () => void, evenement: (nom: string) => void }}
+ *   `evenement` sends a host's event to the page, by the name of the function that subscribes to it ("surFichierModifie")
  */
 export function pontEssai() {
   /** @type {Appel[]} */
@@ -81,6 +82,8 @@ export function pontEssai() {
   const files = new Map();
   /** @type {() => void} */
   let surFermeture = () => {};
+  /** @type {Map<string, () => void>} the host's events, by the function that subscribes to each */
+  const evenements = new Map();
   /** @type {Record<string, Reponse>} */
   const defauts = {
     ouvrir: null,
@@ -97,6 +100,11 @@ export function pontEssai() {
     version: "2.1.0",
     pleinEcran: null,
     quitter: null,
+    relireFichier: null,
+    lireVerrous: [],
+    listerCopiesConflit: [],
+    lireCopieConflit: new Error("copie en conflit inconnue"),
+    rangerCopieConflit: null,
   };
   /** @param {string} nom @param {any[]} args */
   const appeler = async (nom, args) => {
@@ -113,12 +121,19 @@ export function pontEssai() {
     surFermeture = fonction;
     return () => {};
   };
+  for (const nom of ["surFichierModifie", "surCopiesConflit", "surVerrous"]) {
+    pont[nom] = (/** @type {() => void} */ fonction) => {
+      evenements.set(nom, fonction);
+      return () => {};
+    };
+  }
   return {
     pont,
     appels,
     noms: () => appels.map((a) => a.nom),
     repondre: (nom, ...reponses) => files.set(nom, [...(files.get(nom) ?? []), ...reponses]),
     fermeture: () => surFermeture(),
+    evenement: (nom) => evenements.get(nom)?.(),
   };
 }
 
@@ -145,10 +160,20 @@ export async function controleurDemarre(hote, { langue = "fr-FR", maintenant = (
 }
 
 /**
- * An opening of a planning file, as `ouvrir` or `rouvrir_dernier` answers.
- * @param {any} planning
- * @param {{ nom?: string, verrou?: string | null, contenu?: string }} [options]
+ * Another instance of this machine holding the planning, as the host lists it.
+ * @param {string} identite
+ * @returns {import("../../interface/stockage.js").Detenteur}
  */
-export function ouverture(planning, { nom = "Équipe.tessel", verrou = null, contenu } = {}) {
-  return { nom, contenu: contenu ?? ecrirePlanning(planning), verrou };
+export const detenteurIci = (identite) => ({ identite, utilisateur: null, poste: null, processus: null, cePoste: true, modifie: 0 });
+
+/**
+ * An opening of a planning file, as `ouvrir` or `rouvrir_dernier` answers;
+ * a lock `verrou` comes from an instance of this machine unless `verrous`
+ * lists the holders.
+ * @param {any} planning
+ * @param {{ nom?: string, verrou?: string | null, verrous?: import("../../interface/stockage.js").Detenteur[], contenu?: string }} [options]
+ * @returns {import("../../interface/stockage.js").Ouverture}
+ */
+export function ouverture(planning, { nom = "Équipe.tessel", verrou = null, verrous, contenu } = {}) {
+  return { nom, contenu: contenu ?? ecrirePlanning(planning), verrou, verrous: verrous ?? (verrou === null ? [] : [detenteurIci(verrou)]) };
 }
