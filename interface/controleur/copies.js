@@ -207,13 +207,22 @@ async function fusionnerCopie(c, copie) {
  */
 async function traiterUneFois(c) {
   const etat = etatDe(c);
-  if (c.fichier.nom === null || c.revue !== null || etat.ecran !== null || fusionEnPause(c) !== null) return;
+  if (c.fichier.nom === null || c.revue !== null || fusionEnPause(c) !== null) return;
   let liste;
   try {
     liste = await c.pont.listerCopiesConflit();
   } catch (erreur) {
     message(c, String(t("copies.listeImpossible", { e: texteErreur(erreur) })));
     return;
+  }
+  // Another member merged the copy on screen and put it away: the file now
+  // holds what they chose, which reaches us as any change from elsewhere.
+  const ecran = etat.ecran;
+  if (ecran !== null) {
+    if (liste.some((copie) => copie.nom === ecran.copie)) return;
+    etat.ecran = null;
+    message(c, String(t("copies.disparue", { copie: ecran.copie })));
+    rendre(c);
   }
   const planning = c.planning;
   for (const copie of liste) {

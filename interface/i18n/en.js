@@ -748,6 +748,7 @@ export const EN = {
   "copies.baseConnue": "the version read or saved here at {heure}",
   "copies.baseSauvegarde": "the backup “{nom}”",
   "copies.baseAucune": "no common version (every difference was put to you)",
+  "copies.disparue": "The conflict copy “{copie}” was merged elsewhere and put away: the schedule shows what was chosen.",
   "copies.illisible": "Conflict copy “{copie}” unreadable: {e}",
   "copies.refusee": "Conflict copy “{copie}” rejected: {e}.",
   "copies.listeImpossible": "Conflict copies unreadable: {e}",

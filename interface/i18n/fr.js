@@ -748,6 +748,7 @@ export const FR = {
   "copies.baseConnue": "la version lue ou enregistrée ici à {heure}",
   "copies.baseSauvegarde": "la sauvegarde « {nom} »",
   "copies.baseAucune": "aucune version commune (chaque différence vous a été soumise)",
+  "copies.disparue": "La copie en conflit « {copie} » a été fusionnée ailleurs et rangée : le planning montre ce qui a été choisi.",
   "copies.illisible": "Copie en conflit « {copie} » illisible : {e}",
   "copies.refusee": "Copie en conflit « {copie} » refusée : {e}.",
   "copies.listeImpossible": "Copies en conflit illisibles : {e}",
