@@ -190,8 +190,10 @@ export function fusionnerAvecDisque(c, disque) {
     message(c, String(t("app.fichierRefuse", { nom: c.fichier.nom, e: (leur.ok ? base : leur).erreur })));
     return false;
   }
+  // Choices made for an earlier text are kept on screen, not applied: they
+  // were made against another version of theirs.
   const choix = etat.pause?.choix ?? {};
-  const fusion = fusionner(base.planning, leur.planning, c.planning, choix);
+  const fusion = fusionner(base.planning, leur.planning, c.planning);
   if ("planning" in fusion) {
     appliquer(c, fusion, disque.contenu, disque.empreinte);
     return true;
