@@ -743,6 +743,7 @@ export const EN = {
   "copies.conflits": pluriel("The sync service left a conflict copy, “{copie}”: {n} change contradicts yours. Choose your version or the copy's.", "The sync service left a conflict copy, “{copie}”: {n} changes contradict yours. Choose, for each, your version or the copy's."),
   "copies.intro": "Two people changed this schedule at the same time and the sync service kept the other version apart, in “{copie}”. Changes that do not contradict each other are taken from both sides; for each change in conflict, keep your version or take the copy's. The copy is then put away with the backups.",
   "copies.leur": "The copy's version",
+  "copies.prendreLeur": "Take the copy's",
   "copies.ecarter": "Leave the copy aside for now",
   "copies.ecartee": "Copy “{copie}” left beside the schedule: it will be offered again at the next opening.",
   "copies.baseConnue": "the version read or saved here at {heure}",

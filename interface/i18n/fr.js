@@ -743,6 +743,7 @@ export const FR = {
   "copies.conflits": pluriel("Le service de synchronisation a laissé une copie en conflit, « {copie} » : {n} modification contredit les vôtres. Choisissez votre version ou celle de la copie.", "Le service de synchronisation a laissé une copie en conflit, « {copie} » : {n} modifications contredisent les vôtres. Choisissez, pour chacune, votre version ou celle de la copie."),
   "copies.intro": "Deux personnes ont modifié ce planning en même temps et le service de synchronisation a gardé l'autre version à part, dans « {copie} ». Les modifications qui ne se contredisent pas sont reprises des deux côtés ; pour chaque modification en conflit, gardez votre version ou prenez celle de la copie. La copie est ensuite rangée dans les sauvegardes.",
   "copies.leur": "Version de la copie",
+  "copies.prendreLeur": "Prendre celle de la copie",
   "copies.ecarter": "Laisser la copie de côté pour l'instant",
   "copies.ecartee": "Copie « {copie} » laissée à côté du planning : elle sera proposée de nouveau à la prochaine ouverture.",
   "copies.baseConnue": "la version lue ou enregistrée ici à {heure}",

@@ -162,7 +162,9 @@ function rendreChange(ctx, conflit, choix, copie) {
     { class: classes("conflit-change", choisi !== undefined && "choisi"), "data-cle": cle },
     conflit.message === undefined ? null : el("p", { class: "conflit-message", texte: t("fusion.invalide", { e: conflit.message }) }),
     el("div", { class: "conflit-cotes" }, cote(ctx, String(t("fusion.notre")), conflit, conflit.notre), cote(ctx, String(t(copie === undefined ? "fusion.leur" : "copies.leur")), conflit, conflit.leur)),
-    cle === null ? null : el("div", { class: "conflit-choix" }, bouton("notre", "fusion.garderNotre"), bouton("leur", "fusion.prendreLeur")),
+    cle === null
+      ? null
+      : el("div", { class: "conflit-choix" }, bouton("notre", "fusion.garderNotre"), bouton("leur", copie === undefined ? "fusion.prendreLeur" : "copies.prendreLeur")),
   );
 }
 

@@ -173,5 +173,6 @@ describe("rendreConflits", () => {
       ["copie-appliquer", "copie-ecarter"],
     );
     assert.ok([...ecran.querySelectorAll(".conflit-choix button")].every((b) => b.getAttribute("data-action") === "copie-choisir"));
+    assert.deepEqual([...carte(ecran, `taches/${a}`).querySelectorAll(".conflit-choix button")].slice(0, 2).map((b) => b.textContent), ["Garder la mienne", "Prendre celle de la copie"]);
   });
 });
