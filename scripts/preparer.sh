@@ -7,11 +7,14 @@ cd "$(dirname "$0")/.."
 # fonts-noto-color-emoji: the status and deadline markers of the post-its
 # (hourglass, chains, no entry) are in no font a minimal system has.
 # syncthing: the sharing tests sync a planning between two real daemons.
+# dbus-daemon, python3-dbus, python3-gi: the end-to-end tests' private session
+# bus and the stand-in for the desktop's settings portal on it.
 paquets=(
   build-essential cmake pkg-config git
   libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev fonts-noto-color-emoji
   libgtest-dev googletest
   xvfb xauth webkit2gtk-driver python3-xlib chromium chromium-driver
+  dbus-daemon python3-dbus python3-gi
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
   libreoffice-calc-nogui
   syncthing

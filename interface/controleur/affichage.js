@@ -151,6 +151,7 @@ export function contexte(c) {
       etat.exporter === null ? undefined : planning.taches.filter((/** @type {any} */ tache) => projets === null || projets.has(tache.projet)).length,
     lignesVisibles: lignesEnVue(c.page.plateau),
     version: c.infos.version,
+    theme: etat.theme,
     fichier: {
       nom: c.fichier.nom,
       statut: texteStatut(c.fichier),

@@ -17,7 +17,8 @@ import { heureTexte } from "../rendu/textes.js";
 import { message } from "./etat.js";
 import { rendre } from "./affichage.js";
 import { executer } from "./executer.js";
-import { enregistrerMaintenant, texteErreur } from "./fichiers.js";
+import { enregistrerMaintenant } from "./fichiers.js";
+import { texteEchec } from "./echecs.js";
 import { fusionEnPause, textesConnus } from "./fusion.js";
 
 /**
@@ -143,7 +144,7 @@ async function ranger(c, copie, n, origine) {
     await c.pont.rangerCopieConflit(copie);
   } catch (erreur) {
     etatDe(c).ecartees.add(copie);
-    message(c, String(t("copies.rangementImpossible", { copie, e: texteErreur(erreur) })));
+    message(c, String(t("copies.rangementImpossible", { copie, e: texteEchec(erreur) })));
     return;
   }
   message(c, String(t("copies.fusionnee", { copie, n, base: texteOrigine(origine) })));
@@ -178,7 +179,7 @@ async function fusionnerCopie(c, copie) {
     texte = await c.pont.lireCopieConflit(copie.nom);
   } catch (erreur) {
     etat.ecartees.add(copie.nom);
-    message(c, String(t("copies.illisible", { copie: copie.nom, e: texteErreur(erreur) })));
+    message(c, String(t("copies.illisible", { copie: copie.nom, e: texteEchec(erreur) })));
     return;
   }
   const lecture = lirePlanning(texte);
@@ -212,7 +213,7 @@ async function traiterUneFois(c) {
   try {
     liste = await c.pont.listerCopiesConflit();
   } catch (erreur) {
-    message(c, String(t("copies.listeImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("copies.listeImpossible", { e: texteEchec(erreur) })));
     return;
   }
   // Another member merged the copy on screen and put it away: the file now

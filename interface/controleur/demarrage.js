@@ -9,6 +9,8 @@ import { rendre, suivreAncre } from "./affichage.js";
 import { adopterFichier, fermer, programmerEnregistrement } from "./fichiers.js";
 import { prendrePreferences, preferencesAppliquees } from "./preferences.js";
 import { changerLangue } from "./langue.js";
+import { appliquerTheme, suivreThemeSysteme } from "./theme.js";
+import { texteEchec } from "./echecs.js";
 import { installerClavier } from "./clavier.js";
 import { installerCommandes } from "./commandes.js";
 import { installerEdition } from "./edition.js";
@@ -29,6 +31,7 @@ export function appliquerPreferences(c, texte) {
   const voulue = prendrePreferences(c, texte);
   if (voulue !== null && voulue !== langue()) changerLangue(c, voulue, false);
   preferencesAppliquees(c);
+  appliquerTheme(c);
 }
 
 /**
@@ -67,6 +70,7 @@ export async function demarrer(c, langueDuSysteme) {
     },
   );
   c.pont.surFermeture(() => fermer(c));
+  suivreThemeSysteme(c);
 
   appliquerPreferences(c, await c.pont.lirePreferences().catch(() => null));
   try {
@@ -74,7 +78,7 @@ export async function demarrer(c, langueDuSysteme) {
     if (ouverture !== null) await adopterFichier(c, ouverture, true);
     else if (c.fichier.statut === "vide") message(c, String(t("app.accueil")));
   } catch (erreur) {
-    message(c, String(t("app.rouvrirImpossible", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
+    message(c, String(t("app.rouvrirImpossible", { e: texteEchec(erreur) })));
   }
   rendre(c);
 }

@@ -17,6 +17,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {string | null} nom the current file as the native host names it; null without a file
  * @property {"vide" | "demo" | "enregistre" | "modifie" | "enregistrement" | "erreur"} statut
  * @property {Date | null} heure the last successful save since the planning was adopted
+ * @property {boolean} [lectureSeule] the file is read-only: nothing is written over it (until a write succeeds)
  *
  * @typedef {object} EtatAffichage
  * @property {string} vue
@@ -49,6 +50,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {{ sorte: string, personne: string | null } | null} exporter
  * @property {string | null} vueAvantPersonne
  * @property {string | null} reunionRef
+ * @property {string} theme the colour scheme chosen in the settings: "systeme", "clair" or "sombre"
  *
  * @typedef {object} Page the elements of the page the controller fills
  * @property {Document} document
@@ -63,7 +65,8 @@ export const DUREE_MESSAGE = 3500;
  * @property {Historique} historique
  * @property {{ reunion: any, planning: any } | null} revue
  * @property {import("../rendu/contexte.js").Contexte | null} ctx
- * @property {{ version: string, textesLicences: any }} infos
+ * @property {{ version: string, textesLicences: any, themeSysteme: string | null }} infos
+ *   what the host tells: its version, the licence texts, the desktop's colour scheme (null until known)
  * @property {Fichier} fichier
  * @property {EtatAffichage} etat
  * @property {Page} page
@@ -116,6 +119,7 @@ export function etatInitial() {
     exporter: null,
     vueAvantPersonne: null,
     reunionRef: null,
+    theme: "systeme",
   };
 }
 
@@ -154,7 +158,7 @@ export function creerControleur(document, pont, maintenant = () => new Date()) {
     historique: /** @type {any} */ (null),
     revue: null,
     ctx: null,
-    infos: { version: "…", textesLicences: null },
+    infos: { version: "…", textesLicences: null, themeSysteme: null },
     fichier: { nom: null, statut: "vide", heure: null },
     etat: etatInitial(),
     page: elementsDe(document),

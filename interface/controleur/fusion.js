@@ -7,17 +7,15 @@
 // fingerprint. Conflicts pause automatic saving until the user settles each
 // of them (ours or theirs) or takes the disk's file, ours kept as a copy; the
 // planning in memory is never dropped before it is in a file.
-import { t } from "../i18n/i18n.js";
+import { aTraduire, t } from "../i18n/i18n.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
 import { fusionner } from "../noyau/fusion.js";
 import { toutChoisi } from "../rendu/conflits.js";
 import { el } from "../rendu/dom.js";
 import { adopter, message } from "./etat.js";
 import { rendre } from "./affichage.js";
-import { enregistrerMaintenant, texteErreur } from "./fichiers.js";
-
-/** The first line of the native refusal; a JSON line follows it. */
-export const REFUS_MODIFIE_AILLEURS = "planning modifié ailleurs : rien n'a été écrit";
+import { enregistrerMaintenant } from "./fichiers.js";
+import { estEchec, texteEchec } from "./echecs.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -118,22 +116,15 @@ export const empreinteRemplacee = (c) => etatDe(c).remplace;
 export const fusionEnPause = (c) => etatDe(c).pause;
 
 /**
- * The disk's text and fingerprint carried by a refusal of the native host,
- * or null for any other failure.
+ * The disk's text and fingerprint carried by the native host's refusal of a
+ * save over a file changed elsewhere, or null for any other failure.
  * @param {unknown} erreur
  * @returns {{ contenu: string, empreinte: string } | null}
  */
 export function lireRefus(erreur) {
-  const texte = erreur instanceof Error ? erreur.message : String(erreur);
-  const fin = texte.indexOf("\n");
-  if (fin < 0 || texte.slice(0, fin) !== REFUS_MODIFIE_AILLEURS) return null;
-  try {
-    const donnees = JSON.parse(texte.slice(fin + 1));
-    if (typeof donnees?.contenu === "string" && typeof donnees?.empreinte === "string") return donnees;
-  } catch {
-    // Not the refusal's data: an ordinary failure.
-  }
-  return null;
+  if (!estEchec(erreur, "modifie_ailleurs")) return null;
+  const { contenu, empreinte } = erreur.details;
+  return typeof contenu === "string" && typeof empreinte === "string" ? { contenu, empreinte } : null;
 }
 
 /**
@@ -147,7 +138,7 @@ export function lireRefus(erreur) {
  */
 function appliquer(c, fusion, texte, empreinte) {
   retenirDisque(c, texte, empreinte);
-  if (fusion.changements.length > 0) c.historique.executer(String(t("fusion.libelle")), fusion.changements);
+  if (fusion.changements.length > 0) c.historique.executer(aTraduire("fusion.libelle"), fusion.changements);
   // The save loop that met the refusal writes the merged planning right away.
   const e = c.enregistrement;
   if (e.minuterie !== null) clearTimeout(e.minuterie);
@@ -257,7 +248,7 @@ export async function prendreDisque(c) {
   try {
     ouverture = await c.pont.rouvrirDernier();
   } catch (erreur) {
-    message(c, String(t("fusion.copieImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("fusion.copieImpossible", { e: texteEchec(erreur) })));
     return;
   }
   const lecture = ouverture === null ? null : lirePlanning(ouverture.contenu);
@@ -271,7 +262,7 @@ export async function prendreDisque(c) {
     copie = await c.pont.enregistrerSous(ecrirePlanning(c.planning), String(t("fusion.nomCopie", { nom: c.planning.nom })));
   } catch (erreur) {
     await c.pont.abandonnerOuverture().catch(() => {});
-    message(c, String(t("fusion.copieImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("fusion.copieImpossible", { e: texteEchec(erreur) })));
     return;
   }
   if (copie === null) {
@@ -285,7 +276,7 @@ export async function prendreDisque(c) {
     retenirBase(c, ecrirePlanning(c.planning));
     c.fichier = { nom: copie, statut: "enregistre", heure: c.maintenant() };
     rendre(c);
-    message(c, String(t("app.ouvertureImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.ouvertureImpossible", { e: texteEchec(erreur) })));
     return;
   }
   adopter(c, lecture.planning);

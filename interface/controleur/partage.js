@@ -13,7 +13,8 @@ import { lirePlanning } from "../noyau/validation.js";
 import { fusionner } from "../noyau/fusion.js";
 import { message } from "./etat.js";
 import { rendre } from "./affichage.js";
-import { enregistrerMaintenant, texteErreur } from "./fichiers.js";
+import { enregistrerMaintenant } from "./fichiers.js";
+import { texteEchec } from "./echecs.js";
 import { empreinteConnue, fusionEnPause, fusionnerAvecDisque, retenirDisque } from "./fusion.js";
 import { signalerNouveauxDetenteurs } from "./verrous.js";
 import { traiterCopies } from "./copies.js";
@@ -54,7 +55,7 @@ function prendreEnSilence(c, disque) {
   try {
     c.historique.integrer(String(t("partage.libelle")), fusion.changements);
   } catch (erreur) {
-    message(c, String(t("partage.fichierRefuse", { nom: c.fichier.nom, e: texteErreur(erreur) })));
+    message(c, String(t("partage.fichierRefuse", { nom: c.fichier.nom, e: texteEchec(erreur) })));
     return;
   }
   retenirDisque(c, disque.contenu, disque.empreinte);
@@ -74,7 +75,7 @@ async function relireUneFois(c) {
   try {
     disque = await c.pont.relireFichier(empreinteConnue(c));
   } catch (erreur) {
-    message(c, String(t("partage.relectureImpossible", { nom: c.fichier.nom, e: texteErreur(erreur) })));
+    message(c, String(t("partage.relectureImpossible", { nom: c.fichier.nom, e: texteEchec(erreur) })));
     return;
   }
   if (disque === null || c.planning !== planning || c.fichier.nom === null) return;

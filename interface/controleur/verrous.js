@@ -5,6 +5,7 @@
 // since nothing here can check whether that process still runs. Told at
 // opening, and again whenever a holder not seen yet appears.
 import { t } from "../i18n/i18n.js";
+import { texteVisible } from "../rendu/textes.js";
 import { message } from "./etat.js";
 
 /**
@@ -25,10 +26,12 @@ const vus = new WeakMap();
  * @returns {string}
  */
 function qui(d, maintenant) {
-  if (d.cePoste || d.utilisateur === null || d.poste === null) return d.identite;
+  // Written by whoever could write beside the file: shown, never obeyed.
+  if (d.cePoste || d.utilisateur === null || d.poste === null) return texteVisible(d.identite);
+  const [utilisateur, poste] = [texteVisible(d.utilisateur), texteVisible(d.poste)];
   const age = maintenant - d.modifie;
-  if (age <= AGE_VERROU_ANCIEN_MS) return String(t("verrou.ailleurs", { utilisateur: d.utilisateur, poste: d.poste }));
-  return String(t("verrou.ancien", { utilisateur: d.utilisateur, poste: d.poste, n: Math.floor(age / (24 * 3600 * 1000)) }));
+  if (age <= AGE_VERROU_ANCIEN_MS) return String(t("verrou.ailleurs", { utilisateur, poste }));
+  return String(t("verrou.ancien", { utilisateur, poste, n: Math.floor(age / (24 * 3600 * 1000)) }));
 }
 
 /**

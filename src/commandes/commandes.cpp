@@ -4,13 +4,15 @@
 
 namespace tessel {
 
-void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
+void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre,
+                          Apparence& apparence) {
   enregistrerCommandesApplication(repartiteur, etat, fenetre);
   enregistrerCommandesFichiers(repartiteur, etat, dialogues);
   enregistrerCommandesPreferences(repartiteur);
   enregistrerCommandesSauvegardes(repartiteur, etat);
   enregistrerCommandesPartage(repartiteur, etat);
   enregistrerCommandesExports(repartiteur, dialogues);
+  enregistrerCommandesApparence(repartiteur, apparence);
 }
 
 }  // namespace tessel

@@ -28,11 +28,11 @@ struct Copies {
 Copies copiesCourantes(Etat& etat) {
   Copies copies{fichierCourant(etat), {}, {}};
   if (!copies.planning) {
-    copies.echec = Reponse::echec("aucun fichier ouvert");
+    copies.echec = Reponse::echec(Echec{"aucun_fichier_ouvert"});
     return copies;
   }
   copies.liste = listerCopiesConflit(*copies.planning);
-  if (copies.liste.erreur) copies.echec = Reponse::echec("copies en conflit illisibles : " + *copies.liste.erreur);
+  if (copies.liste.erreur) copies.echec = Reponse::echec(*copies.liste.erreur);
   return copies;
 }
 
@@ -54,8 +54,9 @@ Reponse listerCopies(Etat& etat) {
 Reponse lireCopie(Etat& etat, const std::string& nom) {
   Copies copies = copiesCourantes(etat);
   if (copies.echec) return std::move(*copies.echec);
-  if (!listee(copies, nom)) return Reponse::echec("copie en conflit inconnue");
-  Lecture lecture = lireTexteBorne(copies.planning->parent_path() / nom, LIMITE_COPIE);
+  if (!listee(copies, nom)) return Reponse::echec(Echec{"copie_conflit_inconnue"}.avec("nom", nom));
+  // A copy is a regular file of the folder: a link put there is not read.
+  Lecture lecture = lireTexteBorne(copies.planning->parent_path() / nom, LIMITE_COPIE, Liens::refuses);
   if (!lecture.reussie) return Reponse::echec(std::move(lecture.erreur));
   return Reponse::resultat(std::move(lecture.contenu));
 }
@@ -63,8 +64,8 @@ Reponse lireCopie(Etat& etat, const std::string& nom) {
 Reponse rangerCopie(Etat& etat, const std::string& nom) {
   Copies copies = copiesCourantes(etat);
   if (copies.echec) return std::move(*copies.echec);
-  if (!listee(copies, nom)) return Reponse::echec("copie en conflit inconnue");
-  if (auto erreur = rangerCopieConflit(*copies.planning, nom)) return Reponse::echec("rangement impossible : " + *erreur);
+  if (!listee(copies, nom)) return Reponse::echec(Echec{"copie_conflit_inconnue"}.avec("nom", nom));
+  if (auto erreur = rangerCopieConflit(*copies.planning, nom)) return Reponse::echec(std::move(*erreur));
   return Reponse::resultat();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apparence.hpp"
 #include "dialogues.hpp"
 #include "etat.hpp"
 #include "fenetre.hpp"
@@ -21,5 +22,7 @@ void enregistrerCommandesSauvegardes(Repartiteur& repartiteur, Etat& etat);
 void enregistrerCommandesPartage(Repartiteur& repartiteur, Etat& etat);
 // exporter_html, exporter_html_dossier, exporter_csv, importer_csv
 void enregistrerCommandesExports(Repartiteur& repartiteur, Dialogues& dialogues);
+// theme_systeme, theme_fenetre
+void enregistrerCommandesApparence(Repartiteur& repartiteur, Apparence& apparence);
 
 }  // namespace tessel

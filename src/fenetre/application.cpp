@@ -6,6 +6,7 @@
 #include "fenetre_principale.hpp"
 #include "fil_fenetre.hpp"
 #include "pont/ordonnanceur.hpp"
+#include "theme.hpp"
 
 #include <gtk/gtk.h>
 
@@ -18,6 +19,7 @@ namespace tessel {
 namespace {
 
 constexpr std::string_view OPTION_AUTOMATISATION = "--automation";
+constexpr const char* EVENEMENT_THEME = "tessel://theme";
 
 // Only under --automation: queues the answer of the next file dialog, a path
 // or "" for "cancelled", so that end-to-end tests can open and save files.
@@ -57,7 +59,11 @@ int Application::executer(int argc, char** argv) {
 int Application::lancer(bool automatisation) {
   Etat etat;
   FilFenetre fil;
+  // Before the window, so that the window shows from the start in the
+  // desktop's variant, and the web view guesses the desktop's scheme.
+  ThemeBureau theme;
   FenetrePrincipale fenetre(etat, fil, automatisation);
+  theme.suivre([&fenetre](const std::string& schema) { fenetre.emettre(EVENEMENT_THEME, schema); });
   DialoguesScriptes dialoguesScriptes;
   std::unique_ptr<DialoguesGtk> dialoguesGtk;
   Dialogues* dialogues = &dialoguesScriptes;
@@ -66,7 +72,7 @@ int Application::lancer(bool automatisation) {
     dialogues = dialoguesGtk.get();
   }
   Repartiteur repartiteur;
-  enregistrerCommandes(repartiteur, etat, *dialogues, fenetre);
+  enregistrerCommandes(repartiteur, etat, *dialogues, fenetre, theme);
   if (automatisation) ajouterCommandeAutomatisation(repartiteur, dialoguesScriptes);
   Ordonnanceur ordonnanceur(repartiteur);
 

@@ -152,14 +152,14 @@ ListeCopiesConflit listerCopiesConflit(const std::filesystem::path& fichier) {
   const std::string original = fichier.filename().native();
   DIR* flux = systeme().ouvrirDossier(dossier.c_str());
   if (flux == nullptr) {
-    liste.erreur = descriptionErreur(errno);
+    liste.erreur = echecSysteme("lecture_impossible", dossier, errno);
     return liste;
   }
   for (;;) {
     errno = 0;
     const dirent* entree = systeme().lireDossier(flux);
     if (entree == nullptr) {
-      if (errno != 0) liste.erreur = descriptionErreur(errno);
+      if (errno != 0) liste.erreur = echecSysteme("lecture_impossible", dossier, errno);
       break;
     }
     const std::string_view nom = entree->d_name;
@@ -184,7 +184,7 @@ ListeCopiesConflit listerCopiesConflit(const std::filesystem::path& fichier) {
   return liste;
 }
 
-std::optional<std::string> rangerCopieConflit(const std::filesystem::path& planning, const std::string& nom) {
+std::optional<Echec> rangerCopieConflit(const std::filesystem::path& planning, const std::string& nom) {
   const std::filesystem::path source = planning.parent_path() / nom;
   const std::filesystem::path dossier = dossierSauvegardes(planning);
   if (auto erreur = creerDossiers(dossier)) return erreur;
@@ -195,18 +195,20 @@ std::optional<std::string> rangerCopieConflit(const std::filesystem::path& plann
     const std::string cible =
         rang == 1 ? nom : std::string(radical) + " (" + std::to_string(rang) + ")" + std::string(extension);
     if (systeme().lier(source.c_str(), (dossier / cible).c_str()) == 0) {
-      if (systeme().supprimer(source.c_str()) != 0) return descriptionErreur(errno);
+      if (systeme().supprimer(source.c_str()) != 0) return echecSysteme("suppression_impossible", source, errno);
       return std::nullopt;
     }
     if (errno == EEXIST) continue;
     // A file system without hard links: a rename, once the name is seen free.
-    if (errno != EPERM && errno != ENOTSUP) return descriptionErreur(errno);
+    if (errno != EPERM && errno != ENOTSUP) return echecSysteme("rangement_impossible", source, errno);
     struct stat infos {};
     if (systeme().etatLien((dossier / cible).c_str(), &infos) == 0) continue;
-    if (systeme().renommer(source.c_str(), (dossier / cible).c_str()) != 0) return descriptionErreur(errno);
+    if (systeme().renommer(source.c_str(), (dossier / cible).c_str()) != 0) {
+      return echecSysteme("rangement_impossible", source, errno);
+    }
     return std::nullopt;
   }
-  return descriptionErreur(EEXIST);
+  return echecSysteme("rangement_impossible", source, EEXIST);
 }
 
 }  // namespace tessel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fichiers/echec.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -38,7 +40,7 @@ EntreePlanning classerEntree(std::string_view planning, std::string_view nom);
 
 struct ListeCopiesConflit {
   std::vector<CopieConflit> copies;
-  std::optional<std::string> erreur;  // the system's description, when the folder cannot be read
+  std::optional<Echec> erreur;  // when the folder cannot be read
 };
 
 // The conflict copies of `fichier` in its folder, oldest first: regular files
@@ -48,7 +50,7 @@ ListeCopiesConflit listerCopiesConflit(const std::filesystem::path& fichier);
 // Moves the conflict copy `nom` of `planning` into the planning's backups
 // folder, under its own name or, when that is taken, the first free name with
 // " (2)", " (3)"… before the extension: a copy already kept there is never
-// replaced. Returns the system's description of a failure.
-std::optional<std::string> rangerCopieConflit(const std::filesystem::path& planning, const std::string& nom);
+// replaced. Returns the failure, if any.
+std::optional<Echec> rangerCopieConflit(const std::filesystem::path& planning, const std::string& nom);
 
 }  // namespace tessel

@@ -8,6 +8,7 @@ import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { creerControleur } from "../../interface/controleur/etat.js";
 import { demarrer } from "../../interface/controleur/demarrage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
+import { ErreurNative } from "../../interface/stockage.js";
 
 const PAGE = readFileSync(new URL("../../interface/index.html", import.meta.url), "utf8");
 
@@ -72,8 +73,9 @@ export function pageParTest({ minuteries = true } = {}) {
 /**
  * A native host for the tests: each command answers with the next queued
  * answer, else its default one.
- * @returns {{ pont: any, appels: Appel[], noms: () => string[], repondre: (nom: string, ...r: Reponse[]) => void, fermeture: () => void, evenement: (nom: string) => void }}
- *   `evenement` sends a host's event to the page, by the name of the function that subscribes to it ("surFichierModifie")
+ * @returns {{ pont: any, appels: Appel[], noms: () => string[], repondre: (nom: string, ...r: Reponse[]) => void, fermeture: () => void, themeSysteme: (theme: unknown) => void, evenement: (nom: string) => void }}
+ *   `themeSysteme` tells the page, as the host's event does, that the desktop's preference changed;
+ *   `evenement` sends another host's event to the page, by the name of the function that subscribes to it ("surFichierModifie")
  */
 export function pontEssai() {
   /** @type {Appel[]} */
@@ -84,6 +86,8 @@ export function pontEssai() {
   let surFermeture = () => {};
   /** @type {Map<string, () => void>} the host's events, by the function that subscribes to each */
   const evenements = new Map();
+  /** @type {(theme: unknown) => void} */
+  let surTheme = () => {};
   /** @type {Record<string, Reponse>} */
   const defauts = {
     ouvrir: null,
@@ -93,7 +97,7 @@ export function pontEssai() {
     enregistrer: "Équipe.tessel",
     enregistrerSous: null,
     listerSauvegardes: [],
-    lireSauvegarde: new Error("sauvegarde inconnue"),
+    lireSauvegarde: (/** @type {string} */ nom) => new ErreurNative("sauvegarde_inconnue", { nom }),
     copieAvantRestauration: null,
     lirePreferences: "{}",
     ecrirePreferences: null,
@@ -103,8 +107,10 @@ export function pontEssai() {
     relireFichier: null,
     lireVerrous: [],
     listerCopiesConflit: [],
-    lireCopieConflit: new Error("copie en conflit inconnue"),
+    lireCopieConflit: (/** @type {string} */ nom) => new ErreurNative("copie_conflit_inconnue", { nom }),
     rangerCopieConflit: null,
+    themeSysteme: "clair",
+    themeFenetre: null,
   };
   /** @param {string} nom @param {any[]} args */
   const appeler = async (nom, args) => {
@@ -127,12 +133,17 @@ export function pontEssai() {
       return () => {};
     };
   }
+  pont.surThemeSysteme = (/** @type {(theme: unknown) => void} */ fonction) => {
+    surTheme = fonction;
+    return () => {};
+  };
   return {
     pont,
     appels,
     noms: () => appels.map((a) => a.nom),
     repondre: (nom, ...reponses) => files.set(nom, [...(files.get(nom) ?? []), ...reponses]),
     fermeture: () => surFermeture(),
+    themeSysteme: (theme) => surTheme(theme),
     evenement: (nom) => evenements.get(nom)?.(),
   };
 }
@@ -171,9 +182,23 @@ export const detenteurIci = (identite) => ({ identite, utilisateur: null, poste:
  * a lock `verrou` comes from an instance of this machine unless `verrous`
  * lists the holders.
  * @param {any} planning
- * @param {{ nom?: string, verrou?: string | null, verrous?: import("../../interface/stockage.js").Detenteur[], contenu?: string }} [options]
+ * @param {{ nom?: string, verrou?: string | null, verrous?: import("../../interface/stockage.js").Detenteur[], contenu?: string, irregulier?: string | null, lectureSeule?: boolean }} [options]
  * @returns {import("../../interface/stockage.js").Ouverture}
  */
-export function ouverture(planning, { nom = "Équipe.tessel", verrou = null, verrous, contenu } = {}) {
-  return { nom, contenu: contenu ?? ecrirePlanning(planning), verrou, verrous: verrous ?? (verrou === null ? [] : [detenteurIci(verrou)]) };
+export function ouverture(planning, { nom = "Équipe.tessel", verrou = null, verrous, contenu, irregulier = null, lectureSeule = false } = {}) {
+  return {
+    nom,
+    contenu: contenu ?? ecrirePlanning(planning),
+    verrou,
+    verrou_irregulier: irregulier,
+    lecture_seule: lectureSeule,
+    verrous: verrous ?? (verrou === null ? [] : [detenteurIci(verrou)]),
+  };
 }
+
+/**
+ * A failure of the native host, as `stockage` hands it on: a code and its details.
+ * @param {string} code
+ * @param {Record<string, any>} [details]
+ */
+export const echecNatif = (code, details = {}) => new ErreurNative(code, details);

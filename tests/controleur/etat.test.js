@@ -9,7 +9,7 @@ import { texteStatut, titreStatut, rendre } from "../../interface/controleur/aff
 import { DELAI_PREFERENCES, prendrePreferences } from "../../interface/controleur/preferences.js";
 import { renommerPlanning } from "../../interface/noyau/historique.js";
 import { planningEssai } from "../commun/planning.js";
-import { MAINTENANT, controleurDemarre, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
+import { MAINTENANT, controleurDemarre, echecNatif, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
 
 const page = pageParTest();
 
@@ -145,7 +145,7 @@ describe("les préférences d'affichage", () => {
     const ecrites = hote.appels.filter((a) => a.nom === "ecrirePreferences");
     assert.deepEqual(
       ecrites.map((a) => a.args[0]),
-      ['{"langue":"fr","vue":"projet","echelle":"semaine","mode":"calcule","couleurPar":{"equipe":"projet","personne":"projet","projet":"personne","kanban":"projet"},"champsProjetOuverts":true}'],
+      ['{"langue":"fr","vue":"projet","echelle":"semaine","mode":"calcule","couleurPar":{"equipe":"projet","personne":"projet","projet":"personne","kanban":"projet"},"champsProjetOuverts":true,"theme":"systeme"}'],
     );
   });
 
@@ -180,7 +180,7 @@ describe("le démarrage", () => {
     assert.equal(page.document.getElementById("etat-fichier")?.textContent, "not saved");
     assert.match(String(page.document.getElementById("message")?.textContent), /^New schedule, not saved yet/);
     assert.equal(c.infos.version, "2.1.0");
-    assert.deepEqual(hote.noms().slice(0, 3), ["version", "lirePreferences", "rouvrirDernier"]);
+    assert.deepEqual(hote.noms().slice(0, 5), ["version", "themeSysteme", "lirePreferences", "themeFenetre", "rouvrirDernier"]);
   });
 
   test("une langue enregistrée l'emporte sur celle du système", async () => {
@@ -202,11 +202,11 @@ describe("le démarrage", () => {
     assert.deepEqual(rouvert.appels.find((a) => a.nom === "confirmerOuverture")?.args, [false]);
 
     const echec = pontEssai();
-    echec.repondre("rouvrirDernier", new Error("lecture impossible : permission refusée"));
+    echec.repondre("rouvrirDernier", echecNatif("lecture_impossible", { chemin: "/p/Équipe.tessel", erreur: "Permission denied" }));
     await controleurDemarre(echec);
     assert.equal(
       page.document.getElementById("message")?.textContent,
-      "Impossible de rouvrir le dernier planning : lecture impossible : permission refusée",
+      "Impossible de rouvrir le dernier planning : « /p/Équipe.tessel » ne peut pas être lu (Permission denied)",
     );
   });
 

@@ -9,13 +9,12 @@ import { modifierTache } from "../../interface/noyau/historique.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { copieJson } from "../../interface/noyau/json.js";
 import { DELAI_ENREGISTREMENT } from "../../interface/controleur/fichiers.js";
-import { REFUS_MODIFIE_AILLEURS } from "../../interface/controleur/fusion.js";
 import { relire } from "../../interface/controleur/partage.js";
 import { avertissementVerrous } from "../../interface/controleur/verrous.js";
 import { copieEnConflit, finDeSauvegarde, traiterCopies } from "../../interface/controleur/copies.js";
 import { annuler } from "../../interface/controleur/commandes.js";
 import { planningEssai } from "../commun/planning.js";
-import { MAINTENANT, controleurDemarre, detenteurIci, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
+import { MAINTENANT, controleurDemarre, detenteurIci, echecNatif, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
 
 pageParTest();
 
@@ -136,7 +135,7 @@ describe("le fichier modifié ailleurs", () => {
     t.mock.timers.tick(DELAI_ENREGISTREMENT);
     hote.repondre("relireFichier", null);
     const relecture = relire(c);
-    repondreEnregistrer(new Error(`${REFUS_MODIFIE_AILLEURS}\n${JSON.stringify({ contenu: leur, empreinte: EMPREINTE })}`));
+    repondreEnregistrer(echecNatif("modifie_ailleurs", { contenu: leur, empreinte: EMPREINTE }));
     await relecture;
     await laisserRepondre();
     assert.equal(tache(c.planning, b).titre, "Relire ailleurs");

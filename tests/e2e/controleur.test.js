@@ -100,6 +100,11 @@ describe("un premier démarrage, puis les démonstrations", () => {
       "return [document.querySelector('#plateau .grille') !== null, document.querySelector('#panneau').children.length]",
     );
     assert.deepEqual(dessin, [true, 2], "la grille au plateau, les onglets et leur liste au panneau");
+    // Without meeting there is no count of changes: hidden, and not drawn.
+    const reunion = await tessel.session.executer(
+      "const nb = document.getElementById('nb-changements'); return [nb.hidden, nb.getClientRects().length, document.getElementById('bouton-reunion').innerText.trim()];",
+    );
+    assert.deepEqual(reunion, [true, 0, "Réunion"]);
   });
 
   test("une démonstration installée à côté du programme s'ouvre ramenée à la semaine, sans rien écrire dans son fichier", async () => {
@@ -309,7 +314,7 @@ describe("ouvrir des fichiers, enregistrer, créer, restaurer, fermer, redémarr
     assert.equal(nomDans(nord), "Nord, dernière main");
     assert.ok(!existsSync(`${nord}.verrou`), "verrou libéré");
     const preferences = JSON.parse(readFileSync(join(maison.env.XDG_CONFIG_HOME ?? "", "fr.velmora.tessel", "affichage.json"), "utf8"));
-    assert.deepEqual(Object.keys(preferences), ["langue", "vue", "echelle", "mode", "couleurPar", "champsProjetOuverts"]);
+    assert.deepEqual(Object.keys(preferences), ["langue", "vue", "echelle", "mode", "couleurPar", "champsProjetOuverts", "theme"]);
   });
 
   test("un second démarrage rouvre le dernier planning, sans message", async () => {
@@ -368,18 +373,21 @@ describe("un enregistrement sur un système de fichiers plein ou en lecture seul
         nom: "plein",
         casser: () => spawnSync("dd", ["if=/dev/zero", `of=${remplissage}`, "bs=4k"], { stdio: "ignore" }),
         reparer: () => rm(remplissage),
+        message: /^Enregistrement impossible : .+\. Vos modifications sont toujours à l'écran/,
       },
       {
+        // The file is then read-only: nothing is tried on it, and the way out is said.
         nom: "lecture seule",
         casser: () => assert.ok(monter("mount", ["-o", "remount,ro", monte])),
         reparer: () => assert.ok(monter("mount", ["-o", "remount,rw", monte])),
+        message: /^« Équipe\.tessel » est en lecture seule : rien n'y a été écrit\. Vos modifications sont toujours à l'écran : « Enregistrer sous… »/,
       },
     ];
-    for (const { nom, casser, reparer } of cas) {
+    for (const { nom, casser, reparer, message } of cas) {
       await casser();
       await renommer(session, `En attente (${nom})`);
       const e = await attendreEtat(session, (x) => x.statut === "erreur", `échec (${nom})`);
-      assert.match(e.message, /^Enregistrement impossible : .+\. Vos modifications sont toujours à l'écran/, nom);
+      assert.match(e.message, message, nom);
       assert.equal(e.nom, `En attente (${nom})`, nom);
       await reparer();
       await renommer(session, `Écrit (${nom})`);

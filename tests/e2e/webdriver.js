@@ -58,7 +58,10 @@ export async function attendre(condition, quoi, limite = 20000) {
  */
 
 /**
- * A temporary home for one run of the application.
+ * A temporary home for one run of the application. Its session bus address
+ * names a socket nobody listens on, so that the application never reaches
+ * the desktop session of whoever runs the tests (its settings portal would
+ * choose the colour scheme); a test that wants a bus starts its own.
  * @returns {Promise<Maison>}
  */
 export async function dossierTemporaire() {
@@ -67,7 +70,13 @@ export async function dossierTemporaire() {
   await mkdir(config);
   return {
     dossier,
-    env: { ...process.env, HOME: dossier, XDG_CONFIG_HOME: config, GSETTINGS_BACKEND: "memory" },
+    env: {
+      ...process.env,
+      HOME: dossier,
+      XDG_CONFIG_HOME: config,
+      GSETTINGS_BACKEND: "memory",
+      DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(dossier, "aucun-bus")}`,
+    },
     effacer: () => rm(dossier, { recursive: true, force: true }),
   };
 }

@@ -27,7 +27,7 @@ class CommandesPartageTest : public essais_fichiers::DossierTemporaire {
 TEST_F(CommandesPartageTest, SansFichierCourant) {
   for (const char* commande : {"lister_copies_conflit", "lire_copie_conflit", "ranger_copie_conflit"}) {
     SCOPED_TRACE(commande);
-    EXPECT_TRUE(echoueAvec(appeler(commande, {{"nom", "x"}}), "aucun fichier ouvert"));
+    EXPECT_TRUE(echoueAvec(appeler(commande, {{"nom", "x"}}), Echec{"aucun_fichier_ouvert"}));
   }
 }
 
@@ -39,7 +39,7 @@ TEST_F(CommandesPartageTest, ListerLireEtRangerLesCopiesDuPlanningCourant) {
   etat.fichier_courant = planning();
 
   const Reponse liste = appeler("lister_copies_conflit");
-  ASSERT_TRUE(liste.reussie) << liste.erreur;
+  ASSERT_TRUE(liste.reussie) << liste.erreur.enJson().dump();
   ASSERT_EQ(liste.valeur.size(), 1u);  // the lock's copy is never offered as a planning
   EXPECT_EQ(liste.valeur[0].at("nom"), copie);
   EXPECT_EQ(liste.valeur[0].at("service"), "dropbox");
@@ -51,8 +51,9 @@ TEST_F(CommandesPartageTest, ListerLireEtRangerLesCopiesDuPlanningCourant) {
   for (const char* nom : {"Commun.tessel", "../Commun (Marie's conflicted copy 2024-05-13).tessel",
                           "Commun.tessel.sync-conflict-20240513-093012-ABCDEF7.verrou"}) {
     SCOPED_TRACE(nom);
-    EXPECT_TRUE(echoueAvec(appeler("lire_copie_conflit", {{"nom", nom}}), "copie en conflit inconnue"));
-    EXPECT_TRUE(echoueAvec(appeler("ranger_copie_conflit", {{"nom", nom}}), "copie en conflit inconnue"));
+    const Echec inconnue = Echec{"copie_conflit_inconnue"}.avec("nom", nom);
+    EXPECT_TRUE(echoueAvec(appeler("lire_copie_conflit", {{"nom", nom}}), inconnue));
+    EXPECT_TRUE(echoueAvec(appeler("ranger_copie_conflit", {{"nom", nom}}), inconnue));
   }
   EXPECT_TRUE(std::filesystem::exists(planning()));
 
@@ -65,10 +66,11 @@ TEST_F(CommandesPartageTest, UneCopieTropGrandeOuIllisibleEstRefuseeAvecSaCause)
   const std::string copie = "Commun_conflict-20240513-093012.tessel";
   etat.fichier_courant = planning();
   ecrireFichier(racine() / copie, "\xFF\xFE");
-  EXPECT_TRUE(echoueAvec(appeler("lire_copie_conflit", {{"nom", copie}}), "ce n'est pas un fichier texte (UTF-8)"));
+  const std::string chemin = (racine() / copie).string();
+  EXPECT_TRUE(echoueAvec(appeler("lire_copie_conflit", {{"nom", copie}}), Echec{"pas_du_texte"}.avec("chemin", chemin)));
   ecrireFichier(racine() / copie, std::string(20'971'521, ' '));
   EXPECT_TRUE(echoueAvec(appeler("lire_copie_conflit", {{"nom", copie}}),
-                         "fichier trop volumineux (20480 Ko, maximum 20480 Ko)"));
+                         Echec{"trop_volumineux"}.avec("chemin", chemin).avec("taille", 20'971'521).avec("limite", 20'971'520)));
 }
 
 }  // namespace

@@ -126,8 +126,11 @@ TEST_F(CopiesConflitDossierTest, RangerDeplaceDansLesSauvegardesSansJamaisRempla
   EXPECT_EQ(lireFichier(sauvegardes / nom), "première");
   // Kept there, they are no backups: never listed, so never pruned.
   EXPECT_TRUE(listerCopies(planning()).copies.empty());
-  // A copy that is gone is reported.
-  EXPECT_TRUE(rangerCopieConflit(planning(), nom).has_value());
+  // A copy that is gone is reported, with its path.
+  const auto disparue = rangerCopieConflit(planning(), nom);
+  ASSERT_TRUE(disparue.has_value());
+  EXPECT_EQ(disparue->code, "rangement_impossible");
+  EXPECT_EQ(disparue->details.at("chemin"), (racine() / nom).string());
 }
 
 TEST_F(CopiesConflitDossierTest, RangerSansLiensPhysiquesRenommeVersUnNomLibre) {
