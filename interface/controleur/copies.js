@@ -12,7 +12,7 @@ import { t } from "../i18n/i18n.js";
 import { lirePlanning } from "../noyau/validation.js";
 import { fusionner } from "../noyau/fusion.js";
 import { baseVide, choisirBase } from "../noyau/ancetre.js";
-import { toutChoisi } from "../rendu/conflits.js";
+import { lireChoix, toutChoisi } from "../rendu/conflits.js";
 import { heureTexte } from "../rendu/textes.js";
 import { message } from "./etat.js";
 import { rendre } from "./affichage.js";
@@ -20,6 +20,7 @@ import { executer } from "./executer.js";
 import { enregistrerMaintenant } from "./fichiers.js";
 import { texteEchec } from "./echecs.js";
 import { fusionEnPause, textesConnus } from "./fusion.js";
+import { serie } from "./serie.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -34,7 +35,7 @@ import { fusionEnPause, textesConnus } from "./fusion.js";
  * A copy whose merge waits for the user's choices.
  * @typedef {{ copie: string, leur: any, base: any, origine: Origine, conflits: Conflit[], choix: Choix }} EcranCopie
  *
- * @typedef {{ enCours: Promise<void> | null, encore: boolean, ecran: EcranCopie | null, ecartees: Set<string> }} EtatCopies
+ * @typedef {{ passes: import("./serie.js").Serie, ecran: EcranCopie | null, ecartees: Set<string> }} EtatCopies
  */
 
 /** How many backups older than a copy are read as candidate bases, newest first. */
@@ -47,7 +48,7 @@ const etats = new WeakMap();
 function etatDe(c) {
   let etat = etats.get(c);
   if (etat === undefined) {
-    etat = { enCours: null, encore: false, ecran: null, ecartees: new Set() };
+    etat = { passes: serie(() => traiterUneFois(c)), ecran: null, ecartees: new Set() };
     etats.set(c, etat);
   }
   return etat;
@@ -240,25 +241,7 @@ async function traiterUneFois(c) {
  * @param {Controleur} c
  * @returns {Promise<void>}
  */
-export function traiterCopies(c) {
-  const etat = etatDe(c);
-  if (etat.enCours !== null) {
-    etat.encore = true;
-    return etat.enCours;
-  }
-  const courant = (async () => {
-    try {
-      do {
-        etat.encore = false;
-        await traiterUneFois(c);
-      } while (etat.encore);
-    } finally {
-      etat.enCours = null;
-    }
-  })();
-  etat.enCours = courant;
-  return courant;
-}
+export const traiterCopies = (c) => etatDe(c).passes.lancer();
 
 /**
  * "copie-choisir": a side for one conflict of the copy on screen.
@@ -267,10 +250,9 @@ export function traiterCopies(c) {
  */
 export function choisirCoteCopie(c, valeur) {
   const ecran = copieEnConflit(c);
-  const separation = valeur.lastIndexOf("|");
-  const [cle, cote] = [valeur.slice(0, separation), valeur.slice(separation + 1)];
-  if (ecran === null || (cote !== "notre" && cote !== "leur")) return;
-  ecran.choix[cle] = cote;
+  const choix = lireChoix(valeur);
+  if (ecran === null || choix === null) return;
+  ecran.choix[choix.cle] = choix.cote;
   rendre(c);
 }
 

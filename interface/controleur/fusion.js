@@ -10,7 +10,7 @@
 import { aTraduire, t } from "../i18n/i18n.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
 import { fusionner } from "../noyau/fusion.js";
-import { toutChoisi } from "../rendu/conflits.js";
+import { lireChoix, toutChoisi } from "../rendu/conflits.js";
 import { el } from "../rendu/dom.js";
 import { adopter, message } from "./etat.js";
 import { rendre } from "./affichage.js";
@@ -204,10 +204,9 @@ export function fusionnerAvecDisque(c, disque) {
  */
 export function choisirCote(c, valeur) {
   const pause = fusionEnPause(c);
-  const separation = valeur.lastIndexOf("|");
-  const [cle, cote] = [valeur.slice(0, separation), valeur.slice(separation + 1)];
-  if (pause === null || (cote !== "notre" && cote !== "leur")) return;
-  pause.choix[cle] = cote;
+  const choix = lireChoix(valeur);
+  if (pause === null || choix === null) return;
+  pause.choix[choix.cle] = choix.cote;
   rendre(c);
 }
 

@@ -18,17 +18,22 @@ import { texteEchec } from "./echecs.js";
 import { empreinteConnue, fusionEnPause, fusionnerAvecDisque, retenirDisque } from "./fusion.js";
 import { signalerNouveauxDetenteurs } from "./verrous.js";
 import { traiterCopies } from "./copies.js";
+import { serie } from "./serie.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
-/**
- * One reading at a time: an event that comes during one asks for another
- * right after it.
- * @typedef {{ enCours: Promise<void> | null, encore: boolean }} Relecture
- */
-
-/** @type {WeakMap<Controleur, Relecture>} */
+/** One reading at a time per controller. @type {WeakMap<Controleur, import("./serie.js").Serie>} */
 const relectures = new WeakMap();
+
+/** @param {Controleur} c */
+function relectureDe(c) {
+  let r = relectures.get(c);
+  if (r === undefined) {
+    r = serie(() => relireUneFois(c));
+    relectures.set(c, r);
+  }
+  return r;
+}
 
 /**
  * Whether the planning holds a change of ours that the file does not: a save
@@ -81,7 +86,7 @@ async function relireUneFois(c) {
   if (disque === null || c.planning !== planning || c.fichier.nom === null) return;
   // A save that started meanwhile goes first: it knows better what is ours.
   if (c.enregistrement.enCours !== null) {
-    /** @type {Relecture} */ (relectures.get(c)).encore = true;
+    relectureDe(c).redemander();
     return;
   }
   if (!changementEnAttente(c)) {
@@ -98,29 +103,7 @@ async function relireUneFois(c) {
  * @param {Controleur} c
  * @returns {Promise<void>}
  */
-export function relire(c) {
-  let r = relectures.get(c);
-  if (r === undefined) {
-    r = { enCours: null, encore: false };
-    relectures.set(c, r);
-  }
-  const relecture = r;
-  if (relecture.enCours !== null) {
-    relecture.encore = true;
-    return relecture.enCours;
-  }
-  relecture.enCours = (async () => {
-    try {
-      do {
-        relecture.encore = false;
-        await relireUneFois(c);
-      } while (relecture.encore);
-    } finally {
-      relecture.enCours = null;
-    }
-  })();
-  return relecture.enCours;
-}
+export const relire = (c) => relectureDe(c).lancer();
 
 /**
  * Listens to the host's watch over the planning's folder.

@@ -141,26 +141,8 @@ export class Historique {
    * @returns {boolean} true if applied and recorded, false if there was nothing to do
    */
   executer(libelle, changements) {
-    if (changements.length === 0) return false;
-    // Each record is prepared against the planning as the records before it
-    // left it, then applied: its "before" state and index are then exactly
-    // what undoing that one step needs, so putting the "before" states back
-    // in reverse order restores every list, even after several deletions
-    // from one list.
-    /** @type {Prepare[]} */
-    const prepares = [];
-    try {
-      for (const c of changements) {
-        const p = this.#preparer(c);
-        prepares.push(p);
-        if (!sansEffet(p)) this.#appliquer(p, "apres");
-      }
-      if (prepares.every(sansEffet)) return false;
-      this.#verifier(libelle, prepares);
-    } catch (e) {
-      this.#defaire(prepares);
-      throw e;
-    }
+    const prepares = this.#appliquerListe(libelle, changements);
+    if (prepares === null) return false;
     this.passe.push({ libelle, changements: prepares });
     if (this.passe.length > this.limite) this.passe.shift();
     this.futur = [];
@@ -213,20 +195,8 @@ export class Historique {
    * @returns {boolean} true if the planning changed
    */
   integrer(libelle, changements) {
-    /** @type {Prepare[]} */
-    const prepares = [];
-    try {
-      for (const c of changements) {
-        const p = this.#preparer(c);
-        prepares.push(p);
-        if (!sansEffet(p)) this.#appliquer(p, "apres");
-      }
-      if (prepares.every(sansEffet)) return false;
-      this.#verifier(libelle, prepares);
-    } catch (e) {
-      this.#defaire(prepares);
-      throw e;
-    }
+    const prepares = this.#appliquerListe(libelle, changements);
+    if (prepares === null) return false;
     const venus = new Map(prepares.map((p) => [`${p.collection}/${p.id}`, p]));
     for (const action of [...this.passe, ...this.futur]) {
       action.reportee = true;
@@ -239,6 +209,37 @@ export class Historique {
     }
     this.surChangement({ type: "integrer", libelle: traduire(libelle) });
     return true;
+  }
+
+  /**
+   * Applies a list of change records and checks the result; a refused list
+   * raises its error and leaves the planning exactly as it was.
+   * @param {Libelle} libelle
+   * @param {Changement[]} changements
+   * @returns {Prepare[] | null} the prepared records, null when there was nothing to do
+   */
+  #appliquerListe(libelle, changements) {
+    if (changements.length === 0) return null;
+    // Each record is prepared against the planning as the records before it
+    // left it, then applied: its "before" state and index are then exactly
+    // what undoing that one step needs, so putting the "before" states back
+    // in reverse order restores every list, even after several deletions
+    // from one list.
+    /** @type {Prepare[]} */
+    const prepares = [];
+    try {
+      for (const c of changements) {
+        const p = this.#preparer(c);
+        prepares.push(p);
+        if (!sansEffet(p)) this.#appliquer(p, "apres");
+      }
+      if (prepares.every(sansEffet)) return null;
+      this.#verifier(libelle, prepares);
+    } catch (e) {
+      this.#defaire(prepares);
+      throw e;
+    }
+    return prepares;
   }
 
   /** Puts the "after" states of prepared records in, first first. @param {Prepare[]} prepares */

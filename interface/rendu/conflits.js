@@ -169,6 +169,18 @@ function rendreChange(ctx, conflit, choix, copie) {
 }
 
 /**
+ * The conflict and the side a choice button names ("taches/t-…/titre|notre"),
+ * or null for a value that names no side.
+ * @param {string} valeur a choice button's `data-valeur`
+ * @returns {{ cle: string, cote: "notre" | "leur" } | null}
+ */
+export function lireChoix(valeur) {
+  const separation = valeur.lastIndexOf("|");
+  const [cle, cote] = [valeur.slice(0, separation), valeur.slice(separation + 1)];
+  return cote === "notre" || cote === "leur" ? { cle, cote } : null;
+}
+
+/**
  * Whether a conflict has a side chosen (a fault of the merged planning that
  * names no record has none to choose).
  * @param {Conflit} conflit
