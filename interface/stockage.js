@@ -145,6 +145,13 @@ export const ouvrir = () => appeler("ouvrir");
 export const rouvrirDernier = () => appeler("rouvrir_dernier");
 
 /**
+ * Whether this page was loaded again after its web process ended; asked once
+ * at start-up (the host then forgets it).
+ * @returns {Promise<boolean>}
+ */
+export const repriseApresPanne = () => appeler("reprise_apres_panne");
+
+/**
  * Adopts the pending opening; a demonstration never becomes the current file.
  * @param {boolean} demonstration
  * @returns {Promise<null>}
@@ -273,7 +280,22 @@ export const pleinEcran = (actif) => appeler("plein_ecran", { actif });
 export const quitter = () => appeler("quitter");
 
 /**
- * @param {() => void} fonction called when the user first asks to close the window
+ * Asks, in a dialog modal to the window, whether to close on work that would
+ * be lost; the texts are the page's, in its language.
+ * @param {{ titre: string, message: string, detail: string, enregistrer: string, fermer: string, annuler: string }} textes
+ * @returns {Promise<"enregistrer" | "fermer" | "annuler">}
+ */
+export const demanderFermeture = (textes) => appeler("demander_fermeture", textes);
+
+/**
+ * Asks every window of the application to close, each through its own close
+ * sequence.
+ * @returns {Promise<null>}
+ */
+export const fermerTout = () => appeler("fermer_tout");
+
+/**
+ * @param {() => void} fonction called at each close request of the window
  * @returns {() => void} ends the subscription
  */
 export const surFermeture = (fonction) => ecouter("tessel://fermeture", () => fonction());

@@ -57,13 +57,29 @@ export async function choisirSchema(session, schema, { garderMessage = false } =
  */
 export async function capturerScenes(prefixe, scenes, montrer, unite, ...autres) {
   const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), `tessel-${prefixe}-`));
+  await capturerSur({ demonstration: DEMONSTRATION, dossier, prefixe }, scenes, montrer, unite, ...autres);
+}
+
+/**
+ * As `capturerScenes`, on the demonstration and into the folder given, in
+ * the colour schemes given (both by default).
+ * @param {{ demonstration: string, dossier: string, prefixe: string, schemas?: ReadonlyArray<readonly [string, string]> }} ou
+ * @param {ReadonlyArray<readonly [string, any]>} scenes
+ * @param {string} montrer
+ * @param {string} unite
+ * @param {...any} autres
+ * @returns {Promise<string[]>} the files written, scheme by scheme in the order of the scenes
+ */
+export async function capturerSur({ demonstration, dossier, prefixe, schemas = SCHEMAS }, scenes, montrer, unite, ...autres) {
   const session = await ouvrirSession();
+  /** @type {string[]} */
+  const fichiers = [];
   try {
     await pagePrete(session);
-    await mettreEnFile(session, DEMONSTRATION);
+    await mettreEnFile(session, demonstration);
     await session.executer("document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'o', ctrlKey: true, bubbles: true }));");
     await attendre(async () => (await dansLaPage(session, "return c.fichier.statut;")) === "demo", "démonstration ouverte");
-    for (const [schema, suffixe] of SCHEMAS) {
+    for (const [schema, suffixe] of schemas) {
       await choisirSchema(session, schema);
       for (const [nom, scene] of scenes) {
         const nombre = await dansLaPage(session, montrer, scene, ...autres);
@@ -72,9 +88,11 @@ export async function capturerScenes(prefixe, scenes, montrer, unite, ...autres)
         const fichier = join(dossier, `${prefixe}-${nom}${suffixe}.png`);
         await writeFile(fichier, await session.capture(), "base64");
         console.log(`${fichier} (${nombre} ${unite})`);
+        fichiers.push(fichier);
       }
     }
   } finally {
     await session.fermer();
   }
+  return fichiers;
 }

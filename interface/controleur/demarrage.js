@@ -80,5 +80,10 @@ export async function demarrer(c, langueDuSysteme) {
   } catch (erreur) {
     message(c, String(t("app.rouvrirImpossible", { e: texteEchec(erreur) })));
   }
+  // After a crash of the page, what the user must know comes last, above the
+  // opening's own message.
+  if (await c.pont.repriseApresPanne().catch(() => false)) {
+    message(c, String(t(c.fichier.nom !== null ? "app.reprisePanne" : "app.reprisePanneSansFichier")));
+  }
   rendre(c);
 }

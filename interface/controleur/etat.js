@@ -77,7 +77,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {{ minuterie: ReturnType<typeof setTimeout> | null, enCours: Promise<void> | null, encore: boolean }} enregistrement
  * @property {{ appliquees: boolean, dernier: string | null, minuterie: ReturnType<typeof setTimeout> | null }} preferences
  * @property {ReturnType<typeof setTimeout> | null} minuterieMessage
- * @property {boolean} fermetureAvertie
+ * @property {boolean} fermetureEnCours a close request is being decided
  * @property {{ cle: string | null, ancre: { element: Element, selecteurs: string[] } | null, lignes: number, observateur: IntersectionObserver | null }} placePanneau
  *   the screen the panel shows, the control last acted on, the lines its long list has drawn and the watch on the rest
  * @property {import("../interactions/glisser.js").PoigneeGlisser | null} gestes the drag gestures, once installed
@@ -169,7 +169,7 @@ export function creerControleur(document, pont, maintenant = () => new Date()) {
     enregistrement: { minuterie: null, enCours: null, encore: false },
     preferences: { appliquees: false, dernier: null, minuterie: null },
     minuterieMessage: null,
-    fermetureAvertie: false,
+    fermetureEnCours: false,
     placePanneau: { cle: null, ancre: null, lignes: TRANCHE, observateur: null },
     gestes: null,
   };

@@ -6,8 +6,8 @@ namespace tessel {
 
 void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre,
                           Apparence& apparence) {
-  enregistrerCommandesApplication(repartiteur, etat, fenetre);
-  enregistrerCommandesFichiers(repartiteur, etat, dialogues);
+  enregistrerCommandesApplication(repartiteur, etat, dialogues, fenetre);
+  enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
   enregistrerCommandesPreferences(repartiteur);
   enregistrerCommandesSauvegardes(repartiteur, etat);
   enregistrerCommandesPartage(repartiteur, etat);

@@ -9,11 +9,11 @@
 // Each group of native commands registers itself from its own file.
 namespace tessel {
 
-// version, plein_ecran, quitter
-void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Fenetre& fenetre);
+// version, plein_ecran, demander_fermeture, quitter
+void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre);
 // ouvrir, rouvrir_dernier, confirmer_ouverture, abandonner_ouverture, enregistrer, enregistrer_sous,
 // relire_fichier, lire_verrous
-void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues);
+void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre);
 // lire_preferences, ecrire_preferences
 void enregistrerCommandesPreferences(Repartiteur& repartiteur);
 // lister_sauvegardes, lire_sauvegarde, copie_avant_restauration

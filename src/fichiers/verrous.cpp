@@ -10,22 +10,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <glib.h>
+
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <iterator>
 
 namespace tessel {
 namespace {
 
 constexpr std::uintmax_t LIMITE_VERROU = 1024;
-
-// An environment variable counts only when it is set and is valid UTF-8.
-std::optional<std::string> variable(const char* nom) {
-  const char* valeur = std::getenv(nom);
-  if (valeur == nullptr || !estUtf8(valeur)) return std::nullopt;
-  return std::string(valeur);
-}
 
 std::filesystem::path fichierVerrou(const std::filesystem::path& planning) {
   std::filesystem::path verrou = planning;
@@ -45,7 +39,15 @@ std::optional<std::string> lireVerrou(const std::filesystem::path& planning) {
   return lireContenuVerrou(fichierVerrou(planning));
 }
 
-std::string posteVerrou() { return variable("COMPUTERNAME").value_or(variable("HOSTNAME").value_or("ce poste")); }
+// A name of the identity as it is written: valid UTF-8, trimmed, never empty.
+std::string nomIdentite(std::string_view brut, const char* aDefaut) {
+  const std::string valide = versUtf8(brut);
+  const std::string_view propre = sansEspacesAutour(valide);
+  return propre.empty() ? std::string(aDefaut) : std::string(propre);
+}
+
+// This machine, as our own identity names it.
+std::string posteLocal() { return nomIdentite(g_get_host_name(), "ce poste"); }
 
 // Whether the trimmed lock content is ours. Our identity is trimmed as well:
 // a user name that begins with a space would otherwise never match, leaving
@@ -58,7 +60,7 @@ Detenteur detenteur(std::string identite, const std::filesystem::path& verrou) {
   Detenteur d{std::move(identite), {}, false, 0};
   d.lue = analyserIdentite(d.identite);
   // A lock that names no machine cannot be told to be another's.
-  d.cePoste = !d.lue || d.lue->poste == sansEspacesAutour(posteVerrou());
+  d.cePoste = !d.lue || d.lue->poste == posteLocal();
   struct stat infos {};
   if (systeme().etatLien(verrou.c_str(), &infos) == 0) {
     d.modifie_ms = static_cast<std::int64_t>(infos.st_mtim.tv_sec) * 1000 + infos.st_mtim.tv_nsec / 1000000;
@@ -100,10 +102,12 @@ void ecrireVerrou(const std::filesystem::path& verrou, int drapeaux) {
 
 }  // namespace
 
-std::string identiteVerrou() {
-  const std::string utilisateur = variable("USERNAME").value_or(variable("USER").value_or(""));
-  return utilisateur + "@" + posteVerrou() + " (processus " + std::to_string(::getpid()) + ")";
+std::string composerIdentite(std::string_view utilisateur, std::string_view poste, long processus) {
+  return nomIdentite(utilisateur, "utilisateur inconnu") + "@" + nomIdentite(poste, "ce poste") + " (processus " +
+         std::to_string(processus) + ")";
 }
+
+std::string identiteVerrou() { return composerIdentite(g_get_user_name(), g_get_host_name(), ::getpid()); }
 
 std::optional<IdentiteLue> analyserIdentite(std::string_view texte) {
   constexpr std::string_view debut = " (processus ";

@@ -12,7 +12,14 @@ namespace tessel {
 // A planning's lock file is the planning's whole file name followed by this.
 inline constexpr std::string_view SUFFIXE_VERROU = ".verrou";
 
-// "{utilisateur}@{poste} (processus {pid})", built anew at each call.
+// "{utilisateur}@{poste} (processus {pid})" from the names given, made valid
+// UTF-8 and trimmed; an empty name gives way to "utilisateur inconnu" or
+// "ce poste", so that no part of the identity is ever empty.
+std::string composerIdentite(std::string_view utilisateur, std::string_view poste, long processus);
+
+// This process's lock identity: the user and host names as GLib reads them
+// from the system's own records (a desktop session rarely exports USER and
+// HOSTNAME to the programs it starts).
 std::string identiteVerrou();
 
 // A lock identity read back: the user and the machine it names, and its

@@ -92,6 +92,7 @@ export function pontEssai() {
   const defauts = {
     ouvrir: null,
     rouvrirDernier: null,
+    repriseApresPanne: false,
     confirmerOuverture: null,
     abandonnerOuverture: null,
     enregistrer: "Équipe.tessel",
@@ -103,6 +104,8 @@ export function pontEssai() {
     ecrirePreferences: null,
     version: "2.1.0",
     pleinEcran: null,
+    demanderFermeture: "annuler",
+    fermerTout: null,
     quitter: null,
     relireFichier: null,
     lireVerrous: [],

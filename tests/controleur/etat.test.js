@@ -210,6 +210,26 @@ describe("le démarrage", () => {
     );
   });
 
+  test("après une panne de la page, le démarrage dit ce qui s'est passé, avec ou sans fichier rouvert", async () => {
+    const { planning } = planningEssai({ nom: "Bureau d'études" });
+    const cas = [
+      { rouvert: ouverture(planning), attendu: /^La page de Tessel' s'est arrêtée : elle a été rechargée et le planning rouvert depuis le disque\./ },
+      { rouvert: null, attendu: /^La page de Tessel' s'est arrêtée et a été rechargée : le planning, qui n'était pas enregistré/ },
+    ];
+    for (const { rouvert, attendu } of cas) {
+      const hote = pontEssai();
+      hote.repondre("rouvrirDernier", rouvert);
+      hote.repondre("repriseApresPanne", true);
+      await controleurDemarre(hote);
+      assert.match(String(page.document.getElementById("message")?.textContent), attendu);
+    }
+    // An ordinary start says nothing of it, and a host that cannot answer is no crash.
+    const ordinaire = pontEssai();
+    ordinaire.repondre("repriseApresPanne", new Error("commande inconnue"));
+    await controleurDemarre(ordinaire);
+    assert.doesNotMatch(String(page.document.getElementById("message")?.textContent), /arrêtée/);
+  });
+
   test("une version indisponible s'écrit « ? »", async () => {
     const hote = pontEssai();
     hote.repondre("version", new Error("?"));

@@ -2,7 +2,7 @@
 // same on every member's machine, with the real application and the real
 // engine: two Syncthing daemons on the loopback address (tests/e2e/
 // syncthing.js) keep one folder in two temporary homes, and one Tessel' on
-// each replica, each with a home, user and machine name of its own, plays one
+// each replica, each with a home and a machine name of its own, plays one
 // member. What each member does is recorded in a model, and both files and
 // both screens are checked against it: disjoint edits made at once end in
 // both, a field changed on both sides is settled in the conflicts screen and
@@ -15,8 +15,9 @@ import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { rename, unlink, writeFile } from "node:fs/promises";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { isDeepStrictEqual } from "node:util";
+import { userInfo } from "node:os";
 import { attendre, dossierTemporaire } from "./webdriver.js";
 import { appeler, cliquerDans as cliquer, dansLaPage, mettreEnFile, modifierTache as modifier, sessionAvecStatut } from "./tessel.js";
 import { paireSyncthing } from "./syncthing.js";
@@ -44,13 +45,30 @@ function lu(chemin) {
 /** @param {any} planning @param {string} id */
 const tache = (planning, id) => planning?.taches.find((/** @type {any} */ t) => t.id === id);
 
+// The C locale names no language: the interface speaks French.
+const FRANCAIS = { LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "" };
+
 /**
- * A member of the team: who they are to the lock (user and machine), in
- * French.
- * @param {string} utilisateur
+ * A member of the team on a machine of their own: the driver, and so the
+ * application it starts, in a namespace of the system's names where the host
+ * name is `poste` (the lock identity reads it from the system, as GLib
+ * does). The display's cookie names the real host: it is copied first into
+ * `xauthority` for any host name.
  * @param {string} poste
+ * @param {string} xauthority
+ * @returns {{ env: NodeJS.ProcessEnv, pilote: string[] }}
  */
-const membre = (utilisateur, poste) => ({ LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "", USER: utilisateur, USERNAME: utilisateur, HOSTNAME: poste, COMPUTERNAME: poste });
+const membre = (poste, xauthority) => ({
+  env: { ...FRANCAIS, XAUTHORITY_MEMBRE: xauthority },
+  pilote: [
+    "unshare",
+    "--uts",
+    "sh",
+    "-c",
+    'xauth nlist "$DISPLAY" | sed "s/^..../ffff/" | xauth -f "$XAUTHORITY_MEMBRE" nmerge - && export XAUTHORITY="$XAUTHORITY_MEMBRE" && hostname "$0" && exec WebKitWebDriver "$@"',
+    poste,
+  ],
+});
 
 /**
  * What a session shows of the planning, the conflicts screen and the message.
@@ -152,8 +170,9 @@ describe("deux membres d'une équipe partagent un planning par Syncthing, chacun
     ids = Object.fromEntries(Object.entries(taches).map(([cle, t]) => [cle, t.id]));
     await writeFile(fichiers[0], ecrirePlanning(planning));
     await attendre(() => lu(fichiers[1]) !== null, "le planning arrive sur la seconde réplique", LIMITE);
-    for (const [i, env] of [membre("alice", "poste-alice"), membre("bruno", "poste-bruno")].entries()) {
-      const instance = await sessionAvecStatut({ env });
+    const membres = paire.demons.map((d, i) => membre(["poste-alice", "poste-bruno"][i], join(dirname(d.replique), "xauthority")));
+    for (const [i, options] of membres.entries()) {
+      const instance = await sessionAvecStatut(options);
       instances.push(instance);
       if (i === 1) await attendre(() => existsSync(`${fichiers[1]}.verrou`), "le verrou d'Alice arrive chez Bruno", LIMITE);
       await ouvrir(instance.session, fichiers[i]);
@@ -167,7 +186,7 @@ describe("deux membres d'une équipe partagent un planning par Syncthing, chacun
 
   test("Bruno ouvre le planning qu'Alice a ouvert sur son poste : averti avec l'utilisateur et le poste d'Alice", async () => {
     const b = await ecran(B);
-    assert.match(b.message, /^Attention : « Commun\.tessel » est aussi ouvert par alice sur le poste poste-alice\. /);
+    assert.equal(b.message.split(". ")[0], `Attention : « Commun.tessel » est aussi ouvert par ${userInfo().username} sur le poste poste-alice`);
   });
 
   test("Alice déplace un post-it pendant que Bruno en renomme un autre : les deux changements dans les deux fichiers et sur les deux écrans, sans enregistrer à la main", async () => {
@@ -262,7 +281,7 @@ describe("la surveillance du fichier ouvert", () => {
     const { planning, taches } = planningCommun();
     ids = Object.fromEntries(Object.entries(taches).map(([cle, t]) => [cle, t.id]));
     await writeFile(chemin, ecrirePlanning(planning));
-    instance = await sessionAvecStatut({ env: membre("alice", "poste-alice") });
+    instance = await sessionAvecStatut({ env: FRANCAIS });
     await ouvrir(instance.session, chemin);
   });
   after(async () => {

@@ -3,11 +3,14 @@
 #include "fichiers/empreinte.hpp"
 #include "fichiers/systeme.hpp"
 #include "fichiers/verrous.hpp"
+#include "fenetre_factice.hpp"
 #include "outils_fichiers_test.hpp"
 #include "panne_systeme_test.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <glib.h>
 
 #include <chrono>
 #include <functional>
@@ -18,7 +21,6 @@ namespace {
 
 using essais_fichiers::echecDe;
 using essais_fichiers::echoueAvec;
-using essais_fichiers::Environnement;
 using essais_fichiers::ecrireFichier;
 using essais_fichiers::entrees;
 using essais_fichiers::lireFichier;
@@ -58,7 +60,7 @@ void decalerDate(const std::filesystem::path& chemin, std::chrono::seconds decal
 class CommandesFichiersTest : public essais_fichiers::DossierTemporaire {
  protected:
   CommandesFichiersTest() {
-    enregistrerCommandesFichiers(repartiteur, etat, dialogues);
+    enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
     std::filesystem::create_directories(plannings());
   }
 
@@ -96,6 +98,7 @@ class CommandesFichiersTest : public essais_fichiers::DossierTemporaire {
 
   Etat etat;
   DialoguesScriptes dialogues;
+  essais_fichiers::FenetreFactice fenetre;
   Repartiteur repartiteur;
 };
 
@@ -175,12 +178,12 @@ TEST_F(CommandesFichiersTest, VerrouRapporteALOuverture) {
 }
 
 TEST_F(CommandesFichiersTest, LesDetenteursDisentLeurPosteEtLAgeDeLeurVerrou) {
-  Environnement poste("COMPUTERNAME", "poste-1");
+  const std::string ici = g_get_host_name();
   ecrireFichier(planning(), "{}");
   ecrireFichier(verrouDe(planning()), "marie@poste-2 (processus 4242)");
   decalerDate(verrouDe(planning()), -std::chrono::hours(30));
   const std::filesystem::path copie = plannings() / "Équipe.tessel (conflicted copy 2024-05-13 093012).verrou";
-  ecrireFichier(copie, "jean@poste-1 (processus 99)");
+  ecrireFichier(copie, "jean@" + ici + " (processus 99)");
   const Reponse reponse = ouvrir(planning());
   ASSERT_TRUE(reponse.reussie) << reponse.erreur.enJson().dump();
   const auto& verrous = reponse.valeur.at("verrous");
@@ -194,7 +197,7 @@ TEST_F(CommandesFichiersTest, LesDetenteursDisentLeurPosteEtLAgeDeLeurVerrou) {
                               std::chrono::system_clock::now().time_since_epoch())
                               .count();
   EXPECT_NEAR(maintenant - verrous[0].at("modifie").get<std::int64_t>(), 30 * 3600 * 1000, 60 * 1000);
-  EXPECT_EQ(verrous[1].at("identite"), "jean@poste-1 (processus 99)");
+  EXPECT_EQ(verrous[1].at("identite"), "jean@" + ici + " (processus 99)");
   EXPECT_EQ(verrous[1].at("cePoste"), true);
 
   // Once adopted, the same holders are read again for the watch over the folder.
@@ -202,7 +205,7 @@ TEST_F(CommandesFichiersTest, LesDetenteursDisentLeurPosteEtLAgeDeLeurVerrou) {
   const Reponse lus = appeler("lire_verrous");
   ASSERT_TRUE(lus.reussie) << lus.erreur.enJson().dump();
   ASSERT_EQ(lus.valeur.size(), 1u);  // ours replaced marie's lock
-  EXPECT_EQ(lus.valeur[0].at("identite"), "jean@poste-1 (processus 99)");
+  EXPECT_EQ(lus.valeur[0].at("identite"), "jean@" + ici + " (processus 99)");
 }
 
 TEST_F(CommandesFichiersTest, UnVerrouQuiNEstPasUnFichierEstRapportePuisRemplace) {
@@ -359,6 +362,22 @@ TEST_F(CommandesFichiersTest, ErreursDeLectureALOuverture) {
   EXPECT_TRUE(echoueAvec(confirmer(), AUCUNE_OUVERTURE));
 }
 
+TEST_F(CommandesFichiersTest, OuvrirUnPlanningOuvertDansUneAutreFenetreMontreCelleCi) {
+  ecrireFichier(planning(), "{}");
+  adopter(planning());
+  const auto autre = plannings() / "Autre.tessel";
+  ecrireFichier(autre, "{}");
+  fenetre.ouvertsAilleurs = {autre};
+
+  EXPECT_TRUE(reussitAvec(ouvrir(autre), nullptr));
+  EXPECT_EQ(fenetre.montres, std::vector<std::filesystem::path>{autre});
+  // Nothing changes here: no pending opening, the current file and its lock stay.
+  EXPECT_FALSE(etat.ouverture_en_attente);
+  EXPECT_EQ(etat.fichier_courant, planning());
+  EXPECT_TRUE(std::filesystem::exists(verrouDe(planning())));
+  EXPECT_FALSE(std::filesystem::exists(verrouDe(autre)));
+}
+
 TEST_F(CommandesFichiersTest, UneSecondeOuvertureRemplaceCelleEnAttente) {
   const auto autre = plannings() / "Autre.tessel";
   ecrireFichier(planning(), "{}");
@@ -403,6 +422,35 @@ TEST_F(CommandesFichiersTest, RouvrirDernier) {
   ecrireFichier(planning(), "\xFF");
   ecrireFichier(configuration() / "dernier_fichier.txt", planning().string());
   EXPECT_TRUE(echoueAvec(appeler("rouvrir_dernier"), Echec{"pas_du_texte"}.avec("chemin", planning().string())));
+}
+
+TEST_F(CommandesFichiersTest, RouvrirDernierLitUneFoisLePlanningProposeAuLieuDuDernier) {
+  const auto autre = plannings() / "Autre.tessel";
+  ecrireFichier(planning(), "{\"a\":1}");
+  ecrireFichier(autre, "{\"b\":2}");
+  ecrireFichier(configuration() / "dernier_fichier.txt", planning().string());
+  etat.fichier_propose = autre;
+
+  const Reponse propose = appeler("rouvrir_dernier");
+  ASSERT_TRUE(propose.reussie) << propose.erreur.enJson().dump();
+  EXPECT_EQ(propose.valeur, ouverture("Autre.tessel", "{\"b\":2}"));
+  EXPECT_EQ(etat.ouverture_en_attente, autre);
+  EXPECT_FALSE(etat.fichier_propose);
+  const Reponse dernier = appeler("rouvrir_dernier");
+  ASSERT_TRUE(dernier.reussie) << dernier.erreur.enJson().dump();
+  EXPECT_EQ(dernier.valeur.at("nom"), "Équipe.tessel");
+
+  // A proposed planning that cannot be read is reported, not replaced by the last one.
+  etat.fichier_propose = plannings() / "absent.tessel";
+  EXPECT_TRUE(echoueAvec(appeler("rouvrir_dernier"),
+                         echecDe("lecture_impossible", plannings() / "absent.tessel", ENOENT)));
+}
+
+TEST_F(CommandesFichiersTest, LaRepriseApresPanneNEstDiteQuUneFois) {
+  EXPECT_TRUE(reussitAvec(appeler("reprise_apres_panne"), false));
+  etat.reprise_apres_panne = true;
+  EXPECT_TRUE(reussitAvec(appeler("reprise_apres_panne"), true));
+  EXPECT_TRUE(reussitAvec(appeler("reprise_apres_panne"), false));
 }
 
 TEST_F(CommandesFichiersTest, ConfirmerUneDemonstrationLibereLeFichierCourant) {
@@ -790,6 +838,10 @@ struct MutexLibre final : Dialogues, Systeme {
                                                              const std::optional<std::filesystem::path>&) override {
     return suivante();
   }
+  ChoixFermeture choisirFermeture(const TextesFermeture&) override {
+    verifier("dialogue");
+    return ChoixFermeture::annuler;
+  }
   std::optional<std::filesystem::path> choisirFichierAEnregistrer(
       const std::string&, const FiltreFichiers&, const std::string&,
       const std::optional<std::filesystem::path>&) override {
@@ -848,7 +900,7 @@ struct MutexLibre final : Dialogues, Systeme {
 TEST_F(CommandesFichiersTest, LeMutexNEstTenuNiPendantUnDialogueNiPendantUneOperationDeFichier) {
   MutexLibre sonde(etat);
   Repartiteur sonde_repartiteur;
-  enregistrerCommandesFichiers(sonde_repartiteur, etat, sonde);
+  enregistrerCommandesFichiers(sonde_repartiteur, etat, sonde, fenetre);
   SubstitutionSysteme substitution(sonde);
   ecrireFichier(planning(), "{}");
   ecrireFichier(plannings() / "Autre.tessel", "{}");
