@@ -141,7 +141,7 @@ describe("l'application pilotée par WebKitWebDriver", () => {
       resultat: null,
     });
     assert.deepEqual(await appeler(session, "ouvrir", {}), {
-      resultat: { nom: "Équipe.tessel", contenu: '{"format":"tessel"}', verrou: null, verrou_irregulier: null, lecture_seule: false },
+      resultat: { nom: "Équipe.tessel", contenu: '{"format":"tessel"}', verrou: null, verrou_irregulier: null, lecture_seule: false, verrous: [] },
     });
     assert.deepEqual(await appeler(session, "abandonner_ouverture", {}), { resultat: null });
 
