@@ -6,8 +6,9 @@
 // it may be abandoned); the script then rewrites the file as a sync engine
 // does (the message of a quiet update), and lays a Syncthing conflict copy
 // whose title contradicts ours (the conflicts screen of a copy, in French and
-// in English). Each PNG is written to the folder (a new temporary one by
-// default) for a person to look at.
+// in English), each in the light colour scheme and in the dark one
+// ("-sombre", the message line kept). Each PNG is written to the folder (a
+// new temporary one by default) for a person to look at.
 import { mkdtemp, rename, utimes, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -17,6 +18,7 @@ import { planningEssai } from "../tests/commun/planning.js";
 import { ecrirePlanning } from "../interface/noyau/validation.js";
 import { copieJson } from "../interface/noyau/json.js";
 import { aujourdhui } from "../interface/noyau/calendrier.js";
+import { SCHEMAS, choisirSchema } from "./scenes.js";
 
 const { planning, taches } = planningEssai({
   nom: "Atelier",
@@ -36,11 +38,14 @@ const session = await ouvrirSession();
 
 /** @param {string} nom */
 async function capturer(nom) {
-  // The screenshot shows the last painted frame: let one be painted.
-  await pause(300);
-  const fichier = join(dossier, `${nom}.png`);
-  await writeFile(fichier, await session.capture(), "base64");
-  console.log(fichier);
+  for (const [schema, suffixe] of SCHEMAS) {
+    await choisirSchema(session, schema, { garderMessage: true });
+    // The screenshot shows the last painted frame: let one be painted.
+    await pause(300);
+    const fichier = join(dossier, `${nom}${suffixe}.png`);
+    await writeFile(fichier, await session.capture(), "base64");
+    console.log(fichier);
+  }
 }
 
 try {
