@@ -71,18 +71,17 @@ function pont() {
   return /** @type {{ tessel?: PontNatif }} */ (/** @type {unknown} */ (globalThis)).tessel;
 }
 
-// A surrogate without its other half: a text may hold one (typed or pasted),
-// but it has no UTF-8 form, and the host refuses a message carrying one.
-const SURROGAT_SEUL = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
-
 /**
  * The arguments with every text made well-formed Unicode: each lone
- * surrogate becomes U+FFFD, as writing the text in UTF-8 would make it.
+ * surrogate becomes U+FFFD, as writing the text in UTF-8 would make it. A
+ * text may hold one (typed or pasted), but it has no UTF-8 form, and the host
+ * refuses a message carrying one. The engine's own scan, not a regular
+ * expression: a planning's text is ten million characters.
  * @param {any} valeur
  * @returns {any}
  */
 function textesBienFormes(valeur) {
-  if (typeof valeur === "string") return valeur.replace(SURROGAT_SEUL, "\uFFFD");
+  if (typeof valeur === "string") return valeur.toWellFormed();
   if (Array.isArray(valeur)) return valeur.map(textesBienFormes);
   if (valeur !== null && typeof valeur === "object") {
     return Object.fromEntries(Object.entries(valeur).map(([cle, v]) => [cle, textesBienFormes(v)]));
@@ -253,6 +252,34 @@ export const exporterCsv = (contenu, nomPropose) => appeler("exporter_csv", { co
  * @returns {Promise<{ nom: string, contenu: string } | null>} its name and decoded text, null when cancelled
  */
 export const importerCsv = () => appeler("importer_csv");
+
+/**
+ * A page of a print as WebKit lays it out, in CSS pixels: its width and
+ * height at the print's own scale, and the widest layout it shrinks onto the
+ * sheet (what is wider is cut).
+ * @typedef {{ largeur: number, hauteur: number, maximum: number }} FormatImpression
+ */
+
+/**
+ * The print dialog: the printer and the sheet, for the print that follows.
+ * @param {string} langue the interface's language: the dialog's title, and A4 paper in French
+ * @returns {Promise<FormatImpression | null>} null when cancelled
+ */
+export const preparerImpression = (langue) => appeler("preparer_impression", { langue });
+
+/**
+ * The save dialog of a PDF, for the print that follows.
+ * @param {string} nomPropose the proposed file name, without extension
+ * @param {string} langue the interface's language: the dialog's title, and A4 paper in French
+ * @returns {Promise<FormatImpression | null>} null when cancelled
+ */
+export const preparerPdf = (nomPropose, langue) => appeler("preparer_pdf", { nomPropose, langue });
+
+/**
+ * Prints the page as it stands where the last dialog chose; answers once it is printed.
+ * @returns {Promise<string | null>} the PDF's file name, null for a printer
+ */
+export const imprimer = () => appeler("imprimer");
 
 /** @returns {Promise<string>} the stored preferences' JSON text, "{}" when there is none */
 export const lirePreferences = () => appeler("lire_preferences");

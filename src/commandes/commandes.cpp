@@ -5,7 +5,7 @@
 namespace tessel {
 
 void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre,
-                          Apparence& apparence) {
+                          Apparence& apparence, Impression& impression) {
   enregistrerCommandesApplication(repartiteur, etat, dialogues, fenetre);
   enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
   enregistrerCommandesPreferences(repartiteur);
@@ -13,6 +13,7 @@ void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialo
   enregistrerCommandesPartage(repartiteur, etat);
   enregistrerCommandesExports(repartiteur, dialogues);
   enregistrerCommandesApparence(repartiteur, apparence);
+  enregistrerCommandesImpression(repartiteur, dialogues, impression);
 }
 
 }  // namespace tessel

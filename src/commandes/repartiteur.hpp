@@ -21,8 +21,9 @@ struct Commande {
   // Checked by the dispatcher before the handler runs, so a handler may read
   // its arguments without further checks. Extra keys are ignored.
   std::vector<Parametre> parametres;
-  // A command that shows a file dialog runs on a thread of its own; the others
-  // run one after another, in call order, on the host's command thread.
+  // A command that shows a dialog or waits for a print runs on a thread of its
+  // own; the others run one after another, in call order, on the host's
+  // command thread.
   bool avecDialogue = false;
   std::function<Reponse(const nlohmann::json& arguments)> executer;
 };
@@ -36,7 +37,11 @@ Echec argumentInvalide(const std::string& commande, const std::string& argument,
 class Repartiteur {
  public:
   void ajouter(std::string nom, Commande commande);
+  // The answer, its follow-up (`Reponse::ensuite`) already run.
   Reponse appeler(const std::string& nom, const nlohmann::json& arguments) const;
+  // The answer with its follow-up still to run, for a caller that sends the
+  // answer first.
+  Reponse executer(const std::string& nom, const nlohmann::json& arguments) const;
   bool existe(const std::string& nom) const;
   bool avecDialogue(const std::string& nom) const;
 

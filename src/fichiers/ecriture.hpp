@@ -23,8 +23,16 @@ namespace tessel {
 // `supprimerTemporairesAbandonnes` can tell it from one still being written.
 //
 // The new file gets the permissions `mode` when given, else those of the file
-// it replaces, else 0666 under the creation mask.
+// it replaces, else 0666 under the creation mask. A target reached through
+// symbolic links is written where they lead, the links kept.
 std::optional<Echec> ecrireAtomiquement(const std::filesystem::path& chemin, std::string_view octets,
+                                        std::optional<mode_t> mode = std::nullopt);
+
+// The same write, of what remains to read of the open file `source`: a copy
+// made by the kernel, which never passes the bytes through this process, or
+// by reads and writes where the file system cannot copy (another device, an
+// old kernel).
+std::optional<Echec> copierAtomiquement(const std::filesystem::path& chemin, int source,
                                         std::optional<mode_t> mode = std::nullopt);
 
 // Removes, in `dossier`, the temporary files of killed writes whose target's
