@@ -30,6 +30,15 @@ export const DUREE_MESSAGE = 3500;
  * fingerprint, the conflicts of the last attempt and the choices made.
  * @typedef {{ leur: Planning, texte: string, empreinte: string, conflits: import("../noyau/fusion.js").Conflit[], choix: import("../noyau/fusion.js").Choix }} Conflits
  *
+ * Where the base of a conflict copy's merge came from, to tell the user: a
+ * text the file held here, a backup, or none.
+ * @typedef {{ sorte: "connu", quand: number } | { sorte: "sauvegarde", nom: string } | { sorte: "aucune" }} Origine
+ *
+ * A sync engine's conflict copy whose merge waits for the user: its file
+ * name, its planning, the base merged over and where it came from, the
+ * conflicts of the last attempt and the choices made.
+ * @typedef {{ copie: string, leur: Planning, base: Planning, origine: Origine, conflits: import("../noyau/fusion.js").Conflit[], choix: import("../noyau/fusion.js").Choix }} ConflitsCopie
+ *
  * @typedef {object} EtatAffichage
  * @property {NomVue} vue
  * @property {boolean} tableau the dashboard is shown instead of the planning
@@ -44,6 +53,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {Ecran} ecran the screen of the side panel
  * @property {EcranPlateau} ecranPlateau what the board shows
  * @property {Conflits | null} conflits a merge waiting for the user's choices: they take the board
+ * @property {ConflitsCopie | null} conflitsCopie a conflict copy's merge waiting for the user's choices: they take the board after the file's
  * @property {Evidence | null} evidence
  * @property {Record<NomVue, Coloriage>} couleurPar
  * @property {string | null} edition the key of the value edited in place
@@ -136,6 +146,7 @@ export function etatInitial() {
     ecran: ONGLETS,
     ecranPlateau: { type: "vue" },
     conflits: null,
+    conflitsCopie: null,
     evidence: null,
     couleurPar: coloriagesInitiaux(),
     edition: null,

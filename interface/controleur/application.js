@@ -1,21 +1,24 @@
 // What the application's display may do, as the rules the shared display
 // reads: every command by the name the page gives it, the Ctrl shortcuts and
 // the keys of a post-it in hand, the window's full screen, what takes the
-// board's place (conflicts of a merge, a CSV import's preview, the licences
-// window), and the preferences written after each display.
+// board's place (conflicts of a merge with the file or with a conflict copy,
+// a CSV import's preview, the licences window), and the preferences written
+// after each display.
 import { rendreConflits } from "../rendu/conflits.js";
 import { rendreImport } from "../rendu/importcsv.js";
 import { rendreLicences } from "../rendu/licences.js";
 import { COMMANDES_AFFICHAGE } from "./navigation.js";
 import { COMMANDES_APPLICATION, annuler, retablir } from "./commandes.js";
 import { COMMANDES_FUSION } from "./conflits.js";
+import { COMMANDES_COPIES } from "./copies.js";
 import { CHOIX_REGLAGES, COMMANDES_REGLAGES } from "./reglages.js";
 import { CHOIX_ECHANGES, COMMANDES_ECHANGES } from "./echanges.js";
 import { CHOIX_TACHES, COMMANDES_TACHES } from "./taches.js";
 import { CHOIX_REUNIONS, COMMANDES_REUNIONS } from "./reunions.js";
 import { COMMANDES_IMPORT, choixImport } from "./importcsv.js";
 import { EN_MAIN } from "./gestes.js";
-import { enregistrerMaintenant, enregistrerSous, fermer, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
+import { fermer, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
+import { enregistrerMaintenant, enregistrerSous } from "./enregistrement.js";
 import { memoriserPreferences } from "./preferences.js";
 import { imprimer } from "./impression.js";
 
@@ -44,7 +47,7 @@ const pourAfficheur = (table) => Object.fromEntries(Object.entries(table).map(([
 /** Every command of the page, by `data-action` name. */
 const ACTIONS = Object.freeze({
   ...COMMANDES_AFFICHAGE,
-  ...pourAfficheur({ ...COMMANDES_APPLICATION, ...COMMANDES_FUSION, ...COMMANDES_REGLAGES, ...COMMANDES_ECHANGES, ...COMMANDES_TACHES, ...COMMANDES_REUNIONS, ...COMMANDES_IMPORT }),
+  ...pourAfficheur({ ...COMMANDES_APPLICATION, ...COMMANDES_FUSION, ...COMMANDES_COPIES, ...COMMANDES_REGLAGES, ...COMMANDES_ECHANGES, ...COMMANDES_TACHES, ...COMMANDES_REUNIONS, ...COMMANDES_IMPORT }),
 });
 
 /** The choices of the fixed-name menus, by `data-choix` name. */
@@ -94,9 +97,11 @@ export const REGLES_APPLICATION = Object.freeze({
   },
   plateau: (a, ctx, dessin) => {
     const c = controleur(a);
-    const { conflits, ecranPlateau } = c.etat;
-    // A merge waiting for the user's choices takes the place of the whole board.
+    const { conflits, conflitsCopie, ecranPlateau } = c.etat;
+    // A merge waiting for the user's choices takes the place of the whole
+    // board: the file's first, which holds the saves, then a conflict copy's.
     if (conflits !== null) return [rendreConflits(ctx, conflits)];
+    if (conflitsCopie !== null) return [rendreConflits(ctx, conflitsCopie)];
     // The CSV import preview takes the place of the whole board.
     if (ecranPlateau.type === "import") return [rendreImport(c.planning, ecranPlateau)];
     // The licences window takes the place of the grid, under the person's summary.

@@ -9,7 +9,8 @@ import { message } from "./afficheur.js";
 import { envoyer } from "./envoi.js";
 import { basculerExport, basculerReglages, fermer, ouvrirParType, VUE } from "./ecrans.js";
 import { creerTache } from "./creation.js";
-import { enregistrerSous, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
+import { nouveauPlanning, ouvrirFichier } from "./fichiers.js";
+import { enregistrerSous } from "./enregistrement.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -23,8 +24,13 @@ import { enregistrerSous, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
  */
 export function annuler(c) {
   if (c.revue !== null) return;
-  const libelle = c.historique.annuler();
-  if (libelle !== null) message(c, String(t("app.annule", { x: libelle })));
+  // An action kept across a change made elsewhere may no longer fit.
+  try {
+    const libelle = c.historique.annuler();
+    if (libelle !== null) message(c, String(t("app.annule", { x: libelle })));
+  } catch (erreur) {
+    message(c, String(t("app.annulationRefusee", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
+  }
 }
 
 /**
@@ -33,8 +39,12 @@ export function annuler(c) {
  */
 export function retablir(c) {
   if (c.revue !== null) return;
-  const libelle = c.historique.retablir();
-  if (libelle !== null) message(c, String(t("app.retabli", { x: libelle })));
+  try {
+    const libelle = c.historique.retablir();
+    if (libelle !== null) message(c, String(t("app.retabli", { x: libelle })));
+  } catch (erreur) {
+    message(c, String(t("app.retablissementRefuse", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
+  }
 }
 
 /**

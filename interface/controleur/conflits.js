@@ -5,12 +5,12 @@
 import { t } from "../i18n/i18n.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
 import { fusionner } from "../noyau/fusion.js";
-import { toutChoisi } from "../rendu/conflits.js";
+import { lireChoix, toutChoisi } from "../rendu/conflits.js";
 import { message } from "./afficheur.js";
 import { envoyer } from "./envoi.js";
 import { adopter } from "./etat.js";
 import { appliquerFusion, fusionEnPause, retenirBase } from "./fusion.js";
-import { enregistrerMaintenant } from "./fichiers.js";
+import { enregistrerMaintenant } from "./enregistrement.js";
 import { texteEchec } from "./echecs.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
@@ -23,10 +23,9 @@ import { texteEchec } from "./echecs.js";
  */
 export function choisirCote(c, valeur) {
   const pause = fusionEnPause(c);
-  const separation = valeur.lastIndexOf("|");
-  const [cle, cote] = [valeur.slice(0, separation), valeur.slice(separation + 1)];
-  if (pause === null || (cote !== "notre" && cote !== "leur")) return;
-  c.etat.conflits = { ...pause, choix: { ...pause.choix, [cle]: cote } };
+  const choix = lireChoix(valeur);
+  if (pause === null || choix === null) return;
+  c.etat.conflits = { ...pause, choix: { ...pause.choix, [choix.cle]: choix.cote } };
 }
 
 /**

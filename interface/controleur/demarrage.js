@@ -10,7 +10,8 @@ import { adopter } from "./etat.js";
 import { suivreAncre } from "./affichage.js";
 import { envoyer } from "./envoi.js";
 import { ecouter } from "./ecoute.js";
-import { adopterFichier, fermer, programmerEnregistrement } from "./fichiers.js";
+import { adopterFichier, fermer } from "./fichiers.js";
+import { programmerEnregistrement } from "./enregistrement.js";
 import { prendrePreferences, preferencesAppliquees } from "./preferences.js";
 import { changerLangue } from "./langue.js";
 import { appliquerTheme, suivreThemeSysteme } from "./theme.js";
@@ -18,6 +19,7 @@ import { texteEchec } from "./echecs.js";
 import { installerEdition } from "./edition.js";
 import { installerGestes } from "./gestes.js";
 import { ecouterDoubleClic } from "./commandes.js";
+import { installerPartage } from "./partage.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -45,12 +47,17 @@ export async function demarrer(c, langueDuSysteme) {
   choisirLangue(langueSysteme(langueDuSysteme));
   c.page.barre.append(...construireBarre({ lectureSeule: false }));
   traduirePage(c.page.document);
-  c.surChangement = () => envoyer(c, () => programmerEnregistrement(c));
+  c.surChangement = (evenement) =>
+    envoyer(c, () => {
+      // A change taken from the file is already on disk.
+      if (evenement.type !== "integrer") programmerEnregistrement(c);
+    });
   suivreAncre(c);
   ecouter(c);
   installerEdition(c);
   ecouterDoubleClic(c);
   installerGestes(c);
+  installerPartage(c);
   envoyer(c, () => {
     adopter(c, planningVide(t("modele.nouveauPlanning")));
     c.fichier = { nom: null, statut: "vide", heure: null };

@@ -23,9 +23,15 @@ import { sansFiche } from "./ecrans.js";
  * @property {boolean} [lectureSeule] the file is read-only: nothing is written over it (until a write succeeds)
  *
  * What a three-way merge of the file starts from: the text last read or
- * written (the merge's base), and the fingerprint of the disk's text merged
- * against, named by the saves until one succeeds.
- * @typedef {{ base: string | null, remplace: string | null }} BaseFusion
+ * written (the merge's base), the fingerprint of the disk's text merged
+ * against, named by the saves until one succeeds, and the last texts the
+ * file held here, oldest first, bases for a conflict copy.
+ * @typedef {{ base: string | null, remplace: string | null, connus: TexteConnu[] }} BaseFusion
+ * @typedef {{ texte: string, quand: number }} TexteConnu a text of the file and when it was known (ms since the epoch)
+ *
+ * The conflict copies of the current file being merged: their passes, one at
+ * a time (created at the first), and the copies left aside, not offered again.
+ * @typedef {{ passes: import("./serie.js").Serie | null, ecartees: Set<string> }} SuiviCopies
  *
  * @typedef {object} PartsControleur
  * @property {Page & { message: HTMLElement }} page the application's page has a message line
@@ -35,10 +41,14 @@ import { sansFiche } from "./ecrans.js";
  *   what the host tells: its version, the licence texts, the desktop's colour scheme (null until known)
  * @property {Pont} pont
  * @property {BaseFusion} fusion
- * @property {() => void} surChangement run by the history after each change
+ * @property {SuiviCopies} copies
+ * @property {import("./serie.js").Serie | null} relecture the readings of the file changed elsewhere, one at a time (created at the first)
+ * @property {Set<string>} detenteurs the other holders of the file already told of, by their lock's identity
+ * @property {(evenement: import("../noyau/historique.js").Evenement) => void} surChangement run by the history after each change
  * @property {{ minuterie: ReturnType<typeof setTimeout> | null, enCours: Promise<void> | null, encore: boolean }} enregistrement
  * @property {{ appliquees: boolean, dernier: string | null, minuterie: ReturnType<typeof setTimeout> | null }} preferences
  * @property {boolean} fermetureEnCours a close request is being decided
+ * @property {boolean} impressionEnCours a print is being prepared or printed
  *
  * @typedef {Afficheur & PartsControleur} Controleur
  */
@@ -92,13 +102,17 @@ export function creerControleur(document, pont, regles, maintenant = () => new D
     regles,
     pont,
     maintenant,
-    fusion: { base: null, remplace: null },
+    fusion: { base: null, remplace: null, connus: [] },
+    copies: { passes: null, ecartees: new Set() },
+    relecture: null,
+    detenteurs: new Set(),
     surChangement: () => {},
     modifications: 0,
     enregistrement: { minuterie: null, enCours: null, encore: false },
     preferences: { appliquees: false, dernier: null, minuterie: null },
     minuterieMessage: null,
     fermetureEnCours: false,
+    impressionEnCours: false,
     placePanneau: { cle: null, ancre: null, lignes: TRANCHE, observateur: null },
     gestes: null,
     envoi: envoiInitial(),
@@ -123,9 +137,9 @@ export function adopter(c, p) {
   c.planning = p;
   c.revue = null;
   c.historique = new Historique(p, {
-    surChangement: () => {
+    surChangement: (evenement) => {
       c.modifications += 1;
-      c.surChangement();
+      c.surChangement(evenement);
     },
   });
   Object.assign(c.etat, {

@@ -17,20 +17,62 @@ import { estEchec } from "./echecs.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
+ * @typedef {import("./etat.js").TexteConnu} TexteConnu
  * @typedef {import("./afficheur.js").Conflits} Conflits
  * @typedef {import("../noyau/historique.js").Changement} Changement
  */
 
+/** How many of the file's last texts are kept for a conflict copy's base. */
+const TEXTES_CONNUS = 6;
+
 /**
- * The file now holds `texte` (opened or written): the new base, and no merge
- * waits any more.
+ * The file holds `texte` (opened, written, or left by another writer): the
+ * merge's new base, `remplace` the fingerprint the next save names, the text
+ * remembered among the last ones, and no merge waits any more.
+ * @param {Controleur} c
+ * @param {string} texte
+ * @param {string | null} remplace
+ */
+function retenir(c, texte, remplace) {
+  const connus = [...c.fusion.connus.filter((connu) => connu.texte !== texte), { texte, quand: c.maintenant().getTime() }].slice(-TEXTES_CONNUS);
+  c.fusion = { base: texte, remplace, connus };
+  c.etat.conflits = null;
+}
+
+/**
+ * The file now holds `texte` (opened or written): the new base.
  * @param {Controleur} c
  * @param {string} texte
  */
 export function retenirBase(c, texte) {
-  c.fusion = { base: texte, remplace: null };
-  c.etat.conflits = null;
+  retenir(c, texte, null);
 }
+
+/**
+ * The disk holds `texte`, which another writer left and the planning now
+ * takes in: the new base, and the text the next save replaces.
+ * @param {Controleur} c
+ * @param {string} texte
+ * @param {string} empreinte
+ */
+export function retenirDisque(c, texte, empreinte) {
+  retenir(c, texte, empreinte);
+}
+
+/**
+ * The last texts the file held here, oldest first.
+ * @param {Controleur} c
+ * @returns {readonly TexteConnu[]}
+ */
+export const textesConnus = (c) => c.fusion.connus;
+
+/**
+ * The fingerprint of the disk's text the page already holds, when another
+ * writer left it (merged, or waiting for the user's choices), or null.
+ * @param {Controleur} c
+ * @returns {string | null}
+ */
+export const empreinteConnue = (c) => c.etat.conflits?.empreinte ?? c.fusion.remplace;
 
 /**
  * The fingerprint the next save must name, or null.
@@ -68,8 +110,7 @@ export function lireRefus(erreur) {
  * @param {string} empreinte
  */
 export function appliquerFusion(c, fusion, texte, empreinte) {
-  c.fusion = { base: texte, remplace: empreinte };
-  c.etat.conflits = null;
+  retenirDisque(c, texte, empreinte);
   if (fusion.changements.length > 0) c.historique.executer(aTraduire("fusion.libelle"), fusion.changements);
   // The save loop that met the refusal writes the merged planning right away.
   const e = c.enregistrement;
@@ -90,20 +131,38 @@ export function appliquerFusion(c, fusion, texte, empreinte) {
 export function surRefus(c, erreur) {
   const refus = lireRefus(erreur);
   if (refus === null) return false;
-  const leur = lirePlanning(refus.contenu);
+  fusionnerAvecDisque(c, refus);
+  return true;
+}
+
+/**
+ * Merges the disk's text, which another writer left, with the planning in
+ * memory over the base: disjoint changes become one undoable action that a
+ * save must then write (the caller's, or the one running), conflicts pause
+ * saving for the user's choices. A pause already shown is merged again with
+ * the new text, the choices made kept.
+ * @param {Controleur} c
+ * @param {{ contenu: string, empreinte: string }} disque
+ * @returns {boolean} whether the merged planning waits for a save (no pause, no fault)
+ */
+export function fusionnerAvecDisque(c, disque) {
+  const leur = lirePlanning(disque.contenu);
   const base = lirePlanning(c.fusion.base ?? "");
   if (!leur.ok || !base.ok) {
     c.fichier.statut = "erreur";
     message(c, String(t("app.fichierRefuse", { nom: c.fichier.nom, e: (leur.ok ? base : leur).erreur })));
-    return true;
+    return false;
   }
+  // Choices made for an earlier text are kept on screen, not applied: they
+  // were made against another version of theirs.
+  const choix = c.etat.conflits?.choix ?? {};
   const fusion = fusionner(base.planning, leur.planning, c.planning);
   if ("planning" in fusion) {
-    appliquerFusion(c, fusion, refus.contenu, refus.empreinte);
+    appliquerFusion(c, fusion, disque.contenu, disque.empreinte);
     return true;
   }
-  c.etat.conflits = { leur: leur.planning, texte: refus.contenu, empreinte: refus.empreinte, conflits: fusion.conflits, choix: {} };
+  c.etat.conflits = { leur: leur.planning, texte: disque.contenu, empreinte: disque.empreinte, conflits: fusion.conflits, choix };
   c.fichier.statut = "erreur";
   message(c, String(t("fusion.pause", { n: fusion.conflits.length })));
-  return true;
+  return false;
 }

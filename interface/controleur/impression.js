@@ -37,9 +37,6 @@ const JEU = 4;
 /** Steps of the search for the narrowest width that holds on one sheet. */
 const ESSAIS = 5;
 
-/** Controllers with a print under way: one print at a time. */
-const enCours = new WeakSet();
-
 /**
  * The render context of what is shown, for paper: every row drawn, and none
  * of the screen's passing states (the selected task, the highlighted alert,
@@ -141,8 +138,9 @@ export function remplirImpression(racine, ctx, entete, format) {
  * @param {boolean} versPdf
  */
 export async function imprimer(c, versPdf) {
-  if (enCours.has(c) || c.planning === null) return;
-  enCours.add(c);
+  // One print at a time.
+  if (c.impressionEnCours || c.planning === null) return;
+  c.impressionEnCours = true;
   const document = c.page.document;
   const racine = document.createElement("div");
   racine.className = "impression";
@@ -162,6 +160,6 @@ export async function imprimer(c, versPdf) {
     message(c, String(t("imp.impossible", { e: texteEchec(erreur) })));
   } finally {
     racine.remove();
-    enCours.delete(c);
+    c.impressionEnCours = false;
   }
 }

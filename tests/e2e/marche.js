@@ -733,7 +733,7 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
     await page("await fichiers.ouvrirFichier(c);");
     await attendre(async () => (await page("return c.fichier.statut;")) === "demo", "démonstration ouverte");
     await mettreEnFile(session(), chemin);
-    await page("await fichiers.enregistrerSous(c);");
+    await page("await enregistrement.enregistrerSous(c);");
     await attendre(async () => (await page("return c.fichier.nom;")) === basename(chemin), "démonstration enregistrée sous");
     const depart = await verifierDisque();
     base = depart.texte;

@@ -189,8 +189,9 @@ const DEMARRAGE = `
     .then(() => fini(true), (erreur) => fini(String(erreur)));`;
 
 // Runs a function body in the page with the running controller `c`, the
-// module namespaces `fichiers` (the file workflow) and `historique`, and the
-// arguments `args`; what it returns must be JSON.
+// module namespaces `fichiers` and `enregistrement` (the file workflow and
+// the save) and `historique`, and the arguments `args`; what it returns must
+// be JSON.
 const AVEC_CONTROLEUR = (/** @type {string} */ corps) => `
   const fini = arguments[arguments.length - 1];
   const args = Array.from(arguments).slice(0, -1);
@@ -198,6 +199,7 @@ const AVEC_CONTROLEUR = (/** @type {string} */ corps) => `
   (async () => {
     const { controleur: c } = await module("app.js");
     const fichiers = await module("controleur/fichiers.js");
+    const enregistrement = await module("controleur/enregistrement.js");
     const historique = await module("noyau/historique.js");
     ${corps}
   })().then((r) => fini({ r: r === undefined ? null : r }), (e) => fini({ erreur: String((e && e.stack) || e) }));`;
@@ -213,6 +215,31 @@ export async function dansLaPage(session, corps, ...args) {
   const { r, erreur } = await session.executerAsync(AVEC_CONTROLEUR(corps), ...args);
   if (erreur !== undefined) throw new Error(`dans la page : ${erreur}`);
   return r;
+}
+
+/**
+ * A change to one task through the history, as any edit goes; saved one
+ * second later by the application itself.
+ * @param {import("./webdriver.js").Session} session
+ * @param {string} id
+ * @param {object} champs
+ * @returns {Promise<void>}
+ */
+export const modifierTache = (session, id, champs) =>
+  dansLaPage(session, "c.historique.executer('Modifier', historique.modifierTache(c.planning, args[0], args[1]));", id, champs);
+
+/**
+ * Clicks the element a selector finds in the page; fails when there is none.
+ * @param {import("./webdriver.js").Session} session
+ * @param {string} selecteur
+ * @returns {Promise<void>}
+ */
+export async function cliquerDans(session, selecteur) {
+  const trouve = await session.executer(
+    "const e = document.querySelector(arguments[0]); if (e === null) return false; e.click(); return true;",
+    selecteur,
+  );
+  if (!trouve) throw new Error(`${selecteur} n'est pas affiché`);
 }
 
 /**
