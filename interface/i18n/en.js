@@ -862,6 +862,7 @@ export const EN = {
   "natif.modifie_ailleurs": "the file was changed elsewhere: nothing was written",
   "natif.fichier_existe": "the file “{chemin}” already exists; choose that name in the save window to replace it",
   "natif.sauvegarde_inconnue": "unknown backup (“{nom}”)",
+  "natif.recent_inconnu": "“{chemin}” is not among the recent schedules",
   "natif.preferences_invalides": "preferences: a JSON object is expected",
   "natif.aucun_dossier_configuration": "no configuration folder: the home folder cannot be found",
   "natif.fenetre_fermee": "the window is closed",
@@ -888,6 +889,7 @@ export const EN = {
   "natif.attendu.tableau": "an array",
   "natif.attendu.pages": "a list of pages (name and content, as texts)",
   "natif.attendu.choix_fermeture": "“enregistrer”, “fermer” or “annuler”",
+  "natif.attendu.langue": "“fr” or “en”",
 
   // Undo labels of actions.
   "h.statutX": "“{titre}”: {s}",

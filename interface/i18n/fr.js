@@ -862,6 +862,7 @@ export const FR = {
   "natif.modifie_ailleurs": "le fichier a été modifié ailleurs : rien n'a été écrit",
   "natif.fichier_existe": "le fichier « {chemin} » existe déjà ; choisissez ce nom dans la fenêtre d'enregistrement pour le remplacer",
   "natif.sauvegarde_inconnue": "sauvegarde inconnue (« {nom} »)",
+  "natif.recent_inconnu": "« {chemin} » n'est pas dans les plannings récents",
   "natif.preferences_invalides": "préférences : objet JSON attendu",
   "natif.aucun_dossier_configuration": "aucun dossier de configuration : le dossier personnel est introuvable",
   "natif.fenetre_fermee": "la fenêtre est fermée",
@@ -888,6 +889,7 @@ export const FR = {
   "natif.attendu.tableau": "un tableau",
   "natif.attendu.pages": "une liste de pages (nom et contenu, des textes)",
   "natif.attendu.choix_fermeture": "« enregistrer », « fermer » ou « annuler »",
+  "natif.attendu.langue": "« fr » ou « en »",
 
   // Undo labels of actions.
   "h.statutX": "« {titre} » : {s}",

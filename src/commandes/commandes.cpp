@@ -9,7 +9,7 @@ void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialo
   enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
   enregistrerCommandesPreferences(repartiteur);
   enregistrerCommandesSauvegardes(repartiteur, etat);
-  enregistrerCommandesExports(repartiteur, dialogues);
+  enregistrerCommandesExports(repartiteur, etat, dialogues);
 }
 
 }  // namespace tessel

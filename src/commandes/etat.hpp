@@ -1,7 +1,9 @@
 #pragma once
 
 #include "fichiers/identite.hpp"
+#include "langue.hpp"
 
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -33,6 +35,13 @@ struct Etat {
   // Set when the page was loaded again after its web process ended, until
   // the page has asked (to tell the user).
   bool reprise_apres_panne = false;
+  // Files handed to this window (dropped on it, or given to a later launch)
+  // until its page takes them: plannings to open, CSV files to import.
+  std::deque<std::filesystem::path> plannings_recus;
+  std::deque<std::filesystem::path> csv_recus;
+  // The interface's language, which the file dialogs speak; the page gives
+  // it at its start and at each change.
+  Langue langue = Langue::francais;
 };
 
 // A copy of the current file, taken under the mutex, for a command that then
@@ -40,6 +49,11 @@ struct Etat {
 inline std::optional<std::filesystem::path> fichierCourant(Etat& etat) {
   std::lock_guard garde(etat.mutex);
   return etat.fichier_courant;
+}
+
+inline Langue langueDe(Etat& etat) {
+  std::lock_guard garde(etat.mutex);
+  return etat.langue;
 }
 
 }  // namespace tessel
