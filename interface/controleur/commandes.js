@@ -12,6 +12,7 @@ import { rendre } from "./affichage.js";
 import { creerTache } from "./creation.js";
 import { enregistrerSous, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
 import { COMMANDES_FUSION } from "./fusion.js";
+import { ouvrirRecent, rafraichirRecents } from "./recents.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -90,6 +91,7 @@ export function basculerReglages(c) {
   etat.apropos = !ouverts;
   etat.panneauOuvert = !ouverts;
   rendre(c);
+  if (!ouverts) rafraichirRecents(c);
 }
 
 /**
@@ -247,6 +249,7 @@ async function chargerTextesLicences(l) {
  */
 export async function ouvrirLicences(c, charger = chargerTextesLicences) {
   c.etat.licences = "tessel";
+  c.etat.raccourcis = false;
   rendre(c);
   if (c.infos.textesLicences !== null) return;
   /** @type {TextesLicences} */
@@ -287,11 +290,23 @@ function finirRevue(c) {
 }
 
 /**
+ * The shortcuts window (F1, Ctrl+?), shown in the board in place of the
+ * licences window, or closed.
+ * @param {Controleur} c
+ */
+export function basculerRaccourcis(c) {
+  c.etat.raccourcis = !c.etat.raccourcis;
+  c.etat.licences = null;
+  rendre(c);
+}
+
+/**
  * Escape outside any input: closes the first thing open, in this order.
  * The drag or post-it in hand comes before, in the keyboard's table.
  * @type {[(c: Controleur) => boolean, (c: Controleur) => void][]}
  */
 export const FERMETURES = [
+  [(c) => c.etat.raccourcis, (c) => (c.etat.raccourcis = false)],
   [(c) => c.etat.licences !== null, (c) => (c.etat.licences = null)],
   [(c) => c.etat.exporter !== null, (c) => (c.etat.exporter = null)],
   [(c) => c.etat.evidence !== null, (c) => (c.etat.evidence = null)],
@@ -438,6 +453,10 @@ export const COMMANDES_AFFICHAGE = {
     c.etat.licences = null;
     rendre(c);
   },
+  "fermer-raccourcis": (c) => {
+    c.etat.raccourcis = false;
+    rendre(c);
+  },
 };
 
 /**
@@ -446,16 +465,19 @@ export const COMMANDES_AFFICHAGE = {
  */
 export const COMMANDES_FICHIERS = {
   ouvrir: (c) => {
-    ouvrirFichier(c);
+    ouvrirFichier(c).then(() => rafraichirRecents(c));
+  },
+  "ouvrir-recent": (c, chemin) => {
+    ouvrirRecent(c, chemin);
   },
   "nouveau-planning": (c) => {
-    nouveauPlanning(c, false);
+    nouveauPlanning(c, false).then(() => rafraichirRecents(c));
   },
   "nouveau-depuis-modele": (c) => {
-    nouveauPlanning(c, true);
+    nouveauPlanning(c, true).then(() => rafraichirRecents(c));
   },
   "enregistrer-sous": (c) => {
-    enregistrerSous(c);
+    enregistrerSous(c).then(() => rafraichirRecents(c));
   },
 };
 

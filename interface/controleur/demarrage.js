@@ -17,6 +17,8 @@ import { installerReglages } from "./reglages.js";
 import { installerEchanges } from "./echanges.js";
 import { installerGestes } from "./gestes.js";
 import { installerTaches } from "./ecoute.js";
+import { prendreFichiersRecus } from "./recus.js";
+import { rafraichirRecents } from "./recents.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -79,5 +81,11 @@ export async function demarrer(c, langueDuSysteme) {
   if (await c.pont.repriseApresPanne().catch(() => false)) {
     message(c, String(t(c.fichier.nom !== null ? "app.reprisePanne" : "app.reprisePanneSansFichier")));
   }
+  c.pont.langueInterface(langue()).catch(() => {});
   rendre(c);
+  // Files handed to this window (a CSV file given with the planning it
+  // opens for): taken once the planning is there, and whenever more come.
+  c.pont.surFichiersRecus(() => prendreFichiersRecus(c));
+  await prendreFichiersRecus(c);
+  rafraichirRecents(c);
 }

@@ -33,6 +33,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {string | null} selection
  * @property {boolean} apropos
  * @property {string | null} licences
+ * @property {boolean} raccourcis the shortcuts window is shown
  * @property {boolean} panneauOuvert
  * @property {import("../rendu/contexte.js").Evidence | null} evidence
  * @property {Record<string, string>} couleurPar
@@ -64,7 +65,8 @@ export const DUREE_MESSAGE = 3500;
  * @property {Historique} historique
  * @property {{ reunion: any, planning: any } | null} revue
  * @property {import("../rendu/contexte.js").Contexte | null} ctx
- * @property {{ version: string, textesLicences: any }} infos
+ * @property {{ version: string, textesLicences: any, recents: { nom: string, chemin: string }[] }} infos
+ *   what the host told: the version, the licence texts once loaded, the desktop's recent plannings
  * @property {Fichier} fichier
  * @property {EtatAffichage} etat
  * @property {Page} page
@@ -76,6 +78,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {{ appliquees: boolean, dernier: string | null, minuterie: ReturnType<typeof setTimeout> | null }} preferences
  * @property {ReturnType<typeof setTimeout> | null} minuterieMessage
  * @property {boolean} fermetureEnCours a close request is being decided
+ * @property {{ enCours: boolean, encore: boolean }} reception the taking of the files handed to this window
  * @property {{ cle: string | null, ancre: { element: Element, selecteurs: string[] } | null, lignes: number, observateur: IntersectionObserver | null }} placePanneau
  *   the screen the panel shows, the control last acted on, the lines its long list has drawn and the watch on the rest
  * @property {import("../interactions/glisser.js").PoigneeGlisser | null} gestes the drag gestures, once installed
@@ -100,6 +103,7 @@ export function etatInitial() {
     selection: null,
     apropos: false,
     licences: null,
+    raccourcis: false,
     panneauOuvert: true,
     evidence: null,
     couleurPar: { equipe: "projet", personne: "projet", projet: "personne", kanban: "projet" },
@@ -155,7 +159,7 @@ export function creerControleur(document, pont, maintenant = () => new Date()) {
     historique: /** @type {any} */ (null),
     revue: null,
     ctx: null,
-    infos: { version: "…", textesLicences: null },
+    infos: { version: "…", textesLicences: null, recents: [] },
     fichier: { nom: null, statut: "vide", heure: null },
     etat: etatInitial(),
     page: elementsDe(document),
@@ -167,6 +171,7 @@ export function creerControleur(document, pont, maintenant = () => new Date()) {
     preferences: { appliquees: false, dernier: null, minuterie: null },
     minuterieMessage: null,
     fermetureEnCours: false,
+    reception: { enCours: false, encore: false },
     placePanneau: { cle: null, ancre: null, lignes: TRANCHE, observateur: null },
     gestes: null,
   };

@@ -73,7 +73,7 @@ export function pageParTest({ minuteries = true } = {}) {
 /**
  * A native host for the tests: each command answers with the next queued
  * answer, else its default one.
- * @returns {{ pont: any, appels: Appel[], noms: () => string[], repondre: (nom: string, ...r: Reponse[]) => void, fermeture: () => void }}
+ * @returns {{ pont: any, appels: Appel[], noms: () => string[], repondre: (nom: string, ...r: Reponse[]) => void, fermeture: () => void, fichiersRecus: () => void }}
  */
 export function pontEssai() {
   /** @type {Appel[]} */
@@ -87,6 +87,11 @@ export function pontEssai() {
     ouvrir: null,
     rouvrirDernier: null,
     repriseApresPanne: false,
+    planningsRecents: [],
+    ouvrirRecent: null,
+    planningRecu: null,
+    csvRecu: null,
+    langueInterface: null,
     confirmerOuverture: null,
     abandonnerOuverture: null,
     enregistrer: "Équipe.tessel",
@@ -117,12 +122,19 @@ export function pontEssai() {
     surFermeture = fonction;
     return () => {};
   };
+  /** @type {() => void} */
+  let surFichiersRecus = () => {};
+  pont.surFichiersRecus = (/** @type {() => void} */ fonction) => {
+    surFichiersRecus = fonction;
+    return () => {};
+  };
   return {
     pont,
     appels,
     noms: () => appels.map((a) => a.nom),
     repondre: (nom, ...reponses) => files.set(nom, [...(files.get(nom) ?? []), ...reponses]),
     fermeture: () => surFermeture(),
+    fichiersRecus: () => surFichiersRecus(),
   };
 }
 
