@@ -99,7 +99,14 @@ export async function dossierTemporaire() {
   return {
     dossier,
     // No session bus of the machine's: a run that needs one gets its own.
-    env: { ...sansBusDeLaMachine(process.env), HOME: dossier, XDG_CONFIG_HOME: config, GSETTINGS_BACKEND: "memory" },
+    // The desktop's data (GTK's recent files) in it too, whatever the machine's own setting.
+    env: {
+      ...sansBusDeLaMachine(process.env),
+      HOME: dossier,
+      XDG_CONFIG_HOME: config,
+      XDG_DATA_HOME: join(dossier, ".local", "share"),
+      GSETTINGS_BACKEND: "memory",
+    },
     effacer: () => rm(dossier, { recursive: true, force: true }),
   };
 }
