@@ -207,6 +207,31 @@ describe("le programme comme application de bureau", () => {
     }
   });
 
+  test("deux plannings donnés à la ligne de commande s'ouvrent chacun dans sa fenêtre", async () => {
+    const maison = await dossierTemporaire();
+    const equipe = join(maison.dossier, "Équipe.tessel");
+    const atelier = join(maison.dossier, "Atelier.tessel");
+    await writeFile(equipe, texte("Équipe"));
+    await writeFile(atelier, texte("Atelier"));
+    const s = await session(maison, [equipe, atelier]);
+    try {
+      await attendre(async () => (await s.fenetres()).length === 2, "deux fenêtres");
+      /** @type {string[]} */
+      const ouverts = [];
+      for (const f of await s.fenetres()) {
+        await s.allerA(f);
+        await pagePrete(s);
+        await attendre(async () => (await dansLaPage(s, "return c.fichier.nom;")) !== null, "planning ouvert");
+        ouverts.push(await dansLaPage(s, "return c.fichier.nom;"));
+      }
+      assert.deepEqual(ouverts.sort(), ["Atelier.tessel", "Équipe.tessel"]);
+      assert.deepEqual(fenetresAffichees(s.processus()).map((f) => f.titre).sort(), ["Atelier — Tessel'", "Équipe — Tessel'"]);
+    } finally {
+      await s.fermer();
+      await maison.effacer();
+    }
+  });
+
   test("F1 montre chaque touche des tables du clavier, avec ce qu'elle fait, dans les deux langues", async () => {
     const maison = await dossierTemporaire();
     const s = await session(maison);
