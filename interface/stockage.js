@@ -250,6 +250,34 @@ export const exporterCsv = (contenu, nomPropose) => appeler("exporter_csv", { co
  */
 export const importerCsv = () => appeler("importer_csv");
 
+/**
+ * A page of a print as WebKit lays it out, in CSS pixels: its width and
+ * height at the print's own scale, and the widest layout it shrinks onto the
+ * sheet (what is wider is cut).
+ * @typedef {{ largeur: number, hauteur: number, maximum: number }} FormatImpression
+ */
+
+/**
+ * The print dialog: the printer and the sheet, for the print that follows.
+ * @param {string} langue the interface's language: the dialog's title, and A4 paper in French
+ * @returns {Promise<FormatImpression | null>} null when cancelled
+ */
+export const preparerImpression = (langue) => appeler("preparer_impression", { langue });
+
+/**
+ * The save dialog of a PDF, for the print that follows.
+ * @param {string} nomPropose the proposed file name, without extension
+ * @param {string} langue the interface's language: the dialog's title, and A4 paper in French
+ * @returns {Promise<FormatImpression | null>} null when cancelled
+ */
+export const preparerPdf = (nomPropose, langue) => appeler("preparer_pdf", { nomPropose, langue });
+
+/**
+ * Prints the page as it stands where the last dialog chose; answers once it is printed.
+ * @returns {Promise<string | null>} the PDF's file name, null for a printer
+ */
+export const imprimer = () => appeler("imprimer");
+
 /** @returns {Promise<string>} the stored preferences' JSON text, "{}" when there is none */
 export const lirePreferences = () => appeler("lire_preferences");
 
@@ -301,3 +329,22 @@ export const surFermeture = (fonction) => ecouter("tessel://fermeture", () => fo
  * @returns {() => void} ends the subscription
  */
 export const surFichiersRecus = (fonction) => ecouter("tessel://fichiers-recus", () => fonction());
+
+/**
+ * The desktop's colour preference, as the native host reads it.
+ * @returns {Promise<"clair" | "sombre">}
+ */
+export const themeSysteme = () => appeler("theme_systeme");
+
+/**
+ * Gives the window's own decorations the light or dark variant.
+ * @param {boolean} sombre
+ * @returns {Promise<null>}
+ */
+export const themeFenetre = (sombre) => appeler("theme_fenetre", { sombre });
+
+/**
+ * @param {(theme: unknown) => void} fonction called with "clair" or "sombre" when the desktop's preference changes
+ * @returns {() => void} ends the subscription
+ */
+export const surThemeSysteme = (fonction) => ecouter("tessel://theme", fonction);

@@ -15,7 +15,7 @@ import { readFileSync } from "node:fs";
 import { mkdir, writeFile } from "node:fs/promises";
 import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { capturerSur } from "./scenes.js";
+import { SCHEMAS, capturerSur } from "./scenes.js";
 
 const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const ID = "fr.velmora.tessel";
@@ -122,7 +122,8 @@ const images = new Map(SCENES.map(([nom]) => [nom, new Map()]));
 // few times in thousands of steps): a language's session that fails is taken
 // once more, in a new program, its cause printed.
 for (const [langue, demonstration] of LANGUES) {
-  const ou = { demonstration: join(RACINE, "demonstrations", demonstration), dossier, prefixe: langue };
+  // The store shows the light theme, as a first start without a desktop preference does.
+  const ou = { demonstration: join(RACINE, "demonstrations", demonstration), dossier, prefixe: langue, schemas: SCHEMAS.slice(0, 1) };
   const capturer = () => capturerSur(ou, SCENES, MONTRER, "éléments", langue);
   const fichiers = await capturer().catch((erreur) => {
     console.error(`captures en ${langue} interrompues, reprises : ${erreur instanceof Error ? erreur.message : erreur}`);

@@ -174,6 +174,7 @@ export function contexte(c) {
       etat.exporter === null ? undefined : planning.taches.filter((/** @type {any} */ tache) => projets === null || projets.has(tache.projet)).length,
     lignesVisibles: lignesEnVue(c.page.plateau),
     version: c.infos.version,
+    theme: etat.theme,
     fichier: {
       nom: c.fichier.nom,
       statut: texteStatut(c.fichier),
@@ -190,7 +191,7 @@ export function contexte(c) {
  * @param {Contexte} ctx
  * @returns {HTMLElement[]}
  */
-function dessinPlateau(ctx) {
+export function dessinPlateau(ctx) {
   const { vue, tableau, personneVue } = ctx.affichage;
   const personne = vue === "personne" && !tableau && personneVue !== null ? ctx.personnes.get(personneVue) : undefined;
   return personne === undefined ? [rendreGrille(ctx)] : [rendreResume(ctx, personne), rendreGrille(ctx)];

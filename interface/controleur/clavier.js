@@ -6,6 +6,7 @@
 // from the web view's own use of it. Each key of the tables says what it
 // does, which the shortcuts window (F1) lists.
 import { enregistrerMaintenant, enregistrerSous, fermer, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
+import { imprimer } from "./impression.js";
 import { annulerGeste, focaliserPostit, poserAuClavier, selectionner, viserAuClavier } from "./gestes.js";
 import { EN_SAISIE } from "./edition.js";
 import {
@@ -41,6 +42,7 @@ export const AVEC_CTRL = {
   },
   o: { effet: (c) => ouvrirFichier(c), aides: { seule: "touches.ouvrir" } },
   n: { effet: (c) => nouveauPlanning(c, false), aides: { seule: "touches.nouveau" } },
+  p: { effet: (c) => imprimer(c, false), aides: { seule: "touches.imprimer" } },
   // This window, or every window of the application, each through its close sequence.
   w: { effet: (c) => fermer(c), aides: { seule: "touches.fermer" } },
   q: { effet: (c) => c.pont.fermerTout().catch(() => {}), aides: { seule: "touches.quitter" } },

@@ -1,7 +1,7 @@
 // Creating a task where the user asks for it: a double click on a cell of the
 // board, or the "new task" button of the tasks to schedule (no target). The
 // task is one undoable step, then its sheet opens with its title in edit.
-import { t } from "../i18n/i18n.js";
+import { aTraduire, t } from "../i18n/i18n.js";
 import { nouvelleTache } from "../noyau/modele.js";
 import { creerObjet } from "../noyau/operations.js";
 import { nouvelleTacheSur } from "../interactions/depot.js";
@@ -64,7 +64,7 @@ export function creerTache(c, cible) {
     statut,
     statut_depuis: statut === "a_faire" ? null : jourDe(c),
   });
-  if (!executer(c, String(t("h.creerTache")), creerObjet("taches", tache))) return;
+  if (!executer(c, aTraduire("h.creerTache"), creerObjet("taches", tache))) return;
   Object.assign(c.etat, { dernierProjet: ou.projet, selection: tache.id, apropos: false, decoupe: false, panneauOuvert: true });
   commencerEdition(c, "titre");
   if (c.etat.vue === "projet" && cible?.cible === "jour") message(c, String(t("app.tacheCreeeProjet")));

@@ -9,6 +9,7 @@ import { rendre, suivreAncre } from "./affichage.js";
 import { adopterFichier, fermer, programmerEnregistrement } from "./fichiers.js";
 import { prendrePreferences, preferencesAppliquees } from "./preferences.js";
 import { changerLangue } from "./langue.js";
+import { appliquerTheme, suivreThemeSysteme } from "./theme.js";
 import { texteEchec } from "./echecs.js";
 import { installerClavier } from "./clavier.js";
 import { installerCommandes } from "./commandes.js";
@@ -31,6 +32,7 @@ export function appliquerPreferences(c, texte) {
   const voulue = prendrePreferences(c, texte);
   if (voulue !== null && voulue !== langue()) changerLangue(c, voulue, false);
   preferencesAppliquees(c);
+  appliquerTheme(c);
 }
 
 /**
@@ -67,6 +69,7 @@ export async function demarrer(c, langueDuSysteme) {
     },
   );
   c.pont.surFermeture(() => fermer(c));
+  suivreThemeSysteme(c);
 
   appliquerPreferences(c, await c.pont.lirePreferences().catch(() => null));
   try {

@@ -51,6 +51,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {{ sorte: string, personne: string | null } | null} exporter
  * @property {string | null} vueAvantPersonne
  * @property {string | null} reunionRef
+ * @property {string} theme the colour scheme chosen in the settings: "systeme", "clair" or "sombre"
  *
  * @typedef {object} Page the elements of the page the controller fills
  * @property {Document} document
@@ -65,8 +66,8 @@ export const DUREE_MESSAGE = 3500;
  * @property {Historique} historique
  * @property {{ reunion: any, planning: any } | null} revue
  * @property {import("../rendu/contexte.js").Contexte | null} ctx
- * @property {{ version: string, textesLicences: any, recents: { nom: string, chemin: string }[] }} infos
- *   what the host told: the version, the licence texts once loaded, the desktop's recent plannings
+ * @property {{ version: string, textesLicences: any, themeSysteme: string | null, recents: { nom: string, chemin: string }[] }} infos
+ *   what the host told: the version, the licence texts once loaded, the desktop's colour scheme (null until known), the desktop's recent plannings
  * @property {Fichier} fichier
  * @property {EtatAffichage} etat
  * @property {Page} page
@@ -121,6 +122,7 @@ export function etatInitial() {
     exporter: null,
     vueAvantPersonne: null,
     reunionRef: null,
+    theme: "systeme",
   };
 }
 
@@ -159,7 +161,7 @@ export function creerControleur(document, pont, maintenant = () => new Date()) {
     historique: /** @type {any} */ (null),
     revue: null,
     ctx: null,
-    infos: { version: "…", textesLicences: null, recents: [] },
+    infos: { version: "…", textesLicences: null, themeSysteme: null, recents: [] },
     fichier: { nom: null, statut: "vide", heure: null },
     etat: etatInitial(),
     page: elementsDe(document),

@@ -251,13 +251,17 @@ export async function ouvrirFichier(c, demander = () => c.pont.ouvrir()) {
 
 /**
  * The planning's name taken from its file's name: without ".tessel", cleaned,
- * inner white space collapsed, at most 100 characters; "" when nothing is left.
+ * inner white space collapsed, at most 100 characters; "" when nothing is
+ * left, or only the extension: a file chosen as ".tessel" has no extension
+ * of its own for the host, which writes it ".tessel.tessel", and names no
+ * planning.
  * @param {string} nom
  * @returns {string}
  */
 export function nomDepuisFichier(nom) {
   const propre = nettoyerTexte(nom.replace(/\.tessel$/iu, "")).replace(/\s+/gu, " ");
-  return Array.from(propre).slice(0, 100).join("").trim();
+  const garde = Array.from(propre).slice(0, 100).join("").trim();
+  return /^\.tessel$/iu.test(garde) ? "" : garde;
 }
 
 /**

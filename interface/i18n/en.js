@@ -270,6 +270,7 @@ export const EN = {
   "touches.enregistrerSous": "Save as…",
   "touches.ouvrir": "Open a schedule",
   "touches.nouveau": "New schedule (the current one is saved first)",
+  "touches.imprimer": "Print the view shown",
   "touches.fermer": "Close this window",
   "touches.quitter": "Close every window of Tessel'",
   "touches.annuler": "Undo the last change",
@@ -610,6 +611,12 @@ export const EN = {
   "cfg.langue": "Language",
   "cfg.langueInterface": "Interface language",
   "cfg.aideLangue": "Setting for this computer. HTML and CSV exports are written in this language; the names you enter (tasks, projects, people) are never translated.",
+  "cfg.apparence": "Appearance",
+  "cfg.theme": "Theme",
+  "cfg.theme.systeme": "Follow the system",
+  "cfg.theme.clair": "Light",
+  "cfg.theme.sombre": "Dark",
+  "cfg.aideTheme": "Setting for this computer. “Follow the system” follows the desktop's light or dark preference, also when it changes. Exported HTML pages follow their reader's.",
 
   // Backups screen.
   "sauv.debutJournee": "{quand}, start of the day",
@@ -669,6 +676,21 @@ export const EN = {
   "exp.personneAExporter": "Person to export",
   "exp.choisir": "Choose…",
 
+  // Printing the board, on paper or as a PDF: the export screen's section, the
+  // pages' header line and number, the proposed PDF name, the messages.
+  "exp.impTitre": "Print or PDF",
+  "exp.impAide": "The current display (view, period, filters) laid out for paper, in landscape, with the schedule's name, the period and the page number on every page.",
+  "exp.impBouton": "Print…",
+  "exp.pdfBouton": "Export as PDF…",
+  "imp.entete": "{planning} · {vue} · {periode} · printed on {date}",
+  "imp.vuePersonne": "Person: {nom}",
+  "imp.vueFiltree": "{vue} (projects: {projets})",
+  "imp.page": "page {x} / {y}",
+  "imp.nomPdf": "{planning} — {periode}",
+  "imp.imprime": "Schedule sent to the printer.",
+  "imp.pdfEnregistre": "PDF saved: “{nom}”.",
+  "imp.impossible": "Could not print: {e}",
+
   // Language names (each in itself) and the page language code.
   "langue.fr": "Français",
   "langue.en": "English",
@@ -687,6 +709,7 @@ export const EN = {
   "barre.calculeTitre": "Calculated mode: tasks spread out according to their duration and the time available",
   "barre.precedente": "Previous period",
   "barre.suivante": "Next period",
+  "barre.annuler": "Undo",
   "barre.retablir": "Redo",
   "barre.retablirTitre": "Redo (Ctrl+Y)",
   "barre.afaireTitre": "Tasks without a date, to place on the schedule",
@@ -912,6 +935,8 @@ export const EN = {
   "natif.preferences_invalides": "preferences: a JSON object is expected",
   "natif.aucun_dossier_configuration": "no configuration folder: the home folder cannot be found",
   "natif.fenetre_fermee": "the window is closed",
+  "natif.aucune_impression": "no print prepared",
+  "natif.impression_impossible": "the print failed ({erreur})",
   "natif.message_illisible": "unreadable bridge message",
   "natif.message_trop_profond": "bridge message refused: more than {maximum} levels of nested arrays and objects",
   "natif.commande_inconnue": "unknown command: “{commande}”",

@@ -270,6 +270,7 @@ export const FR = {
   "touches.enregistrerSous": "Enregistrer sous…",
   "touches.ouvrir": "Ouvrir un planning",
   "touches.nouveau": "Nouveau planning (le planning actuel est d'abord enregistré)",
+  "touches.imprimer": "Imprimer la vue affichée",
   "touches.fermer": "Fermer cette fenêtre",
   "touches.quitter": "Fermer toutes les fenêtres de Tessel'",
   "touches.annuler": "Annuler la dernière modification",
@@ -610,6 +611,12 @@ export const FR = {
   "cfg.langue": "Langue",
   "cfg.langueInterface": "Langue de l'interface",
   "cfg.aideLangue": "Réglage de ce poste. Les exports HTML et CSV sont écrits dans cette langue ; les noms saisis (tâches, projets, personnes) ne sont jamais traduits.",
+  "cfg.apparence": "Apparence",
+  "cfg.theme": "Thème",
+  "cfg.theme.systeme": "Comme le système",
+  "cfg.theme.clair": "Clair",
+  "cfg.theme.sombre": "Sombre",
+  "cfg.aideTheme": "Réglage de ce poste. « Comme le système » suit la préférence claire ou sombre du bureau, aussi quand elle change. Les pages HTML exportées suivent celle de leur lecteur.",
 
   // Backups screen.
   "sauv.debutJournee": "{quand}, début de journée",
@@ -669,6 +676,21 @@ export const FR = {
   "exp.personneAExporter": "Personne à exporter",
   "exp.choisir": "Choisir…",
 
+  // Printing the board, on paper or as a PDF: the export screen's section, the
+  // pages' header line and number, the proposed PDF name, the messages.
+  "exp.impTitre": "Imprimer ou PDF",
+  "exp.impAide": "L'affichage en cours (vue, période, filtres) mis en page pour le papier, en paysage, avec sur chaque page le nom du planning, la période et le numéro de la page.",
+  "exp.impBouton": "Imprimer…",
+  "exp.pdfBouton": "Exporter en PDF…",
+  "imp.entete": "{planning} · {vue} · {periode} · imprimé le {date}",
+  "imp.vuePersonne": "Personne : {nom}",
+  "imp.vueFiltree": "{vue} (projets : {projets})",
+  "imp.page": "page {x} / {y}",
+  "imp.nomPdf": "{planning} — {periode}",
+  "imp.imprime": "Planning envoyé à l'impression.",
+  "imp.pdfEnregistre": "PDF enregistré : « {nom} ».",
+  "imp.impossible": "Impression impossible : {e}",
+
   // Language names (each in itself) and the page language code.
   "langue.fr": "Français",
   "langue.en": "English",
@@ -687,6 +709,7 @@ export const FR = {
   "barre.calculeTitre": "Mode Calculé : les tâches s'étalent selon leur durée et le temps disponible",
   "barre.precedente": "Période précédente",
   "barre.suivante": "Période suivante",
+  "barre.annuler": "Annuler",
   "barre.retablir": "Rétablir",
   "barre.retablirTitre": "Rétablir (Ctrl+Y)",
   "barre.afaireTitre": "Tâches sans date, à placer sur le planning",
@@ -912,6 +935,8 @@ export const FR = {
   "natif.preferences_invalides": "préférences : objet JSON attendu",
   "natif.aucun_dossier_configuration": "aucun dossier de configuration : le dossier personnel est introuvable",
   "natif.fenetre_fermee": "la fenêtre est fermée",
+  "natif.aucune_impression": "aucune impression préparée",
+  "natif.impression_impossible": "l'impression a échoué ({erreur})",
   "natif.message_illisible": "message du pont illisible",
   "natif.message_trop_profond": "message du pont refusé : plus de {maximum} niveaux de tableaux et d'objets imbriqués",
   "natif.commande_inconnue": "commande inconnue : « {commande} »",

@@ -141,6 +141,7 @@ const RANG_ALERTE = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
  * @property {number} [lignesPanneau] lines a long list of the panel draws at first; all when absent
  * @property {{ de: number, a: number }} [lignesVisibles] grid rows whose cells are drawn, by rank from `de` to `a` excluded (besides the rows of the selected or highlighted task); all when absent
  * @property {string} [version] application version
+ * @property {string} [theme] the colour scheme chosen in the settings
  * @property {{ nom: string | null, statut: string, disponible: boolean, demo: boolean, recents?: { nom: string, chemin: string }[] }} [fichier]
  */
 

@@ -35,9 +35,12 @@ import { heuresTexte, intervalle, jourTexte, joursTravaillesTexte, moisCourt, no
  * @property {Set<string>} evidence keys of the highlighted cells (`cleCase`)
  */
 
-const PISTE_REPOS = "minmax(5.5rem, 0.45fr)";
-const PISTE_JOUR = "minmax(11rem, 1fr)";
-const PISTE_SEMAINE = "minmax(16rem, 1fr)";
+// A time column's track: its least width on screen, and its share of the
+// width left. On paper the whole period fits the sheet's width, so the print
+// keeps only the shares (`--modele-impression`).
+const PISTE_REPOS = { minimum: "5.5rem", part: "0.45fr" };
+const PISTE_JOUR = { minimum: "11rem", part: "1fr" };
+const PISTE_SEMAINE = { minimum: "16rem", part: "1fr" };
 const TYPES_RETARD = new Set(["ECHEANCE_DEPASSEE", "APRES_ECHEANCE"]);
 
 /**
@@ -630,9 +633,16 @@ export function rendreGrille(ctx) {
       ? colonnes.map((d) => (indisponibiliteEquipe(ctx.planning, d)?.type === "repos" ? PISTE_REPOS : PISTE_JOUR))
       : colonnes.map(() => PISTE_SEMAINE);
   const tetes = vue === "projet" ? ["var(--col-tete)", "var(--col-afaire)"] : ["var(--col-tete)"];
+  const modele = (/** @type {(p: { minimum: string, part: string }) => string} */ piste) => [...tetes, ...pistes.map(piste)].join(" ");
   return el(
     "div",
-    { class: classes("grille", echelle, `vue-${vue}`), style: { "--modele": [...tetes, ...pistes].join(" ") } },
+    {
+      class: classes("grille", echelle, `vue-${vue}`),
+      style: {
+        "--modele": modele((p) => `minmax(${p.minimum}, ${p.part})`),
+        "--modele-impression": modele((p) => `minmax(0, ${p.part})`),
+      },
+    },
     ligneEntete(ctx, vue, periode),
     dessin,
   );

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "apparence.hpp"
 #include "dialogues.hpp"
 #include "etat.hpp"
 #include "fenetre.hpp"
+#include "impression.hpp"
 #include "repartiteur.hpp"
 
 // Each group of native commands registers itself from its own file.
@@ -19,5 +21,9 @@ void enregistrerCommandesPreferences(Repartiteur& repartiteur);
 void enregistrerCommandesSauvegardes(Repartiteur& repartiteur, Etat& etat);
 // exporter_html, exporter_html_dossier, exporter_csv, importer_csv, csv_recu
 void enregistrerCommandesExports(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues);
+// theme_systeme, theme_fenetre
+void enregistrerCommandesApparence(Repartiteur& repartiteur, Apparence& apparence);
+// preparer_impression, preparer_pdf, imprimer
+void enregistrerCommandesImpression(Repartiteur& repartiteur, Dialogues& dialogues, Impression& impression);
 
 }  // namespace tessel

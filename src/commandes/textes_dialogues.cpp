@@ -34,15 +34,20 @@ const Ligne& ligne(SorteDialogue sorte) {
   // A tab-separated export saved as .txt is read as well.
   static const Ligne importerCsv{
       {"Importer des tâches depuis un fichier CSV", "Import tasks from a CSV file"}, {"_Ouvrir", "_Open"}, CSV, {"csv", "txt"}};
+  static const Ligne exporterPdf{{"Exporter le planning en PDF", "Export the schedule as PDF"},
+                                 {"_Enregistrer", "_Save"},
+                                 {"Documents PDF (*.pdf)", "PDF documents (*.pdf)"},
+                                 {"pdf"}};
   switch (sorte) {
     case SorteDialogue::ouvrir_planning: return ouvrirPlanning;
     case SorteDialogue::enregistrer_planning: return enregistrerPlanning;
     case SorteDialogue::exporter_html: return exporterHtml;
     case SorteDialogue::exporter_pages: return exporterPages;
     case SorteDialogue::exporter_csv: return exporterCsv;
-    case SorteDialogue::importer_csv: break;
+    case SorteDialogue::importer_csv: return importerCsv;
+    case SorteDialogue::exporter_pdf: break;
   }
-  return importerCsv;
+  return exporterPdf;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace tessel {
 namespace {
 
 constexpr const char* IDENTIFIANT = "fr.velmora.tessel";
+constexpr const char* EVENEMENT_THEME = "tessel://theme";
 
 void surDemarrage(GApplication*, gpointer soi) { static_cast<Application*>(soi)->demarrage(); }
 void surActivation(GApplication*, gpointer soi) { static_cast<Application*>(soi)->activation(); }
@@ -89,6 +90,7 @@ int Application::executer(int argc, char** argv) {
   fenetres_.clear();
   FilFenetre::viderFile();
   contexte_.reset();
+  theme_.reset();
   if (application_ != nullptr) g_object_unref(application_);
   return echec_ ? 1 : statut;
 }
@@ -96,6 +98,12 @@ int Application::executer(int argc, char** argv) {
 // In the first instance only: what every window shares.
 void Application::demarrage() {
   try {
+    // Before any window, so that each shows from the start in the desktop's
+    // variant, and its web view guesses the desktop's scheme.
+    theme_ = std::make_unique<ThemeBureau>();
+    theme_->suivre([this](const std::string& schema) {
+      for (auto& [numero, fenetre] : fenetres_) fenetre->fenetre().emettre(EVENEMENT_THEME, schema);
+    });
     contexte_ = std::make_unique<ContexteWeb>(automatisation_, [this] { return vuePilotee(); });
   } catch (const std::exception& e) {
     std::cerr << "impossible de démarrer Tessel'\n" << e.what() << '\n';
@@ -174,7 +182,7 @@ FenetrePlanning* Application::ouvrirFenetre(std::optional<std::filesystem::path>
   };
   try {
     const auto [place, ajoutee] = fenetres_.emplace(
-        numero, std::make_unique<FenetrePlanning>(*contexte_, application_, std::move(rappels), std::move(planning)));
+        numero, std::make_unique<FenetrePlanning>(*contexte_, *theme_, application_, std::move(rappels), std::move(planning)));
     return place->second.get();
   } catch (const std::exception& e) {
     std::cerr << "impossible d'ouvrir une fenêtre de Tessel'\n" << e.what() << '\n';

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fenetre_planning.hpp"
+#include "theme.hpp"
 
 #include <gtk/gtk.h>
 
@@ -46,6 +47,8 @@ class Application {
   bool automatisation_ = false;
   bool echec_ = false;  // the first instance could not start
   GtkApplication* application_ = nullptr;
+  // The desktop's colour scheme, shared by every window; it outlives them.
+  std::unique_ptr<ThemeBureau> theme_;
   std::unique_ptr<ContexteWeb> contexte_;
   std::map<int, std::unique_ptr<FenetrePlanning>> fenetres_;
   int prochainNumero_ = 0;

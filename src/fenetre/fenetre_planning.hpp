@@ -1,11 +1,14 @@
 #pragma once
 
+#include "commandes/apparence.hpp"
 #include "commandes/dialogues_scriptes.hpp"
 #include "commandes/etat.hpp"
+#include "commandes/impression_scriptee.hpp"
 #include "commandes/repartiteur.hpp"
 #include "dialogues_gtk.hpp"
 #include "fenetre_principale.hpp"
 #include "fil_fenetre.hpp"
+#include "impression_webkit.hpp"
 #include "pont/ordonnanceur.hpp"
 
 #include <filesystem>
@@ -16,12 +19,14 @@ namespace tessel {
 
 // Everything one window of the application owns: its own process state
 // (current planning, lock, pending opening), its commands and the threads
-// that run them, its dialogs and its window. Closing it touches no other.
+// that run them, its dialogs, its printing and its window. Closing it touches
+// no other.
 class FenetrePlanning {
  public:
   // `planning`: the file this window opens at start instead of the last one.
-  FenetrePlanning(ContexteWeb& contexte, GtkApplication* application, FenetrePrincipale::Application rappels,
-                  std::optional<std::filesystem::path> planning);
+  // `apparence` must outlive the window.
+  FenetrePlanning(ContexteWeb& contexte, Apparence& apparence, GtkApplication* application,
+                  FenetrePrincipale::Application rappels, std::optional<std::filesystem::path> planning);
   // Releases the commands waiting for the window's thread, ends the command
   // threads, then closes the window if GTK has not already.
   ~FenetrePlanning();
@@ -41,6 +46,9 @@ class FenetrePlanning {
   DialoguesScriptes dialoguesScriptes_;
   std::unique_ptr<FenetrePrincipale> fenetre_;
   std::unique_ptr<DialoguesGtk> dialoguesGtk_;
+  std::unique_ptr<ImpressionWebKit> impressionWebKit_;
+  // Under --automation: the print dialog answered from the dialogs' script.
+  std::unique_ptr<ImpressionScriptee> impressionScriptee_;
   Repartiteur repartiteur_;
   std::unique_ptr<Ordonnanceur> ordonnanceur_;
 };

@@ -253,6 +253,12 @@ bool FenetrePrincipale::demandeDeFermeture() {
   return true;
 }
 
+void FenetrePrincipale::emettre(const std::string& evenement, const nlohmann::json& donnees) {
+  if (vue_ == nullptr) return;
+  const std::string script = scriptEvenement(evenement, donnees);
+  webkit_web_view_evaluate_javascript(vue_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 void FenetrePrincipale::fermetureEntendue(bool entendue) {
   if (!entendue) fermerSansAttendre();
 }

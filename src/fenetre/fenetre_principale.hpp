@@ -99,6 +99,9 @@ class FenetrePrincipale final : public Fenetre {
   // A close request as the window manager makes it (the close sequence).
   void demanderFermeture();
 
+  // Tells the page of an event of the host (ignored once the view is gone).
+  void emettre(const std::string& evenement, const nlohmann::json& donnees);
+
   // Window-thread callbacks (public for the C signal trampolines).
   bool demandeDeFermeture();
   void fenetreDetruite();

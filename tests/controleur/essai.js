@@ -5,7 +5,8 @@ import { readFileSync } from "node:fs";
 import { beforeEach, afterEach } from "node:test";
 import { JSDOM } from "jsdom";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
-import { creerControleur } from "../../interface/controleur/etat.js";
+import { adopter, creerControleur } from "../../interface/controleur/etat.js";
+import { rendre } from "../../interface/controleur/affichage.js";
 import { demarrer } from "../../interface/controleur/demarrage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { ErreurNative } from "../../interface/stockage.js";
@@ -73,7 +74,9 @@ export function pageParTest({ minuteries = true } = {}) {
 /**
  * A native host for the tests: each command answers with the next queued
  * answer, else its default one.
- * @returns {{ pont: any, appels: Appel[], noms: () => string[], repondre: (nom: string, ...r: Reponse[]) => void, fermeture: () => void, fichiersRecus: () => void }}
+ * @returns {{ pont: any, appels: Appel[], noms: () => string[], repondre: (nom: string, ...r: Reponse[]) => void, fermeture: () => void, fichiersRecus: () => void, themeSysteme: (theme: unknown) => void }}
+ *   `fichiersRecus` tells the page, as the host's event does, that files were handed to the window;
+ *   `themeSysteme` that the desktop's preference changed
  */
 export function pontEssai() {
   /** @type {Appel[]} */
@@ -82,6 +85,8 @@ export function pontEssai() {
   const files = new Map();
   /** @type {() => void} */
   let surFermeture = () => {};
+  /** @type {(theme: unknown) => void} */
+  let surTheme = () => {};
   /** @type {Record<string, Reponse>} */
   const defauts = {
     ouvrir: null,
@@ -106,6 +111,8 @@ export function pontEssai() {
     demanderFermeture: "annuler",
     fermerTout: null,
     quitter: null,
+    themeSysteme: "clair",
+    themeFenetre: null,
   };
   /** @param {string} nom @param {any[]} args */
   const appeler = async (nom, args) => {
@@ -128,6 +135,10 @@ export function pontEssai() {
     surFichiersRecus = fonction;
     return () => {};
   };
+  pont.surThemeSysteme = (/** @type {(theme: unknown) => void} */ fonction) => {
+    surTheme = fonction;
+    return () => {};
+  };
   return {
     pont,
     appels,
@@ -135,6 +146,7 @@ export function pontEssai() {
     repondre: (nom, ...reponses) => files.set(nom, [...(files.get(nom) ?? []), ...reponses]),
     fermeture: () => surFermeture(),
     fichiersRecus: () => surFichiersRecus(),
+    themeSysteme: (theme) => surTheme(theme),
   };
 }
 
@@ -175,3 +187,17 @@ export function ouverture(planning, { nom = "Équipe.tessel", verrou = null, con
  * @param {Record<string, any>} [details]
  */
 export const echecNatif = (code, details = {}) => new ErreurNative(code, details);
+
+/**
+ * Puts a planning in place as if opened from its file, displays it, and
+ * clears the message line.
+ * @param {any} c a started controller
+ * @param {any} planning
+ * @param {string} fichier the file's name
+ */
+export function afficherDepuisFichier(c, planning, fichier) {
+  adopter(c, planning);
+  c.fichier = { nom: fichier, statut: "enregistre", heure: null };
+  rendre(c);
+  c.page.message.textContent = "";
+}

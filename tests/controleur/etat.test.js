@@ -145,7 +145,7 @@ describe("les préférences d'affichage", () => {
     const ecrites = hote.appels.filter((a) => a.nom === "ecrirePreferences");
     assert.deepEqual(
       ecrites.map((a) => a.args[0]),
-      ['{"langue":"fr","vue":"projet","echelle":"semaine","mode":"calcule","couleurPar":{"equipe":"projet","personne":"projet","projet":"personne","kanban":"projet"},"champsProjetOuverts":true}'],
+      ['{"langue":"fr","vue":"projet","echelle":"semaine","mode":"calcule","couleurPar":{"equipe":"projet","personne":"projet","projet":"personne","kanban":"projet"},"champsProjetOuverts":true,"theme":"systeme"}'],
     );
   });
 
@@ -180,7 +180,7 @@ describe("le démarrage", () => {
     assert.equal(page.document.getElementById("etat-fichier")?.textContent, "not saved");
     assert.match(String(page.document.getElementById("message")?.textContent), /^New schedule, not saved yet/);
     assert.equal(c.infos.version, "2.1.0");
-    assert.deepEqual(hote.noms().slice(0, 3), ["version", "lirePreferences", "rouvrirDernier"]);
+    assert.deepEqual(hote.noms().slice(0, 5), ["version", "themeSysteme", "lirePreferences", "themeFenetre", "rouvrirDernier"]);
   });
 
   test("une langue enregistrée l'emporte sur celle du système", async () => {

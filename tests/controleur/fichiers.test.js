@@ -289,6 +289,8 @@ describe("enregistrer sous et nouveau planning", () => {
     const cas = [
       ["Équipe Nord.tessel", "Équipe Nord"],
       [".tessel", ""],
+      [".tessel.tessel", ""],
+      [" .Tessel.tessel", ""],
       ["  Atelier \t  bleu .TESSEL", "Atelier bleu"],
       ["planning.tessel.tessel", "planning.tessel"],
       ["e\u0301quipe.tessel", "équipe"],
@@ -340,6 +342,18 @@ describe("enregistrer sous et nouveau planning", () => {
     t.mock.timers.tick(DELAI_ENREGISTREMENT);
     await laisserRepondre();
     assert.deepEqual(ecrits(hote), ["Équipe Nord"]);
+  });
+
+  test("un nouveau planning enregistré sous « .tessel » garde son nom par défaut, que le dialogue suivant propose", async () => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    // The host adds the extension to a name that is only a dot and a word.
+    hote.repondre("enregistrerSous", ".tessel.tessel");
+    await nouveauPlanning(c, false);
+    assert.deepEqual([c.planning.nom, c.fichier.nom], ["Nouveau planning", ".tessel.tessel"]);
+    hote.repondre("enregistrerSous", null);
+    await enregistrerSous(c);
+    assert.equal(hote.appels.at(-1)?.args[1], "Nouveau planning", "the name proposed to the dialog");
   });
 
   test("un nouveau planning à partir de celui-ci, dialogue annulé : rien ne change", async () => {

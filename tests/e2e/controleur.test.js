@@ -99,6 +99,11 @@ describe("un premier démarrage, puis les démonstrations", () => {
       "return [document.querySelector('#plateau .grille') !== null, document.querySelector('#panneau').children.length]",
     );
     assert.deepEqual(dessin, [true, 2], "la grille au plateau, les onglets et leur liste au panneau");
+    // Without meeting there is no count of changes: hidden, and not drawn.
+    const reunion = await tessel.session.executer(
+      "const nb = document.getElementById('nb-changements'); return [nb.hidden, nb.getClientRects().length, document.getElementById('bouton-reunion').innerText.trim()];",
+    );
+    assert.deepEqual(reunion, [true, 0, "Réunion"]);
   });
 
   test("une démonstration installée à côté du programme s'ouvre ramenée à la semaine, sans rien écrire dans son fichier", async () => {
@@ -308,7 +313,7 @@ describe("ouvrir des fichiers, enregistrer, créer, restaurer, fermer, redémarr
     assert.equal(nomDans(nord), "Nord, dernière main");
     assert.ok(!existsSync(`${nord}.verrou`), "verrou libéré");
     const preferences = JSON.parse(readFileSync(join(maison.env.XDG_CONFIG_HOME ?? "", "fr.velmora.tessel", "affichage.json"), "utf8"));
-    assert.deepEqual(Object.keys(preferences), ["langue", "vue", "echelle", "mode", "couleurPar", "champsProjetOuverts"]);
+    assert.deepEqual(Object.keys(preferences), ["langue", "vue", "echelle", "mode", "couleurPar", "champsProjetOuverts", "theme"]);
   });
 
   test("un second démarrage rouvre le dernier planning, sans message", async () => {

@@ -34,6 +34,7 @@ export function versionProjet() {
 }
 
 const FERMER = join(dirname(fileURLToPath(import.meta.url)), "fermer_fenetre.py");
+const VARIANTE = join(dirname(fileURLToPath(import.meta.url)), "variante_fenetre.py");
 const FENETRES = join(dirname(fileURLToPath(import.meta.url)), "fenetres.py");
 const DEPOSER = join(dirname(fileURLToPath(import.meta.url)), "deposer.py");
 const REDIMENSIONNER = join(dirname(fileURLToPath(import.meta.url)), "redimensionner.py");
@@ -91,6 +92,17 @@ export function demanderFermeture(pids, fois = 1) {
   const args = [FERMER, "--fois", String(fois), ...pids.flatMap((p) => ["--pid", String(p)])];
   const sortie = spawnSync("/usr/bin/python3", args, { encoding: "utf8" });
   if (sortie.status !== 0) throw new Error(`fermer_fenetre.py : ${sortie.stderr}`);
+}
+
+/**
+ * The variant of its decorations that the window has, as window managers read it.
+ * @param {number[]} pids the window's process is one of them
+ * @returns {string} "dark", or "" for the default, light one
+ */
+export function varianteFenetre(pids) {
+  const sortie = spawnSync("/usr/bin/python3", [VARIANTE, ...pids.flatMap((p) => ["--pid", String(p)])], { encoding: "utf8" });
+  if (sortie.status !== 0) throw new Error(`variante_fenetre.py : ${sortie.stderr}`);
+  return sortie.stdout.trim();
 }
 
 // The driver does not keep the order of an object's keys: `enJson` has the

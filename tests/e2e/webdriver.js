@@ -79,17 +79,10 @@ export function finDuProcessus(enfant, quoi, limite = 20000) {
  */
 
 /**
- * @param {NodeJS.ProcessEnv} env
- * @returns {NodeJS.ProcessEnv} the same without the address of a session bus
- */
-function sansBusDeLaMachine(env) {
-  const copie = { ...env };
-  delete copie.DBUS_SESSION_BUS_ADDRESS;
-  return copie;
-}
-
-/**
- * A temporary home for one run of the application.
+ * A temporary home for one run of the application. Its session bus address
+ * names a socket nobody listens on, so that the application never reaches
+ * the desktop session of whoever runs the tests (its settings portal would
+ * choose the colour scheme); a test that wants a bus starts its own.
  * @returns {Promise<Maison>}
  */
 export async function dossierTemporaire() {
@@ -98,14 +91,14 @@ export async function dossierTemporaire() {
   await mkdir(config);
   return {
     dossier,
-    // No session bus of the machine's: a run that needs one gets its own.
-    // The desktop's data (GTK's recent files) in it too, whatever the machine's own setting.
     env: {
-      ...sansBusDeLaMachine(process.env),
+      ...process.env,
       HOME: dossier,
       XDG_CONFIG_HOME: config,
+      // The desktop's data (GTK's recent files) in it too, whatever the machine's own setting.
       XDG_DATA_HOME: join(dossier, ".local", "share"),
       GSETTINGS_BACKEND: "memory",
+      DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(dossier, "aucun-bus")}`,
     },
     effacer: () => rm(dossier, { recursive: true, force: true }),
   };

@@ -1,7 +1,7 @@
 // What the host does as a desktop application: the dialogs in the
 // interface's language, the desktop's recent plannings offered and opened,
 // the files handed to a window (dropped on it, or given to a later launch).
-#include "commandes/commandes.hpp"
+#include "commandes/groupes.hpp"
 #include "commandes/dialogues_scriptes.hpp"
 #include "fenetre_factice.hpp"
 #include "outils_fichiers_test.hpp"
@@ -20,7 +20,9 @@ using nlohmann::json;
 class CommandesBureauTest : public essais_fichiers::DossierTemporaire {
  protected:
   CommandesBureauTest() {
-    enregistrerCommandes(repartiteur, etat, dialogues, fenetre);
+    enregistrerCommandesApplication(repartiteur, etat, dialogues, fenetre);
+    enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
+    enregistrerCommandesExports(repartiteur, etat, dialogues);
     std::filesystem::create_directories(plannings());
   }
 
