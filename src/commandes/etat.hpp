@@ -10,7 +10,8 @@
 
 namespace tessel {
 
-// The native process state: one for the whole process, guarded by `mutex`,
+// The native state of one window (each has its own planning, lock and
+// pending opening), guarded by `mutex`,
 // which is held only to read or change its fields: never during a dialog nor
 // any file operation, which may wait on the disk, so that the window's thread,
 // which takes it too, never waits on the disk.

@@ -139,12 +139,10 @@ void Application::ouverture(const std::vector<std::filesystem::path>& fichiers) 
 }
 
 FenetrePlanning* Application::fenetrePour(const std::filesystem::path& planning) {
-  for (auto& [numero, fenetre] : fenetres_) {
-    if (!fenetre->tient(planning)) continue;
-    fenetre->fenetre().presenter();
-    return fenetre.get();
-  }
-  return ouvrirFenetre(planning);
+  FenetrePlanning* fenetre = fenetreSur(planning, -1);
+  if (fenetre == nullptr) return ouvrirFenetre(planning);
+  fenetre->fenetre().presenter();
+  return fenetre;
 }
 
 FenetrePlanning* Application::derniereUtilisee() {
@@ -200,13 +198,17 @@ void Application::retirer(int numero) {
   fenetre.reset();
 }
 
-bool Application::montrerFenetreSur(const std::filesystem::path& planning, int sauf) {
+FenetrePlanning* Application::fenetreSur(const std::filesystem::path& planning, int sauf) {
   for (auto& [numero, fenetre] : fenetres_) {
-    if (numero == sauf || !fenetre->tient(planning)) continue;
-    fenetre->fenetre().presenter();
-    return true;
+    if (numero != sauf && fenetre->tient(planning)) return fenetre.get();
   }
-  return false;
+  return nullptr;
+}
+
+bool Application::montrerFenetreSur(const std::filesystem::path& planning, int sauf) {
+  FenetrePlanning* fenetre = fenetreSur(planning, sauf);
+  if (fenetre != nullptr) fenetre->fenetre().presenter();
+  return fenetre != nullptr;
 }
 
 // The driver's session asks for a view to drive: the first window's, or a

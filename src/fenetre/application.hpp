@@ -33,6 +33,8 @@ class Application {
  private:
   FenetrePlanning* ouvrirFenetre(std::optional<std::filesystem::path> planning);
   void retirer(int numero);
+  // The window, other than `sauf`, that shows `planning` or is about to.
+  FenetrePlanning* fenetreSur(const std::filesystem::path& planning, int sauf);
   bool montrerFenetreSur(const std::filesystem::path& planning, int sauf);
   // The window that shows `planning` (brought forward), or a new one for it.
   FenetrePlanning* fenetrePour(const std::filesystem::path& planning);
