@@ -3,18 +3,20 @@
 #include "fichiers/identite.hpp"
 #include "langue.hpp"
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <optional>
 
 namespace tessel {
 
 // The native state of one window (each has its own planning, lock and
-// pending opening), guarded by `mutex`,
-// which is held only to read or change its fields: never during a dialog nor
-// any file operation, which may wait on the disk, so that the window's thread,
-// which takes it too, never waits on the disk.
+// pending opening), guarded by `mutex`, which is held only to read or change
+// its fields: never during a dialog nor any file operation, which may wait on
+// the disk, so that the window's thread, which takes it too, never waits on
+// the disk.
 struct Etat {
   std::mutex mutex;
   // Orders the changes of the current file (the previous lock released, the
@@ -27,8 +29,13 @@ struct Etat {
   // file that no longer holds it is refused.
   std::optional<IdentiteTexte> identite_courante;
   std::optional<std::filesystem::path> ouverture_en_attente;
-  // The text read by the pending opening, adopted with it.
+  // The text read by the pending opening, adopted with it. Its digest is
+  // computed once the page has the text (see `empreinte_en_attente`).
   std::optional<IdentiteTexte> identite_en_attente;
+  // Ready once `identite_en_attente` holds the digest of the opening
+  // numbered `numero_ouverture`; an opening is confirmed only then.
+  std::shared_future<void> empreinte_en_attente;
+  std::uint64_t numero_ouverture = 0;
   // The planning this window was opened for (a file given to the program),
   // or the one it had when its page crashed: the start-up's reopening reads
   // it instead of the last planning.
