@@ -18,6 +18,7 @@ import { installerReglages } from "./reglages.js";
 import { installerEchanges } from "./echanges.js";
 import { installerGestes } from "./gestes.js";
 import { installerTaches } from "./ecoute.js";
+import { installerPartage } from "./partage.js";
 import { prendreFichiersRecus } from "./recus.js";
 import { rafraichirRecents } from "./recents.js";
 
@@ -46,9 +47,10 @@ export async function demarrer(c, langueDuSysteme) {
   traduirePage(c.page.document);
   adopter(c, planningVide(t("modele.nouveauPlanning")));
   c.fichier = { nom: null, statut: "vide", heure: null };
-  c.surChangement = () => {
+  c.surChangement = (evenement) => {
     rendre(c);
-    programmerEnregistrement(c);
+    // A change taken from the file is already on disk.
+    if (evenement.type !== "integrer") programmerEnregistrement(c);
   };
   suivreAncre(c);
   installerClavier(c);
@@ -58,6 +60,7 @@ export async function demarrer(c, langueDuSysteme) {
   installerEchanges(c);
   installerGestes(c);
   installerTaches(c);
+  installerPartage(c);
   rendre(c);
   c.pont.version().then(
     (version) => {

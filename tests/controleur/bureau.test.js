@@ -154,7 +154,7 @@ describe("les fichiers remis à la fenêtre", () => {
     const { planning } = planningEssai({ nom: "Déposé", projets: { banc: { nom: "Banc" } } });
     hote.repondre("planningRecu", ouverture(planning, { nom: "Déposé.tessel" }), null);
     hote.repondre("csvRecu", { nom: "taches.csv", contenu: "Titre;Projet\r\nDevis;Banc\r\n" }, null);
-    hote.fichiersRecus();
+    hote.evenement("surFichiersRecus");
     await laisserRepondre();
     assert.deepEqual(appelsParmi(hote, ["planningRecu", "confirmerOuverture", "csvRecu"]), ["planningRecu", "confirmerOuverture", "planningRecu", "csvRecu"]);
     assert.equal(c.planning.nom, "Déposé");
@@ -167,8 +167,8 @@ describe("les fichiers remis à la fenêtre", () => {
     const c = await demarre(hote);
     const premiere = enAttente();
     hote.repondre("csvRecu", () => premiere.promesse, { nom: "b.csv", contenu: "Titre\r\nB\r\n" }, null);
-    hote.fichiersRecus();
-    hote.fichiersRecus();
+    hote.evenement("surFichiersRecus");
+    hote.evenement("surFichiersRecus");
     await laisserRepondre();
     premiere.resoudre({ nom: "a.csv", contenu: "Titre\r\nA\r\n" });
     await laisserRepondre();
@@ -187,7 +187,7 @@ describe("les fichiers remis à la fenêtre", () => {
     const hote = pontEssai();
     const c = await demarre(hote);
     hote.repondre("planningRecu", echecNatif("pas_un_fichier", { chemin: "/p/tube.tessel", sorte: "fifo" }), ouverture(planningEssai({ nom: "Bon" }).planning), null);
-    hote.fichiersRecus();
+    hote.evenement("surFichiersRecus");
     await laisserRepondre();
     assert.equal(c.planning.nom, "Bon");
     assert.equal(appelsParmi(hote, ["planningRecu"]).length, 3);

@@ -41,7 +41,8 @@ class CommandesBureauTest : public essais_fichiers::DossierTemporaire {
             {"contenu", contenu},
             {"verrou", nullptr},
             {"verrou_irregulier", nullptr},
-            {"lecture_seule", false}};
+            {"lecture_seule", false},
+            {"verrous", nlohmann::ordered_json::array()}};
   }
   static nlohmann::ordered_json recent(const std::filesystem::path& chemin) {
     return {{"nom", chemin.filename().string()}, {"chemin", chemin.string()}};
