@@ -67,9 +67,31 @@ export function titreStatut(fichier) {
 }
 
 /**
- * Writes the file status into the top bar: at every display, and at every
- * change of status between displays (a save does not draw the page again).
- * A display without a file (an exported page) keeps the line it was given.
+* Whether changes wait for their save: to be written, being written, refused,
+ * or with no file to go to (a new planning or a demonstration, changed).
+ * @param {Fichier} fichier
+ * @param {boolean} peutAnnuler the planning was changed since it was adopted
+ * @returns {boolean}
+ */
+export function changementsEnAttente({ statut, nom }, peutAnnuler) {
+  if (statut === "modifie" || statut === "enregistrement" || statut === "erreur") return true;
+  return nom === null && peutAnnuler;
+}
+
+/**
+ * The window's title, which the native host gives its window: the planning's
+ * name, marked while changes wait for their save.
+ * @param {string} nom
+ * @param {boolean} enAttente
+ * @returns {string}
+ */
+export const titreFenetre = (nom, enAttente) => `${enAttente ? "• " : ""}${nom} — Tessel'`;
+
+/**
+ * Writes the file status into the top bar and the window's title: at every
+ * display, and at every change of status between displays (a save does not
+ * draw the page again). A display without a file (an exported page) keeps
+ * the line and the title it was given.
  * @param {Afficheur} c
  */
 export function afficherStatut(c) {
@@ -78,6 +100,7 @@ export function afficherStatut(c) {
   element.textContent = texteStatut(c.fichier);
   element.className = `marque-fichier ${c.fichier.statut}`;
   element.title = titreStatut(c.fichier);
+  c.page.document.title = titreFenetre(c.planning.nom, changementsEnAttente(c.fichier, c.historique?.peutAnnuler ?? false));
 }
 
 /**
@@ -165,7 +188,7 @@ export function contexte(c) {
     fichier:
       c.fichier === undefined
         ? undefined
-        : { nom: c.fichier.nom, statut: texteStatut(c.fichier), disponible: true, demo: c.fichier.statut === "demo" },
+        : { nom: c.fichier.nom, statut: texteStatut(c.fichier), disponible: true, demo: c.fichier.statut === "demo", recents: c.infos?.recents },
   };
 }
 

@@ -21,9 +21,10 @@ export const DUREE_MESSAGE = 3500;
  * @typedef {import("../rendu/contexte.js").Evidence} Evidence
  *
  * What takes the board's place: the view itself, the licences window on one
- * of its tabs, or the preview of a CSV import.
+ * of its tabs, the shortcuts window, or the preview of a CSV import.
  * @typedef {{ type: "vue" }
  *   | { type: "licences", onglet: "tessel" | "composants" }
+ *   | { type: "raccourcis" }
  *   | { type: "import", nom: string, analyse: import("../noyau/csv.js").AnalyseCsv, choix: import("../noyau/csv.js").ChoixImport }} EcranPlateau
  *
  * A merge waiting for the user: the disk's planning, its text and
@@ -71,7 +72,8 @@ export const DUREE_MESSAGE = 3500;
  *
  * @typedef {(c: Afficheur, valeur: string, element: Element) => unknown} Commande
  *   a command named by a control, with its `data-valeur` and the control
- * @typedef {(c: Afficheur, evenement: KeyboardEvent) => unknown} Touche
+ * @typedef {(c: Afficheur, evenement: KeyboardEvent) => unknown} Effet what a key does; false leaves the key its ordinary use
+ * @typedef {{ effet: Effet, aides: import("../rendu/raccourcis.js").Aides }} Touche a key's command, and what the shortcuts window says it does
  *
  * What a display may do, as data: the application's and an exported page's
  * displays are the same code reading different rules.
@@ -84,6 +86,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {Readonly<Record<string, Commande>>} actions the commands by `data-action` name
  * @property {(nom: string) => Commande | undefined} choix the choices by `data-choix` name
  * @property {Readonly<Record<string, Touche>>} touchesCtrl Ctrl shortcuts by lower-case letter
+ * @property {Readonly<Record<string, Touche>>} touchesSansCtrl keys without Ctrl of this display's own, outside any input
  * @property {Readonly<Record<string, Touche>>} touchesEnMain keys while a post-it is held in hand
  * @property {(c: Afficheur, actif: boolean) => void} pleinEcran the window's full screen, for presentation mode
  * @property {(c: Afficheur, ctx: Contexte, dessin: HTMLElement[]) => HTMLElement[]} plateau what the board
@@ -123,7 +126,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {ReturnType<typeof setTimeout> | null} minuterieMessage
  * @property {import("../noyau/historique.js").Historique} [historique]
  * @property {import("./etat.js").Fichier} [fichier]
- * @property {{ version: string, textesLicences: import("../rendu/licences.js").TextesLicences | null }} [infos]
+ * @property {{ version: string, textesLicences: import("../rendu/licences.js").TextesLicences | null, recents?: { nom: string, chemin: string }[] }} [infos]
  */
 
 /**

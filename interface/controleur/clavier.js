@@ -2,9 +2,10 @@
 // in-place input keeps every key to itself (its edit handles Enter and
 // Escape); the search box has its own two keys; any other input, menu or text
 // area keeps its keys; a post-it in hand takes the arrows, Enter and Space;
-// everywhere else the shortcuts below apply, with the Ctrl shortcuts of the
-// display's rules (an exported page has none). Every key taken here is taken
-// from the web view's own use of it.
+// everywhere else the shortcuts below apply, with the keys of the display's
+// rules (an exported page has no Ctrl shortcut). Every key taken here is
+// taken from the web view's own use of it. Each key of the tables says what
+// it does, which the application's shortcuts window (F1) lists.
 import { postitDe } from "../rendu/postit.js";
 import { selectionDe } from "./afficheur.js";
 import { allerVersTache, annulerGeste, basculerPresentation, champRecherche, chercher, decaler, fermerUneChose, revenirAujourdhui, selectionner } from "./navigation.js";
@@ -13,6 +14,8 @@ import { ensuite } from "./envoi.js";
 /**
  * @typedef {import("./afficheur.js").Afficheur} Afficheur
  * @typedef {import("./afficheur.js").Touche} Touche
+ * @typedef {import("../rendu/raccourcis.js").GroupeRaccourcis} GroupeRaccourcis
+ * @typedef {import("../rendu/raccourcis.js").ToucheDecrite} ToucheDecrite
  */
 
 /**
@@ -63,45 +66,91 @@ function activer(c, e) {
 }
 
 /**
+ * Ctrl shortcuts everywhere but in an in-place input.
+ * @type {Record<string, Touche>}
+ */
+export const PARTOUT = {
+  f: {
+    effet: (c) => {
+      const champ = champRecherche(c);
+      champ.focus();
+      champ.select();
+    },
+    aides: { seule: "touches.chercher" },
+  },
+};
+
+/**
  * Keys without Ctrl outside any input.
  * @type {Record<string, Touche>}
  */
 export const SANS_CTRL = {
-  F11: (c) => basculerPresentation(c),
+  F11: { effet: (c) => basculerPresentation(c), aides: { seule: "touches.presentation" } },
   // A drag or a post-it in hand is put down first; nothing else closes then.
-  Escape: (c) => annulerGeste(c) || fermerEtRevenir(c),
-  Enter: (c, e) => activer(c, e),
-  " ": (c, e) => activer(c, e),
+  Escape: { effet: (c) => annulerGeste(c) || fermerEtRevenir(c), aides: { seule: "touches.fermerUneChose" } },
+  Enter: { effet: (c, e) => activer(c, e), aides: { seule: "touches.activer" } },
+  " ": { effet: (c, e) => activer(c, e), aides: { seule: "touches.activer" } },
 };
 
 /**
  * Keys of presentation mode, without Ctrl and with nothing being dragged.
- * @type {Record<string, (c: Afficheur) => void>}
+ * @type {Record<string, Touche>}
  */
 export const PRESENTATION = {
-  ArrowLeft: (c) => decaler(c, -1),
-  PageUp: (c) => decaler(c, -1),
-  ArrowRight: (c) => decaler(c, 1),
-  PageDown: (c) => decaler(c, 1),
-  Home: (c) => revenirAujourdhui(c),
+  ArrowLeft: { effet: (c) => decaler(c, -1), aides: { seule: "touches.precedent" } },
+  PageUp: { effet: (c) => decaler(c, -1), aides: { seule: "touches.precedent" } },
+  ArrowRight: { effet: (c) => decaler(c, 1), aides: { seule: "touches.suivant" } },
+  PageDown: { effet: (c) => decaler(c, 1), aides: { seule: "touches.suivant" } },
+  Home: { effet: (c) => revenirAujourdhui(c), aides: { seule: "touches.aujourdhui" } },
 };
 
 /**
  * Keys of the search box.
- * @type {Record<string, (c: Afficheur, champ: HTMLInputElement) => unknown>}
+ * @type {Record<string, Touche>}
  */
-const RECHERCHE = {
-  Escape: (c, champ) => {
-    champ.value = "";
-    champ.blur();
-    chercher(c, "");
+export const RECHERCHE = {
+  Escape: {
+    effet: (c) => {
+      const champ = champRecherche(c);
+      champ.value = "";
+      champ.blur();
+      chercher(c, "");
+    },
+    aides: { seule: "touches.finirRecherche" },
   },
-  Enter: (c) => {
-    const premier = c.ctx?.recherche?.resultats[0];
-    if (premier === undefined) return false;
-    allerVersTache(c, premier.id);
+  Enter: {
+    effet: (c) => {
+      const premier = c.ctx?.recherche?.resultats[0];
+      if (premier === undefined) return false;
+      allerVersTache(c, premier.id);
+    },
+    aides: { seule: "touches.premierResultat" },
   },
 };
+
+/**
+ * Keys of tables as the shortcuts window lists them: by the place the focus
+ * is, each thing done once with all the keys that do it. Drawn from the
+ * tables themselves, so that the window shows what the keys do.
+ * @param {[string, [Readonly<Record<string, { aides: import("../rendu/raccourcis.js").Aides }>>, boolean][]][]} places each place's text key, and its
+ *   tables with whether their keys are typed with Ctrl
+ * @returns {GroupeRaccourcis[]}
+ */
+export function decrireTouches(places) {
+  return places.map(([ou, tables]) => {
+    /** @type {Map<string, ToucheDecrite[]>} */
+    const parAide = new Map();
+    for (const [table, ctrl] of tables) {
+      for (const [cle, { aides }] of Object.entries(table)) {
+        for (const [variante, aide] of Object.entries(aides)) {
+          const touche = { cle, ctrl: ctrl || variante === "ctrl", maj: variante === "maj" };
+          parAide.set(aide, [...(parAide.get(aide) ?? []), touche]);
+        }
+      }
+    }
+    return { ou, entrees: [...parAide].map(([aide, touches]) => ({ aide, touches })) };
+  });
+}
 
 /**
  * @param {EventTarget | null} cible
@@ -122,30 +171,18 @@ export function commandeDeTouche(c, e) {
   if (cible?.closest?.("[data-saisie]")) return undefined;
   const ctrl = (e.ctrlKey || e.metaKey) && !e.altKey;
   const lettre = e.key.toLowerCase();
-  const champ = champRecherche(c);
-  if (ctrl && lettre === "f") {
-    return () => {
-      champ.focus();
-      champ.select();
-    };
-  }
-  if (cible === champ) {
-    const touche = e.ctrlKey || e.metaKey || e.altKey ? undefined : RECHERCHE[e.key];
-    return touche && (() => touche(c, champ));
-  }
+  /** @param {Readonly<Record<string, Touche>>} table @param {string} cle */
+  const dans = (table, cle) => {
+    const touche = Object.hasOwn(table, cle) ? table[cle] : undefined;
+    return touche && (() => touche.effet(c, e));
+  };
+  const { touchesCtrl, touchesSansCtrl, touchesEnMain } = c.regles;
+  if (ctrl && Object.hasOwn(PARTOUT, lettre)) return dans(PARTOUT, lettre);
+  if (cible === champRecherche(c)) return e.ctrlKey || e.metaKey || e.altKey ? undefined : dans(RECHERCHE, e.key);
   if (dansSaisie(cible)) return undefined;
-  const { touchesCtrl, touchesEnMain } = c.regles;
-  if (ctrl) {
-    const touche = Object.hasOwn(touchesCtrl, lettre) ? touchesCtrl[lettre] : undefined;
-    return touche && (() => touche(c, e));
-  }
+  if (ctrl) return dans(touchesCtrl, lettre);
   if (e.ctrlKey || e.metaKey || e.altKey) return undefined;
-  if ((c.gestes?.idEnMain ?? null) !== null && Object.hasOwn(touchesEnMain, e.key)) {
-    return () => touchesEnMain[e.key](c, e);
-  }
-  if (c.etat.presentation && Object.hasOwn(PRESENTATION, e.key) && !(c.gestes?.occupe ?? false)) {
-    return () => PRESENTATION[e.key](c);
-  }
-  const touche = Object.hasOwn(SANS_CTRL, e.key) ? SANS_CTRL[e.key] : undefined;
-  return touche && (() => touche(c, e));
+  if ((c.gestes?.idEnMain ?? null) !== null && Object.hasOwn(touchesEnMain, e.key)) return dans(touchesEnMain, e.key);
+  if (c.etat.presentation && Object.hasOwn(PRESENTATION, e.key) && !(c.gestes?.occupe ?? false)) return dans(PRESENTATION, e.key);
+  return Object.hasOwn(touchesSansCtrl, e.key) ? dans(touchesSansCtrl, e.key) : dans(SANS_CTRL, e.key);
 }

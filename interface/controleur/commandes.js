@@ -1,16 +1,17 @@
 // The application's own commands of the display, beside the shared ones of
 // navigation.js: undo and redo (which hand the history back its own steps),
-// the settings and export screens of the top bar, the licences window, the
-// file commands of the settings screen, and the double click on the board
-// that creates a task.
+// the settings and export screens of the top bar, the licences and shortcuts
+// windows, the file commands of the settings screen, and the double click on
+// the board that creates a task.
 import { langue, t } from "../i18n/i18n.js";
 import { lireCible } from "../interactions/glisser.js";
 import { message } from "./afficheur.js";
 import { envoyer } from "./envoi.js";
-import { basculerExport, basculerReglages, fermer, ouvrirParType, VUE } from "./ecrans.js";
+import { basculerExport, basculerRaccourcis, basculerReglages, fermer, montrerSurPlateau, ouvrirParType, VUE } from "./ecrans.js";
 import { creerTache } from "./creation.js";
 import { nouveauPlanning, ouvrirFichier } from "./fichiers.js";
 import { enregistrerSous } from "./enregistrement.js";
+import { ouvrirRecent, rafraichirRecents } from "./recents.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -69,9 +70,9 @@ async function chargerTextesLicences(l) {
  */
 export async function ouvrirLicences(c, charger = chargerTextesLicences) {
   envoyer(c, () => {
-    c.etat.ecranPlateau = { type: "licences", onglet: "tessel" };
+    Object.assign(c.etat, montrerSurPlateau(c.etat, { type: "licences", onglet: "tessel" }));
   });
-  if (c.infos.textesLicences !== null) return;
+  if (c.etat.ecranPlateau.type !== "licences" || c.infos.textesLicences !== null) return;
   /** @type {TextesLicences} */
   let textes;
   try {
@@ -110,6 +111,8 @@ export const COMMANDES_APPLICATION = {
     // The settings work on the planning being edited.
     c.revue = null;
     Object.assign(c.etat, basculerReglages(c.etat));
+    // Their list of recent plannings is the desktop's, which others change too.
+    if (c.etat.ecran.type === "reglages") rafraichirRecents(c);
   },
   exporter: (c) => {
     c.revue = null;
@@ -134,19 +137,34 @@ export const COMMANDES_APPLICATION = {
   "fermer-licences": (c) => {
     if (c.etat.ecranPlateau.type === "licences") c.etat.ecranPlateau = VUE;
   },
+  "fermer-raccourcis": (c) => {
+    if (c.etat.ecranPlateau.type === "raccourcis") c.etat.ecranPlateau = VUE;
+  },
+  // The file commands of the settings screen, each followed by the desktop's recent plannings.
   ouvrir: (c) => {
-    ouvrirFichier(c);
+    ouvrirFichier(c).then(() => rafraichirRecents(c));
+  },
+  "ouvrir-recent": (c, chemin) => {
+    ouvrirRecent(c, chemin);
   },
   "nouveau-planning": (c) => {
-    nouveauPlanning(c, false);
+    nouveauPlanning(c, false).then(() => rafraichirRecents(c));
   },
   "nouveau-depuis-modele": (c) => {
-    nouveauPlanning(c, true);
+    nouveauPlanning(c, true).then(() => rafraichirRecents(c));
   },
   "enregistrer-sous": (c) => {
-    enregistrerSous(c);
+    enregistrerSous(c).then(() => rafraichirRecents(c));
   },
 };
+
+/**
+ * F1 and Ctrl+?: the shortcuts window, or closes it.
+ * @param {Controleur} c
+ */
+export function basculerFenetreRaccourcis(c) {
+  Object.assign(c.etat, basculerRaccourcis(c.etat));
+}
 
 /**
  * Listens to the board for the double click that creates a task.

@@ -20,6 +20,8 @@ import { installerEdition } from "./edition.js";
 import { installerGestes } from "./gestes.js";
 import { ecouterDoubleClic } from "./commandes.js";
 import { installerPartage } from "./partage.js";
+import { prendreFichiersRecus } from "./recus.js";
+import { rafraichirRecents } from "./recents.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -86,4 +88,10 @@ export async function demarrer(c, langueDuSysteme) {
   if (await c.pont.repriseApresPanne().catch(() => false)) {
     message(c, String(t(c.fichier.nom !== null ? "app.reprisePanne" : "app.reprisePanneSansFichier")));
   }
+  c.pont.langueInterface(langue()).catch(() => {});
+  // Files handed to this window (a CSV file given with the planning it
+  // opens for): taken once the planning is there, and whenever more come.
+  c.pont.surFichiersRecus(() => prendreFichiersRecus(c));
+  await prendreFichiersRecus(c);
+  rafraichirRecents(c);
 }

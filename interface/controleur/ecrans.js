@@ -125,6 +125,26 @@ export function ouvrirParType(type) {
 /** The board's own view, with nothing in its place. */
 export const VUE = Object.freeze({ type: /** @type {const} */ ("vue") });
 
+/** The shortcuts window in the board. */
+export const RACCOURCIS = Object.freeze({ type: /** @type {const} */ ("raccourcis") });
+
+/**
+ * A window shown in the board in place of the view (the licences, the
+ * shortcuts), or nothing over a CSV import's preview, which keeps the board
+ * until it is validated or cancelled.
+ * @param {EtatAffichage} etat
+ * @param {EtatAffichage["ecranPlateau"]} ecranPlateau
+ * @returns {Changement}
+ */
+export const montrerSurPlateau = (etat, ecranPlateau) => (etat.ecranPlateau.type === "import" ? {} : { ecranPlateau });
+
+/**
+ * The shortcuts window opened, or closed when it is shown.
+ * @param {EtatAffichage} etat
+ * @returns {Changement}
+ */
+export const basculerRaccourcis = (etat) => (etat.ecranPlateau.type === "raccourcis" ? { ecranPlateau: VUE } : montrerSurPlateau(etat, RACCOURCIS));
+
 /**
  * Escape outside any input closes the first of these that is open, in this
  * order (a drag or a post-it in hand comes before, the meeting review and
@@ -133,6 +153,7 @@ export const VUE = Object.freeze({ type: /** @type {const} */ ("vue") });
  * @type {[(etat: EtatAffichage) => boolean, (etat: EtatAffichage) => Changement][]}
  */
 export const FERMETURES = [
+  [(e) => e.ecranPlateau.type === "raccourcis", () => ({ ecranPlateau: VUE })],
   [(e) => e.ecranPlateau.type === "licences", () => ({ ecranPlateau: VUE })],
   [(e) => e.ecran.type === "export", reculer],
   [(e) => e.evidence !== null, () => ({ evidence: null })],

@@ -37,8 +37,8 @@ import { sansFiche } from "./ecrans.js";
  * @property {Page & { message: HTMLElement }} page the application's page has a message line
  * @property {Historique} historique
  * @property {Fichier} fichier
- * @property {{ version: string, textesLicences: import("../rendu/licences.js").TextesLicences | null, themeSysteme: string | null }} infos
- *   what the host tells: its version, the licence texts, the desktop's colour scheme (null until known)
+ * @property {{ version: string, textesLicences: import("../rendu/licences.js").TextesLicences | null, themeSysteme: string | null, recents: { nom: string, chemin: string }[] }} infos
+ *   what the host told: the version, the licence texts once loaded, the desktop's colour scheme (null until known), the desktop's recent plannings
  * @property {Pont} pont
  * @property {BaseFusion} fusion
  * @property {SuiviCopies} copies
@@ -49,8 +49,13 @@ import { sansFiche } from "./ecrans.js";
  * @property {{ appliquees: boolean, dernier: string | null, minuterie: ReturnType<typeof setTimeout> | null }} preferences
  * @property {boolean} fermetureEnCours a close request is being decided
  * @property {boolean} impressionEnCours a print is being prepared or printed
+ * @property {{ enCours: boolean, encore: boolean }} reception the taking of the files handed to this window
  *
  * @typedef {Afficheur & PartsControleur} Controleur
+ *
+ * A key of the application's own tables: its command on the controller, and
+ * what the shortcuts window says it does.
+ * @typedef {{ effet: (c: Controleur, e: KeyboardEvent) => unknown, aides: import("../rendu/raccourcis.js").Aides }} ToucheControleur
  */
 
 /**
@@ -95,7 +100,7 @@ export function creerControleur(document, pont, regles, maintenant = () => new D
     historique: /** @type {Historique} */ (/** @type {unknown} */ (null)),
     revue: null,
     ctx: null,
-    infos: { version: "…", textesLicences: null, themeSysteme: null },
+    infos: { version: "…", textesLicences: null, themeSysteme: null, recents: [] },
     fichier: { nom: null, statut: "vide", heure: null },
     etat: etatInitial(),
     page: elementsDe(document),
@@ -113,6 +118,7 @@ export function creerControleur(document, pont, regles, maintenant = () => new D
     minuterieMessage: null,
     fermetureEnCours: false,
     impressionEnCours: false,
+    reception: { enCours: false, encore: false },
     placePanneau: { cle: null, ancre: null, lignes: TRANCHE, observateur: null },
     gestes: null,
     envoi: envoiInitial(),

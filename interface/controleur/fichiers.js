@@ -94,19 +94,25 @@ export async function adopterFichier(c, ouverture, silencieux) {
 }
 
 /**
- * "Ouvrir…": the file chosen in the dialog, once the current planning is on disk.
+ * "Ouvrir…": the file chosen in the dialog, once the current planning is on
+ * disk. A planning the native host hands over otherwise (a recent one, one
+ * dropped on the window) opens the same way, `demander` reading it.
  * @param {Controleur} c
+ * @param {() => Promise<Ouverture | null>} [demander]
+ * @returns {Promise<boolean>} whether the host answered with a file or its failure (not "nothing")
  */
-export async function ouvrirFichier(c) {
-  if (!(await terminerEnregistrement(c))) return;
+export async function ouvrirFichier(c, demander = () => c.pont.ouvrir()) {
+  if (!(await terminerEnregistrement(c))) return false;
   let ouverture;
   try {
-    ouverture = await c.pont.ouvrir();
+    ouverture = await demander();
   } catch (erreur) {
     message(c, String(t("app.ouvertureImpossible", { e: texteEchec(erreur) })));
-    return;
+    return true;
   }
-  if (ouverture !== null) await adopterFichier(c, ouverture, false);
+  if (ouverture === null) return false;
+  await adopterFichier(c, ouverture, false);
+  return true;
 }
 
 /**

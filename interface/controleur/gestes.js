@@ -88,15 +88,15 @@ export function poserAuClavier(c, focus) {
 /**
  * The keys while a post-it is in hand, without Ctrl: the arrows aim it at the
  * next target that way, Enter or Space on the aimed target places it.
- * @type {Record<string, (c: Controleur, e: KeyboardEvent) => unknown>}
+ * @type {Record<string, import("./etat.js").ToucheControleur>}
  */
 export const EN_MAIN = {
-  ArrowLeft: (c) => viserAuClavier(c, "gauche"),
-  ArrowRight: (c) => viserAuClavier(c, "droite"),
-  ArrowUp: (c) => viserAuClavier(c, "haut"),
-  ArrowDown: (c) => viserAuClavier(c, "bas"),
-  Enter: (c, e) => poserAuClavier(c, /** @type {Element | null} */ (e.target)),
-  " ": (c, e) => poserAuClavier(c, /** @type {Element | null} */ (e.target)),
+  ArrowLeft: { effet: (c) => viserAuClavier(c, "gauche"), aides: { seule: "touches.viser" } },
+  ArrowRight: { effet: (c) => viserAuClavier(c, "droite"), aides: { seule: "touches.viser" } },
+  ArrowUp: { effet: (c) => viserAuClavier(c, "haut"), aides: { seule: "touches.viser" } },
+  ArrowDown: { effet: (c) => viserAuClavier(c, "bas"), aides: { seule: "touches.viser" } },
+  Enter: { effet: (c, e) => poserAuClavier(c, /** @type {Element | null} */ (e.target)), aides: { seule: "touches.poser" } },
+  " ": { effet: (c, e) => poserAuClavier(c, /** @type {Element | null} */ (e.target)), aides: { seule: "touches.poser" } },
 };
 
 /**

@@ -1,16 +1,14 @@
 // The CSV import as the controller carries it out: the file asked of the
-// native host and analysed, the preview opened in place of the grid with its
-// default project, the choices of the preview, and the import of every
-// importable row as one undoable action.
-import { aTraduire, t } from "../i18n/i18n.js";
-import { analyserCsv, changementsImport, cleTexte } from "../noyau/csv.js";
+// native host (or handed to the window) and analysed, its rows checked
+// against the planning's rules, and the preview opened in place of the grid
+// with its default project. The preview's commands: apercu.js.
+import { t } from "../i18n/i18n.js";
+import { analyserCsv, cleTexte } from "../noyau/csv.js";
 import { nouveauProjet, nouvelleTache } from "../noyau/modele.js";
 import { ErreurValidation, validerProjet, validerTache } from "../noyau/validation.js";
 import { ONGLETS } from "../rendu/panneau.js";
 import { message } from "./afficheur.js";
 import { envoyer } from "./envoi.js";
-import { montrer, VUE } from "./ecrans.js";
-import { executer } from "./executer.js";
 import { texteEchec } from "./echecs.js";
 
 /**
@@ -22,7 +20,6 @@ import { texteEchec } from "./echecs.js";
  * @typedef {import("../noyau/csv.js").AnalyseCsv} AnalyseCsv
  * @typedef {import("../noyau/csv.js").LigneImport} LigneImport
  * @typedef {Extract<import("./afficheur.js").EcranPlateau, { type: "import" }>} EtatImport
- * @typedef {(c: Controleur, valeur: string) => unknown} Commande
  */
 
 const EXTENSION = /\.(csv|txt)$/i;
@@ -102,31 +99,35 @@ export function projetParDefautImport(c, nom, projet) {
 }
 
 /**
- * Asks the native host for a CSV file and opens its preview.
+ * Asks the native host for a CSV file and opens its preview. A CSV file the
+ * host hands over otherwise (dropped on the window, given to a later
+ * launch) opens the same way, `demander` reading it.
  * @param {Controleur} c
  * @param {string} projet the project of the card it was asked from, "" from the settings
+ * @param {() => Promise<{ nom: string, contenu: string } | null>} [demander]
+ * @returns {Promise<boolean>} whether the host answered with a file or its failure (not "nothing")
  */
-export async function ouvrirImport(c, projet) {
+export async function ouvrirImport(c, projet, demander = () => c.pont.importerCsv()) {
   // Importing works on the planning being edited.
   envoyer(c, () => {
     c.revue = null;
   });
   let fichier;
   try {
-    fichier = await c.pont.importerCsv();
+    fichier = await demander();
   } catch (erreur) {
     message(c, String(t("app.lectureImpossible", { e: texteEchec(erreur) })));
-    return;
+    return true;
   }
-  if (fichier === null) return;
+  if (fichier === null) return false;
   const analyse = analyserCsv(c.planning, fichier.contenu);
   if ("erreur" in analyse) {
     message(c, String(t("app.importImpossible", { e: analyse.erreur })));
-    return;
+    return true;
   }
   if (analyse.lignes.length === 0) {
     message(c, String(t("app.csvVide")));
-    return;
+    return true;
   }
   const defaut = projetParDefautImport(c, fichier.nom, projet === "" ? null : projet);
   const inconnus = Object.fromEntries(analyse.projetsInconnus.map((nom) => [nom, ""]));
@@ -136,74 +137,5 @@ export async function ouvrirImport(c, projet) {
     Object.assign(c.etat, { ecranPlateau: etat, tableau: false, ecran: ONGLETS, edition: null });
     if (c.etat.vue === "kanban") c.etat.vue = "equipe";
   });
-}
-
-/**
- * Imports every importable row as one undoable action; a refusal keeps the
- * preview open.
- * @param {Controleur} c
- */
-export function validerImport(c) {
-  const etat = c.etat.ecranPlateau;
-  if (etat.type !== "import") return;
-  let resultat;
-  try {
-    resultat = changementsImport(c.planning, etat.analyse, etat.choix);
-  } catch (erreur) {
-    message(c, String(t("app.importImpossible", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
-    return;
-  }
-  if (resultat.nbTaches === 0) {
-    message(c, String(t("app.aucuneLigne")));
-    return;
-  }
-  if (!executer(c, aTraduire("h.import", { n: resultat.nbTaches }), resultat.changements)) return;
-  Object.assign(c.etat, { ecranPlateau: VUE, onglet: "afaire" }, montrer(ONGLETS));
-  message(c, String(t("app.importees", { n: resultat.nbTaches, j: resultat.nbProjets })));
-}
-
-/**
- * A choice of the preview: the choices it makes, the preview's others kept;
- * nothing when the preview is closed.
- * @param {(etat: EtatImport, valeur: string, c: Controleur) => EtatImport["choix"] | null} choisir null for a value that changes nothing
- * @returns {Commande}
- */
-const surImport = (choisir) => (c, valeur) => {
-  const etat = c.etat.ecranPlateau;
-  if (etat.type !== "import") return;
-  const choix = choisir(etat, valeur, c);
-  if (choix !== null) c.etat.ecranPlateau = { ...etat, choix };
-};
-
-/**
- * @param {Controleur} c
- * @param {string} id
- */
-const existe = (c, id) => c.planning.projets.some((j) => j.id === id);
-
-/** @type {Record<string, Commande>} */
-export const COMMANDES_IMPORT = {
-  "importer-csv": (c, projet) => ouvrirImport(c, projet),
-  "annuler-import": (c) => {
-    if (c.etat.ecranPlateau.type === "import") c.etat.ecranPlateau = VUE;
-  },
-  "valider-import": validerImport,
-};
-
-/**
- * The preview's menus: the default project, and one per unknown project
- * name by its position ("import.inconnu.0", …).
- * @param {string} nom the menu's `data-choix`
- * @returns {Commande | undefined}
- */
-export function choixImport(nom) {
-  if (nom === "import.defaut") {
-    return surImport((etat, id, c) => (existe(c, id) ? { ...etat.choix, defaut: id } : null));
-  }
-  const position = /^import\.inconnu\.(\d+)$/.exec(nom);
-  if (position === null) return undefined;
-  return surImport((etat, valeur, c) => {
-    const inconnu = etat.analyse.projetsInconnus[Number(position[1])];
-    return inconnu !== undefined && (valeur === "" || valeur === "creer" || existe(c, valeur)) ? { ...etat.choix, inconnus: { ...etat.choix.inconnus, [inconnu]: valeur } } : null;
-  });
+  return true;
 }

@@ -1,6 +1,7 @@
 // The change of the interface language at run time, a command of its own
 // (joining the one it is run by): the page's static texts are translated
-// again, every other text follows at the display that the change brings.
+// again, every other text follows at the display that the change brings, and
+// the native host's dialogs follow as well.
 import { LANGUES, choisirLangue } from "../i18n/i18n.js";
 import { traduirePage } from "../rendu/textes.js";
 import { memoriserPreferences } from "./preferences.js";
@@ -20,4 +21,6 @@ export function changerLangue(c, l, memoriser) {
     c.infos = { ...c.infos, textesLicences: null };
     if (memoriser) memoriserPreferences(c);
   });
+  // The native file dialogs speak it too.
+  c.pont.langueInterface(l).catch(() => {});
 }

@@ -46,6 +46,7 @@ const REGLES = Object.freeze({
   actions: COMMANDES_AFFICHAGE,
   choix: () => undefined,
   touchesCtrl: {},
+  touchesSansCtrl: {},
   touchesEnMain: {},
   pleinEcran: (_c, actif) => {
     if (actif) document.documentElement.requestFullscreen?.().catch(() => {});

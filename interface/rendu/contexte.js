@@ -145,7 +145,7 @@ const RANG_ALERTE = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
  * @property {{ de: number, a: number }} [lignesVisibles] grid rows whose cells are drawn, by rank from `de` to `a` excluded (besides the rows of the selected or highlighted task); all when absent
  * @property {string} [version] application version
  * @property {string} [theme] the colour scheme chosen in the settings
- * @property {{ nom: string | null, statut: string, disponible: boolean, demo: boolean }} [fichier]
+ * @property {{ nom: string | null, statut: string, disponible: boolean, demo: boolean, recents?: { nom: string, chemin: string }[] }} [fichier]
  */
 
 /** @typedef {ContexteRendu & ChampsPanneau} Contexte the one input of every view */
