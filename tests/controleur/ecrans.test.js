@@ -1,10 +1,23 @@
 // The side panel's screens as a table: from each screen, each command that
-// moves the panel gives the next screen (and opens or closes the panel); and
-// Escape closes one thing at a time in its order.
+// moves the panel gives the next screen (and opens or closes the panel); the
+// windows of the board likewise; and Escape closes one thing at a time in its
+// order.
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { etatInitial } from "../../interface/controleur/afficheur.js";
-import { basculerExport, basculerFiche, basculerOnglet, basculerReglages, fermer, fermetureDe, reculer } from "../../interface/controleur/ecrans.js";
+import {
+  RACCOURCIS,
+  VUE,
+  basculerExport,
+  basculerFiche,
+  basculerOnglet,
+  basculerRaccourcis,
+  basculerReglages,
+  fermer,
+  fermetureDe,
+  montrerSurPlateau,
+  reculer,
+} from "../../interface/controleur/ecrans.js";
 import { ONGLETS, REGLAGES } from "../../interface/rendu/panneau.js";
 
 /** @typedef {import("../../interface/rendu/panneau.js").Ecran} Ecran */
@@ -126,5 +139,30 @@ describe("Escape's order", () => {
     ]);
     etat = { ...etatInitial(), ecranPlateau: { type: "import", nom: "x.csv", analyse: /** @type {any} */ ({}), choix: /** @type {any} */ ({}) }, tableau: true };
     assert.deepEqual(fermetureDe(etat), { ecranPlateau: { type: "vue" } }, "the import preview before the dashboard");
+  });
+});
+
+describe("the windows of the board", () => {
+  const LICENCES = { type: "licences", onglet: "composants" };
+  const IMPORT = { type: "import", nom: "x.csv", analyse: /** @type {any} */ ({}), choix: /** @type {any} */ ({}) };
+  /** From what the board shows: what F1 makes of it, and what opening the licences does. */
+  const CAS = [
+    ["the view", VUE, RACCOURCIS, LICENCES],
+    ["the licences window", LICENCES, RACCOURCIS, LICENCES],
+    ["the shortcuts window", RACCOURCIS, VUE, LICENCES],
+    // The preview keeps the board until it is validated or cancelled: no window over it.
+    ["a CSV import's preview", IMPORT, IMPORT, IMPORT],
+  ];
+  for (const [nom, avant, apresF1, apresLicences] of CAS) {
+    test(`from ${nom}`, () => {
+      const etat = /** @type {any} */ ({ ...etatInitial(), ecranPlateau: avant });
+      assert.deepEqual({ ...etat, ...basculerRaccourcis(etat) }.ecranPlateau, apresF1, "F1");
+      assert.deepEqual({ ...etat, ...montrerSurPlateau(etat, /** @type {any} */ (LICENCES)) }.ecranPlateau, apresLicences, "the licences");
+    });
+  }
+
+  test("Escape closes the shortcuts window before anything else", () => {
+    const etat = /** @type {any} */ ({ ...etatInitial(), ecranPlateau: RACCOURCIS, ecran: exporterSur(REGLAGES), evidence: { cle: "k", titre: "t", texte: "x" } });
+    assert.deepEqual(fermetureDe(etat), { ecranPlateau: VUE });
   });
 });
