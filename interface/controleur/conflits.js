@@ -5,7 +5,7 @@
 import { t } from "../i18n/i18n.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
 import { fusionner } from "../noyau/fusion.js";
-import { lireChoix, toutChoisi } from "../rendu/conflits.js";
+import { avecChoix, toutChoisi } from "../rendu/conflits.js";
 import { message } from "./afficheur.js";
 import { envoyer } from "./envoi.js";
 import { adopter } from "./etat.js";
@@ -23,9 +23,8 @@ import { texteEchec } from "./echecs.js";
  */
 export function choisirCote(c, valeur) {
   const pause = fusionEnPause(c);
-  const choix = lireChoix(valeur);
-  if (pause === null || choix === null) return;
-  c.etat.conflits = { ...pause, choix: { ...pause.choix, [choix.cle]: choix.cote } };
+  const choisie = pause === null ? null : avecChoix(pause, valeur);
+  if (choisie !== null) c.etat.conflits = choisie;
 }
 
 /**

@@ -15,7 +15,7 @@ import { aTraduire, t } from "../i18n/i18n.js";
 import { lirePlanning } from "../noyau/validation.js";
 import { fusionner } from "../noyau/fusion.js";
 import { baseVide, choisirBase } from "../noyau/ancetre.js";
-import { lireChoix, toutChoisi } from "../rendu/conflits.js";
+import { avecChoix, toutChoisi } from "../rendu/conflits.js";
 import { heureTexte } from "../rendu/textes.js";
 import { message } from "./afficheur.js";
 import { envoyer } from "./envoi.js";
@@ -247,9 +247,8 @@ export const traiterCopies = (c) => suiviDe(c).passes.lancer();
  */
 export function choisirCoteCopie(c, valeur) {
   const ecran = copieEnConflit(c);
-  const choix = lireChoix(valeur);
-  if (ecran === null || choix === null) return;
-  c.etat.conflitsCopie = { ...ecran, choix: { ...ecran.choix, [choix.cle]: choix.cote } };
+  const choisie = ecran === null ? null : avecChoix(ecran, valeur);
+  if (choisie !== null) c.etat.conflitsCopie = choisie;
 }
 
 /**
