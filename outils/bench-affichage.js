@@ -9,9 +9,9 @@
 // (the planning renamed), after a post-it moved and after "next period"
 // (median of several, layout included), with the render context and the
 // drawings of the grid and of the panel timed alone.
-// Targets: on the largest planning a display at most 100 ms, the first
+// Targets: on the largest planning a display at most 50 ms, the first
 // display at most 1 s after the start; on a typical planning (10 people, 500
-// tasks) a display within one frame, 16 ms.
+// tasks) a display within half a frame, 8 ms.
 import { mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -69,6 +69,23 @@ const AFFICHAGES = `
       rendre(c);
     }));
   }
+  // A project filter put on and taken off, and a search typed a letter more
+  // and a letter less, through the application's own commands.
+  const { envoyer } = await module("controleur/envoi.js");
+  const { COMMANDES_AFFICHAGE, chercher } = await module("controleur/navigation.js");
+  const filtre = [];
+  const projet = c.planning.projets[0].id;
+  for (let i = 0; i < tours; i++) {
+    filtre.push(mesurer(() => envoyer(c, () => COMMANDES_AFFICHAGE["basculer-projet"](c, projet))));
+  }
+  if (c.etat.projets !== null) envoyer(c, () => COMMANDES_AFFICHAGE["basculer-projet"](c, projet));
+  const recherche = [];
+  const mot = c.planning.taches[0].titre.split(" ")[0];
+  envoyer(c, () => chercher(c, mot));
+  for (let i = 0; i < tours; i++) {
+    recherche.push(mesurer(() => envoyer(c, () => chercher(c, i % 2 === 0 ? mot.slice(0, -1) : mot))));
+  }
+  envoyer(c, () => chercher(c, ""));
   const ctx = [];
   const grille = [];
   const panneau = [];
@@ -93,14 +110,16 @@ const AFFICHAGES = `
     changement: parties(changement),
     deplacement: deplacement.length > 0 ? parties(deplacement) : null,
     periode: parties(periode),
+    filtre: parties(filtre),
+    recherche: parties(recherche),
     contexte: mediane(ctx),
     elements,
   };`;
 
 const jour = aujourdhui();
 const PLANNINGS = [
-  { nom: "Grand", cible: 100, options: { graine: 2026, personnes: 50, projets: 200, taches: 10000, reunions: 3, jour } },
-  { nom: "Courant", cible: 16, options: { graine: 2026, personnes: 10, projets: 20, taches: 500, reunions: 3, jour } },
+  { nom: "Grand", cible: 50, options: { graine: 2026, personnes: 50, projets: 200, taches: 10000, reunions: 3, jour } },
+  { nom: "Courant", cible: 8, options: { graine: 2026, personnes: 10, projets: 20, taches: 500, reunions: 3, jour } },
 ];
 // The Team view a week by days, four weeks by weeks, and a week by days in
 // the calculated mode.
@@ -132,7 +151,7 @@ try {
     const ligne = (/** @type {string} */ titre, /** @type {number} */ ms, /** @type {number} */ base, /** @type {string} */ note) =>
       console.log(`${titre.padEnd(34)} ${ms.toFixed(1).padStart(8)} ms  ${(ms / base).toFixed(1).padStart(6)}× JSON.parse  (${note})`);
     console.log(`\nplanning ${nom.toLowerCase()} : ${(texte.length / 1024 / 1024).toFixed(1)} Mo, ${planning.personnes.length} personnes, ${planning.taches.length} tâches ; médiane de ${TOURS} tours ; ${charge()}`);
-    const objectif = cible === 16 ? "cible ≤ 16 ms, une image" : `cible ≤ ${cible} ms`;
+    const objectif = `cible ≤ ${cible} ms`;
     for (const reglage of REGLAGES) {
       const mesures = await dansLaPage(session, AFFICHAGES, TOURS, texte, reglage);
       // The changes are written one second after the last one.
@@ -155,6 +174,8 @@ try {
       if (mesures.deplacement !== null) ligne("affichage après un déplacement", mesures.deplacement.total, base, objectif);
       ligne("affichage après « période suivante »", mesures.periode.total, base, objectif);
       ligne("  dont contexte et dessins", mesures.periode.sansMiseEnPage, base, "jusqu'à la mise en page finale");
+      ligne("affichage après un filtre de projet", mesures.filtre.total, base, objectif);
+      ligne("affichage après une recherche", mesures.recherche.total, base, objectif);
     }
   }
 } finally {

@@ -136,8 +136,12 @@ export function contexte(c) {
   const jour = jourDe(c);
   const onglet = ongletAffiche(etat);
   const reunion = revue === null ? reunionDeReference(planning, etat.reunionRef) : null;
+  const montre = affiche(c);
+  // The edited planning changes in place, its history tells its states
+  // apart; a reviewed meeting's planning and an exported one never change.
+  const version = montre === planning ? c.historique?.version ?? null : null;
   const base = construireContexte(
-    affiche(c),
+    montre,
     {
       vue: etat.vue,
       echelle: etat.echelle,
@@ -156,6 +160,7 @@ export function contexte(c) {
       mode: etat.mode,
     },
     jour,
+    { cache: c.cache, version },
   );
   const projets = etat.projets;
   const ecran = etat.ecran;

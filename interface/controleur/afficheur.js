@@ -121,6 +121,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {number} modifications changes, undos and redos of the planning so far
  * @property {{ cle: string | null, ancre: { element: Element, selecteurs: string[] } | null, lignes: number, observateur: IntersectionObserver | null }} placePanneau
  *   the screen the panel shows, the control last acted on, the lines its long list has drawn and the watch on the rest
+ * @property {import("../rendu/cache.js").Cache} cache what a display worked out that the next may reuse
  * @property {import("../interactions/glisser.js").PoigneeGlisser | null} gestes the drag gestures, where installed
  * @property {Envoi} envoi
  * @property {ReturnType<typeof setTimeout> | null} minuterieMessage

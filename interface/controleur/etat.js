@@ -6,6 +6,7 @@
 import { Historique } from "../noyau/historique.js";
 import { debutSemaine } from "../noyau/calendrier.js";
 import { TRANCHE } from "../rendu/listes.js";
+import { creerCache } from "../rendu/cache.js";
 import { envoiInitial, etatInitial, jourDe, premierePersonne } from "./afficheur.js";
 import { sansFiche } from "./ecrans.js";
 
@@ -120,6 +121,7 @@ export function creerControleur(document, pont, regles, maintenant = () => new D
     impressionEnCours: false,
     reception: { enCours: false, encore: false },
     placePanneau: { cle: null, ancre: null, lignes: TRANCHE, observateur: null },
+    cache: creerCache(),
     gestes: null,
     envoi: envoiInitial(),
   };

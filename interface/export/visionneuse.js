@@ -13,6 +13,7 @@ import { validerPlanning } from "../noyau/validation.js";
 import { el } from "../rendu/dom.js";
 import { construireBarre } from "../rendu/barres.js";
 import { TRANCHE } from "../rendu/listes.js";
+import { creerCache } from "../rendu/cache.js";
 import { traduirePage } from "../rendu/textes.js";
 import { VUES, coloriagesInitiaux, estColoriage, estVue } from "../rendu/vues.js";
 import { envoiInitial, etatInitial, premierePersonne } from "../controleur/afficheur.js";
@@ -186,6 +187,7 @@ function demarrer() {
     maintenant: () => new Date(),
     modifications: 0,
     placePanneau: { cle: null, ancre: null, lignes: TRANCHE, observateur: null },
+    cache: creerCache(),
     gestes: null,
     envoi: envoiInitial(),
     minuterieMessage: null,

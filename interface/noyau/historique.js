@@ -50,6 +50,10 @@ const LISTES = ["taches", "personnes", "projets", "champs_projet", "reunions"];
 const VALEURS_PLANNING = ["nom", "reglages"];
 const LIMITE_DEFAUT = 200;
 
+// Versions are drawn from one sequence for every history, so that a version
+// names one state of one planning even when a planning gets a new history.
+let derniereVersion = 0;
+
 /** The position of each object of one list of the planning, by identifier. */
 class Repertoire {
   constructor() {
@@ -101,6 +105,9 @@ export class Historique {
   /** @type {Record<string, Repertoire>} position index of each list */
   #repertoires;
 
+  /** @type {number} */
+  #version = ++derniereVersion;
+
   /**
    * A history bound to a planning that is already valid; the planning is
    * changed in place from then on.
@@ -119,6 +126,16 @@ export class Historique {
     /** @type {Action[]} undone actions, the next one to redo last */
     this.futur = [];
     this.#repertoires = Object.fromEntries(LISTES.map((c) => [c, new Repertoire()]));
+  }
+
+  /**
+   * Tells the planning's states apart: it changes whenever the planning may
+   * have changed, so that what was worked out from it can be kept until then
+   * (the planning itself is changed in place, its identity stays).
+   * @returns {number}
+   */
+  get version() {
+    return this.#version;
   }
 
   /** @returns {boolean} */
@@ -145,6 +162,7 @@ export class Historique {
    * @returns {boolean} true if applied and recorded, false if there was nothing to do
    */
   executer(libelle, changements) {
+    this.#version = ++derniereVersion;
     const prepares = this.#appliquerListe(libelle, changements);
     if (prepares === null) return false;
     this.passe.push({ libelle, changements: prepares });
@@ -163,6 +181,7 @@ export class Historique {
   annuler() {
     const action = this.passe[this.passe.length - 1];
     if (action === undefined) return null;
+    this.#version = ++derniereVersion;
     this.#defaire(action.changements);
     if (action.reportee) this.#verifierOuRemettre(action, () => this.#refaire(action.changements), "avant");
     this.passe.pop();
@@ -179,6 +198,7 @@ export class Historique {
   retablir() {
     const action = this.futur[this.futur.length - 1];
     if (action === undefined) return null;
+    this.#version = ++derniereVersion;
     this.#refaire(action.changements);
     if (action.reportee) this.#verifierOuRemettre(action, () => this.#defaire(action.changements), "apres");
     this.futur.pop();
@@ -199,6 +219,7 @@ export class Historique {
    * @returns {boolean} true if the planning changed
    */
   integrer(libelle, changements) {
+    this.#version = ++derniereVersion;
     const prepares = this.#appliquerListe(libelle, changements);
     if (prepares === null) return false;
     const venus = new Map(prepares.map((p) => [`${p.collection}/${p.id}`, p]));

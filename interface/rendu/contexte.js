@@ -3,8 +3,10 @@
 // the post-its, the Kanban view, the dashboard, the side panel and the top
 // bar only read it, so the costly work (calculated mode, alerts, cell index,
 // search, changes) is done here once per display and never inside a view.
-// The context is built anew at every display and never updated in place.
-import { collation } from "../i18n/i18n.js";
+// The context is built anew at every display and never updated in place; what
+// it holds that depends only on the planning's state, today and the filter is
+// taken from the display's cache when those are unchanged.
+import { collation, langue } from "../i18n/i18n.js";
 import { calculer } from "../noyau/calcul.js";
 import { operationsDeCharge } from "../noyau/charge.js";
 import { toutesLesAlertes, texteAlerte } from "../noyau/alertes.js";
@@ -12,6 +14,7 @@ import { indicateurs } from "../noyau/indicateurs.js";
 import { changementsDepuis, reperes, CLES_CATEGORIES } from "../noyau/reunions.js";
 import { rechercher } from "../noyau/recherche.js";
 import { indexer, indexerCalcule, joursAffiches } from "./disposition.js";
+import { creerCache, enCache } from "./cache.js";
 
 /**
  * @typedef {import("../noyau/types.js").Planning} Planning
@@ -255,54 +258,81 @@ function changementsFiltres(planning, reunion, taches, visible, projets) {
 }
 
 /**
+ * How a display may reuse the work of the one before: the cache, and the
+ * version of the planning's state (the planning is changed in place, so its
+ * identity alone does not tell a change).
+ * @typedef {{ cache: import("./cache.js").Cache, version: unknown }} Reprise
+ */
+
+/**
  * The render context of one display.
  * @param {Planning} planning a valid planning, read only
  * @param {Affichage} affichage
  * @param {string} jour today, read again at every display
+ * @param {Reprise} [reprise] without it, everything is worked out anew
  * @returns {ContexteRendu}
  */
-export function construireContexte(planning, affichage, jour) {
+export function construireContexte(planning, affichage, jour, { cache, version } = { cache: creerCache(), version: null }) {
+  const etatPlanning = [planning, version];
+  /** @type {<T>(nom: string, cles: readonly unknown[], calculer: () => T) => T} */
+  const retenu = (nom, cles, calculer) => enCache(cache, nom, cles, calculer);
   const filtreProjets = affichage.projets ?? null;
   const masquerFaites = affichage.masquerFaites === true;
   /** @type {Filtre} */
-  const visible = (t) => (filtreProjets === null || filtreProjets.has(t.projet)) && !(masquerFaites && t.statut === "fait");
-  const taches = parIdentifiant(planning.taches);
-  const projets = parIdentifiant(planning.projets);
-  const personnes = parIdentifiant(planning.personnes);
+  const visible = retenu("visible", [filtreProjets, masquerFaites], () => (t) =>
+    (filtreProjets === null || filtreProjets.has(t.projet)) && !(masquerFaites && t.statut === "fait"),
+  );
+  const { taches, projets, personnes } = retenu("tables", etatPlanning, () => ({
+    taches: parIdentifiant(planning.taches),
+    projets: parIdentifiant(planning.projets),
+    personnes: parIdentifiant(planning.personnes),
+  }));
   const tableau = affichage.tableau === true;
 
   // The Kanban view and the dashboard always show tasks where they were put.
-  const calcul = affichage.mode === "calcule" && affichage.vue !== "kanban" && !tableau ? calculer(planning, jour) : null;
+  const calcul =
+    affichage.mode === "calcule" && affichage.vue !== "kanban" && !tableau
+      ? retenu("calcul", [...etatPlanning, jour], () => calculer(planning, jour))
+      : null;
 
-  const toutes = toutesLesAlertes(planning, jour, { calcul });
-  /** @type {Map<string, Alerte[]>} */
-  const alertesParTache = new Map();
-  for (const a of toutes) {
-    if (a.tache === undefined) continue;
-    const liste = alertesParTache.get(a.tache);
-    if (liste === undefined) alertesParTache.set(a.tache, [a]);
-    else liste.push(a);
-  }
+  const { toutes, alertesParTache } = retenu("alertes", [...etatPlanning, jour, calcul], () => {
+    const toutes = toutesLesAlertes(planning, jour, { calcul });
+    /** @type {Map<string, Alerte[]>} */
+    const alertesParTache = new Map();
+    for (const a of toutes) {
+      if (a.tache === undefined) continue;
+      const liste = alertesParTache.get(a.tache);
+      if (liste === undefined) alertesParTache.set(a.tache, [a]);
+      else liste.push(a);
+    }
+    return { toutes, alertesParTache };
+  });
   /** @param {Alerte} a */
   const texte = (a) => texteAlerte(planning, a);
 
-  const index = calcul === null ? indexer(planning, visible) : indexerCalcule(planning, visible, calcul);
+  const index = retenu("index", [...etatPlanning, visible, calcul], () =>
+    calcul === null ? indexer(planning, visible) : indexerCalcule(planning, visible, calcul),
+  );
+  const afaire = retenu("afaire", [index], () => index.afaire());
 
-  const trouvees = rechercher(planning, affichage.recherche ?? "");
+  const texteRecherche = affichage.recherche ?? "";
+  const trouvees = retenu("trouvees", [...etatPlanning, texteRecherche], () => rechercher(planning, texteRecherche));
   /** @type {Recherche | null} */
-  let recherche = null;
-  if (trouvees !== null) {
+  const recherche = retenu("recherche", [trouvees, visible, langue()], () => {
+    if (trouvees === null) return null;
     const ordre = collation();
     const resultats = planning.taches
       .filter((t) => trouvees.has(t.id) && visible(t))
       .map((t) => ({ t, cle: cleResultat(t) }))
       .sort((a, b) => (a.cle === b.cle ? ordre.compare(a.t.titre, b.t.titre) : a.cle < b.cle ? -1 : 1))
       .map((r) => r.t);
-    recherche = { texte: /** @type {string} */ (affichage.recherche), trouvees, resultats };
-  }
+    return { texte: texteRecherche, trouvees, resultats };
+  });
 
   const reunion = affichage.reunion ?? null;
-  const changements = reunion === null ? null : changementsFiltres(planning, reunion, taches, visible, filtreProjets);
+  const changements = retenu("changements", [...etatPlanning, reunion, visible], () =>
+    reunion === null ? null : changementsFiltres(planning, reunion, taches, visible, filtreProjets),
+  );
 
   return {
     planning,
@@ -313,7 +343,7 @@ export function construireContexte(planning, affichage, jour) {
     personnes,
     visible,
     calcul,
-    charge: operationsDeCharge(planning, calcul),
+    charge: retenu("charge", [...etatPlanning, calcul], () => operationsDeCharge(planning, calcul)),
     mode: calcul === null ? "postit" : "calcule",
     changements,
     indicateurs: tableau
@@ -337,8 +367,8 @@ export function construireContexte(planning, affichage, jour) {
     selection: affichage.selection ?? null,
     evidence: affichage.evidence ?? null,
     couleurPar: affichage.couleurPar ?? "projet",
-    afaire: index.afaire(),
+    afaire,
     recherche,
-    alertes: listeAlertes(toutes, taches, personnes, visible, texte),
+    alertes: retenu("liste-alertes", [toutes, visible, langue()], () => listeAlertes(toutes, taches, personnes, visible, texte)),
   };
 }

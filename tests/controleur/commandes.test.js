@@ -374,7 +374,8 @@ describe("commands of the display", () => {
 
   test("aller-alerte highlights the alert, on its task's week, in the Team view from the Kanban", async () => {
     const { c, taches } = await equipe();
-    c.planning.taches.find((/** @type {any} */ t) => t.id === taches.b.id).echeance = "2026-03-01";
+    const b = c.planning.taches.find((/** @type {any} */ t) => t.id === taches.b.id);
+    c.historique.executer("Échéance", [{ collection: "taches", id: b.id, apres: { ...b, echeance: "2026-03-01" } }]);
     c.etat.vue = "kanban";
     rendre(c);
     const index = c.ctx.alertes.findIndex((/** @type {any} */ e) => e.alerte.tache === taches.b.id);

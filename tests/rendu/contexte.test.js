@@ -246,3 +246,75 @@ describe("construireContexte: changes since the reference meeting", () => {
     assert.equal(ctx.reperes, null);
   });
 });
+
+describe("construireContexte: the work a display takes from the one before", () => {
+  const JOURS = ["2026-03-09", "2026-03-10", "2026-03-11", "2026-03-12", "2026-03-13", "2026-03-14", "2026-03-15"];
+  /**
+   * What a display shows of the context, to compare a context built from
+   * the cache with one built anew.
+   * @param {import("../../interface/rendu/contexte.js").ContexteRendu} ctx
+   */
+  const montre = (ctx) => {
+    const ids = (/** @type {readonly { id: string }[]} */ l) => l.map((t) => t.id);
+    const lignes = [...ctx.personnes.keys(), ...ctx.projets.keys()];
+    return {
+      titres: [...ctx.taches.values()].map((t) => `${t.id} ${t.titre} ${t.statut}`),
+      cases: lignes.flatMap((l) => JOURS.map((d) => [l, d, ids(ctx.index.jour(l, d)), ids(ctx.index.semaine(l, LUN))])),
+      charges: [...ctx.personnes.keys()].flatMap((p) => JOURS.map((d) => ctx.charge.jour(p, d).heures)),
+      afaire: ids(ctx.afaire),
+      alertes: ctx.alertes.map((e) => `${e.cle} ${e.titre} ${e.texte}`),
+      alertesDe: [...ctx.taches.keys()].map((id) => ctx.alertesDe(id, true).map(cleAlerte)),
+      recherche: ctx.recherche === null ? null : ids(ctx.recherche.resultats),
+      changements: ctx.changements?.nombre ?? null,
+      calcul: ctx.calcul === null ? null : [...ctx.calcul.taches.entries()].map(([id, r]) => `${id} ${r.debut}`),
+    };
+  };
+
+  test("every display equals one built anew, through changes, undo, filters, search, language and days", async () => {
+    const { Historique, deplacerTache, changerStatut, renommerPlanning } = await import("../../interface/noyau/historique.js");
+    const { creerCache } = await import("../../interface/rendu/cache.js");
+    const { planning, personnes, projets, taches } = fixture();
+    const historique = new Historique(planning);
+    const cache = creerCache();
+    const reunion = nouvelleReunion(planning, { nom: "Point", date: LUN });
+    const ligne = new Set([projets.ligne.id]);
+    /** @type {[string, () => void, Partial<import("../../interface/rendu/contexte.js").Affichage>, string?][]} */
+    const pas = [
+      ["first display", () => {}, {}],
+      ["next period", () => {}, { debut: "2026-03-16" }],
+      ["a task moved", () => historique.executer("Déplacer", deplacerTache(planning, taches.rapport.id, personnes.bruno.id, placementJour("2026-03-10"))), {}],
+      ["a task done", () => historique.executer("Statut", changerStatut(planning, taches.essai.id, "fait", JOUR)), { masquerFaites: true }],
+      ["undone", () => historique.annuler(), { masquerFaites: true }],
+      ["redone", () => historique.retablir(), {}],
+      ["a project filter", () => {}, { projets: ligne }],
+      ["the same filter, another set", () => {}, { projets: new Set(ligne) }],
+      ["a search", () => {}, { recherche: "a" }],
+      ["the search after a rename", () => historique.executer("Renommer", renommerPlanning("Autre")), { recherche: "a" }],
+      ["the calculated mode", () => {}, { mode: "calcule" }],
+      ["the calculated mode after a move", () => historique.executer("Déplacer", deplacerTache(planning, taches.montage.id, personnes.alice.id, placementJour(LUN))), { mode: "calcule" }],
+      ["the calculated mode the next day", () => {}, { mode: "calcule" }, "2026-03-12"],
+      ["the changes since a meeting", () => {}, { reunion }],
+      ["another language", () => choisirLangue("en"), {}],
+    ];
+    for (const [nom, agir, autres, jour = JOUR] of pas) {
+      agir();
+      const repris = construireContexte(planning, affichage(autres), jour, { cache, version: historique.version });
+      const neuf = construireContexte(planning, affichage(autres), jour);
+      assert.deepEqual(montre(repris), montre(neuf), nom);
+    }
+  });
+
+  test("a display that changes nothing the planning's work depends on reuses it", async () => {
+    const { creerCache } = await import("../../interface/rendu/cache.js");
+    const { planning } = fixture();
+    const cache = creerCache();
+    const premier = construireContexte(planning, affichage({ mode: "calcule" }), JOUR, { cache, version: 1 });
+    const suivant = construireContexte(planning, affichage({ mode: "calcule", debut: "2026-03-16", selection: "x" }), JOUR, { cache, version: 1 });
+    assert.equal(suivant.calcul, premier.calcul);
+    assert.equal(suivant.index, premier.index);
+    assert.equal(suivant.alertes, premier.alertes);
+    const change = construireContexte(planning, affichage({ mode: "calcule" }), JOUR, { cache, version: 2 });
+    assert.notEqual(change.calcul, premier.calcul);
+    assert.notEqual(change.index, premier.index);
+  });
+});
