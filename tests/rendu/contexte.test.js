@@ -276,7 +276,7 @@ describe("construireContexte: the work a display takes from the one before", () 
     const { planning, personnes, projets, taches } = fixture();
     const historique = new Historique(planning);
     const cache = creerCache();
-    const reunion = nouvelleReunion(planning, { nom: "Point", date: LUN });
+    const reunion = nouvelleReunion(planning, { nom: "Point", date: LUN, heure: "09:00" });
     const ligne = new Set([projets.ligne.id]);
     /** @type {[string, () => void, Partial<import("../../interface/rendu/contexte.js").Affichage>, string?][]} */
     const pas = [
