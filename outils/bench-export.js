@@ -53,23 +53,33 @@ try {
   console.log(`  construire la page (node)            ${ms(construction.mediane)}   base : ecrirePlanning ${ms(serialisation.mediane)}`);
 
   // Opening the page: the navigation returns at the load event, after the
-  // viewer has drawn (it draws when the document is parsed).
+  // viewer has drawn (it draws when the document is parsed). The driver's
+  // round trip is in that figure, not in the application's: the comparable
+  // one is read by the page's own clock, from the start of the navigation
+  // (the file read, the document parsed) to the end of the viewer's first
+  // display, layout included.
+  /** @type {Record<string, number>} */
+  const dansLaPageExportee = {};
   for (const nom of NOMS_NAVIGATEURS) {
     const navigateur = await ouvrirNavigateur(nom);
     try {
       const total = [];
       const dessin = [];
+      const page = [];
       for (let i = 0; i < TOURS; i++) {
         await navigateur.aller("about:blank");
         const debut = performance.now();
         await navigateur.aller(pathToFileURL(fichierPage).href);
         total.push(performance.now() - debut);
-        const n = await navigateur.executer(
-          "const e = performance.getEntriesByType('navigation')[0]; if (!document.querySelector('.barre')) throw new Error('page non dessinée'); return e.domContentLoadedEventEnd - e.domContentLoadedEventStart;",
+        const [n, fin] = await navigateur.executer(
+          "const e = performance.getEntriesByType('navigation')[0]; if (!document.querySelector('.barre')) throw new Error('page non dessinée'); return [e.domContentLoadedEventEnd - e.domContentLoadedEventStart, e.domContentLoadedEventEnd - e.startTime];",
         );
         dessin.push(n);
+        page.push(fin);
       }
-      console.log(`  ouvrir la page dans ${nom.padEnd(9)}        ${ms(mediane(total))}   dont lecture, validation et dessin ${ms(mediane(dessin))}`);
+      dansLaPageExportee[nom] = mediane(page);
+      console.log(`  ouvrir la page dans ${nom.padEnd(9)}        ${ms(mediane(total))}   par le pilote ; dont lecture, validation et dessin ${ms(mediane(dessin))}`);
+      console.log(`    dans la page : navigation → premier affichage ${ms(mediane(page))}`);
     } finally {
       await navigateur.fermer();
     }
@@ -80,20 +90,27 @@ try {
   try {
     await pagePrete(session);
     const temps = [];
+    const jusquAuDessin = [];
     for (let i = 0; i < TOURS; i++) {
       await mettreEnFile(session, fichierPlanning);
-      temps.push(
-        await dansLaPage(
-          session,
-          `const debut = performance.now();
-           await fichiers.ouvrirFichier(c);
-           if (c.planning.taches.length !== 10000) throw new Error("planning non ouvert");
-           await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
-           return performance.now() - debut;`,
-        ),
+      const [dessine, image] = await dansLaPage(
+        session,
+        `const debut = performance.now();
+         await fichiers.ouvrirFichier(c);
+         if (c.planning.taches.length !== 10000) throw new Error("planning non ouvert");
+         const dessine = performance.now() - debut;
+         await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+         return [dessine, performance.now() - debut];`,
       );
+      temps.push(image);
+      jusquAuDessin.push(dessine);
     }
-    console.log(`  base : ouvrir le planning dans l'application ${ms(mediane(temps))}   (lecture par le pont, validation, premier affichage)`);
+    const base = mediane(jusquAuDessin);
+    console.log(`  base : ouvrir le planning dans l'application ${ms(mediane(temps))}   (lecture par le pont, validation, premier affichage, image suivante)`);
+    console.log(`    dans la page : ouverture → premier affichage  ${ms(base)}   (même mesure que celle des pages)`);
+    for (const [nom, duree] of Object.entries(dansLaPageExportee)) {
+      console.log(`  page dans ${nom.padEnd(9)} / application, mesurées dans la page : ${(duree / base).toFixed(2)}× (cible ≤ 1)`);
+    }
   } finally {
     await session.fermer();
   }
