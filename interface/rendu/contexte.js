@@ -310,7 +310,8 @@ export function construireContexte(planning, affichage, jour, { cache, version }
   /** @param {Alerte} a */
   const texte = (a) => texteAlerte(planning, a);
 
-  const index = retenu("index", [...etatPlanning, visible, calcul], () =>
+  // Cells and to-plan lists are ordered by title in the language's collation.
+  const index = retenu("index", [...etatPlanning, visible, calcul, langue()], () =>
     calcul === null ? indexer(planning, visible) : indexerCalcule(planning, visible, calcul),
   );
   const afaire = retenu("afaire", [index], () => index.afaire());
