@@ -8,13 +8,13 @@
 // The binary (build/tessel --automation) is started by WebKitWebDriver with a
 // temporary HOME; each PNG is written to the folder (a new temporary one by
 // default).
-import { mkdtemp, writeFile } from "node:fs/promises";
+import { mkdtemp } from "node:fs/promises";
 import { readdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { binaire, ouvrirSession, attendre } from "../tests/e2e/webdriver.js";
 import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
-import { SCHEMAS, choisirSchema } from "./scenes.js";
+import { SCHEMAS, choisirSchema, ecrireCapture } from "./scenes.js";
 
 const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-vues-"));
 const programme = dirname(binaire());
@@ -36,9 +36,7 @@ try {
   const capturer = async (nom) => {
     // A frame painted first: the shot shows the page as last changed.
     await session.executerAsync("requestAnimationFrame(() => requestAnimationFrame(arguments[arguments.length - 1]));");
-    const chemin = join(dossier, nom);
-    await writeFile(chemin, new Uint8Array(Buffer.from(await session.capture(), "base64")));
-    console.log(chemin);
+    console.log(await ecrireCapture(session, dossier, nom));
   };
   /** @param {string} nom @param {object} etat */
   const vue = async (nom, etat) => {

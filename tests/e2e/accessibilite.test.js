@@ -13,7 +13,7 @@ import { dirname, join } from "node:path";
 import { attendre, binaire } from "./webdriver.js";
 import { dansLaPage, mettreEnFile, sessionAvecStatut } from "./tessel.js";
 import { auditer, decrire } from "./axe.js";
-import { busPrive } from "./portail.js";
+import { busAvecPortail } from "./portail.js";
 
 // The interface in French, as the demonstration's texts are.
 const IDENTITE = { LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "" };
@@ -61,7 +61,7 @@ for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema ===
   let tessel;
   /** @type {import("./tessel.js").SessionTessel} */
   let session;
-  /** @type {Awaited<ReturnType<typeof busPrive>> | null} */
+  /** @type {Awaited<ReturnType<typeof busAvecPortail>> | null} */
   let bus = null;
   /** @type {{ violations: import("./axe.js").Violation[], caches: string[] }} what the audit of the first start found */
   let accueil = { violations: [], caches: [] };
@@ -114,7 +114,7 @@ for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema ===
     ]);
 
   before(async () => {
-    if (portail !== null) bus = await busPrive(portail);
+    if (portail !== null) bus = await busAvecPortail(portail);
     tessel = await sessionAvecStatut({ env: { ...IDENTITE, ...bus?.env } });
     session = tessel.session;
     await attendre(async () => (await session.executer("return document.documentElement.dataset.theme ?? null;")) === schema, `thème ${schema}`, 10000);
