@@ -90,7 +90,11 @@ const AFFICHAGES = `
   const grille = [];
   const panneau = [];
   let elementsPanneau = 0;
+  // The context worked out from nothing, as after a change of the planning
+  // (an unchanged one takes most of it from the display's cache).
+  const cache = c.cache;
   for (let i = 0; i < tours; i++) {
+    c.cache = new Map();
     let t0 = performance.now();
     const x = contexte(c);
     ctx.push(performance.now() - t0);
@@ -101,6 +105,7 @@ const AFFICHAGES = `
     elementsPanneau = rendrePanneau(x).reduce((n, e) => n + 1 + e.querySelectorAll("*").length, 0);
     panneau.push(performance.now() - t0);
   }
+  c.cache = cache;
   c.etat.debut = debut;
   return {
     grille: mediane(grille),
@@ -167,7 +172,7 @@ try {
       }
       console.log(`-- échelle ${reglage.echelle}, mode ${reglage.mode} : ${mesures.elements} éléments au plateau, ${mesures.elementsPanneau} au panneau`);
       ligne("affichage après une modification", mesures.changement.total, base, objectif);
-      ligne("  dont contexte", mesures.contexte, base, "construireContexte et champs du panneau");
+      ligne("  dont contexte", mesures.contexte, base, "construireContexte et champs du panneau, tout recalculé");
       ligne("  dont dessin de la grille", mesures.grille, base, "rendreGrille, sans mise en page");
       ligne("  dont dessin du panneau", mesures.panneau, base, "rendrePanneau, sans mise en page");
       ligne("  dont contexte et dessins", mesures.changement.sansMiseEnPage, base, "jusqu'à la mise en page finale");
