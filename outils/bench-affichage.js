@@ -121,6 +121,67 @@ const AFFICHAGES = `
     elements,
   };`;
 
+// Runs in the page: the layouts each kind of display forces, counted as the
+// reads of a position or a size, and the scroll writes, that come after a
+// change of the page (the engine lays the page out again for each). The
+// page's methods are wrapped for the count and put back after it.
+const MISES_EN_PAGE = `
+  const { rendre } = await module("controleur/affichage.js");
+  const { envoyer } = await module("controleur/envoi.js");
+  const { COMMANDES_AFFICHAGE, chercher } = await module("controleur/navigation.js");
+  const { ajouterJours } = await module("noyau/calendrier.js");
+  let sale = false;
+  let forcees = 0;
+  const remises = [];
+  const envelopper = (proto, nom, lecture) => {
+    const d = Object.getOwnPropertyDescriptor(proto, nom);
+    const marquer = () => {
+      if (lecture && sale) forcees += 1;
+      sale = !lecture;
+    };
+    const nouveau = typeof d.value === "function"
+      ? { ...d, value: function (...a) { marquer(); return d.value.apply(this, a); } }
+      : {
+          ...d,
+          get: d.get && function () { if (lecture) marquer(); return d.get.call(this); },
+          set: d.set && function (v) { if (lecture && sale) forcees += 1; if (lecture) sale = false; else sale = true; return d.set.call(this, v); },
+        };
+    Object.defineProperty(proto, nom, nouveau);
+    remises.push(() => Object.defineProperty(proto, nom, d));
+  };
+  for (const nom of ["replaceChildren", "replaceWith", "append", "prepend", "before", "after", "remove", "setAttribute", "removeAttribute", "className", "id"]) envelopper(Element.prototype, nom, false);
+  for (const nom of ["appendChild", "insertBefore", "removeChild", "replaceChild", "textContent"]) envelopper(Node.prototype, nom, false);
+  for (const nom of ["add", "remove", "toggle"]) envelopper(DOMTokenList.prototype, nom, false);
+  for (const nom of ["hidden", "title"]) envelopper(HTMLElement.prototype, nom, false);
+  for (const nom of ["getBoundingClientRect", "clientHeight", "clientWidth", "scrollTop", "scrollLeft", "scrollHeight"]) envelopper(Element.prototype, nom, true);
+  for (const nom of ["offsetHeight", "offsetWidth", "offsetTop"]) envelopper(HTMLElement.prototype, nom, true);
+  const compter = (agir) => {
+    document.body.getBoundingClientRect();
+    sale = false;
+    forcees = 0;
+    agir();
+    return forcees;
+  };
+  Object.assign(c.etat, { echelle: "jour", mode: "postit" });
+  rendre(c);
+  const tache = c.planning.taches.find((t) => t.placement?.type === "jour" && t.placement.date === c.etat.debut && !t.archivee);
+  const projet = c.planning.projets[0].id;
+  const mot = c.planning.taches[0].titre.split(" ")[0];
+  let nombres;
+  try {
+    nombres = {
+      periode: compter(() => { c.etat.debut = ajouterJours(c.etat.debut, 7); rendre(c); }),
+      deplacement: tache === undefined ? null : compter(() => c.historique.executer("Déplacer", historique.deplacerTache(c.planning, tache.id, tache.personne, { type: "jour", date: ajouterJours(tache.placement.date, 1) }))),
+      filtre: compter(() => envoyer(c, () => COMMANDES_AFFICHAGE["basculer-projet"](c, projet))),
+      recherche: compter(() => envoyer(c, () => chercher(c, mot))),
+    };
+  } finally {
+    for (const remettre of remises.reverse()) remettre();
+  }
+  envoyer(c, () => chercher(c, ""));
+  envoyer(c, () => COMMANDES_AFFICHAGE["basculer-projet"](c, projet));
+  return nombres;`;
+
 const jour = aujourdhui();
 const PLANNINGS = [
   { nom: "Grand", cible: 50, options: { graine: 2026, personnes: 50, projets: 200, taches: 10000, reunions: 3, jour } },
@@ -182,6 +243,11 @@ try {
       ligne("affichage après un filtre de projet", mesures.filtre.total, base, objectif);
       ligne("affichage après une recherche", mesures.recherche.total, base, objectif);
     }
+    const forcees = await dansLaPage(session, MISES_EN_PAGE);
+    await new Promise((r) => setTimeout(r, 3000));
+    console.log(
+      `mises en page forcées par affichage (échelle jour, mode postit) : période ${forcees.periode}, déplacement ${forcees.deplacement ?? "–"}, filtre ${forcees.filtre}, recherche ${forcees.recherche} (une est celle de l'affichage même)`,
+    );
   }
 } finally {
   await session.fermer();
