@@ -85,31 +85,55 @@ try {
     }
   }
 
-  // Baseline: the application opening the same planning from its file.
+  // Baseline: the application opening the same planning from its file, the
+  // same way: its clock read in the page, and, as a page is opened in a new
+  // document each time, the first opening of a new process (nothing compiled
+  // yet) as well as the openings that follow in the same page.
+  /**
+   * @param {import("../tests/e2e/webdriver.js").Session} session
+   * @returns {Promise<[number, number]>} to the display drawn, and to the next frame
+   */
+  const ouvrir = async (session) => {
+    await mettreEnFile(session, fichierPlanning);
+    return dansLaPage(
+      session,
+      `const debut = performance.now();
+       await fichiers.ouvrirFichier(c);
+       if (c.planning.taches.length !== 10000) throw new Error("planning non ouvert");
+       const dessine = performance.now() - debut;
+       await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+       return [dessine, performance.now() - debut];`,
+    );
+  };
+  const premieres = [];
+  for (let i = 0; i < TOURS; i++) {
+    const session = await ouvrirSession();
+    try {
+      await pagePrete(session);
+      premieres.push((await ouvrir(session))[0]);
+    } finally {
+      await session.fermer();
+    }
+  }
   const session = await ouvrirSession();
   try {
     await pagePrete(session);
     const temps = [];
     const jusquAuDessin = [];
     for (let i = 0; i < TOURS; i++) {
-      await mettreEnFile(session, fichierPlanning);
-      const [dessine, image] = await dansLaPage(
-        session,
-        `const debut = performance.now();
-         await fichiers.ouvrirFichier(c);
-         if (c.planning.taches.length !== 10000) throw new Error("planning non ouvert");
-         const dessine = performance.now() - debut;
-         await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
-         return [dessine, performance.now() - debut];`,
-      );
+      const [dessine, image] = await ouvrir(session);
       temps.push(image);
       jusquAuDessin.push(dessine);
     }
-    const base = mediane(jusquAuDessin);
+    const suivantes = mediane(jusquAuDessin);
+    const premiere = mediane(premieres);
     console.log(`  base : ouvrir le planning dans l'application ${ms(mediane(temps))}   (lecture par le pont, validation, premier affichage, image suivante)`);
-    console.log(`    dans la page : ouverture → premier affichage  ${ms(base)}   (même mesure que celle des pages)`);
+    console.log(`    dans la page : ouverture → premier affichage  ${ms(suivantes)}   (ouvertures suivantes dans la même page)`);
+    console.log(`    dans la page : première ouverture du processus ${ms(premiere)}   (comme une page, rien de compilé encore)`);
     for (const [nom, duree] of Object.entries(dansLaPageExportee)) {
-      console.log(`  page dans ${nom.padEnd(9)} / application, mesurées dans la page : ${(duree / base).toFixed(2)}× (cible ≤ 1)`);
+      console.log(
+        `  page dans ${nom.padEnd(9)} / application, mesurées dans la page : ${(duree / premiere).toFixed(2)}× la première ouverture, ${(duree / suivantes).toFixed(2)}× les suivantes (cible ≤ 1)`,
+      );
     }
   } finally {
     await session.fermer();
