@@ -13,7 +13,8 @@ import { toutesLesAlertes, texteAlerte } from "../noyau/alertes.js";
 import { indicateurs } from "../noyau/indicateurs.js";
 import { changementsDepuis, reperes, CLES_CATEGORIES } from "../noyau/reunions.js";
 import { rechercher } from "../noyau/recherche.js";
-import { indexer, indexerCalcule, joursAffiches } from "./disposition.js";
+import { ajouterJours } from "../noyau/calendrier.js";
+import { indexer, indexerCalcule, joursAffiches, listesAFaire } from "./disposition.js";
 import { creerCache, enCache } from "./cache.js";
 
 /**
@@ -311,10 +312,15 @@ export function construireContexte(planning, affichage, jour, { cache, version }
   const texte = (a) => texteAlerte(planning, a);
 
   // Cells and to-plan lists are ordered by title in the language's collation.
-  const index = retenu("index", [...etatPlanning, visible, calcul, langue()], () =>
-    calcul === null ? indexer(planning, visible) : indexerCalcule(planning, visible, calcul),
-  );
-  const afaire = retenu("afaire", [index], () => index.afaire());
+  // The cells are filed for the displayed days only: another period files
+  // its own, and takes the to-plan lists as they were.
+  const listes = retenu("listes-afaire", [...etatPlanning, visible, langue()], () => listesAFaire(planning, visible));
+  const { debut, echelle } = affichage;
+  const index = retenu("index", [...etatPlanning, visible, calcul, langue(), debut, echelle], () => {
+    const options = { fenetre: { de: debut, a: ajouterJours(debut, joursAffiches(echelle)) }, afaire: listes };
+    return calcul === null ? indexer(planning, visible, options) : indexerCalcule(planning, visible, calcul, options);
+  });
+  const afaire = listes();
 
   const texteRecherche = affichage.recherche ?? "";
   const trouvees = retenu("trouvees", [...etatPlanning, texteRecherche], () => rechercher(planning, texteRecherche));

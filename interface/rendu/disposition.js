@@ -180,9 +180,9 @@ function semaines(planning) {
  * The to-plan lists: per project and for all projects, in display order.
  * @param {Planning} planning
  * @param {Filtre} visible
- * @returns {(projet?: string | null) => readonly Tache[]}
+ * @returns {AFaire}
  */
-function listesAFaire(planning, visible) {
+export function listesAFaire(planning, visible) {
   /** @type {Map<string, Tache[]>} */
   const parProjet = new Map();
   /** @type {Tache[]} */
@@ -200,12 +200,35 @@ function listesAFaire(planning, visible) {
 }
 
 /**
+ * The displayed days, from `de` (a week start) to `a` excluded, whole weeks:
+ * an index restricted to them files only the cells a display of that period
+ * reads, so a day is displayed when its week is.
+ * @typedef {{ de: string, a: string }} Fenetre
+ */
+
+/**
+ * @typedef {(projet?: string | null) => readonly Tache[]} AFaire the to-plan lists, of a project or of all
+ * @typedef {{ fenetre?: Fenetre, afaire?: AFaire }} OptionsIndex
+ *   `fenetre`: the displayed days, every day when absent; `afaire`: the
+ *   to-plan lists of the same planning and filter, when already worked out
+ *   (they do not depend on the period)
+ */
+
+/**
+ * @param {Fenetre | undefined} fenetre
+ * @returns {(date: string) => boolean} whether a day, or a week by its start, is displayed
+ */
+const dansFenetre = (fenetre) => (fenetre === undefined ? () => true : (date) => date >= fenetre.de && date < fenetre.a);
+
+/**
  * The cell index of the Post-it mode.
  * @param {Planning} planning
  * @param {Filtre} [visible] the display filter; every task when absent
+ * @param {OptionsIndex} [options]
  * @returns {IndexCases}
  */
-export function indexer(planning, visible = () => true) {
+export function indexer(planning, visible = () => true, { fenetre, afaire = listesAFaire(planning, visible) } = {}) {
+  const affiche = dansFenetre(fenetre);
   // The lists are the index's own, so they are sorted in place.
   /** @type {Cases<Tache, Tache>} */
   const jours = new Cases((liste) => liste.sort(comparerAffichage));
@@ -218,6 +241,7 @@ export function indexer(planning, visible = () => true) {
     const { placement } = t;
     if (placement === null || !visible(t)) continue;
     const debut = placement.type === "semaine" ? placement.debut : semaineDe(placement.date);
+    if (!affiche(debut)) continue;
     for (const ligne of [t.personne, t.projet]) {
       if (ligne === null) continue;
       if (placement.type === "semaine") bandes.ajouter(ligne, debut, t);
@@ -229,7 +253,7 @@ export function indexer(planning, visible = () => true) {
     jour: (ligne, date) => jours.lire(ligne, date),
     bande: (ligne, debut) => bandes.lire(ligne, debut),
     semaine: (ligne, debut) => semainesCases.lire(ligne, debut),
-    afaire: listesAFaire(planning, visible),
+    afaire,
   };
 }
 
@@ -240,9 +264,11 @@ export function indexer(planning, visible = () => true) {
  * @param {Planning} planning
  * @param {Filtre} visible
  * @param {import("../noyau/calcul.js").Calcul} calcul
+ * @param {OptionsIndex} [options]
  * @returns {IndexCalcule}
  */
-export function indexerCalcule(planning, visible, calcul) {
+export function indexerCalcule(planning, visible, calcul, { fenetre, afaire = listesAFaire(planning, visible) } = {}) {
+  const affiche = dansFenetre(fenetre);
   /**
    * @template T
    * @param {T[]} liste
@@ -261,6 +287,9 @@ export function indexerCalcule(planning, visible, calcul) {
   for (const t of planning.taches) {
     const resultat = visible(t) ? calcul.taches.get(t.id) : undefined;
     if (resultat === undefined) continue;
+    // Laid wholly before or after the period: in none of its cells (its
+    // first and last days bound its parts, and each part's week).
+    if (fenetre !== undefined && (resultat.debut >= fenetre.a || semaineDe(resultat.fin) < fenetre.de)) continue;
     const parts = resultat.parts.length > 0 ? resultat.parts : [{ date: resultat.debut, heures: 0 }];
     const nb = parts.length;
     // Parts come in date order, so a part opens a week when its week differs from the previous part's.
@@ -271,6 +300,7 @@ export function indexerCalcule(planning, visible, calcul) {
       const semaine = semaineDe(part.date);
       const ouvreSemaine = semaine !== semainePrecedente;
       semainePrecedente = semaine;
+      if (!affiche(semaine)) continue;
       const suite = rang === 1 ? null : { t, rang, nb, heures: part.heures };
       for (const ligne of [t.personne, t.projet]) {
         if (ligne === null) continue;
@@ -286,7 +316,7 @@ export function indexerCalcule(planning, visible, calcul) {
     jour: (ligne, date) => jours.lire(ligne, date),
     bande: () => VIDE,
     semaine: (ligne, debut) => semainesCases.lire(ligne, debut),
-    afaire: listesAFaire(planning, visible),
+    afaire,
     suites: (ligne, date) => suites.lire(ligne, date),
     suitesSemaine: (ligne, debut) => suitesSemaine.lire(ligne, debut),
   };

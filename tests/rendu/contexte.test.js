@@ -4,6 +4,7 @@ import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { nouvelleReunion } from "../../interface/noyau/reunions.js";
 import { nouvelleTache, placementJour } from "../../interface/noyau/modele.js";
 import { construireContexte, cleAlerte, ORDRE_ALERTES } from "../../interface/rendu/contexte.js";
+import { colonnesDe } from "../../interface/rendu/disposition.js";
 import { planningEssai } from "../commun/planning.js";
 
 // Wednesday; the displayed week runs from Monday 2026-03-09.
@@ -248,7 +249,6 @@ describe("construireContexte: changes since the reference meeting", () => {
 });
 
 describe("construireContexte: the work a display takes from the one before", () => {
-  const JOURS = ["2026-03-09", "2026-03-10", "2026-03-11", "2026-03-12", "2026-03-13", "2026-03-14", "2026-03-15"];
   /**
    * What a display shows of the context, to compare a context built from
    * the cache with one built anew.
@@ -257,10 +257,11 @@ describe("construireContexte: the work a display takes from the one before", () 
   const montre = (ctx) => {
     const ids = (/** @type {readonly { id: string }[]} */ l) => l.map((t) => t.id);
     const lignes = [...ctx.personnes.keys(), ...ctx.projets.keys()];
+    const jours = colonnesDe("jour", ctx.affichage.debut);
     return {
       titres: [...ctx.taches.values()].map((t) => `${t.id} ${t.titre} ${t.statut}`),
-      cases: lignes.flatMap((l) => JOURS.map((d) => [l, d, ids(ctx.index.jour(l, d)), ids(ctx.index.semaine(l, LUN))])),
-      charges: [...ctx.personnes.keys()].flatMap((p) => JOURS.map((d) => ctx.charge.jour(p, d).heures)),
+      cases: lignes.flatMap((l) => jours.map((d) => [l, d, ids(ctx.index.jour(l, d)), ids(ctx.index.semaine(l, ctx.affichage.debut))])),
+      charges: [...ctx.personnes.keys()].flatMap((p) => jours.map((d) => ctx.charge.jour(p, d).heures)),
       afaire: ids(ctx.afaire),
       alertes: ctx.alertes.map((e) => `${e.cle} ${e.titre} ${e.texte}`),
       alertesDe: [...ctx.taches.keys()].map((id) => ctx.alertesDe(id, true).map(cleAlerte)),
@@ -282,6 +283,7 @@ describe("construireContexte: the work a display takes from the one before", () 
     const pas = [
       ["first display", () => {}, {}],
       ["next period", () => {}, { debut: "2026-03-16" }],
+      ["back, in the week scale", () => {}, { echelle: "semaine" }],
       ["a task moved", () => historique.executer("Déplacer", deplacerTache(planning, taches.rapport.id, personnes.bruno.id, placementJour("2026-03-10"))), {}],
       ["a task done", () => historique.executer("Statut", changerStatut(planning, taches.essai.id, "fait", JOUR)), { masquerFaites: true }],
       ["undone", () => historique.annuler(), { masquerFaites: true }],
@@ -309,12 +311,16 @@ describe("construireContexte: the work a display takes from the one before", () 
     const { planning } = fixture();
     const cache = creerCache();
     const premier = construireContexte(planning, affichage({ mode: "calcule" }), JOUR, { cache, version: 1 });
-    const suivant = construireContexte(planning, affichage({ mode: "calcule", debut: "2026-03-16", selection: "x" }), JOUR, { cache, version: 1 });
+    const fiche = construireContexte(planning, affichage({ mode: "calcule", selection: "x" }), JOUR, { cache, version: 1 });
+    assert.equal(fiche.index, premier.index);
+    // Another period files its own cells, from the same calculation.
+    const suivant = construireContexte(planning, affichage({ mode: "calcule", debut: "2026-03-16" }), JOUR, { cache, version: 1 });
     assert.equal(suivant.calcul, premier.calcul);
-    assert.equal(suivant.index, premier.index);
     assert.equal(suivant.alertes, premier.alertes);
-    const change = construireContexte(planning, affichage({ mode: "calcule" }), JOUR, { cache, version: 2 });
+    assert.equal(suivant.afaire, premier.afaire);
+    assert.notEqual(suivant.index, premier.index);
+    const change = construireContexte(planning, affichage({ mode: "calcule", debut: "2026-03-16" }), JOUR, { cache, version: 2 });
     assert.notEqual(change.calcul, premier.calcul);
-    assert.notEqual(change.index, premier.index);
+    assert.notEqual(change.index, suivant.index);
   });
 });

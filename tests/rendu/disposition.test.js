@@ -248,3 +248,50 @@ describe("indexerCalcule", () => {
     assert.deepEqual(titres(index.jour(gens.alice.id, "2026-03-12")), ["memeJour"]);
   });
 });
+
+describe("indexer and indexerCalcule restricted to the displayed days", () => {
+  // Alice works 2 h a day, so that calculated tasks run across weeks and
+  // across the edges of the periods below.
+  const JOUR = "2026-03-11";
+  const { planning, personnes, projets } = planningEssai({
+    personnes: { alice: { heures_par_jour: 2 }, bruno: {} },
+    projets: { banc: {}, ligne: {} },
+    taches: {
+      avant: { qui: "alice", jour: "2026-03-04", duree_h: 1 },
+      acheval: { qui: "alice", jour: VEN, duree_h: 9, projet: "ligne" },
+      semaine: { qui: "bruno", semaine: LUN2 },
+      dimanche: { qui: "bruno", jour: "2026-03-15" },
+      lente: { qui: "alice", jour: "2026-03-19", duree_h: 18 },
+      loin: { qui: "bruno", jour: "2026-04-20", duree_h: 3 },
+      libre: { projet: "ligne" },
+    },
+  });
+  const calcul = calculer(planning, JOUR);
+  const lignes = [...Object.values(personnes), ...Object.values(projets)].map((x) => x.id);
+  /** @param {string} date @param {number} n */
+  const jours = (date, n) => Array.from({ length: n }, (_, i) => new Date(Date.parse(`${date}T00:00:00Z`) + i * 86400000).toISOString().slice(0, 10));
+  /** @param {any} index @param {string[]} dates @param {string[]} semaines */
+  const lu = (index, dates, semaines) =>
+    lignes.map((l) => ({
+      jours: dates.map((d) => [titres(index.jour(l, d)), (index.suites?.(l, d) ?? []).map((/** @type {any} */ s) => [s.t.titre, s.rang])]),
+      semaines: semaines.map((d) => [titres(index.semaine(l, d)), titres(index.bande(l, d)), (index.suitesSemaine?.(l, d) ?? []).map((/** @type {any} */ s) => [s.t.titre, s.rang])]),
+      afaire: titres(index.afaire(l)),
+    }));
+  const periodes = [
+    { nom: "a week by days", de: LUN, n: 7 },
+    { nom: "the next week by days", de: LUN2, n: 7 },
+    { nom: "four weeks by weeks", de: LUN, n: 28 },
+  ];
+  for (const { nom, de, n } of periodes) {
+    test(`${nom}: the cells of the period as the whole index files them`, () => {
+      const fenetre = { de, a: jours(de, n + 1)[n] };
+      const dates = jours(de, n);
+      const semaines = dates.filter((_, i) => i % 7 === 0);
+      assert.deepEqual(lu(indexer(planning, () => true, { fenetre }), dates, semaines), lu(indexer(planning), dates, semaines));
+      assert.deepEqual(
+        lu(indexerCalcule(planning, () => true, calcul, { fenetre }), dates, semaines),
+        lu(indexerCalcule(planning, () => true, calcul), dates, semaines),
+      );
+    });
+  }
+});
