@@ -1,12 +1,14 @@
 // Element building for every view. A text is always inserted as a text node,
-// never parsed as markup; a style is always set through the element's style
-// object, never written as a style attribute (the exported page's policy
-// refuses those). An attribute that could run code — an event attribute with
+// never parsed as markup; a style is given as classes of the document's own
+// stylesheet (feuille.js), else through the element's style object, never
+// written as a style attribute (the exported page's policy refuses those). An attribute that could run code — an event attribute with
 // a text value, a script address, an inline document — is refused, so that a
 // text from a planning can never become a handler.
 //
 // The document is read at call time: the module is imported by node tests and
 // by the viewer bundle, where no document may exist yet.
+
+import { classesDeStyle } from "./feuille.js";
 
 /** @typedef {Node | string | number | boolean | null | undefined | ListeEnfants} Enfant */
 /** @typedef {Array<Enfant>} ListeEnfants */
@@ -73,14 +75,24 @@ function ajouterEnfants(parent, enfants) {
  * @returns {HTMLElement}
  */
 export function el(tag, attributs, ...enfants) {
-  const element = /** @type {HTMLElement} */ (globalThis.document.createElement(tag));
+  const document = globalThis.document;
+  const element = /** @type {HTMLElement} */ (document.createElement(tag));
+  /** @type {string[]} */
+  let classesStyle = [];
   for (const [nom, valeur] of Object.entries(attributs ?? {})) {
     if (valeur === null || valeur === undefined || valeur === false) continue;
     if (nom === "class") element.className = String(valeur);
     else if (nom === "texte") element.textContent = String(valeur);
     else if (nom === "style") {
       if (typeof valeur !== "object") throw new Error("style attendu sous forme d'objet, jamais de texte");
-      appliquerStyle(element, valeur);
+      const declarations = /** @type {[string, string][]} */ (
+        Object.entries(valeur)
+          .filter(([, v]) => v !== null && v !== undefined && v !== false)
+          .map(([p, v]) => [p, String(v)])
+      );
+      const noms = classesDeStyle(document, declarations);
+      if (noms === null) appliquerStyle(element, valeur);
+      else classesStyle = noms;
     } else if (nom.slice(0, 2).toLowerCase() === "on") {
       if (typeof valeur !== "function") throw new Error(`gestionnaire ${nom} : une fonction est attendue`);
       element.addEventListener(nom.slice(2), valeur);
@@ -89,6 +101,8 @@ export function el(tag, attributs, ...enfants) {
       element.setAttribute(nom, valeur === true ? "" : String(valeur));
     }
   }
+  // After the loop, so that a "class" given after the style keeps them.
+  if (classesStyle.length > 0) element.classList.add(...classesStyle);
   ajouterEnfants(element, enfants);
   return element;
 }

@@ -58,6 +58,29 @@ describe("une équipe de cinquante personnes", () => {
     assert.ok(bas.at(-1).enVue, "the board reached its last row");
   });
 
+  test("les couleurs, angles, hauteurs et largeurs des vues sont des règles de la feuille du document, jamais des styles en ligne", async () => {
+    // WebKit keeps for good every element shown with an inline style set
+    // through its style object: a display replaces hundreds of them.
+    const releve = `
+      const postit = document.querySelector("#plateau .postit");
+      const attente = document.querySelector("#plateau .ligne-attente");
+      const style = getComputedStyle(postit);
+      return {
+        enLigne: [...document.querySelectorAll("body [style]")].map((e) => e.className),
+        papier: style.getPropertyValue("--papier").trim(),
+        angle: style.getPropertyValue("--rot").trim(),
+        attente: attente === null ? null : attente.getBoundingClientRect().height,
+      };`;
+    for (const periode of [0, 1]) {
+      if (periode === 1) await dansLaPage(session, "const { decaler } = await module('controleur/navigation.js'); const { envoyer } = await module('controleur/envoi.js'); envoyer(c, () => decaler(c, 1));");
+      const vu = await session.executer(releve);
+      assert.deepEqual(vu.enLigne, [], "no element carries an inline style");
+      assert.match(vu.papier, /^hsl\(/, "the post-it has its paper colour");
+      assert.match(vu.angle, /deg$/, "the post-it has its angle");
+      assert.ok(vu.attente === null || vu.attente > 20, `a row waiting to be drawn keeps its estimated height (${vu.attente} px)`);
+    }
+  });
+
   test("après une modification, la ligne en haut du plateau reste à sa place", async () => {
     await session.executer("const p = document.getElementById('plateau'); p.scrollTop = p.scrollHeight / 2;");
     await attendre(async () => (await lignes(session)).filter((l) => l.enVue).every((l) => l.dessinee), "lignes du milieu dessinées");
