@@ -9,6 +9,8 @@ import { genererPlanning } from "./generateur.js";
 import { validerPlanning } from "../interface/noyau/validation.js";
 import { semaineDe } from "../interface/noyau/charge.js";
 import { construireContexte } from "../interface/rendu/contexte.js";
+import { creerCache } from "../interface/rendu/cache.js";
+import { ajouterJours } from "../interface/noyau/calendrier.js";
 import { mesurer } from "./mesure.js";
 
 const JOUR = "2026-03-11";
@@ -37,4 +39,17 @@ console.log(`${"validerPlanning".padEnd(18)} ${base.mediane.toFixed(1).padStart(
 for (const [nom, autres] of cas) {
   const { mediane, premier } = mesurer(() => construireContexte(planning, affichage(autres), JOUR), tours);
   console.log(`${nom.padEnd(18)} ${mediane.toFixed(1).padStart(7)} ms (${premier.toFixed(1)})  ${(mediane / base.mediane).toFixed(2)}× validerPlanning`);
+}
+// A change of period on an unchanged planning, as a display builds it: from
+// the cache of the display before.
+for (const [nom, autres] of cas.slice(0, 2)) {
+  const cache = creerCache();
+  let semaine = 0;
+  construireContexte(planning, affichage(autres), JOUR, { cache, version: 1 });
+  const { mediane, premier } = mesurer(() => {
+    semaine = (semaine + 1) % 2;
+    construireContexte(planning, affichage({ ...autres, debut: ajouterJours(debut, 7 * semaine) }), JOUR, { cache, version: 1 });
+  }, tours);
+  const titre = `${nom}, période suivante (cache)`;
+  console.log(`${titre.padEnd(18)} ${mediane.toFixed(1).padStart(7)} ms (${premier.toFixed(1)})  ${(mediane / base.mediane).toFixed(2)}× validerPlanning`);
 }

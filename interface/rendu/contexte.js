@@ -205,21 +205,22 @@ function listeAlertes(toutes, taches, personnes, visible, texte) {
     const tache = a.tache === undefined ? undefined : taches.get(a.tache);
     return a.info !== true && (tache === undefined || visible(tache));
   });
-  const moment = (/** @type {Alerte} */ a) => a.date ?? a.debut ?? "";
-  gardees.sort((a, b) => {
-    const r = (RANG_ALERTE.get(a.code) ?? ORDRE_ALERTES.length) - (RANG_ALERTE.get(b.code) ?? ORDRE_ALERTES.length);
-    if (r !== 0) return r;
-    const ma = moment(a);
-    const mb = moment(b);
-    return ma === mb ? 0 : ma < mb ? -1 : 1;
-  });
+  // The sort keys are read once per alert rather than at each comparison.
+  const triees = gardees
+    .map((alerte) => ({ alerte, rang: RANG_ALERTE.get(alerte.code) ?? ORDRE_ALERTES.length, moment: alerte.date ?? alerte.debut ?? "" }))
+    .sort((a, b) => a.rang - b.rang || (a.moment === b.moment ? 0 : a.moment < b.moment ? -1 : 1));
   // A large planning raises thousands of alerts and a display shows few of
-  // them: each text is written when first read, then kept.
-  return gardees.map((alerte) => {
+  // them: each key and text is written when first read, then kept.
+  return triees.map(({ alerte }) => {
+    /** @type {string | null} */
+    let cle = null;
     /** @type {string | null} */
     let ecrit = null;
     return {
-      cle: cleAlerte(alerte),
+      get cle() {
+        if (cle === null) cle = cleAlerte(alerte);
+        return cle;
+      },
       titre: alerte.tache !== undefined ? taches.get(alerte.tache)?.titre ?? "" : personnes.get(alerte.personne ?? "")?.nom ?? "",
       get texte() {
         if (ecrit === null) ecrit = texte(alerte);
