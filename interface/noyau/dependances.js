@@ -11,6 +11,8 @@
 // trusted only when the task found there still has the identifier sought; a
 // miss rebuilds the index (once per call) before answering.
 
+import { Repertoire, empreinte } from "./repertoire.js";
+
 /**
  * @typedef {{ type: "jour", date: string } | { type: "semaine", debut: string }} Placement
  * @typedef {{ id: string, statut: string, placement: Placement | null, dependances: string[] }} TacheLiee
@@ -107,8 +109,6 @@ export function dependDe(planning, id, cible) {
   return false;
 }
 
-const FINI = -1;
-
 /**
  * The first dependency loop of a list, by a depth-first search in list order,
  * as the identifiers from the first one met again to the last one reached;
@@ -116,56 +116,66 @@ const FINI = -1;
  * dependencies; of two records with the same identifier, the later one's
  * dependencies count.
  * @param {{ id: string, dependances: string[] }[]} liste
+ * @param {Repertoire} [repertoire] the table of the list's identifiers, when
+ *   its reader has just built it
  * @returns {string[] | null}
  */
-export function boucle(liste) {
-  // Only records with dependencies can be on a loop: the search walks them
-  // alone, in the same order, so it meets the same loop first.
-  /** @type {Map<string, string[]>} */
-  const liens = new Map();
-  for (const r of liste) {
-    if (r.dependances.length > 0) liens.set(r.id, r.dependances);
-    else liens.delete(r.id);
-  }
-  if (liens.size === 0) return null;
-  /** @type {Map<string, number>} position in the current path while in progress, FINI after */
-  const etats = new Map();
-  /** @type {string[]} */
+export function boucle(liste, repertoire = Repertoire.de(liste)) {
+  // Each identifier is a node, numbered by the position of its first
+  // record; its dependencies are those of its last.
+  const n = liste.length;
+  const dernier = new Int32Array(n);
+  for (let i = 0; i < n; i++) dernier[i] = i;
+  if (repertoire.doubles) for (let i = 0; i < n; i++) dernier[noeudDe(repertoire, liste[i].id)] = i;
+  /** @param {number} noeud */
+  const liens = (noeud) => liste[dernier[noeud]].dependances;
+
+  // Only nodes with dependencies can be on a loop: the search walks them
+  // alone, in the same order, so it meets the same loop first. State of a
+  // node: 0 before it is reached, its position in the path + 1 while in
+  // progress, FINI after.
+  const etats = new Int32Array(n);
+  /** @type {number[]} */
   const chemin = [];
-  // One frame per identifier of the path: the index of its next dependency.
+  // One frame per node of the path: the index of its next dependency.
   /** @type {number[]} */
   const suivantes = [];
-
-  /** @param {string} id */
-  const entrer = (id) => {
-    etats.set(id, chemin.length);
-    chemin.push(id);
+  for (let i = 0; i < n; i++) {
+    const racine = repertoire.doubles ? noeudDe(repertoire, liste[i].id) : i;
+    if (etats[racine] !== 0 || liens(racine).length === 0) continue;
+    etats[racine] = 1;
+    chemin.push(racine);
     suivantes.push(0);
-  };
-
-  for (const racine of liste) {
-    if (etats.has(racine.id) || !liens.has(racine.id)) continue;
-    entrer(racine.id);
     while (chemin.length > 0) {
       const haut = chemin.length - 1;
-      const id = chemin[haut];
-      const deps = /** @type {string[]} */ (liens.get(id));
-      const i = suivantes[haut];
-      if (i === deps.length) {
+      const noeud = chemin[haut];
+      const deps = liens(noeud);
+      const k = suivantes[haut];
+      if (k === deps.length) {
         chemin.pop();
         suivantes.pop();
-        etats.set(id, FINI);
+        etats[noeud] = FINI;
         continue;
       }
-      suivantes[haut] = i + 1;
-      const dep = deps[i];
-      const etat = etats.get(dep);
-      if (etat !== undefined && etat !== FINI) return chemin.slice(etat);
-      if (etat === undefined && liens.has(dep)) entrer(dep);
+      suivantes[haut] = k + 1;
+      const dep = noeudDe(repertoire, deps[k]);
+      if (dep < 0) continue;
+      const etat = etats[dep];
+      if (etat > 0) return chemin.slice(etat - 1).map((x) => liste[x].id);
+      if (etat === 0 && liens(dep).length > 0) {
+        etats[dep] = chemin.length + 1;
+        chemin.push(dep);
+        suivantes.push(0);
+      }
     }
   }
   return null;
 }
+
+const FINI = -1;
+
+/** @param {Repertoire} repertoire @param {string} id @returns {number} */
+const noeudDe = (repertoire, id) => repertoire.position(id, empreinte(id));
 
 /**
  * The dependencies of a placed, unfinished task that it does not respect: a

@@ -25,6 +25,7 @@ import { estDateValide, debutSemaine, jourSemaine, CALENDRIERS } from "./calendr
 import { boucle } from "./dependances.js";
 import { migrer } from "./migration.js";
 import { decoderJson, clesDe, ordreDuFichierGarde, peutAvoirCleEntiere } from "./json.js";
+import { Repertoire, empreinte } from "./repertoire.js";
 
 export { LIMITES };
 
@@ -122,14 +123,27 @@ function formeJson(v) {
 const REFUSES = /[\u0000-\u0008\u000b-\u001f\u007f-\u009f\u200b-\u200f\u202a-\u202e\u2060-\u2064\u2066-\u2069\ufeff]/;
 const ESPACE = "[\\t\\n\\u000b\\f\\r \\u00a0\\u1680\\u2000-\\u200a\\u2028\\u2029\\u202f\\u205f\\u3000\\ufeff]";
 const ESPACE_AUX_BORDS = new RegExp(`^${ESPACE}|${ESPACE}$`);
-// Texts made only of printable characters below U+0300 (ASCII and Latin-1,
-// Latin Extended, spacing modifiers) hold no combining mark, no refused
-// character, no line feed or tab and no surrogate: they are NFC, and their
-// length is their number of code points.
-const SIMPLE = /^[\x20-\x7e\u00a0-\u02ff]*$/;
 const SURROGAT = /[\ud800-\udfff]/;
-// The same for a multi-line text, which may hold line feeds and tabs too.
-const SIMPLE_MULTILIGNE = /^[\t\n\x20-\x7e\u00a0-\u02ff]*$/;
+
+/**
+ * Whether a text is made only of printable characters below U+0300 (ASCII
+ * and Latin-1, Latin Extended, spacing modifiers), and of line feeds and
+ * tabs if it is multi-line: such a text holds no combining mark, no refused
+ * character and no surrogate, so it is NFC and its length is its number of
+ * code points. Nearly every text of a planning is one; read by character
+ * codes, a loop the engine compiles in place, where a regular expression
+ * costs a call per text.
+ * @param {string} v
+ * @param {boolean} multiligne
+ */
+function estSimple(v, multiligne) {
+  for (let i = 0; i < v.length; i++) {
+    const c = v.charCodeAt(i);
+    if (c >= 0x20 ? c < 0x7f || (c >= 0xa0 && c < 0x300) : multiligne && (c === 0x09 || c === 0x0a)) continue;
+    return false;
+  }
+  return true;
+}
 
 /** @param {number} code */
 const espaceSimple = (code) => code === 0x20 || code === 0xa0;
@@ -154,7 +168,7 @@ export function longueur(s) {
  */
 function texte(v, chemin, min, max, multiligne = false) {
   if (typeof v !== "string") echec(chemin, "val.texte");
-  const simple = (multiligne ? SIMPLE_MULTILIGNE : SIMPLE).test(v);
+  const simple = estSimple(v, multiligne);
   const n = simple ? v.length : longueur(v);
   if (n < min) echec(chemin, "val.texteVide");
   if (n > max) echec(chemin, "val.texteLong", { n, max });
@@ -193,30 +207,19 @@ function nombreBorne(v, chemin, min, max, { entier = false, pas } = SANS_REGLE) 
   }
 }
 
-// Dates found valid, and starts of week, are kept: a planning repeats the
-// same few hundred days many times. Both caches are bounded by the number of
-// days from 2000 to 2100.
-/** @type {Set<unknown>} */
-const datesValides = new Set();
-/** @type {Map<string, string>} */
-const debutsDeSemaine = new Map();
-
 /** @param {unknown} v @param {string} chemin */
 function date(v, chemin) {
-  if (datesValides.has(v)) return;
   if (!estDateValide(v)) echec(chemin, "val.date");
-  datesValides.add(v);
 }
 
-/** @param {string} jour a valid date @param {number} premierJour */
-function debutDeSemaine(jour, premierJour) {
-  const cle = jour + premierJour;
-  let debut = debutsDeSemaine.get(cle);
-  if (debut === undefined) {
-    debut = debutSemaine(jour, premierJour);
-    debutsDeSemaine.set(cle, debut);
-  }
-  return debut;
+/**
+ * Whether a valid date is the first day of its week.
+ * @param {string} jour
+ * @param {number} [premierJour] the first weekday, Monday when absent
+ */
+function estDebutDeSemaine(jour, premierJour = 1) {
+  // The offset `debutSemaine` steps back by: no text made for each week.
+  return (jourSemaine(jour) - premierJour + 7) % 7 === 0;
 }
 
 /** @param {unknown} v @param {string} chemin @param {number} max @returns {unknown[]} */
@@ -226,9 +229,20 @@ function liste(v, chemin, max) {
   return v;
 }
 
+/**
+ * Whether `v` is one of `possibles`, compared exactly: a loop the engine
+ * compiles in place, where a call of `includes` per value would not be.
+ * @param {unknown} v
+ * @param {readonly unknown[]} possibles
+ */
+function parmi(v, possibles) {
+  for (let i = 0; i < possibles.length; i++) if (possibles[i] === v) return true;
+  return false;
+}
+
 /** @param {unknown} v @param {string} chemin @param {readonly unknown[]} possibles */
 function choix(v, chemin, possibles) {
-  if (!possibles.includes(v)) echec(chemin, "val.choix", { v: formeJson(v), possibles: possibles.join(", ") });
+  if (!parmi(v, possibles)) echec(chemin, "val.choix", { v: formeJson(v), possibles: possibles.join(", ") });
 }
 
 /** @param {unknown} v @param {string} chemin */
@@ -244,23 +258,40 @@ function couleur(v, chemin) {
 
 /**
  * Whether `v` is the prefix, "-" and LONGUEUR_IDENTIFIANT characters of a–z
- * and 0–9: read by character codes, a planning holds some fifty thousand.
+ * and 0–9, read by character codes (a planning holds some fifty thousand);
+ * hashed on the way for the tables of identifiers.
  * @param {unknown} v
  * @param {string} prefixe
+ * @returns {number} `empreinte(v)` when it is, -1 when not
  */
-function aLaFormeIdentifiant(v, prefixe) {
-  if (typeof v !== "string" || v.length !== prefixe.length + 1 + LONGUEUR_IDENTIFIANT || !v.startsWith(prefixe)) return false;
-  if (v.charCodeAt(prefixe.length) !== 0x2d) return false;
+function empreinteIdentifiant(v, prefixe) {
+  if (typeof v !== "string" || v.length !== prefixe.length + 1 + LONGUEUR_IDENTIFIANT) return -1;
+  let h = 0x811c9dc5;
+  for (let i = 0; i < prefixe.length; i++) {
+    const c = v.charCodeAt(i);
+    if (c !== prefixe.charCodeAt(i)) return -1;
+    h = Math.imul(h ^ c, 0x01000193);
+  }
+  if (v.charCodeAt(prefixe.length) !== 0x2d) return -1;
+  h = Math.imul(h ^ 0x2d, 0x01000193);
   for (let i = prefixe.length + 1; i < v.length; i++) {
     const c = v.charCodeAt(i);
-    if (!((c >= 0x61 && c <= 0x7a) || (c >= 0x30 && c <= 0x39))) return false;
+    if (!((c >= 0x61 && c <= 0x7a) || (c >= 0x30 && c <= 0x39))) return -1;
+    h = Math.imul(h ^ c, 0x01000193);
   }
-  return true;
+  return h & 0x7fffffff;
 }
 
-/** @param {unknown} v @param {string} chemin @param {string} type a key of PREFIXES */
+/**
+ * @param {unknown} v
+ * @param {string} chemin
+ * @param {string} type a key of PREFIXES
+ * @returns {number} the identifier's `empreinte`
+ */
 function identifiant(v, chemin, type) {
-  if (!aLaFormeIdentifiant(v, PREFIXES[type])) echec(chemin, "val.identifiant", { type });
+  const h = empreinteIdentifiant(v, PREFIXES[type]);
+  if (h < 0) echec(chemin, "val.identifiant", { type });
+  return h;
 }
 
 /** @type {WeakMap<readonly string[], Set<string>>} */
@@ -349,38 +380,58 @@ function placement(v, chemin, premierJour) {
   if (!estObjet(v)) echec(chemin, "val.objet");
   // Sub-paths are written only for a fault: every task has a placement.
   const type = aLui.call(v, "type") ? v.type : undefined;
-  if (!TYPES_PLACEMENT.includes(type)) choix(type, chemin + ".type", TYPES_PLACEMENT);
+  if (!parmi(type, TYPES_PLACEMENT)) choix(type, chemin + ".type", TYPES_PLACEMENT);
   if (type === "jour") {
     champsExacts(v, chemin, CHAMPS_JOUR);
-    if (!datesValides.has(v.date)) date(v.date, chemin + ".date");
+    date(v.date, chemin + ".date");
     return;
   }
   champsExacts(v, chemin, CHAMPS_SEMAINE);
-  if (!datesValides.has(v.debut)) date(v.debut, chemin + ".debut");
-  if (premierJour !== null && debutDeSemaine(/** @type {string} */ (v.debut), premierJour) !== v.debut) {
+  date(v.debut, chemin + ".debut");
+  if (premierJour !== null && !estDebutDeSemaine(/** @type {string} */ (v.debut), premierJour)) {
     echec(chemin + ".debut", "val.pasPremierJour");
   }
 }
 
-const SANS_IDENTIFIANT = Symbol("sans identifiant");
 /**
  * @param {unknown[]} elements
  * @param {string} chemin
  * @param {boolean} [references] whether other records name these by identifier:
- *   the positions found are then kept for `contient`
+ *   the table built is then kept for `contient`
+ * @returns {Repertoire} the table of the list's text identifiers
  */
 function identifiantsUniques(elements, chemin, references = false) {
-  /** @type {Map<unknown, number>} */
-  const vus = new Map();
+  let repertoire = new Repertoire(elements);
+  for (let i = 0; i < elements.length; i++) {
+    const e = elements[i];
+    const id = estObjet(e) && aLui.call(e, "id") ? e.id : undefined;
+    if (typeof id !== "string") {
+      identifiantsUniquesDeToutesSortes(elements, chemin);
+      repertoire = Repertoire.de(elements);
+      break;
+    }
+    if (repertoire.ajouter(id, empreinte(id), i) >= 0) echec(`${chemin}[${i}].id`, "val.idDouble");
+  }
+  if (references) repertoires.set(elements, repertoire);
+  return repertoire;
+}
+
+const SANS_IDENTIFIANT = Symbol("sans identifiant");
+/**
+ * The same for a list where some record has no text identifier (a record
+ * that is thus refused later on): values of every kind compared as a Map's
+ * keys, records without one sharing a missing identifier.
+ * @param {unknown[]} elements
+ * @param {string} chemin
+ */
+function identifiantsUniquesDeToutesSortes(elements, chemin) {
+  const vus = new Set();
   for (let i = 0; i < elements.length; i++) {
     const e = elements[i];
     const id = estObjet(e) && aLui.call(e, "id") ? e.id : SANS_IDENTIFIANT;
-    // One look-up: a known identifier leaves the size as it was.
-    const avant = vus.size;
-    vus.set(id, i);
-    if (vus.size === avant) echec(`${chemin}[${i}].id`, "val.idDouble");
+    if (vus.has(id)) echec(`${chemin}[${i}].id`, "val.idDouble");
+    vus.add(id);
   }
-  if (references) positions.set(elements, vus);
 }
 
 // ---- records ----
@@ -570,26 +621,27 @@ function referencesDe(planning) {
   };
 }
 
-// Position of each identifier in a list, kept per list. A position found is
-// trusted only once the record there is seen to carry that identifier; any
-// miss builds the index again from the list as it is now. So the index may be
-// stale (the history changes lists in place) without ever giving a wrong
-// answer, and checking every task of a planning one by one stays linear.
-/** @type {WeakMap<unknown[], Map<unknown, number>>} */
-const positions = new WeakMap();
+// The table of identifiers of each list that records refer to, kept per
+// list: a miss builds it again from the list as it is now (see Repertoire),
+// so it may be stale (the history changes lists in place) without ever
+// giving a wrong answer, and checking every task of a planning one by one
+// stays linear.
+/** @type {WeakMap<unknown[], Repertoire>} */
+const repertoires = new WeakMap();
 
-/** @param {unknown} liste @param {unknown} id @returns {boolean} whether a record of the list has that identifier */
-function contient(liste, id) {
+/**
+ * @param {unknown} liste
+ * @param {string} id a well-formed identifier
+ * @param {number} h its `empreinte`
+ * @returns {boolean} whether a record of the list has that identifier
+ */
+function contient(liste, id, h) {
   if (!Array.isArray(liste)) return false;
-  const i = positions.get(liste)?.get(id);
-  if (i !== undefined && estObjet(liste[i]) && aLui.call(liste[i], "id") && liste[i].id === id) return true;
-  /** @type {Map<unknown, number>} */
-  const index = new Map();
-  liste.forEach((e, k) => {
-    if (estObjet(e) && aLui.call(e, "id") && !index.has(e.id)) index.set(e.id, k);
-  });
-  positions.set(liste, index);
-  return index.has(id);
+  const repertoire = repertoires.get(liste);
+  if (repertoire !== undefined && repertoire.position(id, h) >= 0) return true;
+  const neuf = Repertoire.de(liste);
+  repertoires.set(liste, neuf);
+  return neuf.position(id, h) >= 0;
 }
 
 /**
@@ -613,8 +665,7 @@ function verifierTache(tache, refs) {
   const t = champsExacts(tache, "", CHAMPS_TACHE);
   identifiant(t.id, ".id", "tache");
   texte(t.titre, ".titre", 1, LIMITES.titre);
-  identifiant(t.projet, ".projet", "projet");
-  if (!contient(refs.projets, t.projet)) echec(".projet", "val.projetInexistant");
+  if (!contient(refs.projets, t.projet, identifiant(t.projet, ".projet", "projet"))) echec(".projet", "val.projetInexistant");
   texte(t.description, ".description", 0, LIMITES.description, true);
   if (t.duree_h !== null) nombreBorne(t.duree_h, ".duree_h", 0, LIMITES.dureeMax, DEMI_HEURE);
   if (t.echeance !== null) date(t.echeance, ".echeance");
@@ -626,8 +677,8 @@ function verifierTache(tache, refs) {
   verifierChacun(etiquettes, ".etiquettes", verifierEtiquette);
   sansDouble(etiquettes, ".etiquettes", "val.etiquetteDouble");
   if (t.personne !== null) {
-    identifiant(t.personne, ".personne", "personne");
-    if (!contient(refs.personnes, t.personne)) echec(".personne", "val.personneInexistante");
+    const h = identifiant(t.personne, ".personne", "personne");
+    if (!contient(refs.personnes, t.personne, h)) echec(".personne", "val.personneInexistante");
   }
   if (t.placement !== null) {
     placement(t.placement, ".placement", refs.premierJour);
@@ -643,9 +694,9 @@ const verifierEtiquette = (e) => texte(e, "", 1, LIMITES.etiquette);
 
 /** @param {unknown} d @param {unknown} id the task's own @param {References} refs */
 function verifierDependance(d, id, refs) {
-  identifiant(d, "", "tache");
+  const h = identifiant(d, "", "tache");
   if (d === id) echec("", "hist.dependSoi");
-  if (!contient(refs.taches, d)) echec("", "val.tacheInexistante");
+  if (!contient(refs.taches, /** @type {string} */ (d), h)) echec("", "val.tacheInexistante");
 }
 
 /** A value listed twice is reported at its second position. @param {unknown[]} elements @param {string} chemin @param {string} cle */
@@ -732,10 +783,10 @@ function verifierPlanning(objet) {
   identifiantsUniques(projets, "projets", true);
 
   const taches = liste(p.taches, "taches", LIMITES.taches);
-  identifiantsUniques(taches, "taches", true);
+  const repertoireTaches = identifiantsUniques(taches, "taches", true);
   const refs = referencesDe(p);
   verifierChacun(taches, "taches", (x) => verifierTache(x, refs));
-  if (boucle(/** @type {any[]} */ (taches)) !== null) echec("taches", "val.boucle");
+  if (boucle(/** @type {any[]} */ (taches), repertoireTaches) !== null) echec("taches", "val.boucle");
 
   const reunions = liste(p.reunions, "reunions", LIMITES.reunions);
   reunions.forEach((x, i) => validerReunion(x, `reunions[${i}]`));
