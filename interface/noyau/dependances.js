@@ -126,7 +126,7 @@ export function boucle(liste, repertoire = Repertoire.de(liste)) {
   const n = liste.length;
   const dernier = new Int32Array(n);
   for (let i = 0; i < n; i++) dernier[i] = i;
-  if (repertoire.doubles) for (let i = 0; i < n; i++) dernier[noeudDe(repertoire, liste[i].id)] = i;
+  if (repertoire.double >= 0) for (let i = 0; i < n; i++) dernier[noeudDe(repertoire, liste[i].id)] = i;
   /** @param {number} noeud */
   const liens = (noeud) => liste[dernier[noeud]].dependances;
 
@@ -141,7 +141,7 @@ export function boucle(liste, repertoire = Repertoire.de(liste)) {
   /** @type {number[]} */
   const suivantes = [];
   for (let i = 0; i < n; i++) {
-    const racine = repertoire.doubles ? noeudDe(repertoire, liste[i].id) : i;
+    const racine = repertoire.double >= 0 ? noeudDe(repertoire, liste[i].id) : i;
     if (etats[racine] !== 0 || liens(racine).length === 0) continue;
     etats[racine] = 1;
     chemin.push(racine);

@@ -42,8 +42,9 @@ export class Repertoire {
     // Position + 1 of the record in each slot, 0 for an empty slot.
     this.positions = new Int32Array(capacite);
     this.empreintes = new Int32Array(capacite);
-    // Whether a record was found to carry an identifier known already.
-    this.doubles = false;
+    // The position of the first record added that carried an identifier
+    // known already, -1 while there is none.
+    this.double = -1;
   }
 
   /**
@@ -76,7 +77,7 @@ export class Repertoire {
     let k = h & masque;
     for (let p = positions[k]; p !== 0; p = positions[k]) {
       if (empreintes[k] === h && porte(liste[p - 1], id)) {
-        this.doubles = true;
+        if (this.double < 0) this.double = position;
         return p - 1;
       }
       k = (k + 1) & masque;

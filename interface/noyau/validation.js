@@ -50,14 +50,14 @@ export class ErreurValidation extends Error {
  * @template T
  * @param {T[]} elements
  * @param {string} chemin the list's path
- * @param {(element: T, a?: any, b?: any) => void} verifier
+ * @param {(element: T, a: any, b: any, position: number) => void} verifier
  * @param {any} [a] passed to `verifier`, so that no function is made per list
  * @param {any} [b]
  */
 function verifierChacun(elements, chemin, verifier, a, b) {
   for (let i = 0; i < elements.length; i++) {
     try {
-      verifier(elements[i], a, b);
+      verifier(elements[i], a, b, i);
     } catch (e) {
       if (e instanceof ErreurValidation) throw new ErreurValidation(`${chemin}[${i}]${e.chemin}`, e.texte);
       throw e;
@@ -734,14 +734,24 @@ export function validerReunion(r, chemin = "reunion") {
   if (typeof reunion.heure !== "string" || !HEURE.test(reunion.heure)) echec(chemin + ".heure", "val.heure");
   const cheminTaches = chemin + ".taches";
   const resumes = liste(reunion.taches, cheminTaches, LIMITES.taches);
-  verifierChacun(resumes, cheminTaches, verifierResume);
-  identifiantsUniques(resumes, cheminTaches);
+  // Their identifiers go into a table as they are read. Uniqueness is
+  // checked once every summary is, and then all carry a well-formed
+  // identifier: the table says where the first duplicate stands.
+  const repertoire = new Repertoire(resumes);
+  verifierChacun(resumes, cheminTaches, verifierResume, repertoire);
+  if (repertoire.double >= 0) echec(`${cheminTaches}[${repertoire.double}].id`, "val.idDouble");
 }
 
-/** A meeting's task summary, its paths relative to it. @param {unknown} s */
-function verifierResume(s) {
+/**
+ * A meeting's task summary, its paths relative to it.
+ * @param {unknown} s
+ * @param {Repertoire} repertoire the meeting's summaries by identifier, this one added
+ * @param {unknown} _
+ * @param {number} position its position among them
+ */
+function verifierResume(s, repertoire, _, position) {
   const resume = champsExacts(s, "", CHAMPS_RESUME);
-  identifiant(resume.id, ".id", "tache");
+  repertoire.ajouter(resume.id, identifiant(resume.id, ".id", "tache"), position);
   texte(resume.titre, ".titre", 1, LIMITES.titre);
   identifiant(resume.projet, ".projet", "projet");
   if (resume.personne !== null) identifiant(resume.personne, ".personne", "personne");

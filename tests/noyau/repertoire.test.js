@@ -26,24 +26,26 @@ describe("Repertoire", () => {
     const r = Repertoire.de(liste);
     liste.forEach((e, i) => assert.equal(position(r, e.id), i));
     for (const absent of ["t-aaaaaaaaaaaaaaaa", "", "t-0000000000000000 "]) assert.equal(position(r, absent), -1, absent);
-    assert.equal(r.doubles, false);
+    assert.equal(r.double, -1);
   });
 
-  test("keeps the first of two records with the same identifier, and says there were doubles", () => {
+  test("keeps the first of two records with the same identifier, and says where the first double stood", () => {
     const liste = [enregistrement("a"), enregistrement("b"), enregistrement("a")];
     const r = Repertoire.de(liste);
     assert.equal(position(r, "a"), 0);
-    assert.equal(r.doubles, true);
+    assert.equal(r.double, 2);
     const vide = new Repertoire(liste);
     assert.equal(vide.ajouter("a", empreinte("a"), 0), -1);
     assert.equal(vide.ajouter("a", empreinte("a"), 2), 0);
+    assert.equal(vide.ajouter("a", empreinte("a"), 5), 0);
+    assert.equal(vide.double, 2);
   });
 
   test("leaves out records without a text identifier", () => {
     const liste = /** @type {unknown[]} */ ([null, "a", 7, { id: 7 }, {}, Object.create({ id: "a" }), enregistrement("a")]);
     const r = Repertoire.de(liste);
     assert.equal(position(r, "a"), 6);
-    assert.equal(r.doubles, false);
+    assert.equal(r.double, -1);
   });
 
   test("never gives the position of a record that no longer carries the identifier", () => {
