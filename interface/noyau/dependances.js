@@ -116,56 +116,88 @@ export function dependDe(planning, id, cible) {
  * dependencies; of two records with the same identifier, the later one's
  * dependencies count.
  * @param {{ id: string, dependances: string[] }[]} liste
- * @param {Repertoire} [repertoire] the table of the list's identifiers, when
- *   its reader has just built it
  * @returns {string[] | null}
  */
-export function boucle(liste, repertoire = Repertoire.de(liste)) {
-  // Each identifier is a node, numbered by the position of its first
-  // record; its dependencies are those of its last.
-  const n = liste.length;
-  const dernier = new Int32Array(n);
-  for (let i = 0; i < n; i++) dernier[i] = i;
-  if (repertoire.double >= 0) for (let i = 0; i < n; i++) dernier[noeudDe(repertoire, liste[i].id)] = i;
-  /** @param {number} noeud */
-  const liens = (noeud) => liste[dernier[noeud]].dependances;
+export function boucle(liste) {
+  return premiereBoucle(liensDe(liste, Repertoire.de(liste)))?.map((noeud) => liste[noeud].id) ?? null;
+}
 
+/**
+ * The links between the identifiers of a list, as nodes numbered by the
+ * position of the first record with each: node v depends on the nodes
+ * `cibles[debuts[v]]` to `cibles[debuts[v + 1] - 1]`, in the order of its
+ * dependencies, -1 standing for an identifier absent from the list.
+ * @typedef {{ debuts: Int32Array, cibles: number[] }} Liens
+ */
+
+/**
+ * @param {{ id: string, dependances: string[] }[]} liste
+ * @param {Repertoire} repertoire the table of the list's identifiers
+ * @returns {Liens} the dependencies of each identifier: those of its last record
+ */
+export function liensDe(liste, repertoire) {
+  const n = liste.length;
+  const noeuds = new Int32Array(n);
+  const dernier = new Int32Array(n);
+  for (let i = 0; i < n; i++) {
+    const noeud = repertoire.double >= 0 ? noeudDe(repertoire, liste[i].id) : i;
+    noeuds[i] = noeud;
+    dernier[noeud] = i;
+  }
+  const debuts = new Int32Array(n + 1);
+  /** @type {number[]} */
+  const cibles = [];
+  for (let v = 0; v < n; v++) {
+    debuts[v] = cibles.length;
+    if (noeuds[v] === v) for (const dep of liste[dernier[v]].dependances) cibles.push(noeudDe(repertoire, dep));
+  }
+  debuts[n] = cibles.length;
+  return { debuts, cibles };
+}
+
+/**
+ * The first loop of the links, by a depth-first search from each node in
+ * order, following dependencies in their order.
+ * @param {Liens} liens
+ * @returns {number[] | null} the nodes from the first one met again to the last one reached
+ */
+export function premiereBoucle({ debuts, cibles }) {
+  const n = debuts.length - 1;
+  /** @param {number} noeud */
+  const aDesLiens = (noeud) => debuts[noeud + 1] > debuts[noeud];
   // Only nodes with dependencies can be on a loop: the search walks them
-  // alone, in the same order, so it meets the same loop first. State of a
-  // node: 0 before it is reached, its position in the path + 1 while in
-  // progress, FINI after.
+  // alone. State of a node: 0 before it is reached, its position in the
+  // path + 1 while in progress, FINI after.
   const etats = new Int32Array(n);
   /** @type {number[]} */
   const chemin = [];
-  // One frame per node of the path: the index of its next dependency.
+  // One frame per node of the path: the index in `cibles` of its next dependency.
   /** @type {number[]} */
   const suivantes = [];
-  for (let i = 0; i < n; i++) {
-    const racine = repertoire.double >= 0 ? noeudDe(repertoire, liste[i].id) : i;
-    if (etats[racine] !== 0 || liens(racine).length === 0) continue;
+  for (let racine = 0; racine < n; racine++) {
+    if (etats[racine] !== 0 || !aDesLiens(racine)) continue;
     etats[racine] = 1;
     chemin.push(racine);
-    suivantes.push(0);
+    suivantes.push(debuts[racine]);
     while (chemin.length > 0) {
       const haut = chemin.length - 1;
       const noeud = chemin[haut];
-      const deps = liens(noeud);
       const k = suivantes[haut];
-      if (k === deps.length) {
+      if (k === debuts[noeud + 1]) {
         chemin.pop();
         suivantes.pop();
         etats[noeud] = FINI;
         continue;
       }
       suivantes[haut] = k + 1;
-      const dep = noeudDe(repertoire, deps[k]);
+      const dep = cibles[k];
       if (dep < 0) continue;
       const etat = etats[dep];
-      if (etat > 0) return chemin.slice(etat - 1).map((x) => liste[x].id);
-      if (etat === 0 && liens(dep).length > 0) {
+      if (etat > 0) return chemin.slice(etat - 1);
+      if (etat === 0 && aDesLiens(dep)) {
         etats[dep] = chemin.length + 1;
         chemin.push(dep);
-        suivantes.push(0);
+        suivantes.push(debuts[dep]);
       }
     }
   }

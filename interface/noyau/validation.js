@@ -22,7 +22,8 @@ import {
   DEMI_JOURNEES,
 } from "./modele.js";
 import { estDateValide, debutSemaine, jourSemaine, CALENDRIERS } from "./calendrier.js";
-import { boucle } from "./dependances.js";
+import { liensDe, premiereBoucle } from "./dependances.js";
+/** @typedef {import("./dependances.js").Liens} Liens */
 import { migrer } from "./migration.js";
 import { decoderJson, clesDe, ordreDuFichierGarde, peutAvoirCleEntiere } from "./json.js";
 import { Repertoire, empreinte } from "./repertoire.js";
@@ -608,16 +609,42 @@ const CHAMPS_TACHE = [
 ];
 
 /**
- * @typedef {{ projets: unknown, personnes: unknown, taches: unknown, premierJour: number }} References
+ * What a task's references are checked against: the planning's lists and
+ * first weekday; and, while a whole planning is read, the tables of its
+ * people's and projects' identifiers, fresh (so that a miss is certain), and
+ * the walk of its tasks.
+ * @typedef {{
+ *   projets: unknown, personnes: unknown, taches: unknown, premierJour: number,
+ *   tableProjets: Repertoire | null, tablePersonnes: Repertoire | null, passage: Passage | null,
+ * }} References
  */
 
-/** @param {any} planning @returns {References} */
-function referencesDe(planning) {
+/**
+ * The walk of a planning's tasks (see `verifierTachesEnUnPassage`): the table
+ * of their identifiers, filled as they are checked, the position of the task
+ * being checked, and the links found (see `Liens`), those to a task further
+ * down the list waiting for the end of the walk, with their place in `cibles`.
+ * @typedef {{
+ *   table: Repertoire, position: number, debuts: Int32Array, cibles: number[],
+ *   places: number[], enAttente: string[], empreintes: number[],
+ * }} Passage
+ */
+
+/**
+ * @param {any} planning
+ * @param {Repertoire | null} [tableProjets]
+ * @param {Repertoire | null} [tablePersonnes]
+ * @returns {References}
+ */
+function referencesDe(planning, tableProjets = null, tablePersonnes = null) {
   return {
     projets: planning?.projets,
     personnes: planning?.personnes,
     taches: planning?.taches,
     premierJour: planning?.reglages?.premier_jour_semaine,
+    tableProjets,
+    tablePersonnes,
+    passage: null,
   };
 }
 
@@ -645,6 +672,16 @@ function contient(liste, id, h) {
 }
 
 /**
+ * @param {Repertoire | null} table a fresh table of the list, when there is one
+ * @param {unknown} liste
+ * @param {string} id a well-formed identifier
+ * @param {number} h its `empreinte`
+ */
+function trouve(table, liste, id, h) {
+  return table !== null ? table.position(id, h) >= 0 : contient(liste, id, h);
+}
+
+/**
  * A task, its references checked against the planning as it is.
  * @param {unknown} planning
  * @param {unknown} t task record
@@ -663,9 +700,12 @@ export function validerTache(planning, t, chemin = "tache") {
  */
 function verifierTache(tache, refs) {
   const t = champsExacts(tache, "", CHAMPS_TACHE);
-  identifiant(t.id, ".id", "tache");
+  const h = identifiant(t.id, ".id", "tache");
+  refs.passage?.table.ajouter(t.id, h, refs.passage.position);
   texte(t.titre, ".titre", 1, LIMITES.titre);
-  if (!contient(refs.projets, t.projet, identifiant(t.projet, ".projet", "projet"))) echec(".projet", "val.projetInexistant");
+  if (!trouve(refs.tableProjets, refs.projets, t.projet, identifiant(t.projet, ".projet", "projet"))) {
+    echec(".projet", "val.projetInexistant");
+  }
   texte(t.description, ".description", 0, LIMITES.description, true);
   if (t.duree_h !== null) nombreBorne(t.duree_h, ".duree_h", 0, LIMITES.dureeMax, DEMI_HEURE);
   if (t.echeance !== null) date(t.echeance, ".echeance");
@@ -677,14 +717,16 @@ function verifierTache(tache, refs) {
   verifierChacun(etiquettes, ".etiquettes", verifierEtiquette);
   sansDouble(etiquettes, ".etiquettes", "val.etiquetteDouble");
   if (t.personne !== null) {
-    const h = identifiant(t.personne, ".personne", "personne");
-    if (!contient(refs.personnes, t.personne, h)) echec(".personne", "val.personneInexistante");
+    if (!trouve(refs.tablePersonnes, refs.personnes, t.personne, identifiant(t.personne, ".personne", "personne"))) {
+      echec(".personne", "val.personneInexistante");
+    }
   }
   if (t.placement !== null) {
     placement(t.placement, ".placement", refs.premierJour);
     if (t.personne === null) echec(".placement", "val.placeeSansPersonne");
   }
   const dependances = liste(t.dependances, ".dependances", LIMITES.dependances);
+  if (refs.passage !== null) refs.passage.debuts[refs.passage.position] = refs.passage.cibles.length;
   verifierChacun(dependances, ".dependances", verifierDependance, t.id, refs);
   sansDouble(dependances, ".dependances", "val.dependanceDouble");
 }
@@ -696,7 +738,21 @@ const verifierEtiquette = (e) => texte(e, "", 1, LIMITES.etiquette);
 function verifierDependance(d, id, refs) {
   const h = identifiant(d, "", "tache");
   if (d === id) echec("", "hist.dependSoi");
-  if (!contient(refs.taches, /** @type {string} */ (d), h)) echec("", "val.tacheInexistante");
+  const dependance = /** @type {string} */ (d);
+  const passage = refs.passage;
+  if (passage === null) {
+    if (!contient(refs.taches, dependance, h)) echec("", "val.tacheInexistante");
+    return;
+  }
+  // A task further down the list is not in its table yet: looked for once
+  // every task is.
+  const cible = passage.table.position(dependance, h);
+  if (cible < 0) {
+    passage.places.push(passage.cibles.length);
+    passage.enAttente.push(dependance);
+    passage.empreintes.push(h);
+  }
+  passage.cibles.push(cible);
 }
 
 /** A value listed twice is reported at its second position. @param {unknown[]} elements @param {string} chemin @param {string} cle */
@@ -713,6 +769,60 @@ function sansDouble(elements, chemin, cle) {
     if (vus.has(e)) echec(`${chemin}[${i}]`, cle);
     vus.add(e);
   });
+}
+
+/**
+ * The tasks of a planning in one walk, their identifiers put in their table
+ * and their links resolved on the way. Uniqueness comes before any fault of
+ * a task, and a dependency may name a task further down: this walk does not
+ * say which fault comes first, only whether there is one.
+ * @param {unknown[]} taches
+ * @param {References} refs
+ * @returns {Liens | null} the links between the tasks, null when they have a fault
+ */
+function verifierTachesEnUnPassage(taches, refs) {
+  /** @type {Passage} */
+  const passage = {
+    table: new Repertoire(taches),
+    position: 0,
+    debuts: new Int32Array(taches.length + 1),
+    cibles: [],
+    places: [],
+    enAttente: [],
+    empreintes: [],
+  };
+  refs.passage = passage;
+  try {
+    for (; passage.position < taches.length; passage.position++) verifierTache(taches[passage.position], refs);
+  } catch (e) {
+    if (e instanceof ErreurValidation) return null;
+    throw e;
+  } finally {
+    refs.passage = null;
+  }
+  const { table, debuts, cibles, places, enAttente, empreintes } = passage;
+  if (table.double >= 0) return null;
+  for (let i = 0; i < places.length; i++) {
+    const cible = table.position(enAttente[i], empreintes[i]);
+    if (cible < 0) return null;
+    cibles[places[i]] = cible;
+  }
+  debuts[taches.length] = cibles.length;
+  repertoires.set(taches, table);
+  return { debuts, cibles };
+}
+
+/**
+ * The tasks in the order of their checks, which raises the first fault:
+ * unique identifiers, then each task.
+ * @param {unknown[]} taches
+ * @param {References} refs
+ * @returns {Liens} the links between the tasks
+ */
+function verifierTachesDansLOrdre(taches, refs) {
+  const table = identifiantsUniques(taches, "taches", true);
+  verifierChacun(taches, "taches", verifierTache, refs);
+  return liensDe(/** @type {any[]} */ (taches), table);
 }
 
 const HEURE = /^([01][0-9]|2[0-3]):[0-5][0-9]$/;
@@ -785,18 +895,17 @@ function verifierPlanning(objet) {
 
   const personnes = liste(p.personnes, "personnes", LIMITES.personnes);
   personnes.forEach((x, i) => validerPersonne(x, `personnes[${i}]`));
-  identifiantsUniques(personnes, "personnes", true);
+  const tablePersonnes = identifiantsUniques(personnes, "personnes", true);
 
   const projets = liste(p.projets, "projets", LIMITES.projets);
   const champsConnus = identifiantsDe(p.champs_projet);
   projets.forEach((x, i) => verifierProjet(x, `projets[${i}]`, champsConnus));
-  identifiantsUniques(projets, "projets", true);
+  const tableProjets = identifiantsUniques(projets, "projets", true);
 
   const taches = liste(p.taches, "taches", LIMITES.taches);
-  const repertoireTaches = identifiantsUniques(taches, "taches", true);
-  const refs = referencesDe(p);
-  verifierChacun(taches, "taches", (x) => verifierTache(x, refs));
-  if (boucle(/** @type {any[]} */ (taches), repertoireTaches) !== null) echec("taches", "val.boucle");
+  const refs = referencesDe(p, tableProjets, tablePersonnes);
+  const liens = verifierTachesEnUnPassage(taches, refs) ?? verifierTachesDansLOrdre(taches, refs);
+  if (premiereBoucle(liens) !== null) echec("taches", "val.boucle");
 
   const reunions = liste(p.reunions, "reunions", LIMITES.reunions);
   reunions.forEach((x, i) => validerReunion(x, `reunions[${i}]`));
