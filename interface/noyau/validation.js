@@ -126,24 +126,36 @@ const ESPACE = "[\\t\\n\\u000b\\f\\r \\u00a0\\u1680\\u2000-\\u200a\\u2028\\u2029
 const ESPACE_AUX_BORDS = new RegExp(`^${ESPACE}|${ESPACE}$`);
 const SURROGAT = /[\ud800-\udfff]/;
 
+// The class of each UTF-16 code unit, one bit per class, so that a text is
+// checked with one look-up per character and no branch: characters of
+// identifiers, and those that keep a single-line or multi-line text simple
+// (see `estSimple`). Branches on ranges of characters are mispredicted on
+// random identifiers and accented words, and cost more than the rest of
+// the check.
+const DANS_IDENTIFIANT = 1;
+const SIMPLE_LIGNE = 2;
+const SIMPLE_LIGNES = 4;
+const CLASSES = new Uint8Array(0x10000);
+for (let c = 0x30; c <= 0x39; c++) CLASSES[c] |= DANS_IDENTIFIANT;
+for (let c = 0x61; c <= 0x7a; c++) CLASSES[c] |= DANS_IDENTIFIANT;
+for (let c = 0x20; c < 0x7f; c++) CLASSES[c] |= SIMPLE_LIGNE | SIMPLE_LIGNES;
+for (let c = 0xa0; c < 0x300; c++) CLASSES[c] |= SIMPLE_LIGNE | SIMPLE_LIGNES;
+CLASSES[0x09] |= SIMPLE_LIGNES;
+CLASSES[0x0a] |= SIMPLE_LIGNES;
+
 /**
  * Whether a text is made only of printable characters below U+0300 (ASCII
  * and Latin-1, Latin Extended, spacing modifiers), and of line feeds and
  * tabs if it is multi-line: such a text holds no combining mark, no refused
  * character and no surrogate, so it is NFC and its length is its number of
- * code points. Nearly every text of a planning is one; read by character
- * codes, a loop the engine compiles in place, where a regular expression
- * costs a call per text.
+ * code points. Nearly every text of a planning is one.
  * @param {string} v
  * @param {boolean} multiligne
  */
 function estSimple(v, multiligne) {
-  for (let i = 0; i < v.length; i++) {
-    const c = v.charCodeAt(i);
-    if (c >= 0x20 ? c < 0x7f || (c >= 0xa0 && c < 0x300) : multiligne && (c === 0x09 || c === 0x0a)) continue;
-    return false;
-  }
-  return true;
+  let classe = multiligne ? SIMPLE_LIGNES : SIMPLE_LIGNE;
+  for (let i = 0; i < v.length; i++) classe &= CLASSES[v.charCodeAt(i)];
+  return classe !== 0;
 }
 
 /** @param {number} code */
@@ -275,12 +287,13 @@ function empreinteIdentifiant(v, prefixe) {
   }
   if (v.charCodeAt(prefixe.length) !== 0x2d) return -1;
   h = Math.imul(h ^ 0x2d, 0x01000193);
+  let classe = DANS_IDENTIFIANT;
   for (let i = prefixe.length + 1; i < v.length; i++) {
     const c = v.charCodeAt(i);
-    if (!((c >= 0x61 && c <= 0x7a) || (c >= 0x30 && c <= 0x39))) return -1;
+    classe &= CLASSES[c];
     h = Math.imul(h ^ c, 0x01000193);
   }
-  return h & 0x7fffffff;
+  return classe !== 0 ? h & 0x7fffffff : -1;
 }
 
 /**
