@@ -220,9 +220,17 @@ function nombreBorne(v, chemin, min, max, { entier = false, pas } = SANS_REGLE) 
   }
 }
 
+// Dates found valid are kept: a planning repeats the same few hundred days
+// many times, and the engines decode such short texts as shared ones whose
+// hash is made once. Bounded by the number of days from 2000 to 2100.
+/** @type {Set<unknown>} */
+const datesValides = new Set();
+
 /** @param {unknown} v @param {string} chemin */
 function date(v, chemin) {
+  if (datesValides.has(v)) return;
   if (!estDateValide(v)) echec(chemin, "val.date");
+  datesValides.add(v);
 }
 
 /**
@@ -353,12 +361,13 @@ function champsExacts(v, chemin, attendus) {
 function aSesChampsDansLOrdre(v, attendus) {
   if (ordreDuFichierGarde()) return false;
   let i = 0;
-  // Only own fields: a record's prototype adds none.
   for (const cle in v) {
-    if (cle !== attendus[i] || !aLui.call(v, cle)) return false;
+    if (cle !== attendus[i]) return false;
     i++;
   }
-  return i === attendus.length;
+  // Only own fields: a prototype's would be listed after all of the
+  // record's own, so the last one tells for all.
+  return i === attendus.length && aLui.call(v, attendus[i - 1]);
 }
 
 /** @param {unknown} v @param {string} chemin */
