@@ -99,7 +99,7 @@ TEST(RessourcesTest, TypeMimeSelonLExtension) {
 
 TEST(RessourcesTest, PolitiqueDeSecuriteExacte) {
   EXPECT_EQ(POLITIQUE_SECURITE,
-            "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src 'none'");
+            "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src tessel://app/pont");
 }
 
 TEST(RessourcesTest, CheminDeLAdresse) {
