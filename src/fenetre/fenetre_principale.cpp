@@ -8,6 +8,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -117,13 +118,18 @@ std::optional<std::string> lireCorps(WebKitURISchemeRequest* requete) {
   std::string corps;
   const Objet<GInputStream> flux(webkit_uri_scheme_request_get_http_body(requete));
   if (!flux) return corps;
-  char morceau[1 << 16];
+  // Read straight into the body, its room doubled as it fills: a planning's
+  // text is copied once.
+  std::size_t taille = 0;
   for (;;) {
-    const gssize lus = g_input_stream_read(flux.get(), morceau, sizeof morceau, nullptr, nullptr);
+    if (taille == corps.size()) corps.resize(std::max<std::size_t>(1 << 16, 2 * corps.size()));
+    const gssize lus = g_input_stream_read(flux.get(), corps.data() + taille, corps.size() - taille, nullptr, nullptr);
     if (lus < 0) return std::nullopt;
-    if (lus == 0) return corps;
-    corps.append(morceau, static_cast<std::size_t>(lus));
+    if (lus == 0) break;
+    taille += static_cast<std::size_t>(lus);
   }
+  corps.resize(taille);
+  return corps;
 }
 
 // The script that hands an event to the page's subscribers.
