@@ -1,8 +1,10 @@
 // The display cycle: one render context per display, built from the state and
-// today's date read again, then the top bar, the board and the side panel
-// rebuilt from it, with the board's scroll and the reader's place in the
-// panel kept across displays.
-import { t } from "../i18n/i18n.js";
+// today's date read again, then the bars, the board and the side panel drawn
+// from it, with the board's scroll, its rows in view and the reader's place in
+// the panel kept across displays. It only reads the state; the dispatcher
+// (envoi.js) runs it once after each command. The same cycle draws the
+// application and an exported page, each by its rules.
+import { t, langue } from "../i18n/i18n.js";
 import { PALETTE_PERSONNES, PALETTE_PROJETS } from "../noyau/modele.js";
 import { reunionDeReference, reunionsRecentes, rappelReunion } from "../noyau/reunions.js";
 import { toutesLesEtiquettes } from "../noyau/etiquettes.js";
@@ -10,21 +12,16 @@ import { construireContexte } from "../rendu/contexte.js";
 import { rendreGrille, rendreResume } from "../rendu/grille.js";
 import { rendrePanneau } from "../rendu/panneau.js";
 import { TRANCHE } from "../rendu/listes.js";
-import { rendreLicences } from "../rendu/licences.js";
-import { rendreImport } from "../rendu/importcsv.js";
-import { rendreConflits } from "../rendu/conflits.js";
 import { dessinerBarres } from "./barres.js";
-import { fusionEnPause } from "./fusion.js";
-import { affiche, jourDe, premierePersonne } from "./etat.js";
-import { memoriserPreferences } from "./preferences.js";
+import { affiche, jourDe, personneMontree, selectionDe } from "./afficheur.js";
 import { suivreSuites } from "./suites.js";
 import { lignesEnVue, lireAncre, suivreLignes } from "./lignes.js";
 import { accorderEnfants } from "./accord.js";
 
 /**
- * @typedef {import("./etat.js").Controleur} Controleur
+ * @typedef {import("./afficheur.js").Afficheur} Afficheur
+ * @typedef {import("./afficheur.js").EtatAffichage} EtatAffichage
  * @typedef {import("./etat.js").Fichier} Fichier
- * @typedef {import("./etat.js").EtatAffichage} EtatAffichage
  * @typedef {import("../rendu/contexte.js").Contexte} Contexte
  */
 
@@ -70,49 +67,89 @@ export function titreStatut(fichier) {
 }
 
 /**
- * Writes the file status into the top bar; called at every display and at
- * every change of status between displays.
- * @param {Controleur} c
+* Whether changes wait for their save: to be written, being written, refused,
+ * or with no file to go to (a new planning or a demonstration, changed).
+ * @param {Fichier} fichier
+ * @param {boolean} peutAnnuler the planning was changed since it was adopted
+ * @returns {boolean}
+ */
+export function changementsEnAttente({ statut, nom }, peutAnnuler) {
+  if (statut === "modifie" || statut === "enregistrement" || statut === "erreur") return true;
+  return nom === null && peutAnnuler;
+}
+
+/**
+ * The window's title, which the native host gives its window: the planning's
+ * name, marked while changes wait for their save.
+ * @param {string} nom
+ * @param {boolean} enAttente
+ * @returns {string}
+ */
+export const titreFenetre = (nom, enAttente) => `${enAttente ? "• " : ""}${nom} — Tessel'`;
+
+/**
+ * Writes the file status into the top bar and the window's title: at every
+ * display, and at every change of status between displays (a save does not
+ * draw the page again). A display without a file (an exported page) keeps
+ * the line and the title it was given.
+ * @param {Afficheur} c
  */
 export function afficherStatut(c) {
+  if (c.fichier === undefined) return;
   const element = c.page.etatFichier;
   element.textContent = texteStatut(c.fichier);
   element.className = `marque-fichier ${c.fichier.statut}`;
   element.title = titreStatut(c.fichier);
+  c.page.document.title = titreFenetre(c.planning.nom, changementsEnAttente(c.fichier, c.historique?.peutAnnuler ?? false));
 }
 
 /**
- * The panel tab shown: none while a task sheet, the settings or the export
- * screen takes the panel, or when it is closed.
+ * The panel tab shown: none while another screen takes the panel, or when
+ * it is closed.
  * @param {EtatAffichage} etat
  * @returns {string | null}
  */
 export function ongletAffiche(etat) {
-  return etat.panneauOuvert && etat.selection === null && !etat.apropos && etat.exporter === null ? etat.onglet : null;
+  return etat.panneauOuvert && etat.ecran.type === "onglets" ? etat.onglet : null;
+}
+
+/**
+ * What a display reads: the dispatcher displays again when one of these is
+ * no longer what the last display read. Records of the state are replaced,
+ * never changed in place, so that comparing them is comparing identities.
+ * The file's status is not among them: it is written on its own (a save
+ * must leave what is typed in the panel's forms as it is).
+ * @param {Afficheur} c
+ * @returns {unknown[]}
+ */
+export function lus(c) {
+  return [c.planning, c.modifications, c.revue, c.fichier?.nom, c.fichier?.lectureSeule, c.infos, c.gestes?.idEnMain ?? null, langue(), ...Object.values(c.etat)];
 }
 
 /**
  * The render context of the current state.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @returns {Contexte}
  */
 export function contexte(c) {
-  const { etat, planning, revue } = c;
+  const { etat, planning, revue, regles } = c;
   const jour = jourDe(c);
   const onglet = ongletAffiche(etat);
+  const reunion = revue === null ? reunionDeReference(planning, etat.reunionRef) : null;
   const base = construireContexte(
     affiche(c),
     {
       vue: etat.vue,
       echelle: etat.echelle,
       debut: etat.debut,
-      personneVue: etat.personneVue,
+      personneVue: personneMontree(c),
       projets: etat.projets,
       couleurPar: etat.couleurPar[etat.vue],
-      selection: etat.selection,
+      selection: selectionDe(etat),
       evidence: etat.evidence,
+      masquerFaites: etat.masquerFaites,
       recherche: etat.recherche,
-      reunion: revue === null ? reunionDeReference(planning, etat.reunionRef) : null,
+      reunion,
       reperes: revue === null && onglet === "changements",
       tableau: etat.tableau,
       personneKanban: etat.personneKanban,
@@ -121,24 +158,22 @@ export function contexte(c) {
     jour,
   );
   const projets = etat.projets;
+  const ecran = etat.ecran;
   return {
     ...base,
-    ongletChangements: true,
+    ecran,
+    ongletDefaut: regles.ongletDefaut,
+    ongletChangements: regles.changementsSansReunion || reunion !== null,
     reunions: reunionsRecentes(planning),
-    rappelReunion: rappelReunion(planning, jour),
+    // A read-only page has no meeting to hold.
+    rappelReunion: !regles.lectureSeule && rappelReunion(planning, jour),
     revue: revue?.reunion ?? null,
-    lectureSeule: revue !== null,
+    lectureSeule: regles.lectureSeule || revue !== null,
     onglet: etat.onglet,
-    apropos: etat.apropos,
     edition: etat.edition,
-    projetOuvert: etat.projetOuvert,
-    personneOuverte: etat.personneOuverte,
     voirAnciens: etat.voirAnciens,
     voirInactifs: etat.voirInactifs,
-    decoupe: etat.decoupe,
     feriesOuverts: etat.feriesOuverts,
-    sauvegardes: etat.sauvegardes,
-    exporter: etat.exporter,
     champsProjetOuverts: etat.champsProjetOuverts,
     paletteProjets: PALETTE_PROJETS,
     palettePersonnes: PALETTE_PERSONNES,
@@ -146,23 +181,20 @@ export function contexte(c) {
     // large planning: worked out only while that screen is shown.
     etiquettes: etat.edition === "etiquette" ? toutesLesEtiquettes(planning) : undefined,
     lignesPanneau: clePanneau(etat) === c.placePanneau.cle ? c.placePanneau.lignes : TRANCHE,
-    nbTachesCsv:
-      etat.exporter === null ? undefined : planning.taches.filter((/** @type {any} */ tache) => projets === null || projets.has(tache.projet)).length,
+    nbTachesCsv: ecran.type === "export" ? planning.taches.filter((tache) => projets === null || projets.has(tache.projet)).length : undefined,
     lignesVisibles: lignesEnVue(c.page.plateau),
-    version: c.infos.version,
+    version: c.infos?.version,
     theme: etat.theme,
-    fichier: {
-      nom: c.fichier.nom,
-      statut: texteStatut(c.fichier),
-      disponible: true,
-      demo: c.fichier.statut === "demo",
-    },
+    fichier:
+      c.fichier === undefined
+        ? undefined
+        : { nom: c.fichier.nom, statut: texteStatut(c.fichier), disponible: true, demo: c.fichier.statut === "demo", recents: c.infos?.recents },
   };
 }
 
 /**
- * What the board shows: in the Person view, the person's summary above the
- * grid; the dashboard instead of the grid when it is shown.
+ * What the board shows of the view: in the Person view, the person's
+ * summary above the grid; the dashboard instead of the grid when it is shown.
  * @param {Contexte} ctx
  * @returns {HTMLElement[]}
  */
@@ -173,40 +205,28 @@ export function dessinPlateau(ctx) {
 }
 
 /**
- * Draws the board from the context.
- * @param {Controleur} c
+ * Draws the board from the context, or what the display's rules put in its
+ * place.
+ * @param {Afficheur} c
  * @param {Contexte} ctx
  */
 function redessinerPlateau(c, ctx) {
   const plateau = c.page.plateau;
-  const dessin = dessinPlateau(ctx);
-  // The licences window takes the place of the grid, under the person's summary.
-  if (c.etat.licences !== null) dessin.splice(-1, 1, rendreLicences(c.etat.licences, c.infos.textesLicences));
-  // The CSV import preview takes the place of the whole board.
-  if (c.etat.importCsv !== null) dessin.splice(0, dessin.length, rendreImport(c.planning, c.etat.importCsv));
-  // A merge waiting for the user's choices takes the place of the whole board.
-  const pause = fusionEnPause(c);
-  if (pause !== null) dessin.splice(0, dessin.length, rendreConflits(ctx, pause));
-  accorderEnfants(plateau, dessin);
+  accorderEnfants(plateau, c.regles.plateau(c, ctx, dessinPlateau(ctx)));
   plateau.classList.toggle("avec-evidence", plateau.querySelector(".evidence") !== null);
   plateau.classList.toggle("avec-recherche", ctx.recherche !== null);
 }
 
 /**
  * Identifies the screen shown by the panel: a new screen starts at its top.
+ * The tabs are one screen per tab; a record's screen, one per record.
  * @param {EtatAffichage} etat
  * @returns {string}
  */
 function clePanneau(etat) {
-  return [
-    etat.apropos,
-    etat.projetOuvert,
-    etat.personneOuverte,
-    etat.selection,
-    etat.onglet,
-    etat.sauvegardes !== null,
-    etat.exporter !== null,
-  ].join("|");
+  const ecran = etat.ecran;
+  if (ecran.type === "onglets") return `onglets|${etat.onglet}`;
+  return "id" in ecran ? `${ecran.type}|${ecran.id}` : ecran.type;
 }
 
 /**
@@ -215,7 +235,7 @@ function clePanneau(etat) {
 
 /**
  * Reads the panel's place before the display changes the page.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @returns {PlaceLue}
  */
 function lirePanneau(c) {
@@ -233,7 +253,7 @@ function lirePanneau(c) {
 
 /**
  * Redraws the side panel.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @param {Contexte} ctx
  */
 function redessinerPanneau(c, ctx) {
@@ -248,7 +268,7 @@ function redessinerPanneau(c, ctx) {
  * Puts the panel back at the reader's place: the same scroll offset on the
  * same screen, and the element the user last acted on at the same place on
  * screen.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @param {PlaceLue} lu the panel's place before the display
  */
 function replacerPanneau(c, lu) {
@@ -302,7 +322,7 @@ function selecteursDe(element) {
 /**
  * Follows the last control the user acted on, before its own handlers run,
  * so that a redraw of the panel keeps it in view.
- * @param {Controleur} c
+ * @param {Afficheur} c
  */
 export function suivreAncre(c) {
   const selecteur = ATTRIBUTS_COMMANDE.map((a) => `[${a}]`).join(",");
@@ -316,30 +336,11 @@ export function suivreAncre(c) {
 }
 
 /**
- * Draws the top bar with the planning name and file status, the banner and
- * the filter bar.
- * @param {Controleur} c
- * @param {Contexte} ctx
- */
-function redessinerBarre(c, ctx) {
-  // The planning being edited, also while a past meeting is reviewed.
-  c.page.nomPlanning.textContent = c.planning.nom;
-  afficherStatut(c);
-  dessinerBarres(c, ctx, ongletAffiche(c.etat));
-}
-
-/**
- * One display of the current state.
- * @param {Controleur} c
+ * One display of the current state; it changes nothing of it.
+ * @param {Afficheur} c
  */
 export function rendre(c) {
-  const { etat } = c;
-  const montre = affiche(c);
-  if (etat.selection !== null && !montre.taches.some((/** @type {any} */ tache) => tache.id === etat.selection)) {
-    etat.selection = null;
-  }
-  const personne = c.planning.personnes.find((/** @type {any} */ p) => p.id === etat.personneVue);
-  if (!personne || personne.archivee) etat.personneVue = premierePersonne(c.planning);
+  c.envoi.lu = lus(c);
   const ctx = contexte(c);
   c.ctx = ctx;
   // Every position is read before the page changes and put back after both
@@ -348,12 +349,15 @@ export function rendre(c) {
   const { scrollLeft, scrollTop } = plateau;
   const ancre = lireAncre(plateau);
   const lu = lirePanneau(c);
-  redessinerBarre(c, ctx);
+  // The planning being edited, also while a past meeting is reviewed.
+  c.page.nomPlanning.textContent = c.planning.nom;
+  afficherStatut(c);
+  dessinerBarres(c, ctx, ongletAffiche(c.etat));
   redessinerPlateau(c, ctx);
   redessinerPanneau(c, ctx);
   plateau.scrollLeft = scrollLeft;
   plateau.scrollTop = scrollTop;
   suivreLignes(c, ancre);
   replacerPanneau(c, lu);
-  memoriserPreferences(c);
+  c.regles.apresRendu(c);
 }

@@ -1,71 +1,44 @@
-// The keyboard of the page: one handler, one table per place the focus can
-// be. An in-place input keeps every key to itself (its edit handles Enter and
+// The keyboard of the page: one table per place the focus can be. An
+// in-place input keeps every key to itself (its edit handles Enter and
 // Escape); the search box has its own two keys; any other input, menu or text
 // area keeps its keys; a post-it in hand takes the arrows, Enter and Space;
-// everywhere else the shortcuts below apply. Every key taken here is taken
-// from the web view's own use of it.
-import { enregistrerMaintenant, enregistrerSous, fermer, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
-import { imprimer } from "./impression.js";
-import { annulerGeste, focaliserPostit, poserAuClavier, selectionner, viserAuClavier } from "./gestes.js";
-import {
-  allerVersTache,
-  annuler,
-  basculerPresentation,
-  champRecherche,
-  chercher,
-  decaler,
-  enPresentation,
-  fermerUneChose,
-  retablir,
-  revenirAujourdhui,
-} from "./commandes.js";
+// everywhere else the shortcuts below apply, with the keys of the display's
+// rules (an exported page has no Ctrl shortcut). Every key taken here is
+// taken from the web view's own use of it. Each key of the tables says what
+// it does, which the application's shortcuts window (F1) lists.
+import { postitDe } from "../rendu/postit.js";
+import { selectionDe } from "./afficheur.js";
+import { allerVersTache, annulerGeste, basculerPresentation, champRecherche, chercher, decaler, fermerUneChose, revenirAujourdhui, selectionner } from "./navigation.js";
+import { ensuite } from "./envoi.js";
 
 /**
- * @typedef {import("./etat.js").Controleur} Controleur
- * @typedef {(c: Controleur, evenement: KeyboardEvent) => unknown} Touche
+ * @typedef {import("./afficheur.js").Afficheur} Afficheur
+ * @typedef {import("./afficheur.js").Touche} Touche
+ * @typedef {import("../rendu/raccourcis.js").GroupeRaccourcis} GroupeRaccourcis
+ * @typedef {import("../rendu/raccourcis.js").ToucheDecrite} ToucheDecrite
  */
 
 /**
- * Ctrl (or Command) shortcuts outside any input, by lower-case letter; Shift
- * is read by the command that cares.
- * @type {Record<string, Touche>}
+ * Gives the focus to a task's post-it on the board, where it is drawn.
+ * @param {Afficheur} c
+ * @param {string} id
  */
-export const AVEC_CTRL = {
-  s: (c, e) => (e.shiftKey || c.fichier.nom === null ? enregistrerSous(c) : enregistrerMaintenant(c)),
-  o: (c) => ouvrirFichier(c),
-  n: (c) => nouveauPlanning(c, false),
-  p: (c) => imprimer(c, false),
-  // This window, or every window of the application, each through its close sequence.
-  w: (c) => fermer(c),
-  q: (c) => c.pont.fermerTout().catch(() => {}),
-  z: (c, e) => (e.shiftKey ? retablir(c) : annuler(c)),
-  y: (c) => retablir(c),
-};
-
-/**
- * Keys without Ctrl outside any input.
- * @type {Record<string, Touche>}
- */
-export const SANS_CTRL = {
-  F11: (c) => basculerPresentation(c),
-  // A drag or a post-it in hand is put down first; nothing else closes then.
-  Escape: (c) => annulerGeste(c) || fermerEtRevenir(c),
-  Enter: (c, e) => activer(c, e),
-  " ": (c, e) => activer(c, e),
-};
+export function focaliserPostit(c, id) {
+  postitDe(c.page.plateau, id)?.focus();
+}
 
 /**
  * Closes one thing (see `fermerUneChose`). When it was the task sheet and
  * the focus was in it, the focus goes back to the task's post-it, where the
  * keyboard left the board.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @returns {boolean} something was closed
  */
 function fermerEtRevenir(c) {
-  const fiche = c.etat.selection;
+  const fiche = selectionDe(c.etat);
   const dansPanneau = c.page.panneau.contains(c.page.document.activeElement);
   const ferme = fermerUneChose(c);
-  if (fiche !== null && c.etat.selection === null && dansPanneau) focaliserPostit(c, fiche);
+  if (fiche !== null && selectionDe(c.etat) === null && dansPanneau) ensuite(c, () => focaliserPostit(c, fiche));
   return ferme;
 }
 
@@ -73,7 +46,7 @@ function fermerEtRevenir(c) {
  * Enter or Space on a focused element drawn as a button without being one:
  * a post-it opens or closes its sheet; another (a continuation strip) is
  * clicked, as a button is from the keyboard. Elsewhere the key keeps its use.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @param {KeyboardEvent} e
  * @returns {false | void}
  */
@@ -83,8 +56,8 @@ function activer(c, e) {
     const id = cible.getAttribute("data-id") ?? "";
     selectionner(c, id);
     // Opened from the keyboard, the sheet takes the focus, its title first.
-    if (c.etat.selection === id) {
-      /** @type {HTMLElement | null} */ (c.page.panneau.querySelector('.fiche [data-editer="titre"], .fiche button'))?.focus();
+    if (selectionDe(c.etat) === id) {
+      ensuite(c, () => /** @type {HTMLElement | null} */ (c.page.panneau.querySelector('.fiche [data-editer="titre"], .fiche button'))?.focus());
     }
     return;
   }
@@ -93,47 +66,91 @@ function activer(c, e) {
 }
 
 /**
- * Keys of presentation mode, without Ctrl and with nothing being dragged.
- * @type {Record<string, (c: Controleur) => void>}
+ * Ctrl shortcuts everywhere but in an in-place input.
+ * @type {Record<string, Touche>}
  */
-export const PRESENTATION = {
-  ArrowLeft: (c) => decaler(c, -1),
-  PageUp: (c) => decaler(c, -1),
-  ArrowRight: (c) => decaler(c, 1),
-  PageDown: (c) => decaler(c, 1),
-  Home: (c) => revenirAujourdhui(c),
+export const PARTOUT = {
+  f: {
+    effet: (c) => {
+      const champ = champRecherche(c);
+      champ.focus();
+      champ.select();
+    },
+    aides: { seule: "touches.chercher" },
+  },
 };
 
 /**
- * Keys while a post-it is in hand, without Ctrl: the arrows aim it at the
- * next target that way, Enter or Space on the aimed target places it.
+ * Keys without Ctrl outside any input.
  * @type {Record<string, Touche>}
  */
-export const EN_MAIN = {
-  ArrowLeft: (c) => viserAuClavier(c, "gauche"),
-  ArrowRight: (c) => viserAuClavier(c, "droite"),
-  ArrowUp: (c) => viserAuClavier(c, "haut"),
-  ArrowDown: (c) => viserAuClavier(c, "bas"),
-  Enter: (c, e) => poserAuClavier(c, /** @type {Element | null} */ (e.target)),
-  " ": (c, e) => poserAuClavier(c, /** @type {Element | null} */ (e.target)),
+export const SANS_CTRL = {
+  F11: { effet: (c) => basculerPresentation(c), aides: { seule: "touches.presentation" } },
+  // A drag or a post-it in hand is put down first; nothing else closes then.
+  Escape: { effet: (c) => annulerGeste(c) || fermerEtRevenir(c), aides: { seule: "touches.fermerUneChose" } },
+  Enter: { effet: (c, e) => activer(c, e), aides: { seule: "touches.activer" } },
+  " ": { effet: (c, e) => activer(c, e), aides: { seule: "touches.activer" } },
+};
+
+/**
+ * Keys of presentation mode, without Ctrl and with nothing being dragged.
+ * @type {Record<string, Touche>}
+ */
+export const PRESENTATION = {
+  ArrowLeft: { effet: (c) => decaler(c, -1), aides: { seule: "touches.precedent" } },
+  PageUp: { effet: (c) => decaler(c, -1), aides: { seule: "touches.precedent" } },
+  ArrowRight: { effet: (c) => decaler(c, 1), aides: { seule: "touches.suivant" } },
+  PageDown: { effet: (c) => decaler(c, 1), aides: { seule: "touches.suivant" } },
+  Home: { effet: (c) => revenirAujourdhui(c), aides: { seule: "touches.aujourdhui" } },
 };
 
 /**
  * Keys of the search box.
- * @type {Record<string, (c: Controleur, champ: HTMLInputElement) => unknown>}
+ * @type {Record<string, Touche>}
  */
-const RECHERCHE = {
-  Escape: (c, champ) => {
-    champ.value = "";
-    champ.blur();
-    chercher(c, "");
+export const RECHERCHE = {
+  Escape: {
+    effet: (c) => {
+      const champ = champRecherche(c);
+      champ.value = "";
+      champ.blur();
+      chercher(c, "");
+    },
+    aides: { seule: "touches.finirRecherche" },
   },
-  Enter: (c) => {
-    const premier = c.ctx?.recherche?.resultats[0];
-    if (premier === undefined) return false;
-    allerVersTache(c, premier.id);
+  Enter: {
+    effet: (c) => {
+      const premier = c.ctx?.recherche?.resultats[0];
+      if (premier === undefined) return false;
+      allerVersTache(c, premier.id);
+    },
+    aides: { seule: "touches.premierResultat" },
   },
 };
+
+/**
+ * Keys of tables as the shortcuts window lists them: by the place the focus
+ * is, each thing done once with all the keys that do it. Drawn from the
+ * tables themselves, so that the window shows what the keys do.
+ * @param {[string, [Readonly<Record<string, { aides: import("../rendu/raccourcis.js").Aides }>>, boolean][]][]} places each place's text key, and its
+ *   tables with whether their keys are typed with Ctrl
+ * @returns {GroupeRaccourcis[]}
+ */
+export function decrireTouches(places) {
+  return places.map(([ou, tables]) => {
+    /** @type {Map<string, ToucheDecrite[]>} */
+    const parAide = new Map();
+    for (const [table, ctrl] of tables) {
+      for (const [cle, { aides }] of Object.entries(table)) {
+        for (const [variante, aide] of Object.entries(aides)) {
+          const touche = { cle, ctrl: ctrl || variante === "ctrl", maj: variante === "maj" };
+          parAide.set(aide, [...(parAide.get(aide) ?? []), touche]);
+        }
+      }
+    }
+    return { ou, entrees: [...parAide].map(([aide, touches]) => ({ aide, touches })) };
+  });
+}
 
 /**
  * @param {EventTarget | null} cible
@@ -145,7 +162,7 @@ function dansSaisie(cible) {
 
 /**
  * The command a key runs where it was typed, or undefined.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @param {KeyboardEvent} e
  * @returns {(() => unknown) | undefined}
  */
@@ -154,44 +171,18 @@ export function commandeDeTouche(c, e) {
   if (cible?.closest?.("[data-saisie]")) return undefined;
   const ctrl = (e.ctrlKey || e.metaKey) && !e.altKey;
   const lettre = e.key.toLowerCase();
-  if (ctrl && lettre === "f") {
-    return () => {
-      const champ = champRecherche(c);
-      champ.focus();
-      champ.select();
-    };
-  }
-  const champ = champRecherche(c);
-  if (cible === champ) {
-    const touche = e.ctrlKey || e.metaKey || e.altKey ? undefined : RECHERCHE[e.key];
-    return touche && (() => touche(c, champ));
-  }
+  /** @param {Readonly<Record<string, Touche>>} table @param {string} cle */
+  const dans = (table, cle) => {
+    const touche = Object.hasOwn(table, cle) ? table[cle] : undefined;
+    return touche && (() => touche.effet(c, e));
+  };
+  const { touchesCtrl, touchesSansCtrl, touchesEnMain } = c.regles;
+  if (ctrl && Object.hasOwn(PARTOUT, lettre)) return dans(PARTOUT, lettre);
+  if (cible === champRecherche(c)) return e.ctrlKey || e.metaKey || e.altKey ? undefined : dans(RECHERCHE, e.key);
   if (dansSaisie(cible)) return undefined;
-  if (ctrl) {
-    const touche = Object.hasOwn(AVEC_CTRL, lettre) ? AVEC_CTRL[lettre] : undefined;
-    return touche && (() => touche(c, e));
-  }
+  if (ctrl) return dans(touchesCtrl, lettre);
   if (e.ctrlKey || e.metaKey || e.altKey) return undefined;
-  if ((c.gestes?.idEnMain ?? null) !== null && Object.hasOwn(EN_MAIN, e.key)) {
-    return () => EN_MAIN[e.key](c, e);
-  }
-  if (enPresentation(c) && Object.hasOwn(PRESENTATION, e.key) && !(c.gestes?.occupe ?? false)) {
-    return () => PRESENTATION[e.key](c);
-  }
-  const touche = Object.hasOwn(SANS_CTRL, e.key) ? SANS_CTRL[e.key] : undefined;
-  return touche && (() => touche(c, e));
-}
-
-/**
- * Listens to the keys of the whole page. A command that answers false did
- * not apply, and the key keeps its ordinary effect.
- * @param {Controleur} c
- */
-export function installerClavier(c) {
-  c.page.document.addEventListener("keydown", (evenement) => {
-    const commande = commandeDeTouche(c, evenement);
-    if (commande === undefined) return;
-    const resultat = commande();
-    if (resultat !== false) evenement.preventDefault();
-  });
+  if ((c.gestes?.idEnMain ?? null) !== null && Object.hasOwn(touchesEnMain, e.key)) return dans(touchesEnMain, e.key);
+  if (c.etat.presentation && Object.hasOwn(PRESENTATION, e.key) && !(c.gestes?.occupe ?? false)) return dans(PRESENTATION, e.key);
+  return Object.hasOwn(touchesSansCtrl, e.key) ? dans(touchesSansCtrl, e.key) : dans(SANS_CTRL, e.key);
 }

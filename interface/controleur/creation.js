@@ -5,9 +5,10 @@ import { aTraduire, t } from "../i18n/i18n.js";
 import { nouvelleTache } from "../noyau/modele.js";
 import { creerObjet } from "../noyau/operations.js";
 import { nouvelleTacheSur } from "../interactions/depot.js";
-import { jourDe, message } from "./etat.js";
+import { jourDe, message } from "./afficheur.js";
 import { executer } from "./executer.js";
 import { commencerEdition } from "./edition.js";
+import { ecranFiche, montrer } from "./ecrans.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -24,7 +25,7 @@ const STATUTS = ["a_faire", "en_cours", "bloque", "fait"];
  * @returns {string | null}
  */
 export function projetParDefaut(c) {
-  const actifs = c.planning.projets.filter((/** @type {any} */ j) => !j.archive).map((/** @type {any} */ j) => j.id);
+  const actifs = c.planning.projets.filter((j) => !j.archive).map((j) => j.id);
   const filtre = c.etat.projets;
   if (filtre !== null && filtre.size === 1) {
     const [seul] = filtre;
@@ -41,7 +42,7 @@ export function projetParDefaut(c) {
  */
 export function creerTache(c, cible) {
   const projet = projetParDefaut(c);
-  /** @type {{ projet: string | null, personne: string | null, placement: any, statut?: string } | { refus: string }} */
+  /** @type {{ projet: string | null, personne: string | null, placement: import("../noyau/types.js").Placement | null, statut?: string } | { refus: string }} */
   const ou =
     cible?.cible === "kanban"
       ? { projet, personne: c.etat.personneKanban, placement: null, statut: STATUTS.includes(cible.statut ?? "") ? /** @type {string} */ (cible.statut) : "a_faire" }
@@ -65,7 +66,7 @@ export function creerTache(c, cible) {
     statut_depuis: statut === "a_faire" ? null : jourDe(c),
   });
   if (!executer(c, aTraduire("h.creerTache"), creerObjet("taches", tache))) return;
-  Object.assign(c.etat, { dernierProjet: ou.projet, selection: tache.id, apropos: false, decoupe: false, panneauOuvert: true });
+  Object.assign(c.etat, { dernierProjet: ou.projet }, montrer(ecranFiche(tache.id)));
   commencerEdition(c, "titre");
   if (c.etat.vue === "projet" && cible?.cible === "jour") message(c, String(t("app.tacheCreeeProjet")));
 }

@@ -8,10 +8,14 @@ import { ajouterDependance, changerStatut, decouperTache, deplacerTache, modifie
 import { PRIORITES, STATUTS } from "../noyau/modele.js";
 import { messageNouvellePlace } from "../interactions/depot.js";
 import { postit } from "../rendu/postit.js";
-import { rendre } from "./affichage.js";
-import { jourDe, message } from "./etat.js";
+import { jourDe, message } from "./afficheur.js";
+import { redessiner } from "./envoi.js";
 import { executer } from "./executer.js";
 import { creerTache } from "./creation.js";
+
+/**
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ */
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -21,13 +25,26 @@ import { creerTache } from "./creation.js";
 /**
  * The task whose sheet is open, in the planning being edited.
  * @param {Controleur} c
- * @returns {any}
+ * @returns {Tache | undefined}
  */
-const tacheOuverte = (c) => (c.etat.selection === null ? undefined : c.planning.taches.find((/** @type {any} */ x) => x.id === c.etat.selection));
+const tacheOuverte = (c) => {
+  const ecran = c.etat.ecran;
+  return ecran.type === "fiche" ? c.planning.taches.find((x) => x.id === ecran.id) : undefined;
+};
+
+/**
+ * The split form of the open sheet, folded or unfolded.
+ * @param {Controleur} c
+ * @param {boolean} decoupe
+ */
+function deplier(c, decoupe) {
+  const ecran = c.etat.ecran;
+  if (ecran.type === "fiche") c.etat.ecran = { ...ecran, decoupe };
+}
 
 /**
  * A command for the open task; nothing without one.
- * @param {(c: Controleur, tache: any, valeur: string) => void} commande
+ * @param {(c: Controleur, tache: Tache, valeur: string) => void} commande
  * @returns {Commande}
  */
 const surTache = (commande) => (c, valeur) => {
@@ -49,7 +66,7 @@ function changer(c, libelle, changements, confirmation) {
 /**
  * Splits the open task into the number of parts chosen in the split form.
  * @param {Controleur} c
- * @param {any} tache
+ * @param {Tache} tache
  */
 export function decouper(c, tache) {
   const choisi = /** @type {HTMLSelectElement | null} */ (c.page.document.getElementById("decoupe-parts"))?.value ?? "";
@@ -64,8 +81,7 @@ export function decouper(c, tache) {
   }
   const titre = tache.titre;
   if (!executer(c, aTraduire("h.decouper", { titre }), changements)) return;
-  c.etat.decoupe = false;
-  rendre(c);
+  deplier(c, false);
   message(c, String(t("app.decoupee", { titre, n })));
 }
 
@@ -74,19 +90,15 @@ export function decouper(c, tache) {
  * view or the dashboard hides it, then the drag module keeps a compact
  * drawing of it under the pointer until a cell is clicked.
  * @param {Controleur} c
- * @param {any} tache
+ * @param {Tache} tache
  */
 export function prendreEnMain(c, tache) {
-  if (c.gestes === null || c.revue !== null) return;
-  if (c.etat.vue === "kanban" || c.etat.tableau) {
-    c.etat.tableau = false;
-    if (c.etat.vue === "kanban") c.etat.vue = "equipe";
-    rendre(c);
-  }
+  const gestes = c.gestes;
   const ctx = c.ctx;
-  if (ctx === null) return;
-  c.gestes.prendreEnMain(tache.id, postit(ctx, tache, { compact: true }));
-  rendre(c);
+  if (gestes === null || ctx === null || c.revue !== null) return;
+  c.etat.tableau = false;
+  if (c.etat.vue === "kanban") c.etat.vue = "equipe";
+  gestes.prendreEnMain(tache.id, postit(ctx, tache, { compact: true }));
 }
 
 /** @type {Record<string, Commande>} */
@@ -112,7 +124,7 @@ export const COMMANDES_TACHES = {
   }),
   "effacer-echeance": surTache((c, tache) => {
     if (tache.echeance === null) return;
-    changer(c, String(t("pan.retirerEcheance")), () => modifierTache(c.planning, tache.id, { echeance: null }));
+    changer(c, aTraduire("pan.retirerEcheance"), () => modifierTache(c.planning, tache.id, { echeance: null }));
   }),
   remettre: surTache((c, tache) => {
     if (tache.placement === null) return;
@@ -124,33 +136,27 @@ export const COMMANDES_TACHES = {
     changer(c, aTraduire("h.supprimerTache", { titre }), () => supprimerTache(c.planning, tache.id), String(t("app.tacheSupprimee", { titre })));
   }),
   decouper: surTache((c) => {
-    c.etat.decoupe = !c.etat.decoupe;
-    rendre(c);
+    deplier(c, !(c.etat.ecran.type === "fiche" && c.etat.ecran.decoupe));
   }),
   "valider-decoupe": surTache(decouper),
   planifier: surTache(prendreEnMain),
   lacher: (c) => {
     if (c.gestes === null || !c.gestes.lacher()) return;
-    rendre(c);
     message(c, String(t("app.placementAnnule")));
-  },
-  "basculer-details-projet": (c) => {
-    c.etat.champsProjetOuverts = !c.etat.champsProjetOuverts;
-    rendre(c);
   },
 };
 
 /** @type {Record<string, Commande>} */
 export const CHOIX_TACHES = {
   projet: surTache((c, tache, id) => {
-    const projet = c.planning.projets.find((/** @type {any} */ j) => j.id === id);
+    const projet = c.planning.projets.find((j) => j.id === id);
     if (projet === undefined || id === tache.projet) return;
     changer(c, aTraduire("h.changerProjet"), () => modifierTache(c.planning, tache.id, { projet: id }), String(t("app.dansProjet", { titre: tache.titre, nom: projet.nom })));
   }),
   personne: surTache((c, tache, valeur) => {
     const personne = valeur === "" ? null : valeur;
     if (personne === tache.personne) return;
-    if (personne !== null && !c.planning.personnes.some((/** @type {any} */ p) => p.id === personne)) return;
+    if (personne !== null && !c.planning.personnes.some((p) => p.id === personne)) return;
     const placement = personne === null ? null : tache.placement;
     changer(
       c,
@@ -166,7 +172,8 @@ export const CHOIX_TACHES = {
       changements = ajouterDependance(c.planning, tache.id, id);
     } catch (erreur) {
       message(c, String(t("app.dependanceRefusee", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
-      rendre(c);
+      // The menu must show no choice again.
+      redessiner(c);
       return;
     }
     executer(c, aTraduire("h.ajouterDependance"), changements);

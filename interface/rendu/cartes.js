@@ -9,6 +9,13 @@ import { champConfig, choixJours, enPlace, joursFeriesEquipe, optionsCalendriers
 import { avatar, bandeDe } from "./postit.js";
 import { dateLongue, heuresTexte } from "./textes.js";
 
+/**
+ * @typedef {import("../noyau/types.js").Personne} Personne
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ * @typedef {import("../noyau/types.js").Projet} Projet
+ * @typedef {import("../noyau/types.js").Absence} Absence
+ */
+
 /** @typedef {import("./contexte.js").Contexte} Contexte */
 
 /** Length of an absence's reason. */
@@ -121,17 +128,17 @@ function boutonSupprimer(action, cle, bloque, titreBloque, titre) {
 /**
  * How many tasks match, and how many of those are not completed.
  * @param {Contexte} ctx
- * @param {(tache: any) => boolean} garder
+ * @param {(tache: Tache) => boolean} garder
  */
 function compteTaches(ctx, garder) {
   const taches = ctx.planning.taches.filter(garder);
-  return { n: taches.length, o: taches.filter((/** @type {any} */ tache) => tache.statut !== "fait").length };
+  return { n: taches.length, o: taches.filter((tache) => tache.statut !== "fait").length };
 }
 
 /**
  * When an absence is: one long date, or from one to the other; a half day
  * says which half.
- * @param {any} absence
+ * @param {Absence} absence
  */
 function quandAbsence(absence) {
   const jours = absence.debut === absence.fin ? dateLongue(absence.debut) : t("cfg.duAu", { de: dateLongue(absence.debut), a: dateLongue(absence.fin) });
@@ -142,10 +149,9 @@ function quandAbsence(absence) {
 /**
  * Her absences by start date, each removed by its position in her list.
  * @param {Contexte} ctx
- * @param {any} personne
+ * @param {Personne} personne
  */
 function absences(ctx, personne) {
-  /** @type {any[]} */
   const liste = personne.absences;
   if (liste.length === 0) return aide("cfg.aucuneAbsence");
   const triees = liste.map((absence, position) => ({ absence, position })).sort((a, b) => (a.absence.debut < b.absence.debut ? -1 : a.absence.debut > b.absence.debut ? 1 : 0));
@@ -196,7 +202,7 @@ function formulaireAbsence(ctx) {
 /**
  * Her working time: her own hours, her days, her holiday calendar and list.
  * @param {Contexte} ctx
- * @param {any} personne
+ * @param {Personne} personne
  */
 function tempsTravail(ctx, personne) {
   const equipe = ctx.planning.reglages.equipe;
@@ -239,7 +245,7 @@ function tempsTravail(ctx, personne) {
 /**
  * The card of a person of the planning.
  * @param {Contexte} ctx
- * @param {any} personne
+ * @param {Personne} personne
  * @returns {HTMLElement}
  */
 export function fichePersonne(ctx, personne) {
@@ -283,12 +289,11 @@ export function fichePersonne(ctx, personne) {
 /**
  * The card of a project of the planning.
  * @param {Contexte} ctx
- * @param {any} projet
+ * @param {Projet} projet
  * @returns {HTMLElement}
  */
 export function ficheProjet(ctx, projet) {
   const { n, o } = compteTaches(ctx, (tache) => tache.projet === projet.id);
-  /** @type {any[]} */
   const champs = ctx.planning.champs_projet;
   return el(
     "div",

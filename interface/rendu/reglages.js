@@ -33,6 +33,38 @@ function boutonFichier(action, cle, titre, inactif = false) {
   return el("button", { type: "button", class: "bouton", "data-action": action, title: titre, disabled: inactif, texte: t(cle) });
 }
 
+/**
+ * The desktop's recent plannings, each opened by one click: its name, and
+ * its folder to tell two of one name apart.
+ * @param {{ nom: string, chemin: string }[]} recents
+ */
+function planningsRecents(recents) {
+  if (recents.length === 0) return null;
+  return el(
+    "div",
+    { class: "recents" },
+    el("p", { class: "recents-titre", id: "titre-recents", texte: t("cfg.recents") }),
+    el(
+      "ul",
+      { class: "liste-recents", "aria-labelledby": "titre-recents" },
+      recents.map(({ nom, chemin }) =>
+        el(
+          "li",
+          {},
+          ligneConfig(
+            "ouvrir-recent",
+            chemin,
+            t("cfg.ouvrirRecent", { chemin }),
+            false,
+            el("span", { class: "ligne-config-nom", texte: nom.replace(/\.tessel$/iu, "") }),
+            el("span", { class: "ligne-config-info", texte: chemin.slice(0, Math.max(0, chemin.length - nom.length - 1)) }),
+          ),
+        ),
+      ),
+    ),
+  );
+}
+
 /** @param {Contexte} ctx */
 function fichier(ctx) {
   const f = ctx.fichier ?? { nom: null, statut: "", disponible: false, demo: false };
@@ -52,6 +84,7 @@ function fichier(ctx) {
       boutonFichier("enregistrer-sous", "cfg.enregistrerSous", t("cfg.raccourciEnregistrerSous"), sansNatif),
       boutonFichier("importer-csv", "cfg.importer", t("cfg.importerTitre")),
     ),
+    planningsRecents(f.recents ?? []),
   );
 }
 
@@ -93,7 +126,6 @@ function ligneConfig(action, id, titre, inactif, ...contenu) {
 /** @param {Contexte} ctx */
 function equipe(ctx) {
   const { planning, jour } = ctx;
-  /** @type {any[]} */
   const personnes = planning.personnes;
   const anciens = personnes.filter((p) => p.archivee).length;
   const listees = personnes.filter((p) => !p.archivee || ctx.voirAnciens === true);
@@ -107,7 +139,7 @@ function equipe(ctx) {
         : t("cfg.infoPersonne", {
             h: heuresTexte(effectifs.heures_par_jour),
             jours: joursTravaillesTexte(effectifs.jours_travailles),
-            abs: p.absences.filter((/** @type {any} */ a) => a.fin >= jour).length,
+            abs: p.absences.filter((a) => a.fin >= jour).length,
           });
       return ligneConfig(
         "ouvrir-personne",
@@ -130,7 +162,6 @@ function equipe(ctx) {
 
 /** @param {Contexte} ctx */
 function projets(ctx) {
-  /** @type {any[]} */
   const liste = ctx.planning.projets;
   const inactifs = liste.filter((j) => j.archive).length;
   /** @type {Map<string, number>} */
@@ -180,7 +211,6 @@ function caseChamp(action, id, coche, cle, titre) {
 
 /** @param {Contexte} ctx */
 function champsProjet(ctx) {
-  /** @type {any[]} */
   const champs = ctx.planning.champs_projet;
   return section(
     "cfg.champsProjets",

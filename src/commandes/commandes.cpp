@@ -10,7 +10,8 @@ void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialo
   enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
   enregistrerCommandesPreferences(repartiteur);
   enregistrerCommandesSauvegardes(repartiteur, etat);
-  enregistrerCommandesExports(repartiteur, dialogues);
+  enregistrerCommandesPartage(repartiteur, etat);
+  enregistrerCommandesExports(repartiteur, etat, dialogues);
   enregistrerCommandesApparence(repartiteur, apparence);
   enregistrerCommandesImpression(repartiteur, dialogues, impression);
 }

@@ -1,4 +1,5 @@
 #include "groupes.hpp"
+#include "textes_dialogues.hpp"
 
 #include "fichiers/dossiers.hpp"
 #include "fichiers/ecriture.hpp"
@@ -9,6 +10,7 @@
 #include "fichiers/systeme.hpp"
 #include "fichiers/verrous.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <future>
@@ -46,8 +48,6 @@ std::optional<Echec> refusLectureSeule(const std::filesystem::path& planning) {
   return Echec{"lecture_seule"}.avec("chemin", texteChemin(planning));
 }
 
-const FiltreFichiers FILTRE_PLANNINGS{"Planning Tessel'", {"tessel"}};
-
 // Best effort, like the locks: a start without the last planning is no loss.
 void memoriserDernierFichier(const std::filesystem::path& planning) { ecrireMemoire(NOM_MEMOIRE, planning); }
 
@@ -71,6 +71,25 @@ void retenirIdentite(Etat& etat, const std::filesystem::path& planning, Identite
   if (etat.fichier_courant == planning) etat.identite_courante = std::move(identite);
 }
 
+// The other instances that hold a planning, for the page: the lock's text,
+// the user, machine and process it names (null for a text that names none),
+// whether that machine is this one, and the lock's modification time.
+nlohmann::ordered_json detenteursEnJson(const std::filesystem::path& planning) {
+  nlohmann::ordered_json liste = nlohmann::ordered_json::array();
+  for (const Detenteur& d : inspecterVerrous(planning)) {
+    const auto ou = [&](auto IdentiteLue::*champ) {
+      return d.lue ? nlohmann::ordered_json((*d.lue).*champ) : nlohmann::ordered_json(nullptr);
+    };
+    liste.push_back({{"identite", d.identite},
+                     {"utilisateur", ou(&IdentiteLue::utilisateur)},
+                     {"poste", ou(&IdentiteLue::poste)},
+                     {"processus", ou(&IdentiteLue::processus)},
+                     {"cePoste", d.cePoste},
+                     {"modifie", d.modifie_ms}});
+  }
+  return liste;
+}
+
 // Reads `planning` for an opening and makes it the pending one. The digest
 // of a large text takes as long as the page needs to check it: it is
 // computed once the page has the text, and the confirmation waits for it.
@@ -89,6 +108,7 @@ Reponse preparerOuverture(Etat& etat, const std::filesystem::path& planning) {
       {"verrou", texteOuNul(verrou.identite)},
       {"verrou_irregulier", texteOuNul(verrou.irregulier)},
       {"lecture_seule", estEnLectureSeule(planning, lecture.infos)},
+      {"verrous", detenteursEnJson(planning)},
   };
   auto empreinte = std::make_shared<std::promise<void>>();
   std::uint64_t numero = 0;
@@ -125,13 +145,63 @@ void attendreEmpreinte(Etat& etat, std::unique_lock<std::mutex>& garde) {
 }
 
 Reponse ouvrir(Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
-  const auto choisi =
-      dialogues.choisirFichierAOuvrir("Ouvrir un planning", FILTRE_PLANNINGS, dossierDeDepart(SorteDossier::plannings));
+  const auto choisi = dialogues.choisirFichierAOuvrir(texteDialogue(SorteDialogue::ouvrir_planning, langueDe(etat)),
+                                                      dossierDeDepart(SorteDossier::plannings));
   if (!choisi) return Reponse::resultat();
   // Already open in another window: that window comes forward instead, and
   // nothing changes here, as when the dialog is cancelled.
   if (fenetre.montrerFenetreSur(*choisi)) return Reponse::resultat();
   return preparerOuverture(etat, *choisi);
+}
+
+// The desktop's recent plannings the page may offer: those still files, at
+// most RECENTS_AU_PLUS, the one this window shows left out.
+constexpr std::size_t RECENTS_AU_PLUS = 8;
+
+std::vector<std::filesystem::path> planningsRecents(Etat& etat, Fenetre& fenetre) {
+  const auto courant = fichierCourant(etat);
+  std::vector<std::filesystem::path> liste;
+  for (std::filesystem::path& planning : fenetre.planningsRecents()) {
+    if (liste.size() == RECENTS_AU_PLUS) break;
+    if (planning == courant || !estFichierOrdinaire(planning)) continue;
+    liste.push_back(std::move(planning));
+  }
+  return liste;
+}
+
+Reponse listerRecents(Etat& etat, Fenetre& fenetre) {
+  auto liste = nlohmann::ordered_json::array();
+  for (const std::filesystem::path& planning : planningsRecents(etat, fenetre)) {
+    liste.push_back({{"nom", nomDeFichier(planning)}, {"chemin", texteChemin(planning)}});
+  }
+  return Reponse::resultat(std::move(liste));
+}
+
+// The page names the recent planning to open by its path; only one of the
+// list the page may be offered is opened, never any other path.
+Reponse ouvrirRecent(Etat& etat, Fenetre& fenetre, const std::string& chemin) {
+  const auto liste = planningsRecents(etat, fenetre);
+  const auto trouve =
+      std::find_if(liste.begin(), liste.end(), [&chemin](const auto& planning) { return texteChemin(planning) == chemin; });
+  if (trouve == liste.end()) return Reponse::echec(Echec{"recent_inconnu"}.avec("chemin", chemin));
+  if (fenetre.montrerFenetreSur(*trouve)) return Reponse::resultat();
+  return preparerOuverture(etat, *trouve);
+}
+
+// The next planning handed to this window that no other window shows (such
+// a one comes forward instead), read for an opening as "Ouvrir…" reads the
+// file chosen; none when there is no other.
+Reponse planningRecu(Etat& etat, Fenetre& fenetre) {
+  for (;;) {
+    std::filesystem::path recu;
+    {
+      std::lock_guard garde(etat.mutex);
+      if (etat.plannings_recus.empty()) return Reponse::resultat();
+      recu = std::move(etat.plannings_recus.front());
+      etat.plannings_recus.pop_front();
+    }
+    if (!fenetre.montrerFenetreSur(recu)) return preparerOuverture(etat, recu);
+  }
 }
 
 Reponse rouvrirDernier(Etat& etat) {
@@ -152,7 +222,7 @@ Reponse rouvrirDernier(Etat& etat) {
   return preparerOuverture(etat, dernier);
 }
 
-Reponse confirmerOuverture(Etat& etat, bool demonstration) {
+Reponse confirmerOuverture(Etat& etat, Fenetre& fenetre, bool demonstration) {
   std::lock_guard changement(etat.changement);
   std::filesystem::path planning;
   std::optional<IdentiteTexte> identite;
@@ -175,6 +245,7 @@ Reponse confirmerOuverture(Etat& etat, bool demonstration) {
     etat.identite_courante.reset();
   } else {
     adopter(etat, planning, std::move(identite));
+    fenetre.retenirRecent(planning);
   }
   return Reponse::resultat();
 }
@@ -252,9 +323,41 @@ Reponse enregistrer(Etat& etat, const std::string& contenu, const std::string& h
   return reponse;
 }
 
-Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, const std::string& contenu, const std::string& nomPropose) {
+// The current file's text when it is no longer the one this process last read
+// or wrote, nor the one whose digest `connue` names (which the page already
+// has): what another writer left there. A file that only got a new time
+// keeps its content: its new identity is recorded. Null otherwise, and
+// without a current file or with the file gone.
+Reponse relireFichier(Etat& etat, const std::optional<std::string>& connue) {
+  std::optional<std::filesystem::path> planning;
+  std::optional<IdentiteTexte> identite;
+  {
+    std::lock_guard garde(etat.mutex);
+    planning = etat.fichier_courant;
+    identite = etat.identite_courante;
+  }
+  if (!planning) return Reponse::resultat();
+  struct stat infos {};
+  if (systeme().etat(planning->c_str(), &infos) != 0) {
+    if (errno == ENOENT) return Reponse::resultat();
+    return Reponse::echec(echecSysteme("lecture_impossible", *planning, errno));
+  }
+  if (identite && identite->metadonnees == metadonneesDe(infos)) return Reponse::resultat();
+  LectureIdentifiee lue = lireTexteIdentifie(*planning, LIMITE_PLANNING);
+  if (!lue.lecture.reussie) return Reponse::echec(std::move(lue.lecture.erreur));
+  const std::string empreinte = enHexadecimal(lue.identite.empreinte);
+  if (identite && lue.identite.empreinte == identite->empreinte) {
+    retenirIdentite(etat, *planning, std::move(lue.identite));
+    return Reponse::resultat();
+  }
+  if (connue && *connue == empreinte) return Reponse::resultat();
+  return Reponse::resultat({{"contenu", std::move(lue.lecture.contenu)}, {"empreinte", empreinte}});
+}
+
+Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, Fenetre& fenetre, const std::string& contenu,
+                        const std::string& nomPropose) {
   if (contenu.size() > LIMITE_PLANNING) return Reponse::echec(tropVolumineux());
-  const auto choisi = dialogues.choisirFichierAEnregistrer("Enregistrer le planning", FILTRE_PLANNINGS,
+  const auto choisi = dialogues.choisirFichierAEnregistrer(texteDialogue(SorteDialogue::enregistrer_planning, langueDe(etat)),
                                                            nettoyerNomFichier(nomPropose) + ".tessel",
                                                            dossierDeDepart(SorteDossier::plannings));
   if (!choisi) return Reponse::resultat();
@@ -271,6 +374,7 @@ Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, const std::string& con
   std::lock_guard changement(etat.changement);
   adopter(etat, planning, std::move(identite));
   memoriserDossier(SorteDossier::plannings, planning);
+  fenetre.retenirRecent(planning);
   return Reponse::resultat(nomDeFichier(planning));
 }
 
@@ -285,9 +389,18 @@ void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogue
                         std::lock_guard garde(etat.mutex);
                         return Reponse::resultat(std::exchange(etat.reprise_apres_panne, false));
                       }});
+  repartiteur.ajouter("plannings_recents", {{}, false, [&etat, &fenetre](const nlohmann::json&) {
+                        return listerRecents(etat, fenetre);
+                      }});
+  repartiteur.ajouter("ouvrir_recent", {{{"chemin", TypeArgument::texte}}, false, [&etat, &fenetre](const nlohmann::json& a) {
+                        return ouvrirRecent(etat, fenetre, a.at("chemin").get_ref<const std::string&>());
+                      }});
+  repartiteur.ajouter("planning_recu", {{}, false, [&etat, &fenetre](const nlohmann::json&) {
+                        return planningRecu(etat, fenetre);
+                      }});
   repartiteur.ajouter("confirmer_ouverture",
-                      {{{"demonstration", TypeArgument::booleen}}, false, [&etat](const nlohmann::json& a) {
-                         return confirmerOuverture(etat, a.at("demonstration").get<bool>());
+                      {{{"demonstration", TypeArgument::booleen}}, false, [&etat, &fenetre](const nlohmann::json& a) {
+                         return confirmerOuverture(etat, fenetre, a.at("demonstration").get<bool>());
                        }});
   repartiteur.ajouter("abandonner_ouverture", {{}, false, [&etat](const nlohmann::json&) {
                         std::lock_guard garde(etat.mutex);
@@ -309,10 +422,26 @@ void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogue
                          return enregistrer(etat, a.at("contenu").get_ref<const std::string&>(),
                                             a.at("horodatage").get_ref<const std::string&>(), remplace);
                        }});
+  repartiteur.ajouter("relire_fichier", {{}, false, [&etat](const nlohmann::json& a) {
+                        // Optional: the digest of the disk's text the page already has.
+                        std::optional<std::string> connue;
+                        if (const auto valeur = a.find("connue"); valeur != a.end() && !valeur->is_null()) {
+                          if (!valeur->is_string()) {
+                            return Reponse::echec(argumentInvalide("relire_fichier", "connue", "texte"));
+                          }
+                          connue = valeur->get<std::string>();
+                        }
+                        return relireFichier(etat, connue);
+                      }});
+  repartiteur.ajouter("lire_verrous", {{}, false, [&etat](const nlohmann::json&) {
+                        const auto planning = fichierCourant(etat);
+                        if (!planning) return Reponse::resultat(nlohmann::ordered_json::array());
+                        return Reponse::resultat(detenteursEnJson(*planning));
+                      }});
   repartiteur.ajouter("enregistrer_sous",
                       {{{"contenu", TypeArgument::texte}, {"nomPropose", TypeArgument::texte}}, true,
-                       [&etat, &dialogues](const nlohmann::json& a) {
-                         return enregistrerSous(etat, dialogues, a.at("contenu").get_ref<const std::string&>(),
+                       [&etat, &dialogues, &fenetre](const nlohmann::json& a) {
+                         return enregistrerSous(etat, dialogues, fenetre, a.at("contenu").get_ref<const std::string&>(),
                                                 a.at("nomPropose").get_ref<const std::string&>());
                        }});
 }

@@ -2,13 +2,17 @@
 
 #include "commandes/etat.hpp"
 #include "commandes/fenetre.hpp"
+#include "depot.hpp"
+#include "fichiers/taille_fenetre.hpp"
 #include "fil_fenetre.hpp"
 #include "gobjet.hpp"
 #include "pont/ordonnanceur.hpp"
+#include "surveillance.hpp"
 
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <vector>
@@ -59,18 +63,20 @@ class ContexteWeb {
 };
 
 // One window of the application: its web view showing the interface, the
-// bridge between the page and the window's own commands, and the close
-// sequence. Lives on the window's thread; the command threads reach it only
+// bridge between the page and the window's own commands, the close sequence,
+// and the watch over the folder of the planning it holds. Lives on the window's thread; the command threads reach it only
 // through `Fenetre`.
 class FenetrePrincipale final : public Fenetre {
  public:
   // What the window asks of the application: to be removed once it is gone
-  // (called on the window's thread, never from within a GTK signal), and to
-  // bring forward another window that holds a planning.
+  // (called on the window's thread, never from within a GTK signal), to
+  // bring forward another window that holds a planning, to close them all,
+  // and to share out the files dropped on this one.
   struct Application {
     std::function<void()> retirer;
     std::function<bool(const std::filesystem::path&)> montrerFenetreSur;
     std::function<void()> fermerToutes;
+    std::function<void(std::vector<std::filesystem::path>)> deposer;
   };
 
   // Throws std::runtime_error when the window or the web view cannot be built.
@@ -95,6 +101,12 @@ class FenetrePrincipale final : public Fenetre {
   void terminer() override;
   bool montrerFenetreSur(const std::filesystem::path& planning) override;
   void fermerToutes() override;
+  void retenirRecent(const std::filesystem::path& planning) override;
+  std::vector<std::filesystem::path> planningsRecents() override;
+
+  // On the window's thread: files handed to this window, for its page to
+  // take (plannings to open, CSV files to import), and the page told.
+  void recevoir(std::vector<std::filesystem::path> plannings, std::vector<std::filesystem::path> csv);
 
   // A close request as the window manager makes it (the close sequence).
   void demanderFermeture();
@@ -109,6 +121,9 @@ class FenetrePrincipale final : public Fenetre {
   void fermetureEntendue(bool entendue);
   void vueEnPanne();
   void fermerSansAttendre();
+  void titreChange();
+  void tailleChangee();
+  void etatChange(GdkWindowState etat);
 
  private:
   ContexteWeb& contexte_;
@@ -117,12 +132,20 @@ class FenetrePrincipale final : public Fenetre {
   Application application_;
   Ordonnanceur* ordonnanceur_ = nullptr;
   int pannes_ = 0;
+  // The size and state to remember when the window goes: its size when last
+  // neither maximised nor full screen.
+  TailleFenetre taille_;
+  bool tailleLibre_ = true;  // neither maximised, full screen nor tiled, as far as known
+  std::unique_ptr<DepotFichiers> depot_;
   Objet<WebKitUserContentManager> contenus_;
   // Cancels, when the window goes, the scripts whose answers would reach it.
   Objet<GCancellable> annulation_;
   GtkWidget* fenetre_ = nullptr;  // owned by GTK until destroyed
   WebKitWebView* vue_ = nullptr;  // owned by fenetre_
   std::vector<Connexion> connexions_;
+  // Shared with the answers of the commands in flight, which make it follow
+  // the current file once answered, and may arrive after the window is gone.
+  std::shared_ptr<Surveillance> surveillance_;
 };
 
 }  // namespace tessel

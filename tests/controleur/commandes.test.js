@@ -5,7 +5,9 @@
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { adopter } from "../../interface/controleur/etat.js";
+import { selectionDe } from "../../interface/controleur/afficheur.js";
 import { rendre } from "../../interface/controleur/affichage.js";
+import { ONGLETS, REGLAGES } from "../../interface/rendu/panneau.js";
 import { executer } from "../../interface/controleur/executer.js";
 import { ouvrirLicences } from "../../interface/controleur/commandes.js";
 import { changerLangue } from "../../interface/controleur/langue.js";
@@ -90,6 +92,7 @@ function effet(c, hote, avant) {
   if (c.page.document.body.classList.contains("presentation")) faits.push("presentation");
   if (c.page.document.activeElement?.id === "recherche") faits.push("focus-recherche");
   if (c.etat.debut !== avant.debut) faits.push(`debut ${c.etat.debut}`);
+  if (c.etat.ecranPlateau.type === "raccourcis") faits.push("raccourcis");
   return faits;
 }
 
@@ -116,6 +119,10 @@ describe("keyboard", () => {
     ["F11", "page", {}, "presentation mode", ["pleinEcran", "presentation"]],
     ["F11", "autre", {}, "no presentation from an input", []],
     ["PageDown", "page", {}, "no period keys outside presentation", []],
+    ["F1", "page", {}, "the shortcuts window", ["raccourcis"]],
+    ["?", "page", { ctrlKey: true, shiftKey: true }, "the shortcuts window, as GNOME applications open it", ["raccourcis"]],
+    ["F1", "autre", {}, "no shortcuts window from an input", []],
+    ["?", "saisie", { ctrlKey: true, shiftKey: true }, "no shortcuts window from an in-place input", []],
   ];
   for (const [key, ou, mods, nom, attendu] of TABLE) {
     test(`${Object.keys(mods).join("+")}${Object.keys(mods).length ? "+" : ""}${key} in ${ou}: ${nom}`, async () => {
@@ -132,17 +139,17 @@ describe("keyboard", () => {
     const { c, taches } = await equipe();
     const postit = /** @type {HTMLElement} */ (c.page.plateau.querySelector(`.postit[data-id="${taches.a.id}"]`));
     assert.ok(taper(c, postit, "Enter"));
-    assert.deepEqual([c.etat.selection, c.etat.panneauOuvert], [taches.a.id, true]);
+    assert.deepEqual([selectionDe(c.etat), c.etat.panneauOuvert], [taches.a.id, true]);
     const document = c.page.document;
     assert.equal(document.activeElement?.getAttribute("data-editer"), "titre", "the sheet takes the focus, its title first");
     assert.ok(taper(c, /** @type {Element} */ (document.activeElement), "Escape"));
-    assert.equal(c.etat.selection, null);
+    assert.equal(selectionDe(c.etat), null);
     const ouvert = /** @type {HTMLElement} */ (c.page.plateau.querySelector(`.postit[data-id="${taches.a.id}"]`));
     assert.equal(document.activeElement, ouvert, "Escape in the sheet brings the focus back to its post-it");
     assert.ok(taper(c, ouvert, " "));
-    assert.equal(c.etat.selection, taches.a.id);
+    assert.equal(selectionDe(c.etat), taches.a.id);
     assert.ok(taper(c, ouvert, " "));
-    assert.equal(c.etat.selection, null);
+    assert.equal(selectionDe(c.etat), null);
     assert.equal(taper(c, /** @type {Element} */ (ouvert.querySelector(".postit-titre")), "Enter"), false, "not from inside the post-it");
 
     // A continuation strip of the calculated mode is such an element.
@@ -150,7 +157,7 @@ describe("keyboard", () => {
     Object.entries({ role: "button", tabindex: "0", "data-action": "voir-fiche", "data-valeur": taches.b.id }).forEach(([n, v]) => bande.setAttribute(n, v));
     c.page.plateau.append(bande);
     assert.ok(taper(c, bande, "Enter"));
-    assert.equal(c.etat.selection, taches.b.id);
+    assert.equal(selectionDe(c.etat), taches.b.id);
     assert.equal(taper(c, c.page.document.body, " "), false, "Space on the page scrolls it");
     assert.equal(taper(c, c.page.document.body, "Enter"), false);
 
@@ -207,9 +214,9 @@ describe("keyboard", () => {
     champ.dispatchEvent(new c.page.document.defaultView.Event("input", { bubbles: true }));
     assert.deepEqual([c.etat.recherche, c.etat.onglet, c.etat.panneauOuvert], ["cuis", "resultats", true]);
     assert.ok(taper(c, champ, "Enter"));
-    assert.equal(c.etat.selection, taches.b.id);
+    assert.equal(selectionDe(c.etat), taches.b.id);
     assert.equal(c.etat.debut, "2026-04-20", "the week of the result");
-    c.etat.selection = null;
+    c.etat.ecran = ONGLETS;
     assert.ok(taper(c, champ, "Escape"));
     assert.deepEqual([champ.value, c.etat.recherche, c.etat.onglet], ["", "", "afaire"]);
     champ.value = "zzz";
@@ -220,21 +227,20 @@ describe("keyboard", () => {
   test("Escape closes one thing at a time, in order, then nothing", async () => {
     const { c, taches } = await equipe();
     Object.assign(c.etat, {
-      licences: "tessel",
+      ecranPlateau: { type: "licences", onglet: "tessel" },
       evidence: { cle: "k", titre: "t", texte: "x" },
-      selection: taches.a.id,
-      decoupe: true,
+      ecran: { type: "fiche", id: taches.a.id, decoupe: true },
       tableau: true,
     });
     const corps = c.page.document.body;
     const ordre = [];
+    const lu = () => JSON.stringify({ l: c.etat.ecranPlateau, e: c.etat.evidence, s: c.etat.ecran, t: c.etat.tableau });
     for (let i = 0; i < 8; i += 1) {
-      const avant = JSON.stringify({ l: c.etat.licences, e: c.etat.evidence, d: c.etat.decoupe, s: c.etat.selection, t: c.etat.tableau });
+      const avant = lu();
       const pris = taper(c, corps, "Escape");
-      const apres = JSON.stringify({ l: c.etat.licences, e: c.etat.evidence, d: c.etat.decoupe, s: c.etat.selection, t: c.etat.tableau });
-      ordre.push(pris && avant !== apres);
+      ordre.push(pris && avant !== lu());
     }
-    assert.deepEqual([c.etat.licences, c.etat.evidence, c.etat.decoupe, c.etat.selection, c.etat.tableau], [null, null, false, null, false]);
+    assert.deepEqual([c.etat.ecranPlateau, c.etat.evidence, c.etat.ecran, c.etat.tableau], [{ type: "vue" }, null, ONGLETS, false]);
     assert.deepEqual(ordre, [true, true, true, true, true, false, false, false]);
   });
 
@@ -285,17 +291,17 @@ describe("commands of the display", () => {
    */
   /** @type {CasAction[]} */
   const TABLE = [
-    { nom: "a view button forgets the view to go back to and closes the dashboard", avant: { vueAvantPersonne: "equipe", tableau: true }, faire: (c) => barre(c, '[data-vue="kanban"]'), attendu: () => ({ vue: "kanban", vueAvantPersonne: null, tableau: false }) },
-    { nom: "the week scale", faire: (c) => barre(c, '[data-echelle="semaine"]'), attendu: () => ({ echelle: "semaine" }) },
+    { nom: "a view button forgets the view to go back to and closes the dashboard", avant: { vueAvantPersonne: "equipe", tableau: true }, faire: (c) => barre(c, '[data-action="vue"][data-valeur="kanban"]'), attendu: () => ({ vue: "kanban", vueAvantPersonne: null, tableau: false }) },
+    { nom: "the week scale", faire: (c) => barre(c, '[data-action="echelle"][data-valeur="semaine"]'), attendu: () => ({ echelle: "semaine" }) },
     { nom: "next by 7 days on the day scale", faire: (c) => barre(c, "#suivant"), attendu: () => ({ debut: "2026-03-16" }) },
     { nom: "previous by 28 days on the week scale", avant: { echelle: "semaine" }, faire: (c) => barre(c, "#precedent"), attendu: () => ({ debut: "2026-02-09" }) },
     { nom: "today", avant: { debut: "2025-01-06" }, faire: (c) => barre(c, "#aujourdhui"), attendu: () => ({ debut: "2026-03-09" }) },
     { nom: "the dashboard clears the highlighted alert", avant: { evidence: { cle: "k", titre: "t", texte: "x" } }, faire: (c) => barre(c, "#bouton-tableau"), attendu: () => ({ tableau: true, evidence: null }) },
     { nom: "the alerts counter switches the open panel to alerts", faire: (c) => barre(c, "#compteur-alertes"), attendu: () => ({ onglet: "alertes", panneauOuvert: true }) },
     { nom: "the to-schedule counter closes the panel that shows its tab", faire: (c) => barre(c, "#bouton-afaire"), attendu: () => ({ onglet: "afaire", panneauOuvert: false }) },
-    { nom: "the settings open over a task sheet", avant: { selection: "x" }, faire: (c) => barre(c, "#reglages"), attendu: () => ({ apropos: true, selection: null, panneauOuvert: true }) },
-    { nom: "the settings close when open", avant: { apropos: true, projetOuvert: "p" }, faire: (c) => barre(c, "#reglages"), attendu: () => ({ apropos: false, projetOuvert: null, panneauOuvert: false }) },
-    { nom: "the export screen in the Person view proposes the person shown", avant: { vue: "personne" }, faire: (c) => barre(c, "#exporter"), attendu: (c) => ({ exporter: { sorte: "equipe", personne: c.etat.personneVue }, panneauOuvert: true }) },
+    { nom: "the settings open over a task sheet", avant: { ecran: { type: "fiche", id: "x", decoupe: false } }, faire: (c) => barre(c, "#reglages"), attendu: () => ({ ecran: REGLAGES, panneauOuvert: true }) },
+    { nom: "the settings close when open", avant: { ecran: { type: "carte-projet", id: "p" } }, faire: (c) => barre(c, "#reglages"), attendu: () => ({ ecran: ONGLETS, panneauOuvert: false }) },
+    { nom: "the export screen in the Person view proposes the person shown", avant: { vue: "personne" }, faire: (c) => barre(c, "#exporter"), attendu: (c) => ({ ecran: { type: "export", sorte: "equipe", personne: c.etat.personneVue, sous: ONGLETS }, panneauOuvert: true }) },
     { nom: "voir-personne takes the row key", faire: (c, e) => action(c, "voir-personne", null, { "data-ligne": e.personnes.bruno.id }), attendu: (c, e) => ({ vue: "personne", personneVue: e.personnes.bruno.id }) },
     { nom: "voir-personne-rapide remembers the view", avant: { vue: "projet" }, faire: (c, e) => action(c, "voir-personne-rapide", e.personnes.bruno.id), attendu: (c, e) => ({ vue: "personne", personneVue: e.personnes.bruno.id, vueAvantPersonne: "projet" }) },
     {
@@ -329,21 +335,21 @@ describe("commands of the display", () => {
       attendu: () => ({ personneKanban: null }),
     },
     { nom: "onglet", faire: (c) => action(c, "onglet", "changements"), attendu: () => ({ onglet: "changements" }) },
-    { nom: "aller-resultat moves to the task's week and opens its sheet", avant: { projets: new Set(["x"]), evidence: { cle: "k", titre: "t", texte: "x" }, apropos: true }, faire: (c, e) => action(c, "aller-resultat", e.taches.b.id), attendu: (c, e) => ({ debut: "2026-04-20", projets: null, evidence: null, apropos: false, selection: e.taches.b.id, panneauOuvert: true }) },
+    { nom: "aller-resultat moves to the task's week and opens its sheet", avant: { projets: new Set(["x"]), evidence: { cle: "k", titre: "t", texte: "x" }, ecran: REGLAGES }, faire: (c, e) => action(c, "aller-resultat", e.taches.b.id), attendu: (c, e) => ({ debut: "2026-04-20", projets: null, evidence: null, ecran: { type: "fiche", id: e.taches.b.id, decoupe: false }, panneauOuvert: true }) },
     { nom: "aller-resultat keeps the Kanban for an open task it shows", avant: { vue: "kanban" }, faire: (c, e) => action(c, "aller-resultat", e.taches.b.id), attendu: () => ({ vue: "kanban" }) },
-    { nom: "voir-fiche", avant: { panneauOuvert: false }, faire: (c, e) => action(c, "voir-fiche", e.taches.a.id), attendu: (c, e) => ({ selection: e.taches.a.id, panneauOuvert: true }) },
-    { nom: "voir-fiche of a task that no longer exists", faire: (c) => action(c, "voir-fiche", "t-partie"), attendu: () => ({ selection: null }) },
-    { nom: "chercher-etiquette", avant: { selection: "x", panneauOuvert: false }, faire: (c) => action(c, "chercher-etiquette", "urgent"), attendu: () => ({ recherche: "urgent", selection: null, onglet: "resultats", panneauOuvert: true }) },
-    { nom: "fermer-fiche", avant: { selection: "x" }, faire: (c) => action(c, "fermer-fiche", null), attendu: () => ({ selection: null }) },
+    { nom: "voir-fiche", avant: { panneauOuvert: false }, faire: (c, e) => action(c, "voir-fiche", e.taches.a.id), attendu: (c, e) => ({ ecran: { type: "fiche", id: e.taches.a.id, decoupe: false }, panneauOuvert: true }) },
+    { nom: "voir-fiche of a task that no longer exists", faire: (c) => action(c, "voir-fiche", "t-partie"), attendu: () => ({ ecran: ONGLETS }) },
+    { nom: "chercher-etiquette", avant: { ecran: { type: "fiche", id: "x", decoupe: false }, panneauOuvert: false }, faire: (c) => action(c, "chercher-etiquette", "urgent"), attendu: () => ({ recherche: "urgent", ecran: ONGLETS, onglet: "resultats", panneauOuvert: true }) },
+    { nom: "fermer-fiche", avant: { ecran: { type: "fiche", id: "x", decoupe: true } }, faire: (c) => action(c, "fermer-fiche", null), attendu: () => ({ ecran: ONGLETS }) },
     { nom: "fermer-evidence", avant: { evidence: { cle: "k", titre: "t", texte: "x" } }, faire: (c) => action(c, "fermer-evidence", null), attendu: () => ({ evidence: null }) },
-    { nom: "fermer-apropos", avant: { apropos: true, personneOuverte: "p", edition: "x" }, faire: (c) => action(c, "fermer-apropos", null), attendu: () => ({ apropos: false, personneOuverte: null, edition: null }) },
+    { nom: "fermer-apropos", avant: { ecran: { type: "carte-personne", id: "p" }, edition: "x" }, faire: (c) => action(c, "fermer-apropos", null), attendu: () => ({ ecran: ONGLETS, edition: null }) },
     { nom: "fermer-tableau", avant: { tableau: true }, faire: (c) => action(c, "fermer-tableau", null), attendu: () => ({ tableau: false }) },
     { nom: "tableau-personne", avant: { tableau: true, vueAvantPersonne: "projet" }, faire: (c, e) => action(c, "tableau-personne", e.personnes.bruno.id), attendu: (c, e) => ({ tableau: false, vue: "personne", personneVue: e.personnes.bruno.id, vueAvantPersonne: null }) },
     { nom: "tableau-projet", avant: { tableau: true }, faire: (c, e) => action(c, "tableau-projet", e.projets.banc.id), attendu: (c, e) => ({ tableau: false, vue: "projet", projets: new Set([e.projets.banc.id]) }) },
     { nom: "tableau-alertes keeps the panel open on the alerts", avant: { tableau: true, onglet: "alertes" }, faire: (c) => action(c, "tableau-alertes", null), attendu: () => ({ tableau: false, onglet: "alertes", panneauOuvert: true }) },
-    { nom: "onglet-licences", avant: { licences: "tessel" }, faire: (c) => action(c, "onglet-licences", "composants"), attendu: () => ({ licences: "composants" }) },
-    { nom: "onglet-licences ignores other values", avant: { licences: "tessel" }, faire: (c) => action(c, "onglet-licences", "autre"), attendu: () => ({ licences: "tessel" }) },
-    { nom: "fermer-licences", avant: { licences: "composants" }, faire: (c) => action(c, "fermer-licences", null), attendu: () => ({ licences: null }) },
+    { nom: "onglet-licences", avant: { ecranPlateau: { type: "licences", onglet: "tessel" } }, faire: (c) => action(c, "onglet-licences", "composants"), attendu: () => ({ ecranPlateau: { type: "licences", onglet: "composants" } }) },
+    { nom: "onglet-licences ignores other values", avant: { ecranPlateau: { type: "licences", onglet: "tessel" } }, faire: (c) => action(c, "onglet-licences", "autre"), attendu: () => ({ ecranPlateau: { type: "licences", onglet: "tessel" } }) },
+    { nom: "fermer-licences", avant: { ecranPlateau: { type: "licences", onglet: "composants" } }, faire: (c) => action(c, "fermer-licences", null), attendu: () => ({ ecranPlateau: { type: "vue" } }) },
     { nom: "an unknown name does nothing", faire: (c) => action(c, "inconnue", "x"), attendu: () => ({ vue: "equipe", onglet: "afaire" }) },
   ];
   for (const cas of TABLE) {
@@ -359,10 +365,10 @@ describe("commands of the display", () => {
 
   test("the mode buttons say what the mode does", async () => {
     const { c } = await equipe();
-    barre(c, '[data-mode="calcule"]');
+    barre(c, '[data-action="mode"][data-valeur="calcule"]');
     assert.equal(c.etat.mode, "calcule");
     assert.match(c.page.message.textContent, /^Mode Calculé : /);
-    barre(c, '[data-mode="postit"]');
+    barre(c, '[data-action="mode"][data-valeur="postit"]');
     assert.equal(c.page.message.textContent, "Mode Post-it : chaque tâche à l'endroit où elle est posée.");
   });
 
@@ -373,7 +379,7 @@ describe("commands of the display", () => {
     rendre(c);
     const index = c.ctx.alertes.findIndex((/** @type {any} */ e) => e.alerte.tache === taches.b.id);
     action(c, "aller-alerte", String(index));
-    assert.deepEqual([c.etat.vue, c.etat.debut, c.etat.selection, c.etat.evidence?.tache], ["equipe", "2026-04-20", taches.b.id, taches.b.id]);
+    assert.deepEqual([c.etat.vue, c.etat.debut, selectionDe(c.etat), c.etat.evidence?.tache], ["equipe", "2026-04-20", taches.b.id, taches.b.id]);
     assert.ok(!c.page.document.getElementById("bandeau-info").hidden);
     assert.ok(c.page.document.getElementById("bandeau-info").classList.contains("alerte"));
   });
@@ -397,11 +403,12 @@ describe("commands of the display", () => {
     const redire = () => ({ nom: annuler.getAttribute("aria-label"), titre: annuler.title });
     // Labels added from the task sheet, then a status changed on the Kanban,
     // whose label holds the status's own name.
-    c.etat.selection = taches.a.id;
+    c.etat.ecran = { type: "fiche", id: taches.a.id, decoupe: false };
     commencerEdition(c, "etiquette");
+    rendre(c);
     /** @type {HTMLInputElement} */ (c.page.panneau.querySelector('[data-saisie="etiquette"]')).value = "urgent";
     validerEdition(c);
-    c.etat.selection = null;
+    c.etat.ecran = ONGLETS;
     c.etat.vue = "kanban";
     deposer(c, taches.c.id, { cible: "kanban", statut: "en_cours" });
     assert.deepEqual(redire(), { nom: "Annuler", titre: "Annuler : « Sans date » : En cours (Ctrl+Z)" });
@@ -510,7 +517,7 @@ describe("double click on the board", () => {
     assert.ok(doubleCliquer(c, { "data-cible": "jour", "data-ligne": personnes.bruno.id, "data-date": "2026-03-12" }));
     const tache = nouvelle(c);
     assert.deepEqual([tache.projet, tache.personne, tache.placement, tache.statut], [projets.four.id, personnes.bruno.id, { type: "jour", date: "2026-03-12" }, "a_faire"]);
-    assert.deepEqual([c.etat.selection, c.etat.edition, c.etat.panneauOuvert], [tache.id, "titre", true]);
+    assert.deepEqual([selectionDe(c.etat), c.etat.edition, c.etat.panneauOuvert], [tache.id, "titre", true]);
     assert.equal(c.historique.dernierLibelle, "créer une tâche");
   });
 

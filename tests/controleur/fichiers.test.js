@@ -7,11 +7,8 @@ import assert from "node:assert/strict";
 import { renommerPlanning } from "../../interface/noyau/historique.js";
 import { lirePlanning } from "../../interface/noyau/validation.js";
 import {
-  DELAI_ENREGISTREMENT,
   adopterFichier,
   choisirSauvegarde,
-  enregistrerMaintenant,
-  enregistrerSous,
   fermer,
   nomDepuisFichier,
   nouveauPlanning,
@@ -19,8 +16,9 @@ import {
   ouvrirSauvegardes,
   restaurerSauvegarde,
 } from "../../interface/controleur/fichiers.js";
+import { DELAI_ENREGISTREMENT, enregistrerMaintenant, enregistrerSous } from "../../interface/controleur/enregistrement.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, echecNatif, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
+import { controleurDemarre, detenteurIci, echecNatif, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
 
 pageParTest();
 
@@ -179,10 +177,10 @@ describe("l'ouverture d'un fichier", () => {
     const c = await surFichier(hote);
     const { planning } = planningEssai({ nom: "Démo", personnes: { alice: {} }, taches: { a: { qui: "alice", jour: "2026-01-06" } } });
     const texte = JSON.stringify({ ...planning, demonstration: "2026-01-05" }, null, 2);
-    assert.ok(await adopterFichier(c, { nom: "demo.tessel", contenu: texte, verrou: "quelqu'un" }, false));
+    assert.ok(await adopterFichier(c, { nom: "demo.tessel", contenu: texte, verrou: "quelqu'un", verrous: [detenteurIci("quelqu'un")] }, false));
     assert.deepEqual(c.fichier, { nom: null, statut: "demo", heure: null });
     assert.ok(!("demonstration" in c.planning));
-    assert.equal(c.planning.taches[0].placement.date, "2026-03-10", "le mardi de la référence devient celui de la semaine");
+    assert.deepEqual(c.planning.taches[0].placement, { type: "jour", date: "2026-03-10" }, "le mardi de la référence devient celui de la semaine");
     assert.deepEqual(hote.appels.filter((a) => a.nom === "confirmerOuverture").at(-1)?.args, [true]);
     assert.match(String(c.page.message.textContent), /^Démonstration « Démo » ouverte/);
   });
@@ -229,7 +227,8 @@ describe("l'ouverture d'un fichier", () => {
     await ouvrirFichier(c);
     assert.deepEqual(ecrits(hote), ["Modifié", "Modifié"]);
     assert.equal(c.planning.nom, "Autre");
-    assert.deepEqual(hote.noms().slice(-3), ["enregistrer", "ouvrir", "confirmerOuverture"]);
+    // The conflict copies a sync engine left are looked for once the file is adopted.
+    assert.deepEqual(hote.noms().slice(-4), ["enregistrer", "ouvrir", "confirmerOuverture", "listerCopiesConflit"]);
   });
 });
 
@@ -303,7 +302,7 @@ describe("enregistrer sous et nouveau planning", () => {
     const hote = pontEssai();
     const c = await controleurDemarre(hote);
     const { planning } = planningEssai({ nom: "Démo" });
-    await adopterFichier(c, { nom: "d.tessel", contenu: JSON.stringify({ ...planning, demonstration: "2026-03-09" }), verrou: null }, true);
+    await adopterFichier(c, { nom: "d.tessel", contenu: JSON.stringify({ ...planning, demonstration: "2026-03-09" }), verrou: null, verrous: [] }, true);
     hote.repondre("enregistrerSous", "Essais.tessel");
     await enregistrerSous(c);
     assert.deepEqual([c.fichier.nom, c.page.etatFichier.textContent], ["Essais.tessel", "enregistré à 14 h 05"]);
@@ -337,7 +336,7 @@ describe("enregistrer sous et nouveau planning", () => {
     await nouveauPlanning(c, false);
     assert.equal(c.planning.nom, "Équipe Nord");
     assert.deepEqual([c.fichier.nom, c.fichier.statut], ["Équipe Nord.tessel", "modifie"]);
-    assert.equal(c.etat.apropos, true);
+    assert.equal(c.etat.ecran.type, "reglages");
     assert.match(String(c.page.message.textContent), /^Nouveau planning : ajoutez les personnes/);
     t.mock.timers.tick(DELAI_ENREGISTREMENT);
     await laisserRepondre();
@@ -366,6 +365,12 @@ describe("enregistrer sous et nouveau planning", () => {
   });
 });
 
+/**
+ * The backups screen shown, or null.
+ * @param {import("../../interface/controleur/etat.js").Controleur} c
+ */
+const ecranSauvegardes = (c) => (c.etat.ecran.type === "sauvegardes" ? c.etat.ecran : null);
+
 describe("la restauration d'une copie", () => {
   const copie = { nom: "Équipe_2026-03-11_09.tessel", sorte: "heure", quand: "2026-03-11_09", taille: 900 };
 
@@ -376,9 +381,9 @@ describe("la restauration d'une copie", () => {
     hote.repondre("lireSauvegarde", ouverture(planningEssai({ nom: "Équipe d'avant" }).planning).contenu);
     await ouvrirSauvegardes(c);
     await choisirSauvegarde(c, "inconnue.tessel");
-    assert.equal(c.etat.sauvegardes?.choix, null, "un nom hors de la liste est ignoré");
+    assert.equal(ecranSauvegardes(c)?.choix, null, "un nom hors de la liste est ignoré");
     await choisirSauvegarde(c, copie.nom);
-    assert.equal(/** @type {any} */ (c.etat.sauvegardes)?.choix?.differences.reglages, true);
+    assert.equal(ecranSauvegardes(c)?.choix?.differences.reglages, true);
     renommer(c, "Modifié");
 
     await restaurerSauvegarde(c, (s, jour) => `${s.nom} vu le ${jour}`);
@@ -387,7 +392,7 @@ describe("la restauration d'une copie", () => {
     assert.deepEqual(ordre, ["enregistrer", "copieAvantRestauration", "enregistrer"]);
     assert.equal(c.planning.nom, "Équipe d'avant");
     assert.equal(c.historique.peutAnnuler, false);
-    assert.equal(c.etat.sauvegardes?.chargement, false, "l'écran des sauvegardes est relu");
+    assert.equal(ecranSauvegardes(c)?.chargement, false, "l'écran des sauvegardes est relu");
     assert.match(String(c.page.message.textContent), /^Planning restauré : Équipe_2026-03-11_09\.tessel vu le 2026-03-11\./);
   });
 

@@ -8,7 +8,8 @@ import assert from "node:assert/strict";
 import { ajouterDependance, modifierTache, supprimerTache } from "../../interface/noyau/historique.js";
 import { ecrirePlanning, lirePlanning } from "../../interface/noyau/validation.js";
 import { copieJson } from "../../interface/noyau/json.js";
-import { DELAI_ENREGISTREMENT, enregistrerMaintenant, ouvrirFichier } from "../../interface/controleur/fichiers.js";
+import { ouvrirFichier } from "../../interface/controleur/fichiers.js";
+import { DELAI_ENREGISTREMENT, enregistrerMaintenant } from "../../interface/controleur/enregistrement.js";
 import { fusionEnPause } from "../../interface/controleur/fusion.js";
 import { ErreurNative } from "../../interface/stockage.js";
 import { planningEssai } from "../commun/planning.js";
@@ -206,7 +207,7 @@ describe("les deux côtés ont changé le même élément", () => {
     assert.ok(bandeau.classList.contains("alerte"));
     const conflits = [...document.querySelectorAll("#plateau .ecran-conflits .conflit")];
     assert.equal(conflits.length, 1, "la durée changée ailleurs seulement n'est pas en conflit");
-    assert.match(String(conflits[0].textContent), /Tâche « Titre ici ».*Votre version.*titre.*Titre ici.*Version du fichier.*titre.*Titre ailleurs/);
+    assert.match(String(conflits[0].textContent), /Tâche « Titre ici ».*Votre version.*Titre.*Titre ici.*Version du fichier.*Titre.*Titre ailleurs/);
     assert.ok(/** @type {HTMLButtonElement} */ (document.querySelector('[data-action="fusion-appliquer"]')).disabled);
     assert.match(String(c.page.message.textContent), /1 modification en conflit/);
 

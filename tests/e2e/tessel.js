@@ -36,12 +36,42 @@ export function versionProjet() {
 const FERMER = join(dirname(fileURLToPath(import.meta.url)), "fermer_fenetre.py");
 const VARIANTE = join(dirname(fileURLToPath(import.meta.url)), "variante_fenetre.py");
 const FENETRES = join(dirname(fileURLToPath(import.meta.url)), "fenetres.py");
+const DEPOSER = join(dirname(fileURLToPath(import.meta.url)), "deposer.py");
+const REDIMENSIONNER = join(dirname(fileURLToPath(import.meta.url)), "redimensionner.py");
+
+/**
+ * Runs one of the tests' window-system helpers with the system's python3
+ * (Debian's python3-xlib and python3-gi belong to it), bounded in time.
+ * @param {string} script
+ * @param {string[]} args
+ */
+function aide(script, args) {
+  const sortie = spawnSync("/usr/bin/python3", [script, ...args], { encoding: "utf8", timeout: 30000 });
+  if (sortie.status !== 0) throw new Error(`${script} : ${sortie.error ?? ""}${sortie.stderr}`);
+}
+
+/**
+ * Drops files on the window of the process `pid` from another program, a
+ * GTK drag source driven by the pointer as a file manager's would be.
+ * @param {number} pid
+ * @param {string[]} fichiers
+ */
+export const deposer = (pid, fichiers) => aide(DEPOSER, ["--pid", String(pid), ...fichiers]);
+
+/**
+ * Gives the windows of the process `pid` a new size, as a window manager would.
+ * @param {number} pid
+ * @param {number} largeur
+ * @param {number} hauteur
+ */
+export const redimensionner = (pid, largeur, hauteur) =>
+  aide(REDIMENSIONNER, ["--pid", String(pid), "--largeur", String(largeur), "--hauteur", String(hauteur)]);
 
 /**
  * The windows shown on the display by these processes, as the window system
  * sees them.
  * @param {number[]} pids
- * @returns {{ titre: string, pid: number, largeur: number, hauteur: number }[]}
+ * @returns {{ titre: string, pid: number, largeur: number, hauteur: number, maximisee: boolean }[]}
  */
 export function fenetresAffichees(pids) {
   const sortie = spawnSync("/usr/bin/python3", [FENETRES, ...pids.flatMap((p) => ["--pid", String(p)])], {
@@ -189,8 +219,9 @@ const DEMARRAGE = `
     .then(() => fini(true), (erreur) => fini(String(erreur)));`;
 
 // Runs a function body in the page with the running controller `c`, the
-// module namespaces `fichiers` (the file workflow) and `historique`, and the
-// arguments `args`; what it returns must be JSON.
+// module namespaces `fichiers` and `enregistrement` (the file workflow and
+// the save) and `historique`, and the arguments `args`; what it returns must
+// be JSON.
 const AVEC_CONTROLEUR = (/** @type {string} */ corps) => `
   const fini = arguments[arguments.length - 1];
   const args = Array.from(arguments).slice(0, -1);
@@ -198,9 +229,10 @@ const AVEC_CONTROLEUR = (/** @type {string} */ corps) => `
   (async () => {
     const { controleur: c } = await module("app.js");
     const fichiers = await module("controleur/fichiers.js");
+    const enregistrement = await module("controleur/enregistrement.js");
     const historique = await module("noyau/historique.js");
     ${corps}
-  })().then((r) => fini({ r: r === undefined ? null : r }), (e) => fini({ erreur: String((e && e.stack) || e) }));`;
+  })().then((r) => fini({ r: r === undefined ? null : r }), (e) => fini({ erreur: String(e) + (e && e.stack ? " " + e.stack : "") }));`;
 
 /**
  * Runs `corps` in the page against the running controller (see above).
@@ -213,6 +245,31 @@ export async function dansLaPage(session, corps, ...args) {
   const { r, erreur } = await session.executerAsync(AVEC_CONTROLEUR(corps), ...args);
   if (erreur !== undefined) throw new Error(`dans la page : ${erreur}`);
   return r;
+}
+
+/**
+ * A change to one task through the history, as any edit goes; saved one
+ * second later by the application itself.
+ * @param {import("./webdriver.js").Session} session
+ * @param {string} id
+ * @param {object} champs
+ * @returns {Promise<void>}
+ */
+export const modifierTache = (session, id, champs) =>
+  dansLaPage(session, "c.historique.executer('Modifier', historique.modifierTache(c.planning, args[0], args[1]));", id, champs);
+
+/**
+ * Clicks the element a selector finds in the page; fails when there is none.
+ * @param {import("./webdriver.js").Session} session
+ * @param {string} selecteur
+ * @returns {Promise<void>}
+ */
+export async function cliquerDans(session, selecteur) {
+  const trouve = await session.executer(
+    "const e = document.querySelector(arguments[0]); if (e === null) return false; e.click(); return true;",
+    selecteur,
+  );
+  if (!trouve) throw new Error(`${selecteur} n'est pas affiché`);
 }
 
 /**
