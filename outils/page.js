@@ -13,6 +13,7 @@ import { readFileSync, renameSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { buildSync } from "esbuild";
+import { messagesEsbuild } from "./paquet.js";
 
 const INTERFACE = join(dirname(fileURLToPath(import.meta.url)), "..", "interface");
 const ENTREE = "app.js";
@@ -49,7 +50,7 @@ export function modulesDuDemarrage(dossier = INTERFACE) {
       logLevel: "silent",
     });
   } catch (/** @type {any} */ e) {
-    echec((e.errors ?? []).map((/** @type {any} */ m) => `${m.location?.file ?? ""} ${m.text}`.trim()).join(" ; ") || String(e));
+    echec(messagesEsbuild(e.errors ?? []) || String(e));
   }
   const entrees = /** @type {import("esbuild").Metafile} */ (resultat.metafile).inputs;
   const vus = new Set([ENTREE]);
