@@ -358,3 +358,25 @@ describe("Historique keeps the field order of records read from a file", () => {
     ]);
   });
 });
+
+describe("Historique: the version of the planning's state", () => {
+  test("every change, undo, redo and change taken in gives a version never seen; a new history too", async () => {
+    const { renommerPlanning } = await import("../../interface/noyau/historique.js");
+    const p = fixture();
+    const h = new Historique(p);
+    const vues = [h.version];
+    /** @type {[string, () => unknown][]} */
+    const pas = [
+      ["executer", () => h.executer("Renommer", renommerPlanning("Autre"))],
+      ["annuler", () => h.annuler()],
+      ["retablir", () => h.retablir()],
+      ["integrer", () => h.integrer("Venu d'ailleurs", renommerPlanning("Leur nom"))],
+    ];
+    for (const [nom, agir] of pas) {
+      agir();
+      assert.ok(!vues.includes(h.version), nom);
+      vues.push(h.version);
+    }
+    assert.ok(!vues.includes(new Historique(p).version), "a new history of the same planning");
+  });
+});
