@@ -107,6 +107,8 @@ export const EN = {
   "hist.dependBoucle": "not possible: “{a}” already depends, directly or not, on “{b}” (loop)",
   "hist.decoupageParts": "split into 2 to 10 parts",
   "hist.decoupageCourt": "duration too short for {n} parts of at least 0.5 h",
+  "hist.repartirSansJour": "to spread the parts, the task must be placed on a day, with its person",
+  "hist.repartirSansJours": "{nom} does not have enough working days in the year that follows",
 
   // Validation messages.
   "val.objet": "object expected",
@@ -849,6 +851,8 @@ export const EN = {
   "h.absence": "absence of {nom}",
   "h.creerTache": "create a task",
   "h.decouper": "split “{titre}”",
+  "h.decouperSurJours": "split “{titre}” over {n} days",
+  "h.dupliquer": "duplicate “{titre}”",
   "h.creerProjet": "create a project",
   "h.ajouterChamp": "add a project field",
   "h.ajouterDependance": "add a dependency",

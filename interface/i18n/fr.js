@@ -107,6 +107,8 @@ export const FR = {
   "hist.dependBoucle": "impossible : « {a} » dépend déjà, directement ou non, de « {b} » (boucle)",
   "hist.decoupageParts": "découpage en 2 à 10 parts",
   "hist.decoupageCourt": "durée trop courte pour {n} parts de 0,5 h au moins",
+  "hist.repartirSansJour": "pour répartir les parts, la tâche doit être posée sur un jour, avec sa personne",
+  "hist.repartirSansJours": "{nom} n'a pas assez de jours travaillés dans l'année qui suit",
 
   // Validation messages.
   "val.objet": "objet attendu",
@@ -849,6 +851,8 @@ export const FR = {
   "h.absence": "absence de {nom}",
   "h.creerTache": "créer une tâche",
   "h.decouper": "découper « {titre} »",
+  "h.decouperSurJours": "découper « {titre} » sur {n} jours",
+  "h.dupliquer": "dupliquer « {titre} »",
   "h.creerProjet": "créer un projet",
   "h.ajouterChamp": "ajouter un champ de projet",
   "h.ajouterDependance": "ajouter une dépendance",
