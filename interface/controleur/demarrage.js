@@ -16,6 +16,7 @@ import { installerReglages } from "./reglages.js";
 import { installerEchanges } from "./echanges.js";
 import { installerGestes } from "./gestes.js";
 import { installerTaches } from "./ecoute.js";
+import { installerCalendrier } from "../interactions/calendrier.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -53,6 +54,7 @@ export async function demarrer(c, langueDuSysteme) {
   installerEchanges(c);
   installerGestes(c);
   installerTaches(c);
+  installerCalendrier(c.page.document);
   rendre(c);
   c.pont.version().then(
     (version) => {

@@ -11,6 +11,7 @@ import { debutPlacement, dependantes } from "../noyau/dependances.js";
 import { LIMITES } from "../noyau/modele.js";
 import { el, classes } from "./dom.js";
 import { formulaireDecoupe } from "./decoupe.js";
+import { saisieDate } from "./calendrier.js";
 import { champConfig as champ } from "./edition.js";
 import { avatar, bandeDe } from "./postit.js";
 import { court, dateLongue, heuresTexte, intervalle, numeroSemaine } from "./textes.js";
@@ -253,7 +254,14 @@ function ligneDuree(ctx, tache) {
 function ligneEcheance(ctx, tache) {
   const echeance = tache.echeance;
   if (enEdition(ctx, "echeance")) {
-    return champ(t("csv.col.echeance"), el("input", { type: "date", class: "saisie", "data-saisie": "echeance", "aria-label": t("csv.col.echeance"), value: echeance ?? "" }));
+    const entree = saisieDate({
+      cle: "echeance",
+      valeur: echeance,
+      jour: ctx.jour,
+      premierJour: ctx.planning.reglages.premier_jour_semaine,
+      etiquette: t("csv.col.echeance"),
+    });
+    return champ(t("csv.col.echeance"), entree);
   }
   return champ(
     t("csv.col.echeance"),

@@ -595,7 +595,8 @@ const EDITIONS = [
   ["personne.nom", "Alice Dupont", "the initials follow the name", false, (p, e) => p.personnes.find((/** @type {any} */ x) => x.id === e.personnes.alice.id).initiales, "AD", "modifier Alice Martin"],
   ["duree", "1,5 h", "a duration typed with its unit", true, (p) => p.taches[0].duree_h, 1.5, "modifier la durée"],
   ["duree", " ", "an empty duration is unknown", true, (p) => p.taches[0].duree_h, null, "modifier la durée"],
-  ["echeance", "2026-02-03", "a deadline from the date input", true, (p) => p.taches[0].echeance, "2026-02-03", "modifier l'échéance"],
+  ["echeance", "2026-02-03", "a deadline typed year first", true, (p) => p.taches[0].echeance, "2026-02-03", "modifier l'échéance"],
+  ["echeance", "04/01/2027", "a deadline typed day first", true, (p) => p.taches[0].echeance, "2027-01-04", "modifier l'échéance"],
   ["titre", " Monter  le banc ", "the task's title", true, (p) => p.taches[0].titre, "Monter le banc", "modifier le titre"],
   ["personne.heures", "", "empty hours follow the team", false, (p, e) => p.personnes.find((/** @type {any} */ x) => x.id === e.personnes.bruno.id).heures_par_jour, null, "modifier Bruno Petit"],
 ];
@@ -646,6 +647,25 @@ describe("in-place editing", () => {
     assert.equal(c.planning.reglages.alertes.bloquee_jours, 9);
   });
 
+  test("a deadline picked in its calendar applies at once; going to the calendar does not end the edit", async () => {
+    const { c, taches } = await reglages();
+    Object.assign(c.etat, { apropos: false, selection: taches.a.id });
+    rendre(c);
+    cliquer(c, '[data-editer="echeance"]');
+    const fenetre = c.page.document.defaultView;
+    const saisie = c.page.panneau.querySelector('[data-saisie="echeance"]');
+    const bouton = saisie.closest(".saisie-date").querySelector(".saisie-date-bouton");
+    saisie.dispatchEvent(new fenetre.FocusEvent("focusout", { bubbles: true, relatedTarget: bouton }));
+    assert.equal(c.etat.edition, "echeance");
+    bouton.dispatchEvent(new fenetre.MouseEvent("click", { bubbles: true }));
+    const jour = c.page.panneau.querySelector('.calendrier td[data-date="2026-03-27"]');
+    assert.ok(jour, "the calendar opens on today's month");
+    jour.dispatchEvent(new fenetre.MouseEvent("click", { bubbles: true }));
+    assert.equal(c.planning.taches[0].echeance, "2026-03-27");
+    assert.equal(c.historique.dernierLibelle, "modifier l'échéance");
+    assert.equal(c.etat.edition, null);
+  });
+
   test("an invalid entry keeps the input open with its message and changes nothing", async () => {
     for (const [cle, texte, message] of [
       ["equipe.heures", "7,755", "Heures par jour de 0,25 à 24, au centième (ex. 7, 7,75 ou 8,25)."],
@@ -655,6 +675,7 @@ describe("in-place editing", () => {
       ["alertes.bloquee", "", "Nombre de jours de 1 à 365."],
       ["duree", "1,25", "Durée en heures, par pas de 0,5 (ex. 2 ou 1,5) ; laisser vide si elle n'est pas connue."],
       ["titre", "  ", "Le titre ne peut pas être vide."],
+      ["echeance", "2027/01/04", "Date attendue (calendrier, ou JJ/MM/AAAA)."],
     ]) {
       const { c, taches } = await reglages();
       if (!cle.includes(".")) {

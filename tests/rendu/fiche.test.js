@@ -274,7 +274,7 @@ describe("values edited in place", () => {
     const cas = [
       ["titre", "input.saisie.saisie-titre", "Essai moteur", { maxlength: "200", "aria-label": "Titre de la tâche" }],
       ["duree", "input.saisie.saisie-courte", "1,5", { inputmode: "decimal", placeholder: "ex. 2 ou 1,5", "aria-label": "Durée en heures" }],
-      ["echeance", "input.saisie", "2026-03-20", { type: "date" }],
+      ["echeance", ".saisie-date > input.saisie", "20/03/2026", { type: "text", placeholder: "JJ/MM/AAAA", "aria-label": "Échéance" }],
       ["etiquette", "input.saisie.saisie-courte", "", { maxlength: "200", placeholder: "ex. achat, client", "aria-label": "Nouvelles étiquettes (séparées par des virgules)", list: "suggestions-etiquettes" }],
       ["description", "textarea.saisie.saisie-desc", "Ligne 1\nLigne 2", { rows: "5", maxlength: "5000", "aria-label": "Description" }],
     ];
