@@ -300,6 +300,56 @@ const CAS = [
     libelle: "absence de Bruno Petit",
     message: "Absence ajoutée pour Bruno (Ctrl+Z pour annuler).",
   },
+  // Dates that look mistyped are applied all the same, the message saying why they look odd.
+  ...[
+    ["an absence on 4 December 2027, more than a year away", "04/12/2027", "04/12/2027", "Absence ajoutée pour Alice, sam. 4 déc. 2027 : à plus d'un an d'aujourd'hui. Vérifiez la date (Ctrl+Z pour annuler)."],
+    [
+      "an absence on a weekend only",
+      "14/03/2026",
+      "15/03/2026",
+      "Absence ajoutée pour Alice, du sam. 14 mars 2026 au dim. 15 mars 2026 : ces jours ne sont de toute façon pas travaillés. Vérifiez la date (Ctrl+Z pour annuler).",
+    ],
+  ].map(([nom, debut, fin, message]) => ({
+    nom,
+    avant: (/** @type {any} */ c, /** @type {any} */ e) => {
+      c.etat.personneOuverte = e.personnes.alice.id;
+      for (const [id, valeur] of [["absence-debut", debut], ["absence-fin", fin], ["absence-type", ""], ["absence-motif", ""]]) {
+        c.page.panneau.append(Object.assign(c.page.document.createElement("input"), { id, value: valeur }));
+      }
+    },
+    faire: (/** @type {any} */ c) => COMMANDES_REGLAGES["ajouter-absence"](c, ""),
+    lire: (/** @type {any} */ p, /** @type {any} */ e) => p.personnes.find((/** @type {any} */ x) => x.id === e.personnes.alice.id).absences.length,
+    attendu: 1,
+    libelle: "absence de Alice Martin",
+    message,
+  })),
+  {
+    nom: "a team day on a Saturday",
+    avant: (c) => {
+      cliquer(c, '[data-action="basculer-feries"]');
+      c.page.document.getElementById("ferie-date").value = "21/03/2026";
+      c.page.document.getElementById("ferie-nom").value = "Pont";
+    },
+    faire: (c) => cliquer(c, '[data-action="ajouter-jour"]'),
+    lire: (p) => p.reglages.equipe.feries_ajoutes.map((/** @type {any} */ a) => a.date),
+    attendu: ["2026-05-15", "2026-03-21"],
+    libelle: "ajouter un jour non travaillé",
+    message: "sam. 21 mars 2026 : « Pont » ajouté, mais ce jour n'est de toute façon pas travaillé. Vérifiez la date (Ctrl+Z pour annuler).",
+  },
+  {
+    nom: "a person's day more than a year away",
+    avant: (c, e) => {
+      c.etat.personneOuverte = e.personnes.bruno.id;
+      cliquer(c, '[data-action="basculer-feries"]');
+      c.page.document.getElementById("ferie-date").value = "06/04/2027";
+      c.page.document.getElementById("ferie-nom").value = "Récupération";
+    },
+    faire: (c) => COMMANDES_REGLAGES["ajouter-jour-personne"](c, ""),
+    lire: (p, e) => p.personnes.find((/** @type {any} */ x) => x.id === e.personnes.bruno.id).feries_ajoutes.map((/** @type {any} */ a) => a.date),
+    attendu: ["2026-06-01", "2027-04-06"],
+    libelle: "jour non travaillé de Bruno Petit",
+    message: "mar. 6 avr. 2027 : « Récupération » ajouté, à plus d'un an d'aujourd'hui. Vérifiez la date (Ctrl+Z pour annuler).",
+  },
   {
     nom: "a former member",
     avant: (c, e) => (c.etat.personneOuverte = e.personnes.alice.id),
