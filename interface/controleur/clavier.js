@@ -6,6 +6,7 @@
 // from the web view's own use of it.
 import { enregistrerMaintenant, enregistrerSous, ouvrirFichier } from "./fichiers.js";
 import { annulerGeste, focaliserPostit, poserAuClavier, selectionner, viserAuClavier } from "./gestes.js";
+import { dupliquer } from "./taches.js";
 import {
   allerVersTache,
   annuler,
@@ -34,7 +35,20 @@ export const AVEC_CTRL = {
   o: (c) => ouvrirFichier(c),
   z: (c, e) => (e.shiftKey ? retablir(c) : annuler(c)),
   y: (c) => retablir(c),
+  d: (c, e) => dupliquerSelection(c, e),
 };
+
+/**
+ * Duplicates the post-it the keyboard is on, else the task whose sheet is open.
+ * @param {Controleur} c
+ * @param {KeyboardEvent} e
+ * @returns {boolean} false when there is none
+ */
+function dupliquerSelection(c, e) {
+  const cible = /** @type {Element | null} */ (e.target);
+  const id = cible?.matches?.(".postit[data-id]") ? cible.getAttribute("data-id") : c.etat.selection;
+  return id !== null && dupliquer(c, id);
+}
 
 /**
  * Keys without Ctrl outside any input.

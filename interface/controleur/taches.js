@@ -4,14 +4,26 @@
 // hand), each for the task whose sheet is open. Every change goes through
 // `executer`; a confirmation is shown only once the change was carried out.
 import { t } from "../i18n/i18n.js";
-import { ajouterDependance, changerStatut, decouperTache, deplacerTache, modifierTache, retirerDependance, supprimerTache } from "../noyau/operations.js";
+import {
+  ajouterDependance,
+  changerStatut,
+  decouperSurJours,
+  decouperTache,
+  deplacerTache,
+  dupliquerTache,
+  modifierTache,
+  retirerDependance,
+  supprimerTache,
+} from "../noyau/operations.js";
 import { PRIORITES, STATUTS } from "../noyau/modele.js";
 import { messageNouvellePlace } from "../interactions/depot.js";
 import { postit } from "../rendu/postit.js";
+import { dateLongue, prenom } from "../rendu/textes.js";
 import { rendre } from "./affichage.js";
 import { jourDe, message } from "./etat.js";
 import { executer } from "./executer.js";
 import { creerTache } from "./creation.js";
+import { focaliserPostit } from "./gestes.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -47,26 +59,74 @@ function changer(c, libelle, changements, confirmation) {
 }
 
 /**
- * Splits the open task into the number of parts chosen in the split form.
+ * Splits the open task into the number of parts chosen in the split form:
+ * all the parts where the task is, or spread over the following days its
+ * person works.
  * @param {Controleur} c
  * @param {any} tache
+ * @param {boolean} surJours one part a day
  */
-export function decouper(c, tache) {
+export function decouper(c, tache, surJours) {
   const choisi = /** @type {HTMLSelectElement | null} */ (c.page.document.getElementById("decoupe-parts"))?.value ?? "";
   if (choisi === "") return;
   const n = Number(choisi);
   let changements;
   try {
-    changements = decouperTache(c.planning, tache.id, n);
+    changements = surJours ? decouperSurJours(c.planning, tache.id, n) : decouperTache(c.planning, tache.id, n);
   } catch (erreur) {
     message(c, String(t("app.decoupageImpossible", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
     return;
   }
   const titre = tache.titre;
-  if (!executer(c, String(t("h.decouper", { titre })), changements)) return;
+  if (!executer(c, String(t(surJours ? "h.decouperSurJours" : "h.decouper", { titre, n })), changements)) return;
   c.etat.decoupe = false;
   rendre(c);
-  message(c, String(t("app.decoupee", { titre, n })));
+  if (!surJours) {
+    message(c, String(t("app.decoupee", { titre, n })));
+    return;
+  }
+  const personne = c.planning.personnes.find((/** @type {any} */ p) => p.id === tache.personne);
+  const [de, a] = [changements[0], changements[changements.length - 1]].map((x) => dateLongue(x.apres.placement.date));
+  message(c, String(t("app.decoupeeSurJours", { titre, n, nom: prenom(personne), de, a })));
+}
+
+/**
+ * Opens or closes the split form; opened, it comes into view at the foot of
+ * the sheet with the keyboard on its menu.
+ * @param {Controleur} c
+ */
+function basculerDecoupe(c) {
+  c.etat.decoupe = !c.etat.decoupe;
+  rendre(c);
+  if (!c.etat.decoupe) return;
+  const formulaire = c.page.panneau.querySelector(".form-decoupe, .fiche-boutons + .aide");
+  formulaire?.scrollIntoView?.({ block: "nearest" });
+  /** @type {HTMLElement | null} */ (formulaire?.querySelector("#decoupe-parts") ?? null)?.focus();
+}
+
+/**
+ * Copies a task beside itself as one undoable change; a sheet open on the
+ * task follows the copy, as does the keyboard on its post-it.
+ * @param {Controleur} c
+ * @param {string} id
+ * @returns {boolean} whether there was such a task
+ */
+export function dupliquer(c, id) {
+  const tache = c.planning.taches.find((/** @type {any} */ x) => x.id === id);
+  if (tache === undefined) return false;
+  const changements = dupliquerTache(c.planning, id);
+  const titre = tache.titre;
+  if (!executer(c, String(t("h.dupliquer", { titre })), changements)) return true;
+  const copie = changements[0].id;
+  const focus = c.page.document.activeElement;
+  const surPostit = focus?.matches?.(".postit[data-id]") === true && focus.getAttribute("data-id") === id;
+  if (c.etat.selection === id) {
+    c.etat.selection = copie;
+    rendre(c);
+  }
+  if (surPostit) focaliserPostit(c, copie);
+  message(c, String(t("app.dupliquee", { titre })));
+  return true;
 }
 
 /**
@@ -123,11 +183,11 @@ export const COMMANDES_TACHES = {
     const titre = tache.titre;
     changer(c, String(t("h.supprimerTache", { titre })), () => supprimerTache(c.planning, tache.id), String(t("app.tacheSupprimee", { titre })));
   }),
-  decouper: surTache((c) => {
-    c.etat.decoupe = !c.etat.decoupe;
-    rendre(c);
+  decouper: surTache(basculerDecoupe),
+  "valider-decoupe": surTache((c, tache, valeur) => decouper(c, tache, valeur === "jours")),
+  dupliquer: surTache((c, tache) => {
+    dupliquer(c, tache.id);
   }),
-  "valider-decoupe": surTache(decouper),
   planifier: surTache(prendreEnMain),
   lacher: (c) => {
     if (c.gestes === null || !c.gestes.lacher()) return;

@@ -436,6 +436,10 @@ export const EN = {
   "pan.parts": "{n} parts ({apercu})",
   "pan.aideDecoupe": "The parts are placed at the same spot, with the same person: then drag them to other people or other days.",
   "pan.decouperBouton": "Split",
+  "pan.decouperSurJours": "Split over the following days",
+  "pan.decouperSurJoursTitre": "One part per day {nom} works, from {d}: absences and days off are skipped",
+  "pan.dupliquer": "Duplicate",
+  "pan.dupliquerTitre": "A copy beside it: same project, person, duration and tags (Ctrl+D)",
   "pan.detailsProjet": "Project details",
 
   // Settings, about screen, people and project cards.
@@ -791,6 +795,8 @@ export const EN = {
   "app.tacheCreeeProjet": "Task created in this project's “To schedule”: choose the person in the card, then drag it onto a date.",
   "app.decoupageImpossible": "Could not split: {e}.",
   "app.decoupee": "“{titre}” split into {n} parts, placed at the same spot: drag them to other people or other days (Ctrl+Z to undo).",
+  "app.decoupeeSurJours": "“{titre}” split into {n} parts, one per day {nom} works, from {de} to {a} (Ctrl+Z to undo).",
+  "app.dupliquee": "“{titre}” duplicated, the copy beside it (Ctrl+Z to undo).",
   "app.max30Champs": "30 fields at most.",
   "app.nouveauChamp": "New field",
   "app.dependanceRefusee": "Dependency refused: {e}",

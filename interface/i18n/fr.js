@@ -436,6 +436,10 @@ export const FR = {
   "pan.parts": "{n} parts ({apercu})",
   "pan.aideDecoupe": "Les parts sont posées au même endroit, avec la même personne : glissez-les ensuite vers d'autres personnes ou d'autres jours.",
   "pan.decouperBouton": "Découper",
+  "pan.decouperSurJours": "Découper sur ses jours suivants",
+  "pan.decouperSurJoursTitre": "Une part par jour où {nom} travaille, à partir du {d} : absences et jours non travaillés sont sautés",
+  "pan.dupliquer": "Dupliquer",
+  "pan.dupliquerTitre": "Une copie à côté : même projet, même personne, même durée, mêmes étiquettes (Ctrl+D)",
   "pan.detailsProjet": "Détails du projet",
 
   // Settings, about screen, people and project cards.
@@ -791,6 +795,8 @@ export const FR = {
   "app.tacheCreeeProjet": "Tâche créée dans « À planifier » de ce projet : choisissez la personne dans la fiche, puis glissez-la sur une date.",
   "app.decoupageImpossible": "Découpage impossible : {e}.",
   "app.decoupee": "« {titre} » découpée en {n} parts, posées au même endroit : glissez-les vers d'autres personnes ou d'autres jours (Ctrl+Z pour annuler).",
+  "app.decoupeeSurJours": "« {titre} » découpée en {n} parts, une par jour où {nom} travaille, du {de} au {a} (Ctrl+Z pour annuler).",
+  "app.dupliquee": "« {titre} » dupliquée, la copie à côté (Ctrl+Z pour annuler).",
   "app.max30Champs": "30 champs au plus.",
   "app.nouveauChamp": "Nouveau champ",
   "app.dependanceRefusee": "Dépendance refusée : {e}",

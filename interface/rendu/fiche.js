@@ -489,7 +489,7 @@ function alertes(ctx, tache) {
 }
 
 /**
- * Schedule or move, remove the date, split, delete.
+ * Schedule or move, remove the date, split, duplicate, delete.
  * @param {Contexte} ctx
  * @param {any} tache
  */
@@ -502,6 +502,7 @@ function boutons(ctx, tache) {
     el("button", { type: "button", class: "bouton principal", "data-action": "planifier", title: t("pan.planifierTitre"), texte: t(place ? "pan.deplacer" : "pan.planifier") }),
     place && el("button", { type: "button", class: "bouton", "data-action": "remettre", title: t("pan.retirerDateTitre"), texte: t("pan.retirerDate") }),
     el("button", { type: "button", class: classes("bouton", decoupe && "actif"), "data-action": "decouper", "aria-expanded": String(decoupe), texte: t("pan.decouper") }),
+    el("button", { type: "button", class: "bouton", "data-action": "dupliquer", title: t("pan.dupliquerTitre"), texte: t("pan.dupliquer") }),
     el("button", { type: "button", class: "bouton", "data-action": "supprimer", texte: t("commun.supprimer") }),
   );
 }
@@ -538,7 +539,7 @@ export function fiche(ctx, tache) {
       description(ctx, tache),
       alertes(ctx, tache),
       !lecture && boutons(ctx, tache),
-      !lecture && ctx.decoupe === true && formulaireDecoupe(tache),
+      !lecture && ctx.decoupe === true && formulaireDecoupe(tache, tache.personne === null ? undefined : ctx.personnes.get(tache.personne)),
     ),
   );
 }

@@ -147,6 +147,22 @@ const CAS = [
     message: "« Pied » est supprimée (Ctrl+Z pour annuler).",
   },
   {
+    nom: "duplicated beside itself, the sheet on the copy",
+    faire: (c) => cliquer(c, "dupliquer"),
+    attendu: (c, e) => {
+      const copie = c.planning.taches.at(-1);
+      assert.notEqual(copie.id, e.taches.a.id);
+      assert.deepEqual(
+        [copie.titre, copie.personne, copie.placement, copie.duree_h, copie.etiquettes, copie.dependances],
+        ["Pied", e.personnes.alice.id, { type: "jour", date: "2026-03-12" }, 4, ["x", "y"], []],
+      );
+      assert.equal(c.etat.selection, copie.id);
+      assert.equal(c.page.panneau.querySelector('[data-editer="titre"]')?.textContent, "Pied");
+    },
+    libelle: "dupliquer « Pied »",
+    message: "« Pied » dupliquée, la copie à côté (Ctrl+Z pour annuler).",
+  },
+  {
     nom: "another project",
     faire: (c, e) => choisir(c, "projet", e.projets.four.id),
     attendu: (c, e) => assert.equal(tache(c, e.taches.a.id).projet, e.projets.four.id),
@@ -235,6 +251,47 @@ describe("task and meeting commands", () => {
     c.historique.annuler();
     assert.equal(ecrirePlanning(c.planning), avant);
 
+  });
+
+  test("split over the following days Alice works: an absence skipped, one undo", async () => {
+    const { c, personnes } = await demarre();
+    personnes.alice.absences = [{ debut: "2026-03-13", fin: "2026-03-13", demi_journee: null, motif: null }];
+    const avant = ecrirePlanning(c.planning);
+    await cliquer(c, "decouper");
+    assert.equal(c.page.document.activeElement?.id, "decoupe-parts", "the form opens with the keyboard on its menu");
+    c.page.document.getElementById("decoupe-parts").value = "4";
+    await cliquer(c, "valider-decoupe", "jours");
+    assert.deepEqual(
+      c.planning.taches.filter((/** @type {any} */ x) => x.titre.startsWith("Pied")).map((/** @type {any} */ x) => [x.titre, x.placement?.date]),
+      [["Pied (1/4)", "2026-03-12"], ["Pied (2/4)", "2026-03-16"], ["Pied (3/4)", "2026-03-17"], ["Pied (4/4)", "2026-03-18"]],
+    );
+    assert.equal(c.historique.dernierLibelle, "découper « Pied » sur 4 jours");
+    assert.equal(c.page.message.textContent, "« Pied » découpée en 4 parts, une par jour où Alice travaille, du jeu. 12 mars au mer. 18 mars (Ctrl+Z pour annuler).");
+    c.historique.annuler();
+    assert.equal(ecrirePlanning(c.planning), avant);
+  });
+
+  test("Ctrl+D on a post-it duplicates it and the keyboard goes to the copy; with nothing chosen it does nothing", async () => {
+    const { c, taches } = await demarre();
+    const fenetre = /** @type {any} */ (page.document.defaultView);
+    const ctrlD = (/** @type {Element} */ cible) => {
+      const evenement = new fenetre.KeyboardEvent("keydown", { key: "d", ctrlKey: true, bubbles: true, cancelable: true });
+      cible.dispatchEvent(evenement);
+      return evenement.defaultPrevented;
+    };
+    c.etat.selection = null;
+    rendre(c);
+    const original = c.page.plateau.querySelector(`.postit[data-id="${taches.a.id}"]`);
+    original.focus();
+    assert.equal(ctrlD(original), true);
+    const copie = c.planning.taches.at(-1);
+    assert.equal(copie.titre, "Pied");
+    assert.equal(c.page.document.activeElement?.getAttribute("data-id"), copie.id);
+    assert.equal(ctrlD(c.page.document.activeElement), true);
+    assert.equal(c.planning.taches.length, 6, "a copy of the copy");
+    c.page.document.activeElement.blur();
+    assert.equal(ctrlD(c.page.document.body), false, "no post-it and no sheet: the key keeps its use");
+    assert.equal(c.planning.taches.length, 6);
   });
 
   test("refusals: a dependency loop, a split too short, any change during a meeting review", async () => {
