@@ -1,5 +1,12 @@
 // How a table of commands hears the page: one listener for the clicks and one
 // for the menu changes on the whole document, whatever the view drew since.
+//
+// A menu marked `data-choix-explicite` applies only what the user chose: the
+// web view changes a closed menu's value with each arrow or letter typed on
+// it, which would apply every option passed over. A change made while a key
+// is down on such a menu is that travel and is left alone; Enter then
+// applies the option reached, and a pick from the open list or by pointer
+// applies at once.
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -24,12 +31,37 @@ export function deleguer(c, commandes, choix) {
     const nom = element?.getAttribute("data-action") ?? "";
     if (element && Object.hasOwn(commandes, nom)) commandes[nom](c, element.getAttribute("data-valeur") ?? "");
   });
+  /** @param {EventTarget | null} cible @returns {HTMLSelectElement | null} */
+  const menuDe = (cible) => /** @type {HTMLSelectElement | null} */ (/** @type {Element | null} */ (cible)?.closest?.("[data-choix]") ?? null);
+  /** @param {HTMLSelectElement} menu */
+  const commandeDe = (menu) => choix(menu.getAttribute("data-choix") ?? "");
   document.addEventListener("change", (evenement) => {
-    const element = /** @type {HTMLSelectElement | null} */ (/** @type {Element | null} */ (evenement.target)?.closest?.("[data-choix]") ?? null);
-    const commande = element === null ? undefined : choix(element.getAttribute("data-choix") ?? "");
-    if (element !== null && commande !== undefined) commande(c, element.value);
+    const element = menuDe(evenement.target);
+    const commande = element === null ? undefined : commandeDe(element);
+    if (element === null || commande === undefined || element === parcouru) return;
+    commande(c, element.value);
+  });
+  document.addEventListener("keydown", (evenement) => {
+    const menu = menuDe(evenement.target);
+    if (menu === null || !menu.hasAttribute("data-choix-explicite")) return;
+    const commande = commandeDe(menu);
+    if (evenement.key !== "Enter") parcouru = menu;
+    else if (commande !== undefined && menu.value !== "") {
+      evenement.preventDefault();
+      commande(c, menu.value);
+    }
+  });
+  // Wherever the key comes up (Tab takes the focus away first).
+  document.addEventListener("keyup", () => {
+    parcouru = null;
   });
 }
+
+/**
+ * The explicit menu on which a key is down: its changes are travel, not choices.
+ * @type {HTMLSelectElement | null}
+ */
+let parcouru = null;
 
 /**
  * The choice of that name in a table of choices.

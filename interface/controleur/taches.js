@@ -229,6 +229,10 @@ export const CHOIX_TACHES = {
       rendre(c);
       return;
     }
-    executer(c, String(t("h.ajouterDependance")), changements);
+    // The menu is drawn anew without the task chosen: the keyboard stays on it.
+    const surLeMenu = c.page.document.activeElement?.getAttribute("data-choix") === "dependance.ajout";
+    if (executer(c, String(t("h.ajouterDependance")), changements) && surLeMenu) {
+      /** @type {HTMLElement | null} */ (c.page.panneau.querySelector('[data-choix="dependance.ajout"]'))?.focus();
+    }
   }),
 };

@@ -387,7 +387,8 @@ function menuDependance(ctx, tache, dejaLiee) {
   projets.sort((/** @type {any} */ a, /** @type {any} */ b) => Number(b.id === tache.projet) - Number(a.id === tache.projet));
   return el(
     "select",
-    { "data-choix": "dependance.ajout", "aria-label": t("pan.ajouterDependance"), title: t("pan.ajouterDependance") },
+    // Passing over an option with the keyboard must not add it: only Enter or a pick does.
+    { "data-choix": "dependance.ajout", "data-choix-explicite": true, "aria-label": t("pan.ajouterDependance"), title: t("pan.ajouterDependance") },
     el("option", { value: "", selected: true, texte: t(dejaLiee ? "pan.autreTache" : "pan.tacheAvant") }),
     projets.map((/** @type {any} */ j) => {
       const candidates = /** @type {any[]} */ (parProjet.get(j.id)).sort(

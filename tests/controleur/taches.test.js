@@ -7,6 +7,7 @@ import { adopter } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { nouvelleReunion } from "../../interface/noyau/reunions.js";
+import { nouvelleTache } from "../../interface/noyau/modele.js";
 import { planningEssai } from "../commun/planning.js";
 import { controleurDemarre, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
 
@@ -269,6 +270,33 @@ describe("task and meeting commands", () => {
     assert.equal(c.page.message.textContent, "« Pied » découpée en 4 parts, une par jour où Alice travaille, du jeu. 12 mars au mer. 18 mars (Ctrl+Z pour annuler).");
     c.historique.annuler();
     assert.equal(ecrirePlanning(c.planning), avant);
+  });
+
+  test("the dependency menu adds one dependency per choice, however the keyboard moved through it", async () => {
+    const { c, taches, projets } = await demarre();
+    c.planning.taches.push(...["Dos", "Fond", "Tiroir"].map((titre) => nouvelleTache({ titre, projet: projets.banc.id })));
+    rendre(c);
+    const fenetre = /** @type {any} */ (page.document.defaultView);
+    const menu = () => c.page.panneau.querySelector('[data-choix="dependance.ajout"]');
+    menu().focus();
+    // As the web view does on a closed menu: each arrow changes its value at once.
+    for (const valeur of [...menu().options].slice(1, 3).map((/** @type {any} */ o) => o.value)) {
+      menu().dispatchEvent(new fenetre.KeyboardEvent("keydown", { key: "ArrowDown", bubbles: true }));
+      menu().value = valeur;
+      menu().dispatchEvent(new fenetre.Event("change", { bubbles: true }));
+      menu().dispatchEvent(new fenetre.KeyboardEvent("keyup", { key: "ArrowDown", bubbles: true }));
+    }
+    assert.deepEqual(tache(c, taches.a.id).dependances, [taches.b.id], "nothing added while moving");
+    const choisi = menu().value;
+    menu().dispatchEvent(new fenetre.KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true }));
+    assert.deepEqual(tache(c, taches.a.id).dependances, [taches.b.id, choisi]);
+    assert.equal(c.historique.passe.length, 1, "one undoable action");
+    assert.equal(c.page.document.activeElement, menu(), "the keyboard stays on the menu");
+    // A pick from the open list, with no key down, applies at once.
+    const autre = [...menu().options].at(-1).value;
+    menu().value = autre;
+    menu().dispatchEvent(new fenetre.Event("change", { bubbles: true }));
+    assert.deepEqual(tache(c, taches.a.id).dependances, [taches.b.id, choisi, autre]);
   });
 
   test("Ctrl+D on a post-it duplicates it and the keyboard goes to the copy; with nothing chosen it does nothing", async () => {
