@@ -9,7 +9,9 @@
 // planning (opening, new planning, restore, close) first save it and stop
 // when that save fails. A save refused because the file changed elsewhere
 // goes to the merge (fusion.js), which may pause saving until the user chooses.
-import { t } from "../i18n/i18n.js";
+import { dansChaqueLangue, t } from "../i18n/i18n.js";
+import { renommerPlanning } from "../noyau/operations.js";
+import { executer } from "./executer.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
 import { nettoyerTexte, planningVide, planningDepuisModele } from "../noyau/modele.js";
 import { recalerDemonstration } from "../noyau/demonstration.js";
@@ -144,6 +146,9 @@ async function terminerEnregistrement(c) {
 /**
  * "Enregistrer sous…": the planning gets the chosen file, saved
  * automatically from then on; a demonstration becomes an ordinary planning.
+ * A planning that still bears the default name, in either language, is named
+ * after its file as a new one is, by one undoable change; a name the user
+ * gave stays.
  * @param {Controleur} c
  */
 export async function enregistrerSous(c) {
@@ -160,6 +165,10 @@ export async function enregistrerSous(c) {
   c.fichier.nom = nom;
   retenirBase(c, texte);
   apresEcriture(c, modifications);
+  const nomPlanning = nomDepuisFichier(nom);
+  if (nomPlanning !== "" && dansChaqueLangue("modele.nouveauPlanning").includes(c.planning.nom)) {
+    executer(c, String(t("h.nomDuFichier")), renommerPlanning(nomPlanning));
+  }
   message(c, String(t("app.enregistreDans", { nom })));
   rendre(c);
   // Changes made while the dialog was open were not scheduled: there was no file.

@@ -859,6 +859,7 @@ export const EN = {
   "h.modifier.description": "edit the description",
   "h.modifier.etiquette": "edit a tag",
   "h.reglages": "change the settings",
+  "h.nomDuFichier": "name the schedule after its file",
   "h.renommerChamp": "rename a project field",
   "h.projet.nom": "edit the project name",
   "h.projet.code": "edit the project code",
