@@ -1,7 +1,7 @@
 // The display cycle: one render context per display, built from the state and
 // today's date read again, then the top bar, the board and the side panel
-// rebuilt from it, with the board's scroll and the reader's place in the
-// panel kept across displays.
+// rebuilt from it, with each board screen's scroll and the reader's place in
+// the panel kept across displays.
 import { t } from "../i18n/i18n.js";
 import { PALETTE_PERSONNES, PALETTE_PROJETS } from "../noyau/modele.js";
 import { reunionDeReference, reunionsRecentes, rappelReunion } from "../noyau/reunions.js";
@@ -192,6 +192,20 @@ function redessinerPlateau(c, ctx) {
 }
 
 /**
+ * Identifies the screen shown by the board: each keeps its own scroll
+ * position, and none opens at another one's.
+ * @param {Controleur} c
+ * @returns {string}
+ */
+function clePlateau(c) {
+  const etat = c.etat;
+  if (fusionEnPause(c) !== null) return "fusion";
+  if (etat.importCsv !== null) return "import";
+  if (etat.licences !== null) return "licences";
+  return etat.tableau ? "tableau" : etat.vue;
+}
+
+/**
  * Identifies the screen shown by the panel: a new screen starts at its top.
  * @param {EtatAffichage} etat
  * @returns {string}
@@ -344,14 +358,20 @@ export function rendre(c) {
   // Every position is read before the page changes and put back after both
   // drawings, so that the display costs one layout, not one per region.
   const plateau = c.page.plateau;
-  const { scrollLeft, scrollTop } = plateau;
-  const ancre = lireAncre(plateau);
+  const defilements = c.defilements;
+  const ecran = clePlateau(c);
+  const memeEcran = ecran === defilements.ecran;
+  const actuelle = { gauche: plateau.scrollLeft, haut: plateau.scrollTop };
+  if (defilements.ecran !== null && !memeEcran) defilements.positions.set(defilements.ecran, actuelle);
+  const { gauche, haut } = memeEcran ? actuelle : (defilements.positions.get(ecran) ?? { gauche: 0, haut: 0 });
+  defilements.ecran = ecran;
+  const ancre = memeEcran ? lireAncre(plateau) : null;
   const lu = lirePanneau(c);
   redessinerBarre(c, ctx);
   redessinerPlateau(c, ctx);
   redessinerPanneau(c, ctx);
-  plateau.scrollLeft = scrollLeft;
-  plateau.scrollTop = scrollTop;
+  plateau.scrollLeft = gauche;
+  plateau.scrollTop = haut;
   suivreLignes(c, ancre);
   replacerPanneau(c, lu);
   memoriserPreferences(c);

@@ -78,6 +78,8 @@ export const DUREE_MESSAGE = 3500;
  * @property {{ cle: string | null, ancre: { element: Element, selecteurs: string[] } | null, lignes: number, observateur: IntersectionObserver | null }} placePanneau
  *   the screen the panel shows, the control last acted on, the lines its long list has drawn and the watch on the rest
  * @property {import("../interactions/glisser.js").PoigneeGlisser | null} gestes the drag gestures, once installed
+ * @property {{ ecran: string | null, positions: Map<string, { gauche: number, haut: number }> }} defilements
+ *   the screen the board shows, and where each screen was left scrolled
  */
 
 /**
@@ -168,6 +170,7 @@ export function creerControleur(document, pont, maintenant = () => new Date()) {
     fermetureAvertie: false,
     placePanneau: { cle: null, ancre: null, lignes: TRANCHE, observateur: null },
     gestes: null,
+    defilements: { ecran: null, positions: new Map() },
   };
 }
 
@@ -216,6 +219,8 @@ export function adopter(c, p) {
   c.etat.projets = null;
   c.etat.selection = null;
   c.etat.evidence = null;
+  // Another planning opens at the top of every view.
+  c.defilements = { ecran: null, positions: new Map() };
 }
 
 /**

@@ -354,6 +354,29 @@ describe("commands of the display", () => {
     });
   }
 
+  test("each view of the board keeps its own scroll position, and a new one starts at its top", async () => {
+    const { c } = await equipe();
+    const plateau = c.page.plateau;
+    /** @param {number} haut @param {number} gauche */
+    const defiler = (haut, gauche = 0) => Object.assign(plateau, { scrollTop: haut, scrollLeft: gauche });
+    const position = () => [plateau.scrollTop, plateau.scrollLeft];
+    defiler(300, 40);
+    rendre(c);
+    assert.deepEqual(position(), [300, 40], "a display keeps the screen's place");
+    barre(c, '[data-vue="kanban"]');
+    assert.deepEqual(position(), [0, 0], "the Kanban view opens at its top");
+    defiler(25);
+    barre(c, "#bouton-tableau");
+    assert.deepEqual(position(), [0, 0], "so does the dashboard");
+    barre(c, "#bouton-tableau");
+    assert.deepEqual(position(), [25, 0], "the Kanban view where it was left");
+    barre(c, '[data-vue="equipe"]');
+    assert.deepEqual(position(), [300, 40], "the Team view where it was left");
+    adopter(c, planningEssai().planning);
+    rendre(c);
+    assert.deepEqual(position(), [0, 0], "another planning at the top");
+  });
+
   test("the mode buttons say what the mode does", async () => {
     const { c } = await equipe();
     barre(c, '[data-mode="calcule"]');
