@@ -20,6 +20,7 @@ function etatBarres(c, ongletAffiche) {
   const historique = c.historique;
   return {
     panneauOuvert: c.etat.panneauOuvert,
+    largeurPanneau: c.etat.largeurPanneau,
     ongletAffiche,
     annulable: historique.dernierLibelle,
     retablissable: historique.peutRetablir,

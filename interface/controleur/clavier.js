@@ -11,6 +11,7 @@ import {
   allerVersTache,
   annuler,
   basculerPresentation,
+  basculerRepli,
   champRecherche,
   chercher,
   decaler,
@@ -56,6 +57,7 @@ function dupliquerSelection(c, e) {
  */
 export const SANS_CTRL = {
   F11: (c) => basculerPresentation(c),
+  F9: (c) => basculerRepli(c),
   // A drag or a post-it in hand is put down first; nothing else closes then.
   Escape: (c) => annulerGeste(c) || fermerEtRevenir(c),
   Enter: (c, e) => activer(c, e),

@@ -12,6 +12,8 @@ import { rendre } from "./affichage.js";
 import { creerTache } from "./creation.js";
 import { enregistrerSous, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
 import { COMMANDES_FUSION } from "./fusion.js";
+import { memoriserPreferences } from "./preferences.js";
+import { installerBordPanneau } from "../interactions/bordpanneau.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -76,6 +78,27 @@ export function basculerPanneau(c, onglet) {
   etat.apropos = false;
   etat.onglet = onglet;
   rendre(c);
+}
+
+/**
+ * Folds the side panel away, or back with whatever it showed: the button on
+ * its edge and F9. The board takes the width.
+ * @param {Controleur} c
+ */
+export function basculerRepli(c) {
+  c.etat.panneauOuvert = !c.etat.panneauOuvert;
+  rendre(c);
+}
+
+/**
+ * Keeps the width the panel's edge was dragged to (null: its own width), a
+ * preference of this computer; the page already shows it.
+ * @param {Controleur} c
+ * @param {number | null} largeur px
+ */
+export function changerLargeurPanneau(c, largeur) {
+  c.etat.largeurPanneau = largeur;
+  memoriserPreferences(c);
 }
 
 /**
@@ -332,6 +355,24 @@ export function fermerUneChose(c) {
 const membre = (c, id) => c.planning.personnes.some((/** @type {any} */ p) => p.id === id && !p.archivee);
 
 /**
+ * Opens the card of a person or a project in the panel from its row of the
+ * grid, or closes it when it is the one open; the card belongs to the
+ * settings, whose opening ends a meeting review.
+ * @param {Controleur} c
+ * @param {"personneOuverte" | "projetOuvert"} champ
+ * @param {string} id
+ */
+function basculerCarte(c, champ, id) {
+  const etat = c.etat;
+  const ouverte = etat.panneauOuvert && etat.apropos && etat.exporter === null && etat.sauvegardes === null && etat[champ] === id;
+  c.revue = null;
+  Object.assign(etat, { exporter: null, selection: null, sauvegardes: null, edition: null, decoupe: false, personneOuverte: null, projetOuvert: null });
+  if (!ouverte) Object.assign(etat, { apropos: true, panneauOuvert: true, [champ]: id });
+  else etat.apropos = false;
+  rendre(c);
+}
+
+/**
  * Each display command, by `data-action` name; each ends with a display
  * unless it returns early.
  * @type {Record<string, Commande>}
@@ -342,6 +383,12 @@ export const COMMANDES_AFFICHAGE = {
     if (!membre(c, id)) return;
     Object.assign(c.etat, { vue: "personne", personneVue: id });
     rendre(c);
+  },
+  "carte-personne": (c, id) => {
+    if (c.planning.personnes.some((/** @type {any} */ p) => p.id === id)) basculerCarte(c, "personneOuverte", id);
+  },
+  "carte-projet": (c, id) => {
+    if (c.planning.projets.some((/** @type {any} */ j) => j.id === id)) basculerCarte(c, "projetOuvert", id);
   },
   "voir-personne-rapide": (c, id) => {
     if (!membre(c, id)) return;
@@ -438,6 +485,7 @@ export const COMMANDES_AFFICHAGE = {
     c.etat.licences = null;
     rendre(c);
   },
+  "replier-panneau": basculerRepli,
 };
 
 /**
@@ -545,4 +593,8 @@ export function installerCommandes(c) {
   const recherche = champRecherche(c);
   recherche.addEventListener("input", () => chercher(c, recherche.value));
   c.page.plateau.addEventListener("dblclick", (evenement) => doubleClic(c, evenement));
+  const poignee = document.getElementById("poignee-panneau");
+  if (poignee !== null) {
+    installerBordPanneau({ document, poignee, panneau: c.page.panneau, surLargeur: (largeur) => changerLargeurPanneau(c, largeur) });
+  }
 }

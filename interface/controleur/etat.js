@@ -33,6 +33,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {boolean} apropos
  * @property {string | null} licences
  * @property {boolean} panneauOuvert
+ * @property {number | null} largeurPanneau the side panel's width as the user dragged it, px; null for its own
  * @property {import("../rendu/contexte.js").Evidence | null} evidence
  * @property {Record<string, string>} couleurPar
  * @property {string | null} edition
@@ -102,6 +103,7 @@ export function etatInitial() {
     apropos: false,
     licences: null,
     panneauOuvert: true,
+    largeurPanneau: null,
     evidence: null,
     couleurPar: { equipe: "projet", personne: "projet", projet: "personne", kanban: "projet" },
     edition: null,

@@ -12,6 +12,9 @@ const VUES_COULEURS = ["equipe", "personne", "projet", "kanban"];
 const ECHELLES = ["jour", "semaine"];
 const MODES = ["postit", "calcule"];
 const COULEURS = ["projet", "personne"];
+// The side panel's width as dragged, px: within what any screen can show.
+const LARGEUR_PANNEAU_MIN = 160;
+const LARGEUR_PANNEAU_MAX = 1600;
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -29,6 +32,8 @@ export function textePreferences(c) {
     mode: etat.mode,
     couleurPar: Object.fromEntries(VUES_COULEURS.map((v) => [v, etat.couleurPar[v]])),
     champsProjetOuverts: etat.champsProjetOuverts,
+    panneauOuvert: etat.panneauOuvert,
+    largeurPanneau: etat.largeurPanneau,
   });
 }
 
@@ -57,6 +62,11 @@ export function prendrePreferences(c, texte) {
   const couleurs = p.couleurPar;
   if (couleurs !== null && typeof couleurs === "object" && !Array.isArray(couleurs)) {
     for (const v of VUES_COULEURS) if (COULEURS.includes(couleurs[v])) etat.couleurPar[v] = couleurs[v];
+  }
+  if (typeof p.panneauOuvert === "boolean") etat.panneauOuvert = p.panneauOuvert;
+  const largeur = p.largeurPanneau;
+  if (largeur === null || (Number.isInteger(largeur) && largeur >= LARGEUR_PANNEAU_MIN && largeur <= LARGEUR_PANNEAU_MAX)) {
+    etat.largeurPanneau = largeur;
   }
   return langueVoulue;
 }

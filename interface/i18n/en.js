@@ -241,6 +241,8 @@ export const EN = {
   "grille.aujourdhui": "today",
   "grille.semaine": "Week {n}",
   "grille.voirVue": "Show {nom}'s view",
+  "grille.ouvrirFiche": "Open {nom}'s card",
+  "grille.ouvrirFicheProjet": "Open the card of project {nom}",
   "grille.dansSemaine": "During the week",
   "grille.inactif": "{nom} (inactive)",
   "grille.infoProjet": pluriel("{n} task · {h} over the period", "{n} tasks · {h} over the period"),
@@ -671,6 +673,10 @@ export const EN = {
   "barre.recherche": "Search…",
   "barre.rechercheAria": "Search tasks",
   "barre.panneau": "Side panel",
+  "barre.replierPanneau": "Fold the panel away (F9)",
+  "barre.deplierPanneau": "Unfold the panel (F9)",
+  "barre.largeurPanneau": "Panel width",
+  "barre.largeurPanneauTitre": "Drag to widen or narrow the panel (left and right arrows on the keyboard)",
 
   // Filter bar.
   "flt.couleur": "Colour:",

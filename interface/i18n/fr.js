@@ -241,6 +241,8 @@ export const FR = {
   "grille.aujourdhui": "aujourd'hui",
   "grille.semaine": "Semaine {n}",
   "grille.voirVue": "Voir la vue de {nom}",
+  "grille.ouvrirFiche": "Ouvrir la fiche de {nom}",
+  "grille.ouvrirFicheProjet": "Ouvrir la fiche du projet {nom}",
   "grille.dansSemaine": "Dans la semaine",
   "grille.inactif": "{nom} (inactif)",
   "grille.infoProjet": pluriel("{n} tâche · {h} sur la période", "{n} tâches · {h} sur la période"),
@@ -671,6 +673,10 @@ export const FR = {
   "barre.recherche": "Rechercher…",
   "barre.rechercheAria": "Rechercher des tâches",
   "barre.panneau": "Panneau latéral",
+  "barre.replierPanneau": "Replier le panneau (F9)",
+  "barre.deplierPanneau": "Déplier le panneau (F9)",
+  "barre.largeurPanneau": "Largeur du panneau",
+  "barre.largeurPanneauTitre": "Glisser pour élargir ou rétrécir le panneau (flèches gauche et droite au clavier)",
 
   // Filter bar.
   "flt.couleur": "Couleur :",

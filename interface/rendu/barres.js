@@ -13,6 +13,7 @@ import { dateLongue, prenom, textePeriode } from "./textes.js";
  *
  * @typedef {object} EtatBarres what the bars show beyond the render context
  * @property {boolean} panneauOuvert the side panel is open
+ * @property {number | null} largeurPanneau the side panel's width as dragged, px; null for its own
  * @property {string | null} ongletAffiche the tab the panel shows, null when something else takes it
  * @property {string | null} annulable the undo label of the last action, null when there is nothing to undo
  * @property {boolean} retablissable there is an action to redo
@@ -60,7 +61,10 @@ export function dessinerBarre(doc, ctx, barres) {
     }
   }
   for (const id of ["precedent", "suivant", "aujourdhui"]) trouver(id).disabled = kanban;
-  trouver("periode").textContent = textePeriode(affichage, dernierJour(affichage), kanban);
+  const periode = trouver("periode");
+  periode.textContent = textePeriode(affichage, dernierJour(affichage), kanban);
+  // Its place is fixed and may cut a long period: the whole of it on hover.
+  periode.title = periode.textContent;
 
   trouver("bouton-tableau").classList.toggle("ouvert", affichage.tableau === true);
   const alertes = trouver("compteur-alertes");
@@ -85,6 +89,14 @@ export function dessinerBarre(doc, ctx, barres) {
   annuler.disabled = barres.annulable === null || revue !== null;
   annuler.title = barres.annulable === null ? t("app.rienAAnnuler") : t("app.annulerX", { x: barres.annulable });
   trouver("retablir").disabled = !barres.retablissable || revue !== null;
+
+  const replier = trouver("replier-panneau");
+  replier.textContent = barres.panneauOuvert ? "›" : "‹";
+  replier.title = t(barres.panneauOuvert ? "barre.replierPanneau" : "barre.deplierPanneau");
+  replier.setAttribute("aria-label", replier.title);
+  replier.setAttribute("aria-expanded", String(barres.panneauOuvert));
+  if (barres.largeurPanneau === null) doc.body.style.removeProperty("--largeur-panneau");
+  else doc.body.style.setProperty("--largeur-panneau", `${barres.largeurPanneau}px`);
 
   const corps = doc.body.classList;
   corps.toggle("mode-calcule", ctx.mode === "calcule");

@@ -35,9 +35,12 @@ import { heuresTexte, intervalle, jourTexte, joursTravaillesTexte, moisCourt, no
  * @property {Set<string>} evidence keys of the highlighted cells (`cleCase`)
  */
 
-const PISTE_REPOS = "minmax(5.5rem, 0.45fr)";
-const PISTE_JOUR = "minmax(11rem, 1fr)";
-const PISTE_SEMAINE = "minmax(16rem, 1fr)";
+// The columns share the board's width: their minimums are small enough for a
+// whole week beside the panel on a laptop screen, and what a cell holds never
+// widens it (a post-it's title wraps, then ends in an ellipsis).
+const PISTE_REPOS = "minmax(2.25rem, 0.45fr)";
+const PISTE_JOUR = "minmax(5rem, 1fr)";
+const PISTE_SEMAINE = "minmax(9rem, 1fr)";
 const TYPES_RETARD = new Set(["ECHEANCE_DEPASSEE", "APRES_ECHEANCE"]);
 
 /**
@@ -158,36 +161,84 @@ function ligneEntete(ctx, vue, periode) {
 // Person rows
 
 /**
- * @param {any} personne
- * @param {boolean} cliquable the Team view opens the person's view
- * @param {"jour" | "semaine"} echelle
- * @param {any} planning
+ * The name and the information line of a row head.
+ * @param {string} nom
+ * @param {...import("./dom.js").Enfant} lignes
  * @returns {HTMLElement}
  */
-function tetePersonne(personne, cliquable, echelle, planning) {
-  const reglages = reglagesEffectifs(planning, personne);
+const texteTete = (nom, ...lignes) => el("div", { class: "ligne-texte" }, el("div", { class: "ligne-nom", texte: nom }), lignes);
+
+/**
+ * A row head that opens its card, or closes it when it is open: the whole
+ * head is the button, and the row is marked while its card is open.
+ * @param {string} action
+ * @param {string} id
+ * @param {string} titre
+ * @param {boolean} choisie its card is open
+ * @param {string} classe the head's own classes
+ * @param {import("./dom.js").Enfant[]} contenu
+ * @param {HTMLElement | false} [vue] the button that shows the row's own view
+ * @returns {HTMLElement}
+ */
+function teteOuvrante(action, id, titre, choisie, classe, contenu, vue = false) {
   return el(
     "div",
-    {
-      class: classes("ligne-tete", echelle === "semaine" && "seule", cliquable && "cliquable"),
-      "data-action": cliquable && "voir-personne",
-      "data-ligne": cliquable && personne.id,
-      title: cliquable && t("grille.voirVue", { nom: personne.nom }),
-      // A button for the keyboard too: Enter or Space clicks it.
-      role: cliquable && "button",
-      tabindex: cliquable && "0",
-    },
+    { class: classes(classe, "ouvrante", choisie && "choisie") },
+    el("button", { type: "button", class: "tete-bouton", "data-action": action, "data-valeur": id, title: titre, "aria-expanded": String(choisie) }, contenu),
+    vue,
+  );
+}
+
+/**
+ * @param {Contexte} ctx
+ * @param {any} personne
+ * @param {string} vue the view drawn
+ * @param {"jour" | "semaine"} echelle
+ * @returns {HTMLElement}
+ */
+function tetePersonne(ctx, personne, vue, echelle) {
+  const reglages = reglagesEffectifs(ctx.planning, personne);
+  const contenu = [
     avatar(personne),
-    el(
-      "div",
-      { class: "ligne-texte" },
-      el("div", { class: "ligne-nom", texte: personne.nom }),
+    texteTete(
+      personne.nom,
       el("div", {
         class: "ligne-info",
         texte: t("grille.infoPersonne", { h: heuresTexte(reglages.heures_par_jour), jours: joursTravaillesTexte(reglages.jours_travailles) }),
       }),
     ),
-  );
+  ];
+  const classe = classes("ligne-tete", echelle === "semaine" && "seule");
+  const equipe = vue === "equipe";
+  if (ctx.lectureSeule === true) {
+    // Read-only there is no card: the Team view's head shows the person's view.
+    return el(
+      "div",
+      {
+        class: classes(classe, equipe && "cliquable"),
+        "data-action": equipe && "voir-personne",
+        "data-ligne": equipe && personne.id,
+        title: equipe && t("grille.voirVue", { nom: personne.nom }),
+        // A button for the keyboard too: Enter or Space clicks it.
+        role: equipe && "button",
+        tabindex: equipe && "0",
+      },
+      contenu,
+    );
+  }
+  const voir =
+    equipe &&
+    el("button", {
+      type: "button",
+      class: "bouton icone petite voir-vue",
+      "data-action": "voir-personne",
+      "data-ligne": personne.id,
+      title: t("grille.voirVue", { nom: personne.nom }),
+      "aria-label": t("grille.voirVue", { nom: personne.nom }),
+      texte: "→",
+    });
+  const choisie = ctx.apropos === true && ctx.personneOuverte === personne.id;
+  return teteOuvrante("carte-personne", personne.id, t("grille.ouvrirFiche", { nom: personne.nom }), choisie, classe, contenu, voir);
 }
 
 /**
@@ -362,26 +413,27 @@ function heuresCase(ctx, taches, suites, de, a) {
 const champEnTete = (planning) => planning.champs_projet.find((/** @type {any} */ c) => c.entete && c.visible);
 
 /**
+ * @param {Contexte} ctx
  * @param {any} projet
  * @param {any} champ the field shown at the head of the rows, if any
  * @param {{ n: number, heures: number }} surPeriode
  * @param {"jour" | "semaine"} echelle
  * @returns {HTMLElement}
  */
-function teteProjet(projet, champ, surPeriode, echelle) {
+function teteProjet(ctx, projet, champ, surPeriode, echelle) {
   const valeur = champ === undefined ? "" : projet.champs[champ.id] ?? "";
-  return el(
-    "div",
-    { class: classes("ligne-tete", echelle === "semaine" && "seule", projet.archive && "inactif") },
+  const contenu = [
     el("span", { class: "pastille-projet", texte: projet.code, style: { background: projet.couleur } }),
-    el(
-      "div",
-      { class: "ligne-texte" },
-      el("div", { class: "ligne-nom", texte: projet.archive ? t("grille.inactif", { nom: projet.nom }) : projet.nom }),
+    texteTete(
+      projet.archive ? t("grille.inactif", { nom: projet.nom }) : projet.nom,
       valeur !== "" && el("div", { class: "ligne-champ", title: champ.nom, texte: champ.nom + t("ponct.deuxPoints") + valeur }),
       el("div", { class: "ligne-info", texte: t("grille.infoProjet", { n: surPeriode.n, h: heuresTexte(surPeriode.heures) }) }),
     ),
-  );
+  ];
+  const classe = classes("ligne-tete", echelle === "semaine" && "seule", projet.archive && "inactif");
+  if (ctx.lectureSeule === true) return el("div", { class: classe }, contenu);
+  const choisie = ctx.apropos === true && ctx.projetOuvert === projet.id;
+  return teteOuvrante("carte-projet", projet.id, t("grille.ouvrirFicheProjet", { nom: projet.nom }), choisie, classe, contenu);
 }
 
 /**
@@ -553,7 +605,7 @@ function disposer(ctx) {
       if ((filtre !== null && !filtre.has(projet.id)) || (projet.archive && compte.n === 0)) continue;
       lignes.push({
         cle: projet.id,
-        tete: () => teteProjet(projet, champ, compte, echelle),
+        tete: () => teteProjet(ctx, projet, champ, compte, echelle),
         cases: () => casesProjet(ctx, projet, periode),
       });
     }
@@ -565,7 +617,7 @@ function disposer(ctx) {
     for (const personne of personnes) {
       lignes.push({
         cle: personne.id,
-        tete: () => tetePersonne(personne, vue === "equipe", echelle, ctx.planning),
+        tete: () => tetePersonne(ctx, personne, vue, echelle),
         cases: () => casesPersonne(ctx, personne, periode),
       });
     }

@@ -151,7 +151,9 @@ describe("keyboard", () => {
     assert.equal(taper(c, c.page.document.body, " "), false, "Space on the page scrolls it");
     assert.equal(taper(c, c.page.document.body, "Enter"), false);
 
-    // So is a row head of the Team view, which opens the person's view.
+    // So is a row head of the Team view while a past meeting is reviewed, which opens the person's view.
+    c.revue = { reunion: nouvelleReunion(c.planning, { nom: "Lundi", date: "2026-03-09", heure: "09:00" }), planning: c.planning };
+    rendre(c);
     const tete = /** @type {HTMLElement} */ (c.page.plateau.querySelector(`.ligne-tete[data-ligne="${taches.b.personne}"]`));
     assert.ok(taper(c, tete, " "));
     assert.deepEqual([c.etat.vue, c.etat.personneVue], ["personne", taches.b.personne]);
@@ -342,6 +344,34 @@ describe("commands of the display", () => {
     { nom: "onglet-licences ignores other values", avant: { licences: "tessel" }, faire: (c) => action(c, "onglet-licences", "autre"), attendu: () => ({ licences: "tessel" }) },
     { nom: "fermer-licences", avant: { licences: "composants" }, faire: (c) => action(c, "fermer-licences", null), attendu: () => ({ licences: null }) },
     { nom: "an unknown name does nothing", faire: (c) => action(c, "inconnue", "x"), attendu: () => ({ vue: "equipe", onglet: "afaire" }) },
+    {
+      nom: "a row head opens its person's card over a task sheet, ending a review",
+      avant: { selection: "x", decoupe: true },
+      faire: (c, e) => {
+        c.revue = { reunion: nouvelleReunion(c.planning, { nom: "Lundi", date: "2026-03-09", heure: "09:00" }), planning: c.planning };
+        action(c, "carte-personne", e.personnes.bruno.id);
+        assert.equal(c.revue, null);
+      },
+      attendu: (c, e) => ({ apropos: true, panneauOuvert: true, personneOuverte: e.personnes.bruno.id, projetOuvert: null, selection: null, decoupe: false }),
+    },
+    {
+      nom: "the head of the row whose card is open closes it",
+      faire: (c, e) => {
+        action(c, "carte-projet", e.projets.four.id);
+        action(c, "carte-projet", e.projets.four.id);
+      },
+      attendu: () => ({ apropos: false, projetOuvert: null }),
+    },
+    {
+      nom: "another row's head switches to its card",
+      faire: (c, e) => {
+        action(c, "carte-projet", e.projets.four.id);
+        action(c, "carte-personne", e.personnes.alice.id);
+      },
+      attendu: (c, e) => ({ apropos: true, projetOuvert: null, personneOuverte: e.personnes.alice.id }),
+    },
+    { nom: "the panel's edge folds the panel, keeping what it shows", avant: { onglet: "alertes" }, faire: (c) => action(c, "replier-panneau", null), attendu: () => ({ panneauOuvert: false, onglet: "alertes" }) },
+    { nom: "and unfolds it", avant: { panneauOuvert: false, apropos: true }, faire: (c) => action(c, "replier-panneau", null), attendu: () => ({ panneauOuvert: true, apropos: true }) },
   ];
   for (const cas of TABLE) {
     test(cas.nom, async () => {
@@ -353,6 +383,25 @@ describe("commands of the display", () => {
       assert.deepEqual(Object.fromEntries(Object.keys(attendu).map((k) => [k, c.etat[k]])), attendu);
     });
   }
+
+  test("F9 folds the panel and unfolds it; the width its edge is moved to is kept as a preference", async (t) => {
+    const { c, hote } = await equipe();
+    assert.ok(taper(c, c.page.document.body, "F9"));
+    assert.equal(c.etat.panneauOuvert, false);
+    assert.ok(c.page.document.body.classList.contains("panneau-ferme"));
+    assert.equal(c.page.document.getElementById("replier-panneau").getAttribute("aria-expanded"), "false");
+    assert.ok(taper(c, c.page.document.body, "F9"));
+    assert.equal(c.etat.panneauOuvert, true);
+    assert.equal(taper(c, lieu(c, "autre"), "F9"), false, "not from an input");
+    const poignee = c.page.document.getElementById("poignee-panneau");
+    assert.equal(taper(c, poignee, "End"), true);
+    const largeur = c.etat.largeurPanneau;
+    assert.equal(typeof largeur, "number");
+    assert.equal(c.page.document.body.style.getPropertyValue("--largeur-panneau"), `${largeur}px`);
+    t.mock.timers.tick(1000);
+    const ecrite = JSON.parse(hote.appels.filter((a) => a.nom === "ecrirePreferences").at(-1)?.args[0]);
+    assert.deepEqual([ecrite.panneauOuvert, ecrite.largeurPanneau], [true, largeur]);
+  });
 
   test("each view of the board keeps its own scroll position, and a new one starts at its top", async () => {
     const { c } = await equipe();
