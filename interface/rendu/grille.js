@@ -33,6 +33,7 @@ import { heuresTexte, intervalle, jourTexte, joursTravaillesTexte, moisCourt, no
  * @property {string} debut first displayed day
  * @property {string} fin last displayed day
  * @property {Set<string>} evidence keys of the highlighted cells (`cleCase`)
+ * @property {Set<string>} etroites the team's rest days, whose columns are narrow (day scale)
  */
 
 // The columns share the board's width: their minimums are small enough for a
@@ -271,6 +272,7 @@ function caseJourPersonne(ctx, personne, date, periode) {
         "case",
         indispo !== null && (indispo.partielle ? "demi" : "indispo"),
         date === ctx.jour && "aujourdhui",
+        periode.etroites.has(date) && "etroite",
         periode.evidence.has(cleCase("jour", personne.id, date)) && "evidence",
       ),
       "data-cible": "jour",
@@ -506,6 +508,7 @@ function casesProjet(ctx, projet, periode) {
             "case",
             indispo !== null && "indispo",
             date === ctx.jour && "aujourdhui",
+            periode.etroites.has(date) && "etroite",
             periode.evidence.has(cleCase("jour", id, date)) && "evidence",
           ),
           "data-cible": "jour",
@@ -592,8 +595,9 @@ function disposer(ctx) {
   const echelle = ctx.affichage.echelle === "jour" ? "jour" : "semaine";
   const colonnes = colonnesDe(echelle, debut);
   const fin = ajouterJours(colonnes[colonnes.length - 1], echelle === "jour" ? 0 : 6);
+  const etroites = new Set(echelle === "jour" ? colonnes.filter((d) => indisponibiliteEquipe(ctx.planning, d)?.type === "repos") : []);
   /** @type {Periode} */
-  const periode = { echelle, colonnes, debut, fin, evidence: casesEnEvidence(ctx, echelle) };
+  const periode = { echelle, colonnes, debut, fin, evidence: casesEnEvidence(ctx, echelle), etroites };
   /** @type {Ligne[]} */
   const lignes = [];
   if (vue === "projet") {
@@ -656,7 +660,7 @@ export function rendreGrille(ctx) {
   if (ctx.affichage.tableau) return rendreTableau(/** @type {any} */ (ctx));
   if (ctx.affichage.vue === "kanban") return rendreKanban(ctx);
   const { vue, periode, lignes } = disposer(ctx);
-  const { echelle, colonnes } = periode;
+  const { echelle, colonnes, etroites } = periode;
   const visibles = ctx.lignesVisibles;
   const retenues = visibles === undefined ? new Set() : lignesRetenues(ctx);
   /** @type {HTMLElement[]} */
@@ -679,7 +683,7 @@ export function rendreGrille(ctx) {
 
   const pistes =
     echelle === "jour"
-      ? colonnes.map((d) => (indisponibiliteEquipe(ctx.planning, d)?.type === "repos" ? PISTE_REPOS : PISTE_JOUR))
+      ? colonnes.map((d) => (etroites.has(d) ? PISTE_REPOS : PISTE_JOUR))
       : colonnes.map(() => PISTE_SEMAINE);
   const tetes = vue === "projet" ? ["var(--col-tete)", "var(--col-afaire)"] : ["var(--col-tete)"];
   return el(

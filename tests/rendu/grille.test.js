@@ -200,7 +200,8 @@ describe("Team view, day scale", () => {
       { ligne: bruno, date: "2026-03-12", classe: "case indispo", labels: ["Férié · Fermeture"] },
       { ligne: alice, date: "2026-03-13", classe: "case", labels: [] },
       { ligne: bruno, date: "2026-03-13", classe: "case indispo", labels: ["Non travaillé"] },
-      { ligne: bruno, date: "2026-03-14", classe: "case indispo", labels: ["Week-end"] },
+      // The column of a day the team rests is narrow, its cells marked so.
+      { ligne: bruno, date: "2026-03-14", classe: "case indispo etroite", labels: ["Week-end"] },
       { ligne: bruno, date: "2026-03-10", classe: "case demi", labels: ["Absent le matin"] },
     ];
     for (const { ligne, date, classe, labels } of cas) {
@@ -344,7 +345,7 @@ describe("Project view", () => {
     assert.deepEqual(etiquettes(jeudi), ["Férié · Fermeture"]);
     assert.equal(jeudi.querySelector(".total")?.className, "total vide");
     const samedi = cellule(g, "jour", banc, "2026-03-14");
-    assert.equal(samedi.className, "case indispo");
+    assert.equal(samedi.className, "case indispo etroite");
     assert.deepEqual(etiquettes(samedi), [], "a rest day has no label in a project row");
     const bande = cellule(g, "bande", banc, LUNDI);
     assert.deepEqual(ids(bande), [taches.b.id]);
