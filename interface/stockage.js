@@ -1,7 +1,9 @@
 // The interface's only door to the native host: commands go out through the
 // bridge that the host injects as `window.tessel`, events come back through it.
-// Outside the application (a plain browser) there is no bridge: calls are
-// refused with a clear text and subscriptions do nothing.
+// A failure of the host arrives as a code with its details, never as a
+// sentence: it becomes an `ErreurNative`, which the page words in its own
+// language. Outside the application (a plain browser) there is no bridge:
+// calls fail with the code "pont_absent" and subscriptions do nothing.
 
 /**
  * @typedef {object} PontNatif
@@ -10,13 +12,47 @@
  */
 
 /**
- * A planning file read for opening: its name, its text, and the lock identity
- * of another instance that has it open, or null.
- * @typedef {{ nom: string, contenu: string, verrou: string | null }} Ouverture
+ * A planning file read for opening: its name, its text, the lock identity of
+ * another instance that has it open (or null), the kind of what stands under
+ * the lock's name when it is no regular file ("fifo", "lien", "dossier"…; or
+ * null), and whether the file is read-only, so never written over.
+ * @typedef {{ nom: string, contenu: string, verrou: string | null, verrou_irregulier?: string | null, lecture_seule?: boolean }} Ouverture
  * @typedef {{ nom: string, sorte: string, quand: string, taille: number }} Sauvegarde
  */
 
-const ABSENT = "pont natif absent : cette page doit être ouverte par l'application Tessel'";
+/** A failure of the native host: what failed, and the details it gave. */
+export class ErreurNative extends Error {
+  /**
+   * @param {string} code such as "lecture_impossible"
+   * @param {Record<string, any>} [details] such as { chemin, erreur }
+   */
+  constructor(code, details = {}) {
+    super(code);
+    this.name = "ErreurNative";
+    this.code = code;
+    this.details = details;
+  }
+}
+
+/**
+ * The failure a rejection of the bridge carries: its message is the JSON text
+ * of {code, details}. Anything else (the web view refusing to send a value)
+ * is kept as it came.
+ * @param {unknown} erreur
+ * @returns {unknown}
+ */
+function echecDe(erreur) {
+  if (!(erreur instanceof Error)) return erreur;
+  let lu;
+  try {
+    lu = JSON.parse(erreur.message);
+  } catch {
+    return erreur;
+  }
+  const estObjet = (/** @type {unknown} */ v) => typeof v === "object" && v !== null && !Array.isArray(v);
+  if (!estObjet(lu) || typeof lu.code !== "string" || !estObjet(lu.details)) return erreur;
+  return new ErreurNative(lu.code, lu.details);
+}
 
 /** @returns {PontNatif | undefined} */
 function pont() {
@@ -46,12 +82,14 @@ function textesBienFormes(valeur) {
  * Calls a native command.
  * @param {string} commande the command's name, e.g. "enregistrer"
  * @param {object} [args] its named arguments
- * @returns {Promise<any>} its JSON result; rejected with an Error whose message is the host's French text
+ * @returns {Promise<any>} its JSON result; rejected with an `ErreurNative` when the host refuses
  */
 export function appeler(commande, args = {}) {
   const natif = pont();
-  if (!natif) return Promise.reject(new Error(ABSENT));
-  return natif.appeler(commande, textesBienFormes(args));
+  if (!natif) return Promise.reject(new ErreurNative("pont_absent"));
+  return natif.appeler(commande, textesBienFormes(args)).catch((erreur) => {
+    throw echecDe(erreur);
+  });
 }
 
 /**
@@ -105,9 +143,10 @@ export const confirmerOuverture = (demonstration) => appeler("confirmer_ouvertur
 export const abandonnerOuverture = () => appeler("abandonner_ouverture");
 
 /**
- * Writes the current file, after its backup copies; refused when the file
- * changed on disk since it was last read or written, unless it still holds
- * the text whose fingerprint is `remplace`.
+ * Writes the current file, after its backup copies; refused ("modifie_ailleurs",
+ * with the disk's text and its fingerprint) when the file changed on disk
+ * since it was last read or written, unless it still holds the text whose
+ * fingerprint is `remplace`.
  * @param {string} contenu the file text
  * @param {Date} instant now, for the hourly copy's stamp
  * @param {string | null} [remplace] the SHA-256 of the disk's text this one replaces, as a refusal gave it

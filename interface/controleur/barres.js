@@ -1,7 +1,7 @@
 // The three bars drawn at every display from the render context and the few
 // controller facts it does not hold; the banner also when a post-it is taken
 // in hand or put down.
-import { dessinerBarre, rendreBandeau, rendreFiltres } from "../rendu/barres.js";
+import { dessinerBarre, rendreBandeau, rendreBandeauLectureSeule, rendreFiltres } from "../rendu/barres.js";
 import { bandeauFusion } from "./fusion.js";
 import { accorderEnfants } from "./accord.js";
 
@@ -36,8 +36,13 @@ function etatBarres(c, ongletAffiche) {
 export function dessinerBandeau(c) {
   const element = c.page.document.getElementById("bandeau-info");
   if (element === null || c.ctx === null) return;
-  // Paused saving is said before anything else: changes are not on disk.
-  const { enfants, alerte } = bandeauFusion(c) ?? rendreBandeau(c.ctx, c.gestes?.idEnMain ?? null);
+  // Paused saving is said before anything else: changes are not on disk. A
+  // read-only file is said whenever nothing passing (a review, a post-it in
+  // hand, an alert) takes the banner.
+  const passager = rendreBandeau(c.ctx, c.gestes?.idEnMain ?? null);
+  const { nom, lectureSeule } = c.fichier;
+  const permanent = lectureSeule === true && nom !== null ? rendreBandeauLectureSeule(nom) : passager;
+  const { enfants, alerte } = bandeauFusion(c) ?? (passager.enfants.length > 0 ? passager : permanent);
   accorderEnfants(element, enfants);
   element.hidden = enfants.length === 0;
   element.classList.toggle("alerte", alerte);

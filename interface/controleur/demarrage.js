@@ -9,6 +9,7 @@ import { rendre, suivreAncre } from "./affichage.js";
 import { adopterFichier, fermer, programmerEnregistrement } from "./fichiers.js";
 import { prendrePreferences, preferencesAppliquees } from "./preferences.js";
 import { changerLangue } from "./langue.js";
+import { texteEchec } from "./echecs.js";
 import { installerClavier } from "./clavier.js";
 import { installerCommandes } from "./commandes.js";
 import { installerEdition } from "./edition.js";
@@ -73,7 +74,7 @@ export async function demarrer(c, langueDuSysteme) {
     if (ouverture !== null) await adopterFichier(c, ouverture, true);
     else if (c.fichier.statut === "vide") message(c, String(t("app.accueil")));
   } catch (erreur) {
-    message(c, String(t("app.rouvrirImpossible", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
+    message(c, String(t("app.rouvrirImpossible", { e: texteEchec(erreur) })));
   }
   rendre(c);
 }

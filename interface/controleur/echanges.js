@@ -11,6 +11,7 @@ import { rendre } from "./affichage.js";
 import { jourDe, message } from "./etat.js";
 import { annulerChoixSauvegarde, choisirSauvegarde, fermerSauvegardes, ouvrirSauvegardes, restaurerSauvegarde } from "./fichiers.js";
 import { deleguer, dansTable } from "./delegation.js";
+import { texteEchec } from "./echecs.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -18,12 +19,6 @@ import { deleguer, dansTable } from "./delegation.js";
  */
 
 const SORTES = ["equipe", "personne", "chacun"];
-
-/**
- * @param {unknown} erreur
- * @returns {string} the failure's first line
- */
-const texteErreur = (erreur) => (erreur instanceof Error ? erreur.message : String(erreur)).split("\n", 1)[0];
 
 /**
  * The display settings the page opens on, in the given view.
@@ -78,7 +73,7 @@ export async function lancerExport(c) {
     const nom = await c.pont.exporterHtml(page.contenu, page.nom);
     if (nom !== null) message(c, String(t("app.exportEnregistre", { nom })));
   } catch (erreur) {
-    message(c, String(t("app.exportImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.exportImpossible", { e: texteEchec(erreur) })));
   }
 }
 
@@ -94,7 +89,7 @@ export async function exporterCsv(c) {
     const nom = await c.pont.exporterCsv(texte, String(t("app.nomExportCsv", { nom: c.planning.nom, jour: jourDe(c) })));
     if (nom !== null) message(c, String(t("app.csvExporte", { n: taches.length, nom })));
   } catch (erreur) {
-    message(c, String(t("app.exportImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.exportImpossible", { e: texteEchec(erreur) })));
   }
 }
 
@@ -109,7 +104,7 @@ export async function enregistrerModeleCsv(c) {
     const nom = await c.pont.exporterCsv(modeleVierge(), String(t("app.nomModeleCsv", { nom: projet.nom })));
     if (nom !== null) message(c, String(t("app.modeleEnregistre", { nom })));
   } catch (erreur) {
-    message(c, String(t("app.enregistrementImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.enregistrementImpossible", { e: texteEchec(erreur) })));
   }
 }
 

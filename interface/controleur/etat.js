@@ -17,6 +17,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {string | null} nom the current file as the native host names it; null without a file
  * @property {"vide" | "demo" | "enregistre" | "modifie" | "enregistrement" | "erreur"} statut
  * @property {Date | null} heure the last successful save since the planning was adopted
+ * @property {boolean} [lectureSeule] the file is read-only: nothing is written over it (until a write succeeds)
  *
  * @typedef {object} EtatAffichage
  * @property {string} vue

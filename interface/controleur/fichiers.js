@@ -8,7 +8,9 @@
 // or Ctrl+S tries again, and the operations that replace or leave the
 // planning (opening, new planning, restore, close) first save it and stop
 // when that save fails. A save refused because the file changed elsewhere
-// goes to the merge (fusion.js), which may pause saving until the user chooses.
+// goes to the merge (fusion.js), which may pause saving until the user chooses;
+// one refused because the file is read-only keeps the planning on screen and
+// points to "Enregistrer sous…", as the banner does.
 import { dansChaqueLangue, t } from "../i18n/i18n.js";
 import { renommerPlanning } from "../noyau/operations.js";
 import { executer } from "./executer.js";
@@ -16,10 +18,12 @@ import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
 import { nettoyerTexte, planningVide, planningDepuisModele } from "../noyau/modele.js";
 import { recalerDemonstration } from "../noyau/demonstration.js";
 import { chiffres, differences } from "../noyau/comparaison.js";
+import { texteVisible } from "../rendu/textes.js";
 import { adopter, jourDe, message } from "./etat.js";
 import { afficherStatut, rendre } from "./affichage.js";
 import { ecrirePreferencesMaintenant } from "./preferences.js";
 import { empreinteRemplacee, fusionEnPause, retenirBase, surRefus } from "./fusion.js";
+import { estEchec, texteEchec } from "./echecs.js";
 
 /** How long after the last change the planning is saved, in ms. */
 export const DELAI_ENREGISTREMENT = 1000;
@@ -30,24 +34,15 @@ export const DELAI_ENREGISTREMENT = 1000;
  */
 
 /**
- * The sentence of a native failure, as the host wrote it: its first line
- * (a refusal may carry data for the program on the lines after it).
- * @param {unknown} erreur
- * @returns {string}
- */
-export function texteErreur(erreur) {
-  return (erreur instanceof Error ? erreur.message : String(erreur)).split("\n", 1)[0];
-}
-
-/**
  * The status after a successful write: a change made during the write still
- * waits for its own save.
+ * waits for its own save. A file written is not read-only (any more).
  * @param {Controleur} c
  * @param {number} modifications the change count when the written text was made
  */
 function apresEcriture(c, modifications) {
   c.fichier.heure = c.maintenant();
   c.fichier.statut = c.modifications === modifications ? "enregistre" : "modifie";
+  delete c.fichier.lectureSeule;
 }
 
 /**
@@ -84,7 +79,10 @@ async function ecrire(c) {
     if (c.planning !== planning) return;
     c.fichier.nom = nom;
     retenirBase(c, texte);
+    const lectureSeule = c.fichier.lectureSeule === true;
     apresEcriture(c, modifications);
+    // Writable again: its banner goes.
+    if (lectureSeule) rendre(c);
   } catch (erreur) {
     if (c.planning !== planning) return;
     if (surRefus(c, erreur)) {
@@ -92,7 +90,14 @@ async function ecrire(c) {
       return;
     }
     c.fichier.statut = "erreur";
-    message(c, String(t("app.enregistrementImpossibleAuto", { e: texteErreur(erreur) })));
+    if (estEchec(erreur, "lecture_seule")) {
+      // Made read-only since it was opened: the banner says so from now on.
+      c.fichier.lectureSeule = true;
+      message(c, String(t("app.lectureSeuleRefus", { nom: c.fichier.nom })));
+      rendre(c);
+      return;
+    }
+    message(c, String(t("app.enregistrementImpossibleAuto", { e: texteEchec(erreur) })));
   }
   afficherStatut(c);
 }
@@ -158,7 +163,7 @@ export async function enregistrerSous(c) {
   try {
     nom = await c.pont.enregistrerSous(texte, c.planning.nom);
   } catch (erreur) {
-    message(c, String(t("app.enregistrementImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.enregistrementImpossible", { e: texteEchec(erreur) })));
     return;
   }
   if (nom === null) return;
@@ -201,7 +206,7 @@ export async function adopterFichier(c, ouverture, silencieux) {
   try {
     await c.pont.confirmerOuverture(demonstration);
   } catch (erreur) {
-    message(c, String(t("app.ouvertureImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.ouvertureImpossible", { e: texteEchec(erreur) })));
     return false;
   }
   if (demonstration) {
@@ -214,9 +219,15 @@ export async function adopterFichier(c, ouverture, silencieux) {
   adopter(c, planning);
   retenirBase(c, ouverture.contenu);
   c.fichier = { nom: ouverture.nom, statut: "enregistre", heure: null };
+  if (ouverture.lecture_seule === true) c.fichier.lectureSeule = true;
   rendre(c);
+  const irregulier = ouverture.verrou_irregulier ?? null;
   if (ouverture.verrou !== null) {
-    message(c, String(t("app.dejaOuvert", { nom: ouverture.nom, verrou: ouverture.verrou })));
+    // Written by whoever could write beside the file: shown, never obeyed.
+    message(c, String(t("app.dejaOuvert", { nom: ouverture.nom, verrou: texteVisible(ouverture.verrou) })));
+  } else if (irregulier !== null) {
+    const cle = irregulier === "dossier" ? "app.verrouDossier" : "app.verrouIrregulier";
+    message(c, String(t(cle, { nom: ouverture.nom, sorte: t(`natif.sorte.${irregulier}`) })));
   } else if (lecture.convertiDepuis !== undefined) {
     message(c, String(t("app.ouvertConverti", { nom: planning.nom, v: lecture.convertiDepuis })));
   } else if (!silencieux) {
@@ -235,7 +246,7 @@ export async function ouvrirFichier(c) {
   try {
     ouverture = await c.pont.ouvrir();
   } catch (erreur) {
-    message(c, String(t("app.ouvertureImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.ouvertureImpossible", { e: texteEchec(erreur) })));
     return;
   }
   if (ouverture !== null) await adopterFichier(c, ouverture, false);
@@ -267,7 +278,7 @@ export async function nouveauPlanning(c, depuisModele) {
   try {
     nom = await c.pont.enregistrerSous(texte, planning.nom);
   } catch (erreur) {
-    message(c, String(t("app.creationImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.creationImpossible", { e: texteEchec(erreur) })));
     return;
   }
   if (nom === null) return;
@@ -316,7 +327,7 @@ export async function ouvrirSauvegardes(c) {
   } catch (erreur) {
     if (c.etat.sauvegardes !== ecran) return;
     c.etat.sauvegardes = null;
-    message(c, String(t("app.sauvegardesIllisibles", { e: texteErreur(erreur) })));
+    message(c, String(t("app.sauvegardesIllisibles", { e: texteEchec(erreur) })));
   }
   rendre(c);
 }
@@ -334,7 +345,7 @@ export async function choisirSauvegarde(c, nom) {
   try {
     texte = await c.pont.lireSauvegarde(nom);
   } catch (erreur) {
-    message(c, String(t("app.sauvegardeIllisible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.sauvegardeIllisible", { e: texteEchec(erreur) })));
     return;
   }
   const lecture = lirePlanning(texte);
@@ -386,7 +397,7 @@ export async function restaurerSauvegarde(c, libelle) {
   try {
     await c.pont.copieAvantRestauration(c.maintenant());
   } catch (erreur) {
-    message(c, String(t("app.restaurationAbandonnee", { e: texteErreur(erreur) })));
+    message(c, String(t("app.restaurationAbandonnee", { e: texteEchec(erreur) })));
     return;
   }
   const texteLibelle = libelle(choix.sauvegarde, jourDe(c));

@@ -14,10 +14,8 @@ import { toutChoisi } from "../rendu/conflits.js";
 import { el } from "../rendu/dom.js";
 import { adopter, message } from "./etat.js";
 import { rendre } from "./affichage.js";
-import { enregistrerMaintenant, texteErreur } from "./fichiers.js";
-
-/** The first line of the native refusal; a JSON line follows it. */
-export const REFUS_MODIFIE_AILLEURS = "planning modifié ailleurs : rien n'a été écrit";
+import { enregistrerMaintenant } from "./fichiers.js";
+import { estEchec, texteEchec } from "./echecs.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -74,22 +72,15 @@ export const empreinteRemplacee = (c) => etatDe(c).remplace;
 export const fusionEnPause = (c) => etatDe(c).pause;
 
 /**
- * The disk's text and fingerprint carried by a refusal of the native host,
- * or null for any other failure.
+ * The disk's text and fingerprint carried by the native host's refusal of a
+ * save over a file changed elsewhere, or null for any other failure.
  * @param {unknown} erreur
  * @returns {{ contenu: string, empreinte: string } | null}
  */
 export function lireRefus(erreur) {
-  const texte = erreur instanceof Error ? erreur.message : String(erreur);
-  const fin = texte.indexOf("\n");
-  if (fin < 0 || texte.slice(0, fin) !== REFUS_MODIFIE_AILLEURS) return null;
-  try {
-    const donnees = JSON.parse(texte.slice(fin + 1));
-    if (typeof donnees?.contenu === "string" && typeof donnees?.empreinte === "string") return donnees;
-  } catch {
-    // Not the refusal's data: an ordinary failure.
-  }
-  return null;
+  if (!estEchec(erreur, "modifie_ailleurs")) return null;
+  const { contenu, empreinte } = erreur.details;
+  return typeof contenu === "string" && typeof empreinte === "string" ? { contenu, empreinte } : null;
 }
 
 /**
@@ -196,7 +187,7 @@ export async function prendreDisque(c) {
   try {
     ouverture = await c.pont.rouvrirDernier();
   } catch (erreur) {
-    message(c, String(t("fusion.copieImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("fusion.copieImpossible", { e: texteEchec(erreur) })));
     return;
   }
   const lecture = ouverture === null ? null : lirePlanning(ouverture.contenu);
@@ -210,7 +201,7 @@ export async function prendreDisque(c) {
     copie = await c.pont.enregistrerSous(ecrirePlanning(c.planning), String(t("fusion.nomCopie", { nom: c.planning.nom })));
   } catch (erreur) {
     await c.pont.abandonnerOuverture().catch(() => {});
-    message(c, String(t("fusion.copieImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("fusion.copieImpossible", { e: texteEchec(erreur) })));
     return;
   }
   if (copie === null) {
@@ -224,7 +215,7 @@ export async function prendreDisque(c) {
     retenirBase(c, ecrirePlanning(c.planning));
     c.fichier = { nom: copie, statut: "enregistre", heure: c.maintenant() };
     rendre(c);
-    message(c, String(t("app.ouvertureImpossible", { e: texteErreur(erreur) })));
+    message(c, String(t("app.ouvertureImpossible", { e: texteEchec(erreur) })));
     return;
   }
   adopter(c, lecture.planning);

@@ -9,6 +9,7 @@ import { ErreurValidation, validerProjet, validerTache } from "../noyau/validati
 import { rendre } from "./affichage.js";
 import { message } from "./etat.js";
 import { executer } from "./executer.js";
+import { texteEchec } from "./echecs.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -106,7 +107,7 @@ export async function ouvrirImport(c, projet) {
   try {
     fichier = await c.pont.importerCsv();
   } catch (erreur) {
-    message(c, String(t("app.lectureImpossible", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
+    message(c, String(t("app.lectureImpossible", { e: texteEchec(erreur) })));
     return;
   }
   if (fichier === null) return;

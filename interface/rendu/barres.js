@@ -105,6 +105,23 @@ export function dessinerBarre(doc, ctx, barres) {
   corps.toggle("revue", revue !== null);
 }
 
+/**
+ * The banner of a planning whose file is read-only, with the way to keep
+ * its changes: "Enregistrer sous…".
+ * @param {string} nom the file's name
+ * @returns {{ enfants: HTMLElement[], alerte: boolean }}
+ */
+export function rendreBandeauLectureSeule(nom) {
+  return {
+    enfants: [
+      el("span", { "aria-hidden": "true", texte: "🔒" }),
+      el("span", { texte: t("app.lectureSeuleBandeau", { nom }) }),
+      el("button", { type: "button", class: "bouton", "data-action": "enregistrer-sous", texte: t("cfg.enregistrerSous") }),
+    ],
+    alerte: true,
+  };
+}
+
 /** The discreet "or Esc" that ends every banner. */
 const ouEchap = () => el("span", { class: "ou-echap", texte: t("app.ouEchap") });
 

@@ -1,5 +1,6 @@
 // Texts of dates, hours, numbers, weeks, working days and periods in the
-// interface language, and the translation of a page's fixed texts. Dates are
+// interface language, the showing of a text that comes from outside, and the
+// translation of a page's fixed texts. Dates are
 // "AAAA-MM-JJ" texts: year, month and day are read from their characters, the
 // weekday through the calendar.
 import { t, nombre } from "../i18n/i18n.js";
@@ -179,6 +180,23 @@ export function joursTravaillesTexte(liste) {
 export function prenom(personne) {
   const espace = personne.nom.indexOf(" ");
   return espace < 0 ? personne.nom : personne.nom.slice(0, espace);
+}
+
+// Characters that change how a text shows without being seen: controls
+// (line ends, escape…), bidirectional formatting (a right-to-left override
+// turns "…exe.txt" around) and the line and paragraph separators.
+const INVISIBLES = /[\p{Cc}\p{Bidi_Control}\u2028\u2029]/gu;
+
+/**
+ * A text from outside the planning (a lock file another program wrote) as it
+ * may be shown in a message: each invisible character written as its code
+ * point in brackets, "[U+202E]", so that it can neither hide nor reorder what
+ * follows it.
+ * @param {string} texte
+ * @returns {string}
+ */
+export function texteVisible(texte) {
+  return texte.replace(INVISIBLES, (c) => `[U+${(c.codePointAt(0) ?? 0).toString(16).toUpperCase().padStart(4, "0")}]`);
 }
 
 /**

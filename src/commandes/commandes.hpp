@@ -11,7 +11,7 @@ namespace tessel {
 // references must outlive it.
 void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre);
 
-// Under the process mutex, empties `fichier_courant` and releases its lock
+// Empties `fichier_courant`, under the process mutex, then releases its lock
 // file; what `quitter` and a second close request both do.
 void libererFichierCourant(Etat& etat);
 

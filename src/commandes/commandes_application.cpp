@@ -6,12 +6,16 @@
 namespace tessel {
 
 void libererFichierCourant(Etat& etat) {
-  std::lock_guard garde(etat.mutex);
-  if (!etat.fichier_courant) return;
-  const std::filesystem::path fichier = std::move(*etat.fichier_courant);
-  etat.fichier_courant.reset();
-  etat.identite_courante.reset();
-  libererVerrou(fichier);
+  std::optional<std::filesystem::path> fichier;
+  {
+    std::lock_guard garde(etat.mutex);
+    fichier = std::move(etat.fichier_courant);
+    etat.fichier_courant.reset();
+    etat.identite_courante.reset();
+  }
+  // Outside the mutex: the window's thread calls this at a close request,
+  // and the lock's file work may wait on the disk.
+  if (fichier) libererVerrou(*fichier);
 }
 
 void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Fenetre& fenetre) {

@@ -17,14 +17,19 @@ constexpr std::size_t limiteCsvExporte = 8'388'608;
 constexpr std::uintmax_t limiteCsvImporte = 2'097'152;
 constexpr std::size_t pagesAuPlus = 60;
 
+// A text larger than what the command writes.
+Reponse tropVolumineux(std::size_t limite) {
+  return Reponse::echec(Echec{"contenu_trop_volumineux"}.avec("limite", limite));
+}
+
 Reponse exporterHtml(Dialogues& dialogues, const std::string& contenu, const std::string& nomPropose) {
-  if (contenu.size() > limitePageHtml) return Reponse::echec("export trop volumineux");
+  if (contenu.size() > limitePageHtml) return tropVolumineux(limitePageHtml);
   const auto choisi = dialogues.choisirFichierAEnregistrer("Exporter le planning en page HTML", {"Page HTML", {"html"}},
                                                            nettoyerNomFichier(nomPropose) + ".html",
                                                            dossierDeDepart(SorteDossier::exports));
   if (!choisi) return Reponse::resultat();
   const std::filesystem::path chemin = avecExtension(*choisi, {"html", "htm"});
-  if (auto erreur = ecrireAtomiquement(chemin, contenu)) return Reponse::echec("export impossible : " + *erreur);
+  if (auto erreur = ecrireAtomiquement(chemin, contenu)) return Reponse::echec(std::move(*erreur));
   memoriserDossier(SorteDossier::exports, chemin);
   return Reponse::resultat(nomDeFichier(chemin));
 }
@@ -35,14 +40,16 @@ bool estPage(const nlohmann::json& page) {
 }
 
 Reponse exporterHtmlDossier(Dialogues& dialogues, const nlohmann::json& pages) {
-  if (pages.empty() || pages.size() > pagesAuPlus) return Reponse::echec("nombre de pages inattendu");
+  if (pages.empty() || pages.size() > pagesAuPlus) {
+    return Reponse::echec(Echec{"nombre_de_pages"}.avec("nombre", pages.size()).avec("maximum", pagesAuPlus));
+  }
   if (!std::all_of(pages.begin(), pages.end(), estPage)) {
-    return Reponse::echec("exporter_html_dossier : chaque élément de « pages » doit être un objet {nom, contenu} de textes");
+    return Reponse::echec(argumentInvalide("exporter_html_dossier", "pages", "pages"));
   }
   const bool tropGrande = std::any_of(pages.begin(), pages.end(), [](const nlohmann::json& page) {
     return page.at("contenu").get_ref<const std::string&>().size() > limitePageHtml;
   });
-  if (tropGrande) return Reponse::echec("export trop volumineux");
+  if (tropGrande) return tropVolumineux(limitePageHtml);
 
   const auto choisi = dialogues.choisirDossier("Dossier où écrire une page par personne",
                                                dossierDeDepart(SorteDossier::exports));
@@ -55,22 +62,20 @@ Reponse exporterHtmlDossier(Dialogues& dialogues, const nlohmann::json& pages) {
   const std::vector<std::string> fichiers = nommerPages(noms);
   for (std::size_t i = 0; i < fichiers.size(); ++i) {
     const std::string& contenu = pages[i].at("contenu").get_ref<const std::string&>();
-    if (auto erreur = ecrireAtomiquement(dossier / fichiers[i], contenu)) {
-      return Reponse::echec("export impossible (" + fichiers[i] + ") : " + *erreur);
-    }
+    if (auto erreur = ecrireAtomiquement(dossier / fichiers[i], contenu)) return Reponse::echec(std::move(*erreur));
   }
   memoriserDossier(SorteDossier::exports, dossier);
   return Reponse::resultat(nlohmann::json::array({nomDeFichier(dossier), fichiers.size()}));
 }
 
 Reponse exporterCsv(Dialogues& dialogues, const std::string& contenu, const std::string& nomPropose) {
-  if (contenu.size() > limiteCsvExporte) return Reponse::echec("fichier CSV trop volumineux");
+  if (contenu.size() > limiteCsvExporte) return tropVolumineux(limiteCsvExporte);
   const auto choisi = dialogues.choisirFichierAEnregistrer(
       "Enregistrer le fichier CSV", {"Fichier CSV (Excel, LibreOffice)", {"csv"}}, nettoyerNomFichier(nomPropose) + ".csv",
       dossierDeDepart(SorteDossier::exports));
   if (!choisi) return Reponse::resultat();
   const std::filesystem::path chemin = avecExtension(*choisi, {"csv"});
-  if (auto erreur = ecrireAtomiquement(chemin, contenu)) return Reponse::echec("enregistrement impossible : " + *erreur);
+  if (auto erreur = ecrireAtomiquement(chemin, contenu)) return Reponse::echec(std::move(*erreur));
   memoriserDossier(SorteDossier::exports, chemin);
   return Reponse::resultat(nomDeFichier(chemin));
 }
@@ -81,7 +86,7 @@ Reponse importerCsv(Dialogues& dialogues) {
                                                       dossierDeDepart(SorteDossier::exports));
   if (!choisi) return Reponse::resultat();
   const Lecture lecture = lireOctetsBorne(*choisi, limiteCsvImporte);
-  if (!lecture.reussie) return Reponse::echec("lecture impossible : " + lecture.erreur);
+  if (!lecture.reussie) return Reponse::echec(lecture.erreur);
   memoriserDossier(SorteDossier::exports, *choisi);
   return Reponse::resultat({{"nom", nomDeFichier(*choisi)}, {"contenu", decoderTexteImporte(lecture.contenu)}});
 }

@@ -15,18 +15,32 @@ namespace tessel {
 namespace {
 
 constexpr std::uintmax_t LIMITE_PLANNING = 20971520;
-constexpr const char* REFUS_TAILLE = "planning trop volumineux (plus de 20 Mo)";
 constexpr const char* NOM_MEMOIRE = "dernier_fichier.txt";
 
+// A planning text larger than the largest planning file read.
+Echec tropVolumineux() { return Echec{"contenu_trop_volumineux"}.avec("limite", LIMITE_PLANNING); }
+
 // The refusal of a save over a planning changed on disk since this process
-// last read or wrote it. An error, not a result: a caller that does not know
-// this refusal then takes it for the failure it is, never for a save (read as
-// a file name, a result would report a save that wrote nothing). The error
-// text is this fixed first line, a line end, then the JSON object
-// {"contenu": text on disk, "empreinte": its SHA-256 in hexadecimal}: JSON,
-// because an error text crosses the bridge as a C string, which a NUL in the
-// file would cut short.
-constexpr const char* REFUS_MODIFIE_AILLEURS = "planning modifié ailleurs : rien n'a été écrit";
+// last read or wrote it, with the text now on disk and its SHA-256 in
+// hexadecimal. A failure, not a result: a caller that does not know this
+// refusal then takes it for the failure it is, never for a save (read as a
+// file name, a result would report a save that wrote nothing).
+Echec modifieAilleurs(std::string contenu, const std::string& empreinte) {
+  return Echec{"modifie_ailleurs"}.avec("contenu", std::move(contenu)).avec("empreinte", empreinte);
+}
+
+// A planning that its user made read-only is never written over, nor
+// replaced. One whose state cannot be read is not written either: it may be
+// read-only, and its backups could not be made.
+std::optional<Echec> refusLectureSeule(const std::filesystem::path& planning) {
+  struct stat infos {};
+  if (systeme().etat(planning.c_str(), &infos) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return echecSysteme("lecture_impossible", planning, errno);
+  }
+  if (!estEnLectureSeule(planning, infos)) return std::nullopt;
+  return Echec{"lecture_seule"}.avec("chemin", texteChemin(planning));
+}
 
 const FiltreFichiers FILTRE_PLANNINGS{"Planning Tessel'", {"tessel"}};
 
@@ -34,12 +48,14 @@ const FiltreFichiers FILTRE_PLANNINGS{"Planning Tessel'", {"tessel"}};
 void memoriserDernierFichier(const std::filesystem::path& planning) { ecrireMemoire(NOM_MEMOIRE, planning); }
 
 // Makes `planning` the current file: releases the previous lock, takes the
-// new one and remembers it. The caller holds the process mutex, so the current
-// file and its lock change together.
+// new one and remembers it, then records it in the state. The caller holds
+// `etat.changement`, so the current file and its lock change together; the
+// file work runs outside the process mutex.
 void adopter(Etat& etat, const std::filesystem::path& planning, std::optional<IdentiteTexte> identite) {
-  if (etat.fichier_courant) libererVerrou(*etat.fichier_courant);
+  if (const auto precedent = fichierCourant(etat)) libererVerrou(*precedent);
   prendreVerrou(planning);
   memoriserDernierFichier(planning);
+  std::lock_guard garde(etat.mutex);
   etat.fichier_courant = planning;
   etat.identite_courante = std::move(identite);
 }
@@ -55,12 +71,17 @@ void retenirIdentite(Etat& etat, const std::filesystem::path& planning, Identite
 Reponse preparerOuverture(Etat& etat, const std::filesystem::path& planning) {
   LectureIdentifiee lue = lireTexteIdentifie(planning, LIMITE_PLANNING);
   Lecture& lecture = lue.lecture;
-  if (!lecture.reussie) return Reponse::echec(lecture.erreur);
-  const auto verrou = inspecterVerrou(planning);
+  if (!lecture.reussie) return Reponse::echec(std::move(lecture.erreur));
+  const RapportVerrou verrou = inspecterVerrou(planning);
+  const auto texteOuNul = [](const std::optional<std::string>& texte) {
+    return texte ? nlohmann::ordered_json(*texte) : nlohmann::ordered_json(nullptr);
+  };
   nlohmann::ordered_json ouverture = {
       {"nom", nomDeFichier(planning)},
       {"contenu", std::move(lecture.contenu)},
-      {"verrou", verrou ? nlohmann::ordered_json(*verrou) : nlohmann::ordered_json(nullptr)},
+      {"verrou", texteOuNul(verrou.identite)},
+      {"verrou_irregulier", texteOuNul(verrou.irregulier)},
+      {"lecture_seule", estEnLectureSeule(planning, lecture.infos)},
   };
   {
     std::lock_guard garde(etat.mutex);
@@ -90,17 +111,23 @@ Reponse rouvrirDernier(Etat& etat) {
 }
 
 Reponse confirmerOuverture(Etat& etat, bool demonstration) {
-  std::lock_guard garde(etat.mutex);
-  if (!etat.ouverture_en_attente) return Reponse::echec("aucune ouverture en cours");
-  const std::filesystem::path planning = std::move(*etat.ouverture_en_attente);
-  std::optional<IdentiteTexte> identite = std::move(etat.identite_en_attente);
-  etat.ouverture_en_attente.reset();
-  etat.identite_en_attente.reset();
+  std::lock_guard changement(etat.changement);
+  std::filesystem::path planning;
+  std::optional<IdentiteTexte> identite;
+  {
+    std::lock_guard garde(etat.mutex);
+    if (!etat.ouverture_en_attente) return Reponse::echec(Echec{"aucune_ouverture"});
+    planning = std::move(*etat.ouverture_en_attente);
+    identite = std::move(etat.identite_en_attente);
+    etat.ouverture_en_attente.reset();
+    etat.identite_en_attente.reset();
+  }
   memoriserDossier(SorteDossier::plannings, planning);
   if (demonstration) {
     // Nothing is ever written to a demonstration file: neither locked nor
     // remembered, and no current file.
-    if (etat.fichier_courant) libererVerrou(*etat.fichier_courant);
+    if (const auto precedent = fichierCourant(etat)) libererVerrou(*precedent);
+    std::lock_guard garde(etat.mutex);
     etat.fichier_courant.reset();
     etat.identite_courante.reset();
   } else {
@@ -122,26 +149,32 @@ std::optional<Reponse> verifierDisque(Etat& etat, const std::filesystem::path& p
   struct stat infos {};
   if (systeme().etat(planning.c_str(), &infos) != 0) {
     if (errno == ENOENT) return std::nullopt;
-    // The text of a save whose copies cannot see the file either.
-    return Reponse::echec("copie de sauvegarde impossible : " + descriptionErreur(errno));
+    return Reponse::echec(echecSysteme("lecture_impossible", planning, errno));
   }
   // A named text is always compared by content: the file may have come back
   // to the known one, which the caller's text no longer replaces.
   if (!remplace && connue->metadonnees == metadonneesDe(infos)) return std::nullopt;
   LectureIdentifiee lue = lireTexteIdentifie(planning, LIMITE_PLANNING);
-  if (!lue.lecture.reussie) return Reponse::echec("enregistrement impossible : " + lue.lecture.erreur);
+  if (!lue.lecture.reussie) return Reponse::echec(std::move(lue.lecture.erreur));
   const std::string empreinte = enHexadecimal(lue.identite.empreinte);
   if (empreinte == (remplace ? *remplace : enHexadecimal(connue->empreinte))) {
     retenirIdentite(etat, planning, std::move(lue.identite));
     return std::nullopt;
   }
-  const nlohmann::ordered_json sur_disque = {{"contenu", std::move(lue.lecture.contenu)}, {"empreinte", empreinte}};
-  return Reponse::echec(std::string(REFUS_MODIFIE_AILLEURS) + "\n" + sur_disque.dump());
+  return Reponse::echec(modifieAilleurs(std::move(lue.lecture.contenu), empreinte));
+}
+
+// After a save: an instance that adopted this file too and then left it
+// deleted the lock it had taken over; ours is taken again, so that a third
+// instance is warned. A lock present, whoever wrote it, is left as it is.
+void reprendreVerrou(Etat& etat, const std::filesystem::path& planning) {
+  std::lock_guard changement(etat.changement);
+  if (fichierCourant(etat) == planning) reprendreVerrouSiAbsent(planning);
 }
 
 Reponse enregistrer(Etat& etat, const std::string& contenu, const std::string& horodatage,
                     const std::optional<std::string>& remplace) {
-  if (contenu.size() > LIMITE_PLANNING) return Reponse::echec(REFUS_TAILLE);
+  if (contenu.size() > LIMITE_PLANNING) return Reponse::echec(tropVolumineux());
   std::optional<std::filesystem::path> planning;
   std::optional<IdentiteTexte> connue;
   {
@@ -149,28 +182,30 @@ Reponse enregistrer(Etat& etat, const std::string& contenu, const std::string& h
     planning = etat.fichier_courant;
     connue = etat.identite_courante;
   }
-  if (!planning) return Reponse::echec("aucun fichier ouvert : utilisez « Enregistrer sous… »");
-  if (!estHorodatageHeure(horodatage)) return Reponse::echec("copie de sauvegarde impossible : horodatage invalide");
+  if (!planning) return Reponse::echec(Echec{"aucun_fichier_ouvert"});
+  if (!estHorodatageHeure(horodatage)) return Reponse::echec(Echec{"horodatage_invalide"}.avec("horodatage", horodatage));
+  if (auto refus = refusLectureSeule(*planning)) return Reponse::echec(std::move(*refus));
   if (auto refus = verifierDisque(etat, *planning, connue, remplace)) return std::move(*refus);
   // The copies skip a planning that is gone from the disk, but a planning
   // whose state cannot be read stops the save: overwriting it without its
   // copies would lose the only record of the previous content.
   if (auto erreur = copiesAvantEnregistrement(*planning, horodatage)) {
-    return Reponse::echec("copie de sauvegarde impossible : " + *erreur);
+    return Reponse::echec(Echec{"copie_sauvegarde_impossible"}.avec("cause", erreur->enJson()));
   }
   if (auto erreur = ecrireAtomiquement(*planning, contenu)) {
     // A failure after the rename (the folder's flush) leaves our text in
     // place: known as ours, it is not refused as someone else's next time.
     LectureIdentifiee lue = lireTexteIdentifie(*planning, LIMITE_PLANNING);
     if (lue.lecture.reussie && lue.lecture.contenu == contenu) retenirIdentite(etat, *planning, std::move(lue.identite));
-    return Reponse::echec("enregistrement impossible : " + *erreur);
+    return Reponse::echec(std::move(*erreur));
   }
   retenirIdentite(etat, *planning, identiteEcrite(*planning, contenu));
+  reprendreVerrou(etat, *planning);
   return Reponse::resultat(nomDeFichier(*planning));
 }
 
 Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, const std::string& contenu, const std::string& nomPropose) {
-  if (contenu.size() > LIMITE_PLANNING) return Reponse::echec(REFUS_TAILLE);
+  if (contenu.size() > LIMITE_PLANNING) return Reponse::echec(tropVolumineux());
   const auto choisi = dialogues.choisirFichierAEnregistrer("Enregistrer le planning", FILTRE_PLANNINGS,
                                                            nettoyerNomFichier(nomPropose) + ".tessel",
                                                            dossierDeDepart(SorteDossier::plannings));
@@ -180,16 +215,14 @@ Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, const std::string& con
   // extension rule made of it: never replace that other file unasked.
   struct stat infos {};
   if (planning != *choisi && systeme().etatLien(planning.c_str(), &infos) == 0) {
-    return Reponse::echec("enregistrement impossible : le fichier « " + nomDeFichier(planning) +
-                          " » existe déjà ; choisissez ce nom dans la fenêtre d'enregistrement pour le remplacer");
+    return Reponse::echec(Echec{"fichier_existe"}.avec("chemin", texteChemin(planning)));
   }
-  if (auto erreur = ecrireAtomiquement(planning, contenu)) return Reponse::echec("enregistrement impossible : " + *erreur);
+  if (auto refus = refusLectureSeule(planning)) return Reponse::echec(std::move(*refus));
+  if (auto erreur = ecrireAtomiquement(planning, contenu)) return Reponse::echec(std::move(*erreur));
   IdentiteTexte identite = identiteEcrite(planning, contenu);
-  {
-    std::lock_guard garde(etat.mutex);
-    adopter(etat, planning, std::move(identite));
-    memoriserDossier(SorteDossier::plannings, planning);
-  }
+  std::lock_guard changement(etat.changement);
+  adopter(etat, planning, std::move(identite));
+  memoriserDossier(SorteDossier::plannings, planning);
   return Reponse::resultat(nomDeFichier(planning));
 }
 
@@ -215,7 +248,7 @@ void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogue
                          std::optional<std::string> remplace;
                          if (const auto valeur = a.find("remplace"); valeur != a.end() && !valeur->is_null()) {
                            if (!valeur->is_string()) {
-                             return Reponse::echec("enregistrer : l'argument « remplace » doit être un texte");
+                             return Reponse::echec(argumentInvalide("enregistrer", "remplace", "texte"));
                            }
                            remplace = valeur->get<std::string>();
                          }

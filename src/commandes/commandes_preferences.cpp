@@ -36,10 +36,12 @@ std::string lirePreferences() {
 }
 
 Reponse ecrirePreferences(const std::string& contenu) {
-  if (contenu.size() > LIMITE_PREFERENCES) return Reponse::echec("préférences trop volumineuses");
-  if (!estObjetJson(contenu)) return Reponse::echec("préférences : objet JSON attendu");
+  if (contenu.size() > LIMITE_PREFERENCES) {
+    return Reponse::echec(Echec{"contenu_trop_volumineux"}.avec("limite", LIMITE_PREFERENCES));
+  }
+  if (!estObjetJson(contenu)) return Reponse::echec(Echec{"preferences_invalides"});
   const auto fichier = fichierPreferences();
-  if (!fichier) return Reponse::echec("aucun dossier de configuration : le dossier personnel est introuvable");
+  if (!fichier) return Reponse::echec(Echec{"aucun_dossier_configuration"});
   if (auto erreur = creerDossiers(fichier->parent_path())) return Reponse::echec(*erreur);
   if (auto erreur = ecrireAtomiquement(*fichier, contenu)) return Reponse::echec(*erreur);
   return Reponse::resultat();

@@ -9,10 +9,16 @@
 namespace tessel {
 
 // The native process state: one for the whole process, guarded by `mutex`,
-// which is held for the shortest time and never during a dialog or a write of
-// a planning.
+// which is held only to read or change its fields: never during a dialog nor
+// any file operation, which may wait on the disk, so that the window's thread,
+// which takes it too, never waits on the disk.
 struct Etat {
   std::mutex mutex;
+  // Orders the changes of the current file (the previous lock released, the
+  // new one taken, the last-file memory written, then the fields), which do
+  // file work: the current file and its lock change together. Held by the
+  // command threads only, never by the window's.
+  std::mutex changement;
   std::optional<std::filesystem::path> fichier_courant;
   // The text last read from or written to `fichier_courant`: a save over a
   // file that no longer holds it is refused.

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "fichiers/echec.hpp"
+
 #include <optional>
-#include <string>
 
 namespace tessel {
 
@@ -11,8 +12,8 @@ namespace tessel {
 class Fenetre {
  public:
   virtual ~Fenetre() = default;
-  // The window system's error text, or std::nullopt on success.
-  virtual std::optional<std::string> pleinEcran(bool actif) = 0;
+  // Why the window could not change, or std::nullopt on success.
+  virtual std::optional<Echec> pleinEcran(bool actif) = 0;
   // Ends the application with exit status 0.
   virtual void terminer() = 0;
 };

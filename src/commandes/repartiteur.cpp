@@ -1,5 +1,7 @@
 #include "repartiteur.hpp"
 
+#include "fichiers/utf8.hpp"
+
 #include <exception>
 
 namespace tessel {
@@ -14,16 +16,21 @@ bool aLeType(const nlohmann::json& valeur, TypeArgument type) {
   return false;
 }
 
+// The expected type as the failure names it, for the page to word.
 const char* nomDuType(TypeArgument type) {
   switch (type) {
-    case TypeArgument::texte: return "un texte";
-    case TypeArgument::booleen: return "un booléen";
-    case TypeArgument::tableau: return "un tableau";
+    case TypeArgument::texte: return "texte";
+    case TypeArgument::booleen: return "booleen";
+    case TypeArgument::tableau: return "tableau";
   }
   return "?";
 }
 
 }  // namespace
+
+Echec argumentInvalide(const std::string& commande, const std::string& argument, const std::string& attendu) {
+  return Echec{"argument_invalide"}.avec("commande", commande).avec("argument", argument).avec("attendu", attendu);
+}
 
 void Repartiteur::ajouter(std::string nom, Commande commande) {
   commandes_.insert_or_assign(std::move(nom), std::move(commande));
@@ -38,25 +45,25 @@ bool Repartiteur::avecDialogue(const std::string& nom) const {
 
 Reponse Repartiteur::appeler(const std::string& nom, const nlohmann::json& arguments) const {
   const auto trouvee = commandes_.find(nom);
-  if (trouvee == commandes_.end()) return Reponse::echec("commande inconnue : « " + nom + " »");
+  if (trouvee == commandes_.end()) return Reponse::echec(Echec{"commande_inconnue"}.avec("commande", nom));
   const Commande& commande = trouvee->second;
 
   // A call without arguments may arrive as null; it means "no arguments".
   static const nlohmann::json aucun = nlohmann::json::object();
   const nlohmann::json& args = arguments.is_null() ? aucun : arguments;
-  if (!args.is_object()) return Reponse::echec(nom + " : les arguments doivent former un objet JSON");
+  if (!args.is_object()) return Reponse::echec(Echec{"arguments_invalides"}.avec("commande", nom));
 
   for (const Parametre& parametre : commande.parametres) {
     const auto valeur = args.find(parametre.nom);
-    if (valeur == args.end()) return Reponse::echec(nom + " : argument « " + parametre.nom + " » manquant");
-    if (!aLeType(*valeur, parametre.type)) {
-      return Reponse::echec(nom + " : l'argument « " + parametre.nom + " » doit être " + nomDuType(parametre.type));
+    if (valeur == args.end()) {
+      return Reponse::echec(Echec{"argument_manquant"}.avec("commande", nom).avec("argument", parametre.nom));
     }
+    if (!aLeType(*valeur, parametre.type)) return Reponse::echec(argumentInvalide(nom, parametre.nom, nomDuType(parametre.type)));
   }
   try {
     return commande.executer(args);
   } catch (const std::exception& e) {
-    return Reponse::echec(nom + " : erreur interne (" + e.what() + ")");
+    return Reponse::echec(Echec{"erreur_interne"}.avec("commande", nom).avec("erreur", versUtf8(e.what())));
   }
 }
 

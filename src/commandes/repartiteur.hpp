@@ -27,6 +27,10 @@ struct Commande {
   std::function<Reponse(const nlohmann::json& arguments)> executer;
 };
 
+// "argument_invalide": `argument` of `commande` is not `attendu` ("texte",
+// "booleen", "tableau", or a command's own word for a finer shape).
+Echec argumentInvalide(const std::string& commande, const std::string& argument, const std::string& attendu);
+
 // Table of the native commands: every call gets exactly one answer, including
 // an unknown command, bad arguments and a handler that throws.
 class Repartiteur {

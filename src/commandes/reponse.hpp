@@ -1,20 +1,22 @@
 #pragma once
 
+#include "fichiers/echec.hpp"
+
 #include <nlohmann/json.hpp>
-#include <string>
 #include <utility>
 
 namespace tessel {
 
-// What a command answers: its JSON result, or the French text shown to the user.
-// Expected failures travel as values; an exception means a programming fault.
+// What a command answers: its JSON result, or the failure the page words for
+// the user. Expected failures travel as values; an exception means a
+// programming fault.
 struct Reponse {
   bool reussie = true;
   nlohmann::ordered_json valeur;  // the result, when reussie; keys keep their order
-  std::string erreur;     // the error text, otherwise
+  Echec erreur;                   // the failure, otherwise
 
   static Reponse resultat(nlohmann::ordered_json valeur = nullptr) { return {true, std::move(valeur), {}}; }
-  static Reponse echec(std::string texte) { return {false, nullptr, std::move(texte)}; }
+  static Reponse echec(Echec echec) { return {false, nullptr, std::move(echec)}; }
 };
 
 }  // namespace tessel

@@ -208,9 +208,9 @@ void FenetrePrincipale::emettre(const std::string& evenement, const nlohmann::js
 
 void FenetrePrincipale::recevoirAppel(JSCValue* message, WebKitScriptMessageReply* reponse) {
   const Chaine json(jsc_value_to_json(message, 0));
-  auto lu = json ? lireAppel(json.get()) : std::string("message du pont illisible : objet JSON attendu");
-  if (const auto* erreur = std::get_if<std::string>(&lu)) {
-    webkit_script_message_reply_return_error_message(reponse, erreur->c_str());
+  auto lu = json ? lireAppel(json.get()) : Echec{"message_illisible"}.avec("attendu", "objet");
+  if (const auto* echec = std::get_if<Echec>(&lu)) {
+    webkit_script_message_reply_return_error_message(reponse, texteEchec(*echec).c_str());
     return;
   }
   Appel appel = std::get<Appel>(std::move(lu));
@@ -223,7 +223,7 @@ void FenetrePrincipale::recevoirAppel(JSCValue* message, WebKitScriptMessageRepl
   });
 }
 
-std::optional<std::string> FenetrePrincipale::pleinEcran(bool actif) {
+std::optional<Echec> FenetrePrincipale::pleinEcran(bool actif) {
   const auto fait = fil_.attendre<bool>([this, actif](std::function<void(bool)> terminer) {
     if (fenetre_ == nullptr) return terminer(false);
     if (actif) {
@@ -233,7 +233,7 @@ std::optional<std::string> FenetrePrincipale::pleinEcran(bool actif) {
     }
     terminer(true);
   });
-  if (!fait || !*fait) return "la fenêtre est fermée";
+  if (!fait || !*fait) return Echec{"fenetre_fermee"};
   return std::nullopt;
 }
 

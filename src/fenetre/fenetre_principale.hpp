@@ -43,7 +43,7 @@ class FenetrePrincipale final : public Fenetre {
   // The process's exit status once the main loop has ended.
   int statut() const { return statut_; }
 
-  std::optional<std::string> pleinEcran(bool actif) override;
+  std::optional<Echec> pleinEcran(bool actif) override;
   void terminer() override;
 
   // Window-thread callbacks (public for the C signal trampolines).

@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 
 #include <cerrno>
 #include <random>
 #include <utility>
+#include <vector>
 
 namespace tessel {
 namespace {
@@ -15,15 +17,33 @@ namespace {
 // How many fresh names are tried before a write gives up with EEXIST.
 constexpr int ESSAIS_DE_NOM = 100;
 
+// The random part of a temporary name: ".", eight of these, ".tmp".
+constexpr char SIGNES[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t LONGUEUR_HASARD = 8;
+constexpr std::string_view FIN_TEMPORAIRE = ".tmp";
+
 // Flushes `fd` to disk and closes it, closing it even when the flush fails.
-std::optional<std::string> synchroniserEtFermer(int fd) {
+// Returns the failing call's error number.
+std::optional<int> synchroniserEtFermer(int fd) {
   if (systeme().synchroniser(fd) != 0) {
     const int numero = errno;
     systeme().fermer(fd);
-    return descriptionErreur(numero);
+    return numero;
   }
-  if (systeme().fermer(fd) != 0) return descriptionErreur(errno);
+  if (systeme().fermer(fd) != 0) return errno;
   return std::nullopt;
+}
+
+// The target's file name a temporary name was made from (shortened when the
+// target's was long), or none for any other name.
+std::optional<std::string_view> cibleDuTemporaire(std::string_view nom) {
+  const std::size_t suffixe = 1 + LONGUEUR_HASARD + FIN_TEMPORAIRE.size();
+  if (nom.size() <= suffixe || !nom.ends_with(FIN_TEMPORAIRE) || nom[nom.size() - suffixe] != '.') return std::nullopt;
+  const std::string_view hasard = nom.substr(nom.size() - suffixe + 1, LONGUEUR_HASARD);
+  if (hasard.find_first_not_of(std::string_view(SIGNES, sizeof SIGNES - 1)) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return nom.substr(0, nom.size() - suffixe);
 }
 
 // A fresh temporary name beside `cible`: its file name, eight random
@@ -31,11 +51,10 @@ std::optional<std::string> synchroniserEtFermer(int fd) {
 // says whose it is and never ends like a planning or a backup copy. A long
 // target name is shortened at a character boundary to fit a file name.
 std::filesystem::path nomTemporaire(const std::filesystem::path& cible) {
-  static constexpr char SIGNES[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device hasard;
   std::string suffixe = ".";
-  for (int i = 0; i < 8; ++i) suffixe += SIGNES[hasard() % (sizeof SIGNES - 1)];
-  suffixe += ".tmp";
+  for (std::size_t i = 0; i < LONGUEUR_HASARD; ++i) suffixe += SIGNES[hasard() % (sizeof SIGNES - 1)];
+  suffixe += FIN_TEMPORAIRE;
   std::string nom = cible.filename().native();
   if (nom.size() > NAME_MAX - suffixe.size()) {
     std::size_t fin = NAME_MAX - suffixe.size();
@@ -47,7 +66,9 @@ std::filesystem::path nomTemporaire(const std::filesystem::path& cible) {
 
 // The temporary file of one write. When the write gives up it is closed and,
 // if it has a name by then, removed: a name is only ever one this write
-// created, and only a crash leaves one behind.
+// created, and only a crash leaves one behind. `garde`, a second descriptor
+// of the same open file, holds its lock until the write is over, after the
+// rename: closing `fd` first, to hear its error, must not release it.
 struct Temporaire {
   Temporaire() = default;
   Temporaire(const Temporaire&) = delete;
@@ -55,9 +76,18 @@ struct Temporaire {
   ~Temporaire() {
     if (fd >= 0) systeme().fermer(fd);
     if (!nom.empty()) systeme().supprimer(nom.c_str());
+    if (garde >= 0) systeme().fermer(garde);
+  }
+
+  // Marks the file as being written. A file system without locks keeps no
+  // mark, and then no cleaner ever removes the file: nothing to report.
+  void verrouiller() {
+    garde = systeme().dupliquer(fd);
+    if (garde >= 0) systeme().verrouiller(garde, LOCK_EX | LOCK_NB);
   }
 
   int fd = -1;
+  int garde = -1;
   std::filesystem::path nom;  // empty while the file has no name
 };
 
@@ -65,27 +95,35 @@ struct Temporaire {
 // an entry under the name it is given and fails with EEXIST when the name is
 // taken: an existing entry, another write's perhaps, is never replaced.
 template <typename Creer>
-std::optional<std::string> nommer(Temporaire& temporaire, const std::filesystem::path& cible, Creer creer) {
+std::optional<int> nommer(Temporaire& temporaire, const std::filesystem::path& cible, Creer creer) {
   for (int essai = 0; essai < ESSAIS_DE_NOM; ++essai) {
     std::filesystem::path nom = nomTemporaire(cible);
     if (creer(nom) == 0) {
       temporaire.nom = std::move(nom);
       return std::nullopt;
     }
-    if (errno != EEXIST) return descriptionErreur(errno);
+    if (errno != EEXIST) return errno;
   }
-  return descriptionErreur(EEXIST);
+  return EEXIST;
+}
+
+// The write's failure: the target could not be written, for this reason.
+Echec impossible(const std::filesystem::path& chemin, int numero) {
+  return echecSysteme("ecriture_impossible", chemin, numero);
 }
 
 }  // namespace
 
-std::optional<std::string> ecrireAtomiquement(const std::filesystem::path& chemin, std::string_view octets,
-                                              std::optional<mode_t> mode) {
-  // A save must not widen who can read the file it replaces.
-  if (!mode) {
-    struct stat infos {};
-    if (systeme().etat(chemin.c_str(), &infos) == 0) mode = infos.st_mode & 0777;
-    else if (errno != ENOENT) return descriptionErreur(errno);
+std::optional<Echec> ecrireAtomiquement(const std::filesystem::path& chemin, std::string_view octets,
+                                        std::optional<mode_t> mode) {
+  // A save must not widen who can read the file it replaces; and what is not
+  // a file (a folder, a named pipe, a device, a socket) is not replaced by one.
+  struct stat infos {};
+  if (systeme().etat(chemin.c_str(), &infos) == 0) {
+    if (!S_ISREG(infos.st_mode)) return pasUnFichier(chemin, infos.st_mode);
+    if (!mode) mode = infos.st_mode & 0777;
+  } else if (errno != ENOENT) {
+    return impossible(chemin, errno);
   }
   std::filesystem::path dossier = chemin.parent_path();
   if (dossier.empty()) dossier = ".";
@@ -98,33 +136,59 @@ std::optional<std::string> ecrireAtomiquement(const std::filesystem::path& chemi
   Temporaire temporaire;
   temporaire.fd = systeme().ouvrir(dossier.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode.value_or(0666));
   if (temporaire.fd < 0) {
-    if (errno != EOPNOTSUPP && errno != EISDIR) return descriptionErreur(errno);
+    if (errno != EOPNOTSUPP && errno != EISDIR) return impossible(chemin, errno);
     auto creer = [&](const std::filesystem::path& nom) {
       temporaire.fd = systeme().ouvrir(nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
       return temporaire.fd < 0 ? -1 : 0;
     };
-    if (auto erreur = nommer(temporaire, chemin, creer)) return erreur;
+    if (auto numero = nommer(temporaire, chemin, creer)) return impossible(chemin, *numero);
   }
+  temporaire.verrouiller();
 
   // The creation mask may have narrowed the mode asked at creation.
-  if (mode && systeme().changerMode(temporaire.fd, *mode) != 0) return descriptionErreur(errno);
-  if (auto erreur = ecrireTout(temporaire.fd, octets)) return erreur;
-  if (systeme().synchroniser(temporaire.fd) != 0) return descriptionErreur(errno);
+  if (mode && systeme().changerMode(temporaire.fd, *mode) != 0) return impossible(chemin, errno);
+  if (auto numero = ecrireTout(temporaire.fd, octets)) return impossible(chemin, *numero);
+  if (systeme().synchroniser(temporaire.fd) != 0) return impossible(chemin, errno);
   if (temporaire.nom.empty()) {
     // Named only once complete and on disk.
     const std::string source = "/proc/self/fd/" + std::to_string(temporaire.fd);
     auto lier = [&](const std::filesystem::path& nom) { return systeme().lier(source.c_str(), nom.c_str()); };
-    if (auto erreur = nommer(temporaire, chemin, lier)) return erreur;
+    if (auto numero = nommer(temporaire, chemin, lier)) return impossible(chemin, *numero);
   }
-  if (systeme().fermer(std::exchange(temporaire.fd, -1)) != 0) return descriptionErreur(errno);
+  if (systeme().fermer(std::exchange(temporaire.fd, -1)) != 0) return impossible(chemin, errno);
 
-  if (systeme().renommer(temporaire.nom.c_str(), chemin.c_str()) != 0) return descriptionErreur(errno);
+  if (systeme().renommer(temporaire.nom.c_str(), chemin.c_str()) != 0) return impossible(chemin, errno);
   temporaire.nom.clear();  // it is the target now
 
   // The rename is durable only once the folder's entry is on disk.
   const int fdDossier = systeme().ouvrir(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fdDossier < 0) return descriptionErreur(errno);
-  return synchroniserEtFermer(fdDossier);
+  if (fdDossier < 0) return impossible(chemin, errno);
+  if (auto numero = synchroniserEtFermer(fdDossier)) return impossible(chemin, *numero);
+  return std::nullopt;
+}
+
+void supprimerTemporairesAbandonnes(const std::filesystem::path& dossier,
+                                    const std::function<bool(std::string_view cible)>& cible) {
+  DIR* flux = systeme().ouvrirDossier(dossier.c_str());
+  if (flux == nullptr) return;
+  std::vector<std::filesystem::path> candidats;
+  while (const dirent* entree = systeme().lireDossier(flux)) {
+    const std::string_view nom = entree->d_name;
+    if (const auto visee = cibleDuTemporaire(nom); visee && cible(*visee)) candidats.push_back(dossier / entree->d_name);
+  }
+  systeme().fermerDossier(flux);
+  for (const std::filesystem::path& candidat : candidats) {
+    // Neither a link followed nor a special file waited on; only a regular
+    // file whose writer's lock is gone is removed.
+    const int fd = systeme().ouvrir(candidat.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) continue;
+    struct stat infos {};
+    if (systeme().etatOuvert(fd, &infos) == 0 && S_ISREG(infos.st_mode) &&
+        systeme().verrouiller(fd, LOCK_EX | LOCK_NB) == 0) {
+      systeme().supprimer(candidat.c_str());
+    }
+    systeme().fermer(fd);
+  }
 }
 
 }  // namespace tessel

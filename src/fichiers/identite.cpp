@@ -5,16 +5,22 @@
 namespace tessel {
 
 Metadonnees metadonneesDe(const struct stat& infos) {
-  return {static_cast<std::uintmax_t>(infos.st_size), static_cast<std::int64_t>(infos.st_mtim.tv_sec),
-          infos.st_mtim.tv_nsec, infos.st_dev, infos.st_ino};
+  return {static_cast<std::uintmax_t>(infos.st_size),
+          static_cast<std::int64_t>(infos.st_mtim.tv_sec),
+          infos.st_mtim.tv_nsec,
+          static_cast<std::int64_t>(infos.st_ctim.tv_sec),
+          infos.st_ctim.tv_nsec,
+          infos.st_dev,
+          infos.st_ino};
 }
 
 LectureIdentifiee lireTexteIdentifie(const std::filesystem::path& chemin, std::uintmax_t limite) {
   LectureIdentifiee resultat;
-  struct stat infos {};
-  if (systeme().etat(chemin.c_str(), &infos) == 0) resultat.identite.metadonnees = metadonneesDe(infos);
   resultat.lecture = lireTexteBorne(chemin, limite);
-  if (resultat.lecture.reussie) resultat.identite.empreinte = sha256(resultat.lecture.contenu);
+  if (resultat.lecture.reussie) {
+    resultat.identite.metadonnees = metadonneesDe(resultat.lecture.infos);
+    resultat.identite.empreinte = sha256(resultat.lecture.contenu);
+  }
   return resultat;
 }
 

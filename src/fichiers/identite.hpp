@@ -14,11 +14,15 @@ namespace tessel {
 
 // The file metadata that change whenever a file is written or replaced. The
 // inode is part of it: a file replaced by an atomic write (another instance's,
-// a sync service's) is a new inode even within one tick of the clock.
+// a sync service's) is a new inode even within one tick of the clock. So is
+// the change time, which no program can set back: a file rewritten in place,
+// its modification time then restored to the nanosecond, has a new one.
 struct Metadonnees {
   std::uintmax_t taille = 0;
   std::int64_t secondes = 0;
   long nanosecondes = 0;
+  std::int64_t secondesChangement = 0;
+  long nanosecondesChangement = 0;
   dev_t peripherique = 0;
   ino_t inode = 0;
 
@@ -42,8 +46,9 @@ struct LectureIdentifiee {
 };
 
 // A bounded text read with the identity of what was read. The metadata are
-// taken before the read: a change after them is then seen at the next
-// comparison, never hidden by metadata newer than the bytes.
+// those of the file opened, taken before its bytes were read: a change after
+// them is then seen at the next comparison, never hidden by metadata newer
+// than the bytes.
 LectureIdentifiee lireTexteIdentifie(const std::filesystem::path& chemin, std::uintmax_t limite);
 
 // The identity of `octets` just written to `chemin`. Metadata asked after the

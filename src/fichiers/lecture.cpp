@@ -11,28 +11,52 @@
 namespace tessel {
 namespace {
 
-Lecture echec(std::string texte) { return {false, {}, std::move(texte)}; }
+Lecture echec(Echec erreur) { return {false, {}, std::move(erreur), {}}; }
 
-Lecture impossible(int numero) { return echec("lecture impossible : " + descriptionErreur(numero)); }
+Lecture impossible(const std::filesystem::path& chemin, int numero) {
+  return echec(echecSysteme("lecture_impossible", chemin, numero));
+}
+
+Lecture tropVolumineux(const std::filesystem::path& chemin, std::uintmax_t taille, std::uintmax_t limite) {
+  return echec(Echec{"trop_volumineux"}
+                   .avec("chemin", texteChemin(chemin))
+                   .avec("taille", taille)
+                   .avec("limite", limite));
+}
 
 // Reads up to `limite` + 1 bytes, so that a file that grew past the limit
 // since its size was asked is noticed.
-Lecture lireAuPlus(const std::filesystem::path& chemin, std::uintmax_t limite) {
+Lecture lireAuPlus(const std::filesystem::path& chemin, std::uintmax_t limite, Liens liens) {
+  // What the entry is, before anything opens it: opening a named pipe or a
+  // device may wait for ever, or do something.
   struct stat infos {};
-  if (systeme().etat(chemin.c_str(), &infos) != 0) return impossible(errno);
-  const auto taille = static_cast<std::uintmax_t>(infos.st_size);
-  if (taille > limite) {
-    return echec("fichier trop volumineux (" + std::to_string(taille / 1024) + " Ko, maximum " +
-                 std::to_string(limite / 1024) + " Ko)");
+  const int vu = liens == Liens::suivis ? systeme().etat(chemin.c_str(), &infos)
+                                        : systeme().etatLien(chemin.c_str(), &infos);
+  if (vu != 0) return impossible(chemin, errno);
+  if (!S_ISREG(infos.st_mode)) return echec(pasUnFichier(chemin, infos.st_mode));
+  if (static_cast<std::uintmax_t>(infos.st_size) > limite) {
+    return tropVolumineux(chemin, static_cast<std::uintmax_t>(infos.st_size), limite);
   }
-  // Non-blocking, so that a named pipe chosen in a dialog gives an empty or
-  // failed read instead of waiting forever for a writer; regular files are
-  // unaffected.
-  const int fd = systeme().ouvrir(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
-  if (fd < 0) return impossible(errno);
+  // Non-blocking and, where refused, without following a link, in case the
+  // entry was replaced since: the open then fails or gives what fstat checks.
+  const int drapeaux = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (liens == Liens::refuses ? O_NOFOLLOW : 0);
+  const int fd = systeme().ouvrir(chemin.c_str(), drapeaux, 0);
+  if (fd < 0) {
+    if (errno == ELOOP && liens == Liens::refuses) return echec(pasUnFichier(chemin, S_IFLNK));
+    return impossible(chemin, errno);
+  }
+  if (systeme().etatOuvert(fd, &infos) != 0) {
+    const int numero = errno;
+    systeme().fermer(fd);
+    return impossible(chemin, numero);
+  }
+  if (!S_ISREG(infos.st_mode)) {
+    systeme().fermer(fd);
+    return echec(pasUnFichier(chemin, infos.st_mode));
+  }
 
   std::string contenu;
-  contenu.resize(static_cast<size_t>(taille) + 1);
+  contenu.resize(std::min<std::uintmax_t>(limite, static_cast<std::uintmax_t>(infos.st_size)) + 1);
   size_t lus = 0;
   int erreur = 0;
   while (lus <= limite) {
@@ -47,21 +71,25 @@ Lecture lireAuPlus(const std::filesystem::path& chemin, std::uintmax_t limite) {
     lus += static_cast<size_t>(n);
   }
   systeme().fermer(fd);  // read-only: nothing to lose at close
-  if (erreur != 0) return impossible(erreur);
-  if (lus > limite) return echec("fichier trop volumineux");
+  if (erreur != 0) return impossible(chemin, erreur);
+  if (lus > limite) {
+    return echec(Echec{"grossi_pendant_lecture"}.avec("chemin", texteChemin(chemin)).avec("limite", limite));
+  }
   contenu.resize(lus);
-  return {true, std::move(contenu), {}};
+  return {true, std::move(contenu), {}, infos};
 }
 
 }  // namespace
 
-Lecture lireOctetsBorne(const std::filesystem::path& chemin, std::uintmax_t limite) {
-  return lireAuPlus(chemin, limite);
+Lecture lireOctetsBorne(const std::filesystem::path& chemin, std::uintmax_t limite, Liens liens) {
+  return lireAuPlus(chemin, limite, liens);
 }
 
-Lecture lireTexteBorne(const std::filesystem::path& chemin, std::uintmax_t limite) {
-  Lecture lecture = lireAuPlus(chemin, limite);
-  if (lecture.reussie && !estUtf8(lecture.contenu)) return echec("ce n'est pas un fichier texte (UTF-8)");
+Lecture lireTexteBorne(const std::filesystem::path& chemin, std::uintmax_t limite, Liens liens) {
+  Lecture lecture = lireAuPlus(chemin, limite, liens);
+  if (lecture.reussie && !estUtf8(lecture.contenu)) {
+    return echec(Echec{"pas_du_texte"}.avec("chemin", texteChemin(chemin)));
+  }
   return lecture;
 }
 

@@ -30,21 +30,23 @@ bool aLaForme(std::string_view texte, std::string_view modele) {
 struct Contenu {
   std::string octets;
   mode_t mode = 0;
-  std::optional<std::string> erreur;
+  std::optional<Echec> erreur;
 };
 
 // The whole file, however large: a backup must hold all of the planning. Its
 // permissions come along, so that a copy is no more readable than its source.
+// Opened without waiting: what is not a regular file is refused.
 Contenu lireEntierement(const std::filesystem::path& chemin) {
   Contenu contenu;
-  const int fd = systeme().ouvrir(chemin.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  const int fd = systeme().ouvrir(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) {
-    contenu.erreur = descriptionErreur(errno);
+    contenu.erreur = echecSysteme("lecture_impossible", chemin, errno);
     return contenu;
   }
   struct stat infos {};
-  if (systeme().etatOuvert(fd, &infos) != 0) {
-    contenu.erreur = descriptionErreur(errno);
+  if (systeme().etatOuvert(fd, &infos) != 0) contenu.erreur = echecSysteme("lecture_impossible", chemin, errno);
+  else if (!S_ISREG(infos.st_mode)) contenu.erreur = pasUnFichier(chemin, infos.st_mode);
+  if (contenu.erreur) {
     systeme().fermer(fd);
     return contenu;
   }
@@ -54,7 +56,7 @@ Contenu lireEntierement(const std::filesystem::path& chemin) {
     const ssize_t lus = systeme().lire(fd, tampon, sizeof tampon);
     if (lus < 0) {
       if (errno == EINTR) continue;
-      contenu.erreur = descriptionErreur(errno);
+      contenu.erreur = echecSysteme("lecture_impossible", chemin, errno);
       break;
     }
     if (lus == 0) break;
@@ -165,14 +167,14 @@ ListeCopies listerCopies(const std::filesystem::path& planning) {
   // copies; a folder that cannot be examined must not pass for an empty one.
   struct stat infos {};
   if (systeme().etat(dossier.c_str(), &infos) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) liste.erreur = descriptionErreur(errno);
+    if (errno != ENOENT && errno != ENOTDIR) liste.erreur = echecSysteme("lecture_impossible", dossier, errno);
     return liste;
   }
   if (!S_ISDIR(infos.st_mode)) return liste;
 
   DIR* flux = systeme().ouvrirDossier(dossier.c_str());
   if (flux == nullptr) {
-    liste.erreur = descriptionErreur(errno);
+    liste.erreur = echecSysteme("lecture_impossible", dossier, errno);
     return liste;
   }
   const std::string radical = radicalCopies(planning);
@@ -180,7 +182,7 @@ ListeCopies listerCopies(const std::filesystem::path& planning) {
     errno = 0;
     const dirent* entree = systeme().lireDossier(flux);
     if (entree == nullptr) {
-      if (errno != 0) liste.erreur = descriptionErreur(errno);
+      if (errno != 0) liste.erreur = echecSysteme("lecture_impossible", dossier, errno);
       break;
     }
     const std::string_view nom = entree->d_name;
@@ -199,14 +201,18 @@ ListeCopies listerCopies(const std::filesystem::path& planning) {
   return liste;
 }
 
-std::optional<std::string> faireCopie(const std::filesystem::path& planning, const std::string& nom,
-                                      SorteCopie sorte) {
+std::optional<Echec> faireCopie(const std::filesystem::path& planning, const std::string& nom, SorteCopie sorte) {
   const std::filesystem::path dossier = dossierSauvegardes(planning);
   if (auto erreur = creerDossiers(dossier)) return erreur;
 
   struct stat infos {};
   if (systeme().etatLien((dossier / nom).c_str(), &infos) == 0) return std::nullopt;
-  if (errno != ENOENT) return descriptionErreur(errno);
+  if (errno != ENOENT) return echecSysteme("lecture_impossible", dossier / nom, errno);
+
+  // What an earlier copy killed halfway left: the folder is ours, and only
+  // copies of this planning are written into it.
+  const std::string debut = radicalCopies(planning) + "_";
+  supprimerTemporairesAbandonnes(dossier, [&debut](std::string_view cible) { return cible.starts_with(debut); });
 
   const Contenu contenu = lireEntierement(planning);
   if (contenu.erreur) return contenu.erreur;
@@ -218,19 +224,19 @@ std::optional<std::string> faireCopie(const std::filesystem::path& planning, con
   // copies of this kind past the number kept are its oldest, removed oldest first.
   std::erase_if(liste.copies, [sorte](const Sauvegarde& copie) { return copie.sorte != sorte; });
   for (std::size_t i = liste.copies.size(); i > copiesGardees(sorte); --i) {
-    if (systeme().supprimer((dossier / liste.copies[i - 1].nom).c_str()) != 0) return descriptionErreur(errno);
+    const std::filesystem::path ancienne = dossier / liste.copies[i - 1].nom;
+    if (systeme().supprimer(ancienne.c_str()) != 0) return echecSysteme("suppression_impossible", ancienne, errno);
   }
   return std::nullopt;
 }
 
-std::optional<std::string> copiesAvantEnregistrement(const std::filesystem::path& planning,
-                                                     std::string_view horodatage) {
-  if (!estHorodatageHeure(horodatage)) return std::string("horodatage invalide");
+std::optional<Echec> copiesAvantEnregistrement(const std::filesystem::path& planning, std::string_view horodatage) {
+  if (!estHorodatageHeure(horodatage)) return Echec{"horodatage_invalide"}.avec("horodatage", std::string(horodatage));
   // Nothing to keep when the planning is not on disk (yet, or any more).
   struct stat infos {};
   if (systeme().etat(planning.c_str(), &infos) != 0) {
     if (errno == ENOENT) return std::nullopt;
-    return descriptionErreur(errno);
+    return echecSysteme("lecture_impossible", planning, errno);
   }
   const std::string radical = radicalCopies(planning);
   if (auto erreur = faireCopie(planning, nomCopie(radical, SorteCopie::jour, horodatage.substr(0, 10)),
@@ -240,13 +246,12 @@ std::optional<std::string> copiesAvantEnregistrement(const std::filesystem::path
   return faireCopie(planning, nomCopie(radical, SorteCopie::heure, horodatage), SorteCopie::heure);
 }
 
-std::optional<std::string> copieAvantRestauration(const std::filesystem::path& planning,
-                                                  std::string_view horodatage) {
-  if (!estHorodatagePrecis(horodatage)) return std::string("horodatage invalide");
+std::optional<Echec> copieAvantRestauration(const std::filesystem::path& planning, std::string_view horodatage) {
+  if (!estHorodatagePrecis(horodatage)) return Echec{"horodatage_invalide"}.avec("horodatage", std::string(horodatage));
   struct stat infos {};
   if (systeme().etat(planning.c_str(), &infos) != 0) {
     if (errno == ENOENT) return std::nullopt;
-    return descriptionErreur(errno);
+    return echecSysteme("lecture_impossible", planning, errno);
   }
   return faireCopie(planning, nomCopie(radicalCopies(planning), SorteCopie::avant_restauration, horodatage),
                     SorteCopie::avant_restauration);

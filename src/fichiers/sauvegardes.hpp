@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fichiers/echec.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -17,9 +19,8 @@ bool estDateCopie(std::string_view texte);          // "AAAA-MM-JJ"
 
 // Before a save of an existing planning: the daily copy, then the hourly copy,
 // each made only when it does not exist yet, each followed by its pruning.
-// Returns the system's description of the first failure, or std::nullopt.
-std::optional<std::string> copiesAvantEnregistrement(const std::filesystem::path& planning,
-                                                     std::string_view horodatage);
+// Returns the first failure, or std::nullopt.
+std::optional<Echec> copiesAvantEnregistrement(const std::filesystem::path& planning, std::string_view horodatage);
 
 enum class SorteCopie { heure, jour, avant_restauration };
 
@@ -56,7 +57,7 @@ void ordonnerCopies(std::vector<Sauvegarde>& copies);
 
 struct ListeCopies {
   std::vector<Sauvegarde> copies;
-  std::optional<std::string> erreur;  // the system's description, when the folder cannot be read
+  std::optional<Echec> erreur;  // when the folder cannot be read
 };
 
 // The copies of `planning` in its backup folder, newest first; empty when the
@@ -66,13 +67,13 @@ ListeCopies listerCopies(const std::filesystem::path& planning);
 
 // Copies the planning into its backup folder under `nom` unless an entry of
 // that name exists, then deletes the oldest copies of `sorte` beyond its number
-// kept. Returns the system's description of the first failure.
-std::optional<std::string> faireCopie(const std::filesystem::path& planning, const std::string& nom,
-                                      SorteCopie sorte);
+// kept. Before it writes, the temporary files that earlier copies killed
+// halfway left in the folder are removed. Returns the first failure; a backup
+// location that is not a folder is named as such ("pas_un_dossier").
+std::optional<Echec> faireCopie(const std::filesystem::path& planning, const std::string& nom, SorteCopie sorte);
 
 // The copy made just before a restoration (`horodatage` a precise stamp);
 // nothing when the planning is not on disk. Returns the first failure.
-std::optional<std::string> copieAvantRestauration(const std::filesystem::path& planning,
-                                                  std::string_view horodatage);
+std::optional<Echec> copieAvantRestauration(const std::filesystem::path& planning, std::string_view horodatage);
 
 }  // namespace tessel

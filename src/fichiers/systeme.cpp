@@ -1,6 +1,7 @@
 #include "fichiers/systeme.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,6 +28,8 @@ ssize_t Systeme::lire(int fd, void* tampon, size_t taille) { return ::read(fd, t
 ssize_t Systeme::ecrire(int fd, const void* tampon, size_t taille) { return ::write(fd, tampon, taille); }
 int Systeme::synchroniser(int fd) { return ::fsync(fd); }
 int Systeme::fermer(int fd) { return ::close(fd); }
+int Systeme::dupliquer(int fd) { return ::dup(fd); }
+int Systeme::verrouiller(int fd, int operation) { return ::flock(fd, operation); }
 int Systeme::changerMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int Systeme::etatOuvert(int fd, struct stat* infos) { return ::fstat(fd, infos); }
 int Systeme::renommer(const char* source, const char* cible) { return ::rename(source, cible); }
@@ -37,6 +40,7 @@ int Systeme::supprimer(const char* chemin) { return ::unlink(chemin); }
 int Systeme::creerDossier(const char* chemin, mode_t mode) { return ::mkdir(chemin, mode); }
 int Systeme::etat(const char* chemin, struct stat* infos) { return ::stat(chemin, infos); }
 int Systeme::etatLien(const char* chemin, struct stat* infos) { return ::lstat(chemin, infos); }
+int Systeme::acces(const char* chemin, int mode) { return ::access(chemin, mode); }
 ssize_t Systeme::lireLien(const char* chemin, char* tampon, size_t taille) {
   return ::readlink(chemin, tampon, taille);
 }
@@ -56,20 +60,22 @@ std::string descriptionErreur(int numero) {
   return ::strerror_r(numero, tampon, sizeof tampon);
 }
 
-std::optional<std::string> ecrireTout(int fd, std::string_view octets) {
+std::optional<int> ecrireTout(int fd, std::string_view octets) {
   while (!octets.empty()) {
     const ssize_t ecrits = systeme().ecrire(fd, octets.data(), octets.size());
     if (ecrits < 0) {
       if (errno == EINTR) continue;
-      return descriptionErreur(errno);
+      return errno;
     }
-    if (ecrits == 0) return std::string("écriture sans effet (0 octet écrit)");
+    // No error number says it: the device took nothing, which is what EIO
+    // means to the user.
+    if (ecrits == 0) return EIO;
     octets.remove_prefix(static_cast<size_t>(ecrits));
   }
   return std::nullopt;
 }
 
-std::optional<std::string> creerDossiers(const std::filesystem::path& dossier) {
+std::optional<Echec> creerDossiers(const std::filesystem::path& dossier) {
   if (dossier.empty() || estDossier(dossier)) return std::nullopt;
   const std::filesystem::path parent = dossier.parent_path();
   if (parent != dossier && !parent.empty()) {
@@ -77,9 +83,16 @@ std::optional<std::string> creerDossiers(const std::filesystem::path& dossier) {
   }
   if (systeme().creerDossier(dossier.c_str(), 0777) == 0) return std::nullopt;
   const int numero = errno;
-  // Another process may have created it in the meantime.
-  if (numero == EEXIST && estDossier(dossier)) return std::nullopt;
-  return descriptionErreur(numero);
+  if (numero == EEXIST) {
+    // Another process may have created it in the meantime; anything else
+    // there is what the user must move away, and is named as such.
+    if (estDossier(dossier)) return std::nullopt;
+    struct stat infos {};
+    if (systeme().etatLien(dossier.c_str(), &infos) == 0) {
+      return Echec{"pas_un_dossier"}.avec("chemin", texteChemin(dossier)).avec("sorte", sorteEntree(infos.st_mode));
+    }
+  }
+  return echecSysteme("dossier_impossible", dossier, numero);
 }
 
 bool estDossier(const std::filesystem::path& chemin) {
@@ -90,6 +103,13 @@ bool estDossier(const std::filesystem::path& chemin) {
 bool estFichierOrdinaire(const std::filesystem::path& chemin) {
   struct stat infos {};
   return systeme().etat(chemin.c_str(), &infos) == 0 && S_ISREG(infos.st_mode);
+}
+
+bool estEnLectureSeule(const std::filesystem::path& chemin, const struct stat& infos) {
+  if ((infos.st_mode & 0222) == 0) return true;
+  if (systeme().acces(chemin.c_str(), W_OK) == 0) return false;
+  // Only a refusal says so; a failure to ask (a file gone meanwhile) does not.
+  return errno == EACCES || errno == EPERM || errno == EROFS;
 }
 
 }  // namespace tessel

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "fichiers/echec.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,6 +40,8 @@ class Systeme {
   virtual ssize_t ecrire(int fd, const void* tampon, size_t taille);       // write
   virtual int synchroniser(int fd);                                        // fsync
   virtual int fermer(int fd);                                              // close
+  virtual int dupliquer(int fd);                                           // dup
+  virtual int verrouiller(int fd, int operation);                          // flock
   virtual int changerMode(int fd, mode_t mode);                            // fchmod
   virtual int etatOuvert(int fd, struct stat* infos);                      // fstat
   virtual int renommer(const char* source, const char* cible);             // rename
@@ -46,6 +50,7 @@ class Systeme {
   virtual int creerDossier(const char* chemin, mode_t mode);               // mkdir
   virtual int etat(const char* chemin, struct stat* infos);                // stat (links followed)
   virtual int etatLien(const char* chemin, struct stat* infos);            // lstat
+  virtual int acces(const char* chemin, int mode);                         // access
   virtual ssize_t lireLien(const char* chemin, char* tampon, size_t taille);  // readlink
   virtual DIR* ouvrirDossier(const char* chemin);                          // opendir
   virtual struct dirent* lireDossier(DIR* dossier);                        // readdir
@@ -73,17 +78,26 @@ std::string descriptionErreur(int numero);
 // Helpers built on the seam, shared by the file layer.
 
 // Writes all of `octets` to `fd`, retrying interrupted writes; a write that
-// writes nothing is an error. Returns the description of the failure.
-std::optional<std::string> ecrireTout(int fd, std::string_view octets);
+// writes nothing is an input/output error (EIO). Returns the error number of
+// the failure.
+std::optional<int> ecrireTout(int fd, std::string_view octets);
 
 // Creates `dossier` and its missing parents (0777 before the creation mask).
-// Returns the description of the failure; an existing folder is a success.
-std::optional<std::string> creerDossiers(const std::filesystem::path& dossier);
+// An existing folder is a success. The failure names the folder that could
+// not be made: "dossier_impossible" with the system's description, or
+// "pas_un_dossier" when something else stands under its name.
+std::optional<Echec> creerDossiers(const std::filesystem::path& dossier);
 
 // Whether `chemin` is an existing folder (links followed).
 bool estDossier(const std::filesystem::path& chemin);
 
 // Whether `chemin` is an existing regular file (links followed).
 bool estFichierOrdinaire(const std::filesystem::path& chemin);
+
+// Whether the existing file `chemin`, of metadata `infos`, is read-only for
+// its user: no write permission for anyone, or none for this process (another
+// owner, a read-only file system). A process run as root may write over any
+// mode: the bits alone tell what the user meant.
+bool estEnLectureSeule(const std::filesystem::path& chemin, const struct stat& infos);
 
 }  // namespace tessel

@@ -1,5 +1,6 @@
 #include "fichiers/verrous.hpp"
 
+#include "fichiers/echec.hpp"
 #include "fichiers/lecture.hpp"
 #include "fichiers/noms.hpp"
 #include "fichiers/systeme.hpp"
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace tessel {
@@ -28,9 +30,10 @@ std::filesystem::path fichierVerrou(const std::filesystem::path& planning) {
   return verrou;
 }
 
-// The trimmed content of the lock file, or none when it cannot be read.
+// The trimmed content of the lock file, or none when it cannot be read. A
+// link under its name is not followed: the file it points to is no lock.
 std::optional<std::string> lireVerrou(const std::filesystem::path& planning) {
-  const Lecture lecture = lireTexteBorne(fichierVerrou(planning), LIMITE_VERROU);
+  const Lecture lecture = lireTexteBorne(fichierVerrou(planning), LIMITE_VERROU, Liens::refuses);
   if (!lecture.reussie) return std::nullopt;
   return std::string(sansEspacesAutour(lecture.contenu));
 }
@@ -42,6 +45,19 @@ bool estNotreVerrou(const std::optional<std::string>& contenu) {
   return contenu && *contenu == sansEspacesAutour(identiteVerrou());
 }
 
+// Creates the lock file with our identity, through `drapeaux` added to a
+// non-blocking, link-refusing write-only open. Written in place, not
+// atomically: the lock is advisory and a torn lock file only shows a strange
+// identity to another instance.
+void ecrireVerrou(const std::filesystem::path& verrou, int drapeaux) {
+  const int fd = systeme().ouvrir(verrou.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | drapeaux, 0666);
+  if (fd < 0) return;
+  struct stat infos {};
+  // An entry put there since it was looked at is not written into.
+  if (systeme().etatOuvert(fd, &infos) == 0 && S_ISREG(infos.st_mode)) ecrireTout(fd, identiteVerrou());
+  systeme().fermer(fd);
+}
+
 }  // namespace
 
 std::string identiteVerrou() {
@@ -50,22 +66,31 @@ std::string identiteVerrou() {
   return utilisateur + "@" + poste + " (processus " + std::to_string(::getpid()) + ")";
 }
 
-std::optional<std::string> inspecterVerrou(const std::filesystem::path& planning) {
+RapportVerrou inspecterVerrou(const std::filesystem::path& planning) {
+  struct stat infos {};
+  if (systeme().etatLien(fichierVerrou(planning).c_str(), &infos) == 0 && !S_ISREG(infos.st_mode)) {
+    return {std::nullopt, sorteEntree(infos.st_mode)};
+  }
   auto contenu = lireVerrou(planning);
-  if (estNotreVerrou(contenu)) return std::nullopt;
-  return contenu;
+  if (estNotreVerrou(contenu)) return {};
+  return {std::move(contenu), std::nullopt};
 }
 
 void prendreVerrou(const std::filesystem::path& planning) {
-  inspecterVerrou(planning);
-  // Written in place, not atomically: the lock is advisory and a torn lock
-  // file only shows a strange identity to another instance. Never through a
-  // symbolic link, which would overwrite the file it points to.
-  const int fd = systeme().ouvrir(fichierVerrou(planning).c_str(),
-                                  O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return;
-  ecrireTout(fd, identiteVerrou());
-  systeme().fermer(fd);
+  const std::filesystem::path verrou = fichierVerrou(planning);
+  struct stat infos {};
+  if (systeme().etatLien(verrou.c_str(), &infos) == 0 && !S_ISREG(infos.st_mode)) {
+    // Removing the entry itself leaves what a link points to untouched.
+    if (S_ISDIR(infos.st_mode) || systeme().supprimer(verrou.c_str()) != 0) return;
+  }
+  ecrireVerrou(verrou, O_CREAT | O_TRUNC);
+}
+
+void reprendreVerrouSiAbsent(const std::filesystem::path& planning) {
+  const std::filesystem::path verrou = fichierVerrou(planning);
+  struct stat infos {};
+  if (systeme().etatLien(verrou.c_str(), &infos) == 0 || errno != ENOENT) return;
+  ecrireVerrou(verrou, O_CREAT | O_EXCL);
 }
 
 void libererVerrou(const std::filesystem::path& planning) {

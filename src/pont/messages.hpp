@@ -16,19 +16,23 @@ struct Appel {
 };
 
 // Reads the JSON text of a bridge message {"commande": …, "arguments": …};
-// an absent "arguments" means none. The error text when the message is not
-// such an object.
-std::variant<Appel, std::string> lireAppel(std::string_view message);
+// an absent "arguments" means none. The failure when the message is not such
+// an object.
+std::variant<Appel, Echec> lireAppel(std::string_view message);
 
 // A command's answer as the page receives it: the JSON text of the result, or
-// the error text.
+// the JSON text of the failure ({"code": …, "details": {…}}).
 struct ReponseTexte {
   bool reussie;
   std::string texte;
 };
 
 // A result that cannot be written as JSON (a text that is not UTF-8) becomes
-// an error rather than a lost answer.
+// a failure rather than a lost answer.
 ReponseTexte enTexte(const std::string& commande, const Reponse& reponse);
+
+// The JSON text of a failure. A detail that is not UTF-8 (a system message in
+// another encoding) has its invalid bytes replaced: a failure always arrives.
+std::string texteEchec(const Echec& echec);
 
 }  // namespace tessel

@@ -4,7 +4,7 @@ namespace tessel {
 namespace {
 
 Reponse refusFermeture(const std::string& commande) {
-  return Reponse::echec("Tessel' se ferme : « " + commande + " » n'a pas été exécutée");
+  return Reponse::echec(Echec{"fermeture_en_cours"}.avec("commande", commande));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ import { ouvrirLicences } from "../../interface/controleur/commandes.js";
 import { modifierTache } from "../../interface/noyau/operations.js";
 import { nouvelleReunion } from "../../interface/noyau/reunions.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
+import { controleurDemarre, echecNatif, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
 
 pageParTest();
 
@@ -193,7 +193,7 @@ describe("keyboard", () => {
 
   test("a refused full screen leaves presentation mode on", async () => {
     const { c, hote } = await equipe();
-    hote.repondre("pleinEcran", new Error("pas de gestionnaire de fenêtres"));
+    hote.repondre("pleinEcran", echecNatif("fenetre_fermee"));
     taper(c, c.page.document.body, "F11");
     await laisserRepondre();
     assert.ok(c.page.document.body.classList.contains("presentation"));

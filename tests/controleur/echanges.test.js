@@ -8,7 +8,7 @@ import { rendre } from "../../interface/controleur/affichage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { lireCsv } from "../../interface/noyau/csv.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
+import { controleurDemarre, echecNatif, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
 
 const page = pageParTest({ minuteries: false });
 
@@ -151,11 +151,11 @@ describe("export screen", () => {
     });
   }
 
-  test("a failure of the native host is shown with its first line", async () => {
-    const { c } = await demarre({ exporterHtml: new Error("export impossible : disque plein\ndétail") });
+  test("a failure of the native host is shown once, with its path and the system's error", async () => {
+    const { c } = await demarre({ exporterHtml: echecNatif("ecriture_impossible", { chemin: "/e/Atelier.html", erreur: "No space left on device" }) });
     await ouvrirExport(c);
     await cliquer(c, '[data-action="lancer-export"]');
-    assert.equal(c.page.message.textContent, "Export impossible : export impossible : disque plein");
+    assert.equal(c.page.message.textContent, "Export impossible : « /e/Atelier.html » ne peut pas être écrit (No space left on device)");
   });
 
   test("CSV: the filtered projects' tasks, the proposed name, the count in the message", async () => {
@@ -194,8 +194,8 @@ describe("project card's CSV template", () => {
   });
 
   test("a failure is shown as an error of saving", async () => {
-    const { c } = await modele({ exporterCsv: new Error("enregistrement impossible : permission refusée") });
-    assert.equal(c.page.message.textContent, "Enregistrement impossible : enregistrement impossible : permission refusée");
+    const { c } = await modele({ exporterCsv: echecNatif("ecriture_impossible", { chemin: "/e/Banc.csv", erreur: "Permission denied" }) });
+    assert.equal(c.page.message.textContent, "Enregistrement impossible : « /e/Banc.csv » ne peut pas être écrit (Permission denied)");
   });
 });
 

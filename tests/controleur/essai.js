@@ -8,6 +8,7 @@ import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { creerControleur } from "../../interface/controleur/etat.js";
 import { demarrer } from "../../interface/controleur/demarrage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
+import { ErreurNative } from "../../interface/stockage.js";
 
 const PAGE = readFileSync(new URL("../../interface/index.html", import.meta.url), "utf8");
 
@@ -90,7 +91,7 @@ export function pontEssai() {
     enregistrer: "Équipe.tessel",
     enregistrerSous: null,
     listerSauvegardes: [],
-    lireSauvegarde: new Error("sauvegarde inconnue"),
+    lireSauvegarde: (/** @type {string} */ nom) => new ErreurNative("sauvegarde_inconnue", { nom }),
     copieAvantRestauration: null,
     lirePreferences: "{}",
     ecrirePreferences: null,
@@ -147,8 +148,15 @@ export async function controleurDemarre(hote, { langue = "fr-FR", maintenant = (
 /**
  * An opening of a planning file, as `ouvrir` or `rouvrir_dernier` answers.
  * @param {any} planning
- * @param {{ nom?: string, verrou?: string | null, contenu?: string }} [options]
+ * @param {{ nom?: string, verrou?: string | null, contenu?: string, irregulier?: string | null, lectureSeule?: boolean }} [options]
  */
-export function ouverture(planning, { nom = "Équipe.tessel", verrou = null, contenu } = {}) {
-  return { nom, contenu: contenu ?? ecrirePlanning(planning), verrou };
+export function ouverture(planning, { nom = "Équipe.tessel", verrou = null, contenu, irregulier = null, lectureSeule = false } = {}) {
+  return { nom, contenu: contenu ?? ecrirePlanning(planning), verrou, verrou_irregulier: irregulier, lecture_seule: lectureSeule };
 }
+
+/**
+ * A failure of the native host, as `stockage` hands it on: a code and its details.
+ * @param {string} code
+ * @param {Record<string, any>} [details]
+ */
+export const echecNatif = (code, details = {}) => new ErreurNative(code, details);

@@ -9,7 +9,7 @@ import { texteStatut, titreStatut, rendre } from "../../interface/controleur/aff
 import { DELAI_PREFERENCES, prendrePreferences } from "../../interface/controleur/preferences.js";
 import { renommerPlanning } from "../../interface/noyau/historique.js";
 import { planningEssai } from "../commun/planning.js";
-import { MAINTENANT, controleurDemarre, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
+import { MAINTENANT, controleurDemarre, echecNatif, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
 
 const page = pageParTest();
 
@@ -215,11 +215,11 @@ describe("le démarrage", () => {
     assert.deepEqual(rouvert.appels.find((a) => a.nom === "confirmerOuverture")?.args, [false]);
 
     const echec = pontEssai();
-    echec.repondre("rouvrirDernier", new Error("lecture impossible : permission refusée"));
+    echec.repondre("rouvrirDernier", echecNatif("lecture_impossible", { chemin: "/p/Équipe.tessel", erreur: "Permission denied" }));
     await controleurDemarre(echec);
     assert.equal(
       page.document.getElementById("message")?.textContent,
-      "Impossible de rouvrir le dernier planning : lecture impossible : permission refusée",
+      "Impossible de rouvrir le dernier planning : « /p/Équipe.tessel » ne peut pas être lu (Permission denied)",
     );
   });
 

@@ -20,7 +20,7 @@ import {
   restaurerSauvegarde,
 } from "../../interface/controleur/fichiers.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
+import { controleurDemarre, echecNatif, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
 
 const page = pageParTest();
 
@@ -114,14 +114,14 @@ describe("l'enregistrement automatique", () => {
   test("un échec garde tout en mémoire, le dit, et la modification suivante réenregistre", async (t) => {
     const hote = pontEssai();
     const c = await surFichier(hote);
-    hote.repondre("enregistrer", new Error("enregistrement impossible : aucun espace disponible sur le périphérique"));
+    hote.repondre("enregistrer", echecNatif("ecriture_impossible", { chemin: "/p/Équipe.tessel", erreur: "No space left on device" }));
     renommer(c, "A");
     t.mock.timers.tick(DELAI_ENREGISTREMENT);
     await laisserRepondre();
     assert.equal(c.page.etatFichier.textContent, "⚠ non enregistré");
     assert.equal(
       c.page.message.textContent,
-      "Enregistrement impossible : enregistrement impossible : aucun espace disponible sur le périphérique. Vos modifications sont toujours à l'écran : réessayez (Ctrl+S) ou « Enregistrer sous… ».",
+      "Enregistrement impossible : « /p/Équipe.tessel » ne peut pas être écrit (No space left on device). Vos modifications sont toujours à l'écran : réessayez (Ctrl+S) ou « Enregistrer sous… ».",
     );
     assert.equal(c.planning.nom, "A");
     t.mock.timers.tick(10 * DELAI_ENREGISTREMENT);
@@ -134,14 +134,18 @@ describe("l'enregistrement automatique", () => {
     assert.equal(c.fichier.statut, "enregistre");
   });
 
-  test("d'une erreur native, seule la phrase de sa première ligne est montrée", async (t) => {
+  test("d'une erreur native, le message dit l'opération une fois, puis la cause, son chemin et quoi faire", async (t) => {
     const hote = pontEssai();
     const c = await surFichier(hote);
-    hote.repondre("enregistrer", new Error("copie de sauvegarde impossible : disque plein\nà l'écriture de Équipe.tessel.tmp"));
+    const cause = { code: "pas_un_dossier", details: { chemin: "/p/Équipe.tessel.sauvegardes", sorte: "fichier" } };
+    hote.repondre("enregistrer", echecNatif("copie_sauvegarde_impossible", { cause }));
     renommer(c, "A");
     t.mock.timers.tick(DELAI_ENREGISTREMENT);
     await laisserRepondre();
-    assert.match(String(c.page.message.textContent), /^Enregistrement impossible : copie de sauvegarde impossible : disque plein\. Vos/);
+    assert.match(
+      String(c.page.message.textContent),
+      /^Enregistrement impossible : la copie de sauvegarde a échoué : « \/p\/Équipe\.tessel\.sauvegardes » devrait être un dossier mais c'est un fichier : déplacez-le ou renommez-le\. Vos/,
+    );
   });
 
   test("sans fichier, rien n'est jamais écrit et le statut reste « non enregistré »", async (t) => {
@@ -183,23 +187,28 @@ describe("l'ouverture d'un fichier", () => {
     assert.match(String(c.page.message.textContent), /^Démonstration « Démo » ouverte/);
   });
 
-  test("un seul message : le verrou d'abord, puis la conversion, puis « ouvert » sauf en silence", async () => {
+  test("un seul message : le verrou d'abord (d'une autre instance, puis celui qui n'est pas un fichier), puis la conversion, puis « ouvert » sauf en silence", async () => {
     const { planning } = planningEssai({ nom: "Équipe Sud" });
     const formatDeux = JSON.parse(JSON.stringify(planning));
     formatDeux.version = 2;
     delete formatDeux.reunions;
     delete formatDeux.reglages.alertes.bloquee_jours;
     const cas = [
-      { contenu: JSON.stringify(formatDeux), verrou: "anne sur poste-1", silencieux: false, attendu: /^Attention : « Équipe\.tessel » semble déjà ouvert ailleurs \(anne sur poste-1\)/ },
-      { contenu: JSON.stringify(formatDeux), verrou: null, silencieux: true, attendu: /^Planning « Équipe Sud » ouvert\. Il venait d'une version précédente de Tessel' \(format 2\)/ },
-      { contenu: undefined, verrou: null, silencieux: false, attendu: /^Planning « Équipe Sud » ouvert\.$/ },
-      { contenu: undefined, verrou: null, silencieux: true, attendu: /^$/ },
+      { contenu: JSON.stringify(formatDeux), verrou: "anne sur poste-1", irregulier: null, silencieux: false, attendu: /^Attention : « Équipe\.tessel » semble déjà ouvert ailleurs \(anne sur poste-1\)/ },
+      // A lock's content is anyone's: what could hide or turn the warning around is shown as a code.
+      { contenu: undefined, verrou: "anne\u202E)1-etsop ruS\n\u001B[2J", irregulier: null, silencieux: true, attendu: /^Attention : « Équipe\.tessel » semble déjà ouvert ailleurs \(anne\[U\+202E\]\)1-etsop ruS\[U\+000A\]\[U\+001B\]\[2J\), ou/ },
+      { contenu: JSON.stringify(formatDeux), verrou: null, irregulier: "fifo", silencieux: true, attendu: /^Attention : « Équipe\.tessel\.verrou », qui signale aux autres instances de Tessel' que ce planning est ouvert, n'était pas un fichier mais un tube nommé \(FIFO\) : Tessel' l'a remplacé par son propre verrou\.$/ },
+      { contenu: undefined, verrou: null, irregulier: "lien", silencieux: false, attendu: /^Attention : « Équipe\.tessel\.verrou ».* mais un lien symbolique : Tessel' l'a remplacé/ },
+      { contenu: undefined, verrou: null, irregulier: "dossier", silencieux: false, attendu: /^Attention : « Équipe\.tessel\.verrou » est un dossier : Tessel' ne peut pas y poser son verrou/ },
+      { contenu: JSON.stringify(formatDeux), verrou: null, irregulier: null, silencieux: true, attendu: /^Planning « Équipe Sud » ouvert\. Il venait d'une version précédente de Tessel' \(format 2\)/ },
+      { contenu: undefined, verrou: null, irregulier: null, silencieux: false, attendu: /^Planning « Équipe Sud » ouvert\.$/ },
+      { contenu: undefined, verrou: null, irregulier: null, silencieux: true, attendu: /^$/ },
     ];
-    for (const { contenu, verrou, silencieux, attendu } of cas) {
+    for (const { contenu, verrou, irregulier, silencieux, attendu } of cas) {
       const hote = pontEssai();
       const c = await controleurDemarre(hote);
       c.page.message.textContent = "";
-      assert.ok(await adopterFichier(c, ouverture(planning, { contenu, verrou }), silencieux));
+      assert.ok(await adopterFichier(c, ouverture(planning, { contenu, verrou, irregulier }), silencieux));
       assert.match(String(c.page.message.textContent), attendu);
       assert.deepEqual(c.fichier, { nom: "Équipe.tessel", statut: "enregistre", heure: null });
       assert.ok(!hote.noms().includes("enregistrer"), "ouvrir n'écrit pas le fichier");
@@ -210,7 +219,7 @@ describe("l'ouverture d'un fichier", () => {
     const hote = pontEssai();
     const c = await surFichier(hote);
     renommer(c, "Modifié");
-    hote.repondre("enregistrer", new Error("enregistrement impossible : système de fichiers en lecture seule"));
+    hote.repondre("enregistrer", echecNatif("ecriture_impossible", { chemin: "/p/Équipe.tessel", erreur: "Read-only file system" }));
     await ouvrirFichier(c);
     assert.ok(!hote.noms().includes("ouvrir"), "le planning modifié n'est pas remplacé");
     assert.equal(c.planning.nom, "Modifié");
@@ -221,6 +230,57 @@ describe("l'ouverture d'un fichier", () => {
     assert.deepEqual(ecrits(hote), ["Modifié", "Modifié"]);
     assert.equal(c.planning.nom, "Autre");
     assert.deepEqual(hote.noms().slice(-3), ["enregistrer", "ouvrir", "confirmerOuverture"]);
+  });
+});
+
+describe("un planning en lecture seule", () => {
+  /** @param {any} c @returns {HTMLElement} */
+  const bandeau = (c) => /** @type {HTMLElement} */ (c.page.document.getElementById("bandeau-info"));
+
+  test("ouvert comme tel : le bandeau le dit et offre « Enregistrer sous… », l'enregistrement refusé le dit, la modification reste", async (t) => {
+    const hote = pontEssai();
+    hote.repondre("rouvrirDernier", ouverture(planningEssai({ nom: "Équipe" }).planning, { lectureSeule: true }));
+    const c = await controleurDemarre(hote);
+    assert.equal(c.fichier.lectureSeule, true);
+    assert.ok(!bandeau(c).hidden);
+    assert.ok(bandeau(c).classList.contains("alerte"));
+    assert.match(String(bandeau(c).textContent), /« Équipe\.tessel » est en lecture seule : vos modifications restent à l'écran mais ne peuvent pas y être enregistrées\./);
+    assert.equal(bandeau(c).querySelector("button")?.getAttribute("data-action"), "enregistrer-sous");
+
+    hote.repondre("enregistrer", echecNatif("lecture_seule", { chemin: "/p/Équipe.tessel" }));
+    renommer(c, "Modifié");
+    t.mock.timers.tick(DELAI_ENREGISTREMENT);
+    await laisserRepondre();
+    assert.equal(c.fichier.statut, "erreur");
+    assert.equal(c.planning.nom, "Modifié");
+    assert.equal(
+      c.page.message.textContent,
+      "« Équipe.tessel » est en lecture seule : rien n'y a été écrit. Vos modifications sont toujours à l'écran : « Enregistrer sous… » (Ctrl+Maj+S) pour les garder dans un autre fichier.",
+    );
+
+    // Saved as another file: an ordinary planning again, the banner gone.
+    hote.repondre("enregistrerSous", "Copie.tessel");
+    /** @type {HTMLElement} */ (bandeau(c).querySelector("button")).click();
+    await laisserRepondre();
+    assert.deepEqual(c.fichier.nom, "Copie.tessel");
+    assert.equal(c.fichier.lectureSeule, undefined);
+    assert.ok(bandeau(c).hidden);
+  });
+
+  test("devenu lecture seule après son ouverture : le refus le dit et le bandeau l'affiche ; de nouveau inscriptible, plus de bandeau", async (t) => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    assert.ok(bandeau(c).hidden);
+    hote.repondre("enregistrer", echecNatif("lecture_seule", { chemin: "/p/Équipe.tessel" }));
+    renommer(c, "A");
+    t.mock.timers.tick(DELAI_ENREGISTREMENT);
+    await laisserRepondre();
+    assert.match(String(bandeau(c).textContent), /est en lecture seule/);
+    renommer(c, "B");
+    t.mock.timers.tick(DELAI_ENREGISTREMENT);
+    await laisserRepondre();
+    assert.equal(c.fichier.statut, "enregistre");
+    assert.ok(bandeau(c).hidden);
   });
 });
 
@@ -357,12 +417,13 @@ describe("la restauration d'une copie", () => {
     hote.repondre("lireSauvegarde", ouverture(planningEssai({ nom: "Ancien" }).planning).contenu);
     await ouvrirSauvegardes(c);
     await choisirSauvegarde(c, copie.nom);
-    hote.repondre("copieAvantRestauration", new Error("copie de sécurité impossible : permission refusée"));
+    const chemin = "/p/Équipe.tessel.sauvegardes/Équipe_avant-restauration_2026-03-11_14-05-00.tessel";
+    hote.repondre("copieAvantRestauration", echecNatif("ecriture_impossible", { chemin, erreur: "Permission denied" }));
     await restaurerSauvegarde(c, (s) => s.nom);
     assert.equal(c.planning.nom, "Équipe");
     assert.equal(
       c.page.message.textContent,
-      "Restauration abandonnée : copie de sécurité impossible (copie de sécurité impossible : permission refusée). Rien n'a été changé.",
+      `Restauration abandonnée : copie de sécurité impossible (« ${chemin} » ne peut pas être écrit (Permission denied)). Rien n'a été changé.`,
     );
   });
 });
@@ -400,10 +461,10 @@ describe("la fermeture de la fenêtre", () => {
     const hote = pontEssai();
     const c = await surFichier(hote);
     renommer(c, "Précieux");
-    hote.repondre("enregistrer", new Error("enregistrement impossible : le dossier n'existe plus"));
+    hote.repondre("enregistrer", echecNatif("ecriture_impossible", { chemin: "/p/Équipe.tessel", erreur: "No such file or directory" }));
     await fermer(c);
     assert.ok(!hote.noms().includes("quitter"));
-    assert.match(String(c.page.message.textContent), /^Enregistrement impossible : enregistrement impossible : le dossier n'existe plus/);
+    assert.match(String(c.page.message.textContent), /^Enregistrement impossible : « \/p\/Équipe\.tessel » ne peut pas être écrit \(No such file or directory\)/);
     await fermer(c);
     assert.equal(hote.noms().at(-1), "quitter", "le dossier revenu, la fermeture suivante enregistre et quitte");
     assert.deepEqual(ecrits(hote), ["Précieux", "Précieux"]);

@@ -9,9 +9,10 @@ import { ajouterDependance, modifierTache, supprimerTache } from "../../interfac
 import { ecrirePlanning, lirePlanning } from "../../interface/noyau/validation.js";
 import { copieJson } from "../../interface/noyau/json.js";
 import { DELAI_ENREGISTREMENT, enregistrerMaintenant, ouvrirFichier } from "../../interface/controleur/fichiers.js";
-import { REFUS_MODIFIE_AILLEURS, fusionEnPause } from "../../interface/controleur/fusion.js";
+import { fusionEnPause } from "../../interface/controleur/fusion.js";
+import { ErreurNative } from "../../interface/stockage.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
+import { controleurDemarre, echecNatif, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
 
 const page = pageParTest();
 
@@ -43,7 +44,7 @@ function leurTexte(planning, modifier) {
  * @param {string} contenu
  * @param {string} [empreinte]
  */
-const refus = (contenu, empreinte = EMPREINTE) => new Error(`${REFUS_MODIFIE_AILLEURS}\n${JSON.stringify({ contenu, empreinte })}`);
+const refus = (contenu, empreinte = EMPREINTE) => new ErreurNative("modifie_ailleurs", { contenu, empreinte });
 
 /** @param {any} p @param {string} id */
 const tache = (p, id) => p.taches.find((/** @type {any} */ x) => x.id === id);
@@ -87,7 +88,7 @@ describe("les changements faits ailleurs et les nôtres sont disjoints", () => {
     const hote = pontEssai();
     const { c, planning, a, b } = await surBase(hote);
     const leur = leurTexte(planning, (p) => Object.assign(tache(p, b), { titre: "Relire ailleurs", placement: { type: "jour", date: "2026-03-12" } }));
-    hote.repondre("enregistrer", refus(leur), new Error("enregistrement impossible : disque plein"));
+    hote.repondre("enregistrer", refus(leur), echecNatif("ecriture_impossible", { chemin: "/p/Équipe.tessel", erreur: "No space left on device" }));
     await changerPuisAttendre(c, modifierTache(c.planning, a, { titre: "Rédiger ici" }), t);
 
     const appels = enregistrements(hote);
@@ -281,7 +282,7 @@ describe("les deux côtés ont changé le même élément", () => {
   test("prendre le fichier du disque sans copie écrite, ou sans le relire, ne change rien : la pause reste", async (t) => {
     for (const [cas, reponses, appelsAttendus] of /** @type {const} */ ([
       ["fenêtre annulée", { enregistrerSous: null }, ["rouvrirDernier", "enregistrerSous", "abandonnerOuverture"]],
-      ["copie refusée", { enregistrerSous: new Error("enregistrement impossible : disque plein") }, ["rouvrirDernier", "enregistrerSous", "abandonnerOuverture"]],
+      ["copie refusée", { enregistrerSous: echecNatif("ecriture_impossible", { chemin: "/p/Équipe (ma version).tessel", erreur: "No space left on device" }) }, ["rouvrirDernier", "enregistrerSous", "abandonnerOuverture"]],
       ["dernier fichier d'un autre nom", { rouvrirDernier: "autre" }, ["rouvrirDernier", "abandonnerOuverture"]],
       ["fichier disparu", { rouvrirDernier: null }, ["rouvrirDernier"]],
     ])) {
@@ -305,7 +306,7 @@ describe("les deux côtés ont changé le même élément", () => {
     const { hote, c, a, leur } = await enConflit(t);
     hote.repondre("rouvrirDernier", ouverture(/** @type {any} */ (lirePlanning(leur)).planning));
     hote.repondre("enregistrerSous", "Équipe (ma version).tessel");
-    hote.repondre("confirmerOuverture", new Error("aucune ouverture en cours"));
+    hote.repondre("confirmerOuverture", echecNatif("aucune_ouverture"));
     cliquer(c, "fusion-prendre-disque");
     await laisserRepondre();
     assert.equal(tache(c.planning, a).titre, "Titre ici");

@@ -4,7 +4,7 @@
 // HTML export or "Enregistrer sous…" of such a planning failed.
 import { test, describe, afterEach } from "node:test";
 import assert from "node:assert/strict";
-import { appeler, enregistrerSous, exporterCsv, exporterHtmlDossier } from "../../interface/stockage.js";
+import { ErreurNative, appeler, enregistrerSous, exporterCsv, exporterHtmlDossier, ouvrir } from "../../interface/stockage.js";
 
 const global = /** @type {any} */ (globalThis);
 
@@ -41,5 +41,39 @@ describe("appeler", () => {
     });
     assert.deepEqual((await appeler("x", { n: 2, b: true, vide: null, liste: [1, "\uD800"] })).args, { n: 2, b: true, vide: null, liste: [1, "\uFFFD"] });
     assert.deepEqual(/** @type {any} */ (await enregistrerSous('{"nom": "\\ud800"}', "Plan\uD800ning")).args, { contenu: '{"nom": "\\ud800"}', nomPropose: "Plan\uFFFDning" });
+  });
+});
+
+describe("les échecs de l'hôte", () => {
+  afterEach(() => {
+    delete global.tessel;
+  });
+
+  /** A host whose every call is rejected as WebKit rejects it: an Error whose message is the host's text. */
+  const hoteQuiRefuse = (/** @type {string} */ texte) => {
+    global.tessel = { appeler: () => Promise.reject(new Error(texte)) };
+  };
+
+  test("deviennent une erreur qui porte leur code et leurs détails", async () => {
+    const details = { chemin: "/p/Équipe.tessel", erreur: "No such file or directory" };
+    hoteQuiRefuse(JSON.stringify({ code: "lecture_impossible", details }));
+    const erreur = await ouvrir().catch((e) => e);
+    assert.ok(erreur instanceof ErreurNative);
+    assert.deepEqual([erreur.code, erreur.details], ["lecture_impossible", details]);
+  });
+
+  test("ce qui n'est pas un échec de l'hôte reste tel quel", async () => {
+    for (const texte of ["DataCloneError: The object can not be cloned.", "[]", '{"code":1,"details":{}}', '{"code":"x"}', "null"]) {
+      hoteQuiRefuse(texte);
+      const erreur = await appeler("x").catch((e) => e);
+      assert.ok(!(erreur instanceof ErreurNative), texte);
+      assert.equal(erreur.message, texte);
+    }
+  });
+
+  test("sans pont, l'échec « pont_absent »", async () => {
+    const erreur = await appeler("version").catch((e) => e);
+    assert.ok(erreur instanceof ErreurNative);
+    assert.equal(erreur.code, "pont_absent");
   });
 });

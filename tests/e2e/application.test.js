@@ -13,6 +13,7 @@ import {
   appelerAvecDialogue,
   dansLaPage,
   demanderFermeture,
+  motsDeLEchec,
   pagePrete,
   quitter,
   sessionAvecStatut,
@@ -36,25 +37,34 @@ describe("l'application pilotée par WebKitWebDriver", () => {
     assert.equal(await dansLaPage(session, "return c.infos.version;"), "2.1.0");
   });
 
-  test("le pont répond à chaque appel par un résultat ou le texte exact de l'erreur", async () => {
+  test("le pont répond à chaque appel par un résultat ou l'échec exact, que la page dit dans chaque langue", async () => {
     const cas = [
       { commande: "version", args: {}, attendu: { resultat: "2.1.0" } },
       { commande: "version", args: undefined, attendu: { resultat: "2.1.0" } },
-      { commande: "nimporte", args: {}, attendu: { erreur: "commande inconnue : « nimporte »" } },
+      {
+        commande: "nimporte",
+        args: {},
+        attendu: { erreur: { code: "commande_inconnue", details: { commande: "nimporte" } } },
+        mots: { fr: "commande inconnue : « nimporte »", en: "unknown command: “nimporte”" },
+      },
       {
         commande: "plein_ecran",
         args: { actif: "oui" },
-        attendu: { erreur: "plein_ecran : l'argument « actif » doit être un booléen" },
+        attendu: { erreur: { code: "argument_invalide", details: { commande: "plein_ecran", argument: "actif", attendu: "booleen" } } },
+        mots: { fr: "plein_ecran : l'argument « actif » doit être un booléen", en: "plein_ecran: argument “actif” must be a boolean" },
       },
       {
         commande: "version",
         args: [1, 2],
-        attendu: { erreur: "version : les arguments doivent former un objet JSON" },
+        attendu: { erreur: { code: "arguments_invalides", details: { commande: "version" } } },
+        mots: { fr: "version : les arguments doivent former un objet JSON", en: "version: the arguments must be a JSON object" },
       },
       { commande: "plein_ecran", args: { actif: false }, attendu: { resultat: null } },
     ];
-    for (const { commande, args, attendu } of cas) {
-      assert.deepEqual(await appeler(session, commande, args), attendu, commande);
+    for (const { commande, args, attendu, mots } of cas) {
+      const reponse = await appeler(session, commande, args);
+      assert.deepEqual(reponse, attendu, commande);
+      if (mots !== undefined) assert.deepEqual(await motsDeLEchec(session, /** @type {any} */ (reponse.erreur)), mots, commande);
     }
   });
 
@@ -63,8 +73,8 @@ describe("l'application pilotée par WebKitWebDriver", () => {
       const fini = arguments[arguments.length - 1];
       const noms = ["version", "inconnue", "version", "lire_preferences"];
       Promise.allSettled(noms.map((n) => window.tessel.appeler(n, {})))
-        .then((r) => fini(r.map((x) => x.status === "fulfilled" ? typeof x.value : x.reason.message)));`);
-    assert.deepEqual(reponses, ["string", "commande inconnue : « inconnue »", "string", "string"]);
+        .then((r) => fini(r.map((x) => x.status === "fulfilled" ? typeof x.value : JSON.parse(x.reason.message))));`);
+    assert.deepEqual(reponses, ["string", { code: "commande_inconnue", details: { commande: "inconnue" } }, "string", "string"]);
   });
 
   test("la politique de sécurité refuse script et style en ligne et tout accès réseau", async () => {
@@ -111,7 +121,7 @@ describe("l'application pilotée par WebKitWebDriver", () => {
       resultat: null,
     });
     assert.deepEqual(await appeler(session, "ouvrir", {}), {
-      resultat: { nom: "Équipe.tessel", contenu: '{"format":"tessel"}', verrou: null },
+      resultat: { nom: "Équipe.tessel", contenu: '{"format":"tessel"}', verrou: null, verrou_irregulier: null, lecture_seule: false },
     });
     assert.deepEqual(await appeler(session, "abandonner_ouverture", {}), { resultat: null });
 

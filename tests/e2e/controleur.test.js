@@ -368,18 +368,21 @@ describe("un enregistrement sur un système de fichiers plein ou en lecture seul
         nom: "plein",
         casser: () => spawnSync("dd", ["if=/dev/zero", `of=${remplissage}`, "bs=4k"], { stdio: "ignore" }),
         reparer: () => rm(remplissage),
+        message: /^Enregistrement impossible : .+\. Vos modifications sont toujours à l'écran/,
       },
       {
+        // The file is then read-only: nothing is tried on it, and the way out is said.
         nom: "lecture seule",
         casser: () => assert.ok(monter("mount", ["-o", "remount,ro", monte])),
         reparer: () => assert.ok(monter("mount", ["-o", "remount,rw", monte])),
+        message: /^« Équipe\.tessel » est en lecture seule : rien n'y a été écrit\. Vos modifications sont toujours à l'écran : « Enregistrer sous… »/,
       },
     ];
-    for (const { nom, casser, reparer } of cas) {
+    for (const { nom, casser, reparer, message } of cas) {
       await casser();
       await renommer(session, `En attente (${nom})`);
       const e = await attendreEtat(session, (x) => x.statut === "erreur", `échec (${nom})`);
-      assert.match(e.message, /^Enregistrement impossible : .+\. Vos modifications sont toujours à l'écran/, nom);
+      assert.match(e.message, message, nom);
       assert.equal(e.nom, `En attente (${nom})`, nom);
       await reparer();
       await renommer(session, `Écrit (${nom})`);

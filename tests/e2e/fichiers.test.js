@@ -1,6 +1,7 @@
 // The file store and the exports of the real application, called from the
 // page through the bridge, with the file dialogs answered under --automation:
-// what lands on the disk, what the page is told, and the refusals' exact texts.
+// what lands on the disk, what the page is told, and the refusals' exact codes
+// and details, with the words the page gives them in each language.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
@@ -13,6 +14,7 @@ import {
   appelerAvecDialogue,
   appelerEnJson,
   mettreEnFile,
+  motsDeLEchec,
   pagePrete,
   quitter,
   sessionAvecStatut,
@@ -85,25 +87,22 @@ describe("un planning ouvert, enregistré, enregistré sous, puis rouvert au dé
     assert.equal(readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0")[0], binaire());
   };
 
-  test("avant tout fichier, les commandes du fichier courant refusent avec leur texte", async () => {
+  test("avant tout fichier, les commandes du fichier courant refusent avec leur code, que la page dit dans chaque langue", async () => {
+    const aucunFichier = { code: "aucun_fichier_ouvert", details: {} };
     const cas = [
-      {
-        commande: "enregistrer",
-        args: { contenu: "{}", horodatage: "2026-12-22_10" },
-        erreur: "aucun fichier ouvert : utilisez « Enregistrer sous… »",
-      },
-      { commande: "lister_sauvegardes", args: {}, erreur: "aucun fichier ouvert" },
-      { commande: "lire_sauvegarde", args: { nom: NOM_SAUVEGARDE_HEURE }, erreur: "aucun fichier ouvert" },
-      {
-        commande: "copie_avant_restauration",
-        args: { horodatage: "2026-12-22_10-00-00" },
-        erreur: "aucun fichier ouvert",
-      },
-      { commande: "confirmer_ouverture", args: { demonstration: false }, erreur: "aucune ouverture en cours" },
+      { commande: "enregistrer", args: { contenu: "{}", horodatage: "2026-12-22_10" }, erreur: aucunFichier },
+      { commande: "lister_sauvegardes", args: {}, erreur: aucunFichier },
+      { commande: "lire_sauvegarde", args: { nom: NOM_SAUVEGARDE_HEURE }, erreur: aucunFichier },
+      { commande: "copie_avant_restauration", args: { horodatage: "2026-12-22_10-00-00" }, erreur: aucunFichier },
+      { commande: "confirmer_ouverture", args: { demonstration: false }, erreur: { code: "aucune_ouverture", details: {} } },
     ];
     for (const { commande, args, erreur } of cas) {
       assert.deepEqual(await appel(commande, args), { erreur }, commande);
     }
+    assert.deepEqual(await motsDeLEchec(lancement().session, aucunFichier), {
+      fr: "aucun fichier ouvert : utilisez « Enregistrer sous… »",
+      en: "no file open: use “Save as…”",
+    });
   });
 
   test("ouvrir rend l'ouverture ; la confirmer, une seule fois, prend le verrou au nom du processus", async () => {
@@ -114,14 +113,14 @@ describe("un planning ouvert, enregistré, enregistré sous, puis rouvert au dé
     // As JSON text, to see the keys in their order.
     await mettreEnFile(session, planning);
     assert.deepEqual(await appelerEnJson(session, "ouvrir", {}), {
-      resultat: JSON.stringify({ nom: "Équipe.tessel", contenu, verrou: null }),
+      resultat: JSON.stringify({ nom: "Équipe.tessel", contenu, verrou: null, verrou_irregulier: null, lecture_seule: false }),
     });
     assert.ok(!existsSync(`${planning}.verrou`), "ouvrir ne fait que lire");
 
     assert.deepEqual(await appel("confirmer_ouverture", { demonstration: false }), { resultat: null });
     verifierVerrou(planning);
     assert.deepEqual(await appel("confirmer_ouverture", { demonstration: false }), {
-      erreur: "aucune ouverture en cours",
+      erreur: { code: "aucune_ouverture", details: {} },
     });
     courant = { chemin: planning, contenu };
   });
@@ -163,12 +162,16 @@ describe("un planning ouvert, enregistré, enregistré sous, puis rouvert au dé
 
   test("sur le fichier courant, une sauvegarde hors du dossier ou un horodatage mal formé est refusé", async () => {
     const cas = [
-      { commande: "lire_sauvegarde", args: { nom: "../x.tessel" }, erreur: "sauvegarde inconnue" },
-      { commande: "lire_sauvegarde", args: { nom: "../Équipe.tessel" }, erreur: "sauvegarde inconnue" },
+      { commande: "lire_sauvegarde", args: { nom: "../x.tessel" }, erreur: { code: "sauvegarde_inconnue", details: { nom: "../x.tessel" } } },
+      {
+        commande: "lire_sauvegarde",
+        args: { nom: "../Équipe.tessel" },
+        erreur: { code: "sauvegarde_inconnue", details: { nom: "../Équipe.tessel" } },
+      },
       {
         commande: "enregistrer",
         args: { contenu: "{}", horodatage: "2026-12-22 12" },
-        erreur: "copie de sauvegarde impossible : horodatage invalide",
+        erreur: { code: "horodatage_invalide", details: { horodatage: "2026-12-22 12" } },
       },
     ];
     for (const { commande, args, erreur } of cas) {
@@ -178,16 +181,13 @@ describe("un planning ouvert, enregistré, enregistré sous, puis rouvert au dé
   });
 
   test("un fichier modifié ailleurs n'est pas remplacé tant que l'appel ne nomme pas le texte qu'il remplace", async () => {
-    const entete = "planning modifié ailleurs : rien n'a été écrit\n";
     // A NUL and accents: the text crosses the bridge whole.
     const ailleurs = '{"format":"tessel","essai":"écrit ailleurs"}\u0000fin';
     await writeFile(planning, ailleurs);
     const args = { contenu: '{"format":"tessel","essai":"fusion"}', horodatage: "2026-12-22_11" };
     const refus = await appel("enregistrer", args);
-    const texte = refus.erreur ?? "";
-    assert.ok(texte.startsWith(entete), JSON.stringify(refus));
-    const surDisque = JSON.parse(texte.slice(entete.length));
-    assert.deepEqual(surDisque, { contenu: ailleurs, empreinte: createHash("sha256").update(ailleurs).digest("hex") });
+    const surDisque = { contenu: ailleurs, empreinte: createHash("sha256").update(ailleurs).digest("hex") };
+    assert.deepEqual(refus, { erreur: { code: "modifie_ailleurs", details: surDisque } });
     assert.deepEqual(await appel("enregistrer", args), refus, "refusé de nouveau sans « remplace »");
     assert.equal(await readFile(planning, "utf8"), ailleurs);
 
@@ -242,7 +242,7 @@ describe("un planning ouvert, enregistré, enregistré sous, puis rouvert au dé
     seconde = await ouvrirSession({ maison });
     await pagePrete(seconde);
     assert.deepEqual(await appeler(seconde, "rouvrir_dernier", {}), {
-      resultat: { nom: "Équipe 2027.tessel", contenu: courant.contenu, verrou: null },
+      resultat: { nom: "Équipe 2027.tessel", contenu: courant.contenu, verrou: null, verrou_irregulier: null, lecture_seule: false },
     });
   });
 });
@@ -350,7 +350,7 @@ describe("les exports et l'import CSV", () => {
       assert.deepEqual(await appelerAvecDialogue(session, "", commande, args), { resultat: null }, commande);
     }
     assert.deepEqual(await appeler(session, "enregistrer", { contenu: "{}", horodatage: "2026-12-22_10" }), {
-      erreur: "aucun fichier ouvert : utilisez « Enregistrer sous… »",
+      erreur: { code: "aucun_fichier_ouvert", details: {} },
     });
   });
 });

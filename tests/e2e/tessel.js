@@ -27,21 +27,62 @@ export function demanderFermeture(pids, fois = 1) {
 
 // The driver does not keep the order of an object's keys: `enJson` has the
 // result written as JSON text in the page, where that order is still known.
+// A failure of the host is the JSON text of {code, details}: read back as
+// that record; any other failure is its message.
 const APPELER = `
   const [commande, args, enJson] = arguments;
   const fini = arguments[arguments.length - 1];
+  const echec = (erreur) => {
+    const texte = erreur instanceof Error ? erreur.message : String(erreur);
+    try {
+      return JSON.parse(texte);
+    } catch {
+      return texte;
+    }
+  };
   window.tessel.appeler(commande, args).then(
     (resultat) => fini({ resultat: enJson === true ? JSON.stringify(resultat) : resultat }),
-    (erreur) => fini({ erreur: erreur instanceof Error ? erreur.message : String(erreur) }));`;
+    (erreur) => fini({ erreur: echec(erreur) }));`;
+
+/**
+ * @typedef {{ code: string, details: Record<string, any> }} Echec a failure of the host, as the bridge carries it
+ */
 
 /**
  * Calls a native command from the page, through the bridge.
  * @param {import("./webdriver.js").Session} session
  * @param {string} commande
  * @param {any} [args] passed as they are, so that mistyped arguments can be sent
- * @returns {Promise<{ resultat?: any, erreur?: string }>} exactly one of the two keys
+ * @returns {Promise<{ resultat?: any, erreur?: Echec | string }>} exactly one of the two keys
  */
 export const appeler = (session, commande, args) => session.executerAsync(APPELER, commande, args);
+
+// Words a failure as the page does, in each interface language, then gives
+// the page its language back.
+const MOTS = `
+  const [code, details] = arguments;
+  const fini = arguments[arguments.length - 1];
+  const module = (chemin) => import(new URL(chemin, location.href).href);
+  Promise.all([module("i18n/i18n.js"), module("controleur/echecs.js"), module("stockage.js")]).then(
+    ([i18n, echecs, stockage]) => {
+      const avant = i18n.langue();
+      const mots = {};
+      for (const l of i18n.LANGUES) {
+        i18n.choisirLangue(l);
+        mots[l] = echecs.texteEchec(new stockage.ErreurNative(code, details));
+      }
+      i18n.choisirLangue(avant);
+      fini(mots);
+    },
+    (e) => fini({ erreur: String(e) }));`;
+
+/**
+ * The words the page gives a failure of the host, in French and in English.
+ * @param {import("./webdriver.js").Session} session
+ * @param {Echec} echec
+ * @returns {Promise<{ fr: string, en: string }>}
+ */
+export const motsDeLEchec = (session, { code, details }) => session.executerAsync(MOTS, code, details);
 
 /**
  * As `appeler`, with the result as the page's JSON text of it, which shows the
@@ -61,7 +102,7 @@ export const appelerEnJson = (session, commande, args) => session.executerAsync(
  */
 export async function mettreEnFile(session, chemin) {
   const file = await appeler(session, "automatisation_dialogue", { chemin });
-  if ("erreur" in file) throw new Error(`automatisation_dialogue : ${file.erreur}`);
+  if ("erreur" in file) throw new Error(`automatisation_dialogue : ${JSON.stringify(file.erreur)}`);
 }
 
 /**
@@ -70,7 +111,7 @@ export async function mettreEnFile(session, chemin) {
  * @param {string} chemin the path the dialog answers; "" cancels it
  * @param {string} commande
  * @param {object} [args]
- * @returns {Promise<{ resultat?: any, erreur?: string }>} as `appeler`
+ * @returns {Promise<{ resultat?: any, erreur?: Echec | string }>} as `appeler`
  */
 export async function appelerAvecDialogue(session, chemin, commande, args = {}) {
   await mettreEnFile(session, chemin);

@@ -10,11 +10,11 @@ using essais_fichiers::echoueAvec;
 using essais_fichiers::reussitAvec;
 
 struct FenetreFactice final : Fenetre {
-  std::optional<std::string> erreurPleinEcran;
+  std::optional<Echec> erreurPleinEcran;
   std::vector<bool> demandesPleinEcran;
   int terminaisons = 0;
 
-  std::optional<std::string> pleinEcran(bool actif) override {
+  std::optional<Echec> pleinEcran(bool actif) override {
     demandesPleinEcran.push_back(actif);
     return erreurPleinEcran;
   }
@@ -36,8 +36,8 @@ TEST_F(CommandesApplicationTest, VersionSansFichierOuvert) {
 
 TEST_F(CommandesApplicationTest, PleinEcranTransmetLaDemandeEtLErreurDeLaFenetre) {
   EXPECT_TRUE(reussitAvec(repartiteur.appeler("plein_ecran", {{"actif", true}}), nullptr));
-  fenetre.erreurPleinEcran = "fenêtre introuvable";
-  EXPECT_TRUE(echoueAvec(repartiteur.appeler("plein_ecran", {{"actif", false}}), "fenêtre introuvable"));
+  fenetre.erreurPleinEcran = Echec{"fenetre_fermee"};
+  EXPECT_TRUE(echoueAvec(repartiteur.appeler("plein_ecran", {{"actif", false}}), Echec{"fenetre_fermee"}));
   EXPECT_EQ(fenetre.demandesPleinEcran, (std::vector<bool>{true, false}));
   EXPECT_FALSE(repartiteur.appeler("plein_ecran", {{"actif", "oui"}}).reussie);
 }

@@ -3,6 +3,8 @@
 #include "outils_fichiers_test.hpp"
 #include "panne_systeme_test.hpp"
 
+#include <sys/stat.h>
+
 namespace tessel {
 namespace {
 
@@ -106,21 +108,24 @@ TEST_F(CommandesExportsTest, RefusAvantToutDialogue) {
   struct Cas {
     std::string commande;
     nlohmann::json arguments;
-    std::string erreur;
+    Echec erreur;
   };
   const std::string page20Mo(20'971'521, 'h');
   nlohmann::json soixanteEtUne = nlohmann::json::array();
   for (int i = 0; i < 61; ++i) soixanteEtUne.push_back(page("P" + std::to_string(i), "x"));
+  const Echec pageTropGrosse = Echec{"contenu_trop_volumineux"}.avec("limite", 20'971'520);
+  const Echec pagesMalFormees =
+      Echec{"argument_invalide"}.avec("commande", "exporter_html_dossier").avec("argument", "pages").avec("attendu", "pages");
   const std::vector<Cas> cas = {
-      {"exporter_html", {{"contenu", page20Mo}, {"nomPropose", "p"}}, "export trop volumineux"},
-      {"exporter_csv", {{"contenu", std::string(8'388'609, 'c')}, {"nomPropose", "p"}}, "fichier CSV trop volumineux"},
-      {"exporter_html_dossier", {{"pages", nlohmann::json::array()}}, "nombre de pages inattendu"},
-      {"exporter_html_dossier", {{"pages", soixanteEtUne}}, "nombre de pages inattendu"},
-      {"exporter_html_dossier", {{"pages", {page("Anne", "x"), page("Bruno", page20Mo)}}}, "export trop volumineux"},
-      {"exporter_html_dossier", {{"pages", {page("Anne", "x"), {{"nom", "Bruno"}}}}},
-       "exporter_html_dossier : chaque élément de « pages » doit être un objet {nom, contenu} de textes"},
-      {"exporter_html_dossier", {{"pages", {page("Anne", "x"), "Bruno"}}},
-       "exporter_html_dossier : chaque élément de « pages » doit être un objet {nom, contenu} de textes"},
+      {"exporter_html", {{"contenu", page20Mo}, {"nomPropose", "p"}}, pageTropGrosse},
+      {"exporter_csv", {{"contenu", std::string(8'388'609, 'c')}, {"nomPropose", "p"}},
+       Echec{"contenu_trop_volumineux"}.avec("limite", 8'388'608)},
+      {"exporter_html_dossier", {{"pages", nlohmann::json::array()}},
+       Echec{"nombre_de_pages"}.avec("nombre", 0).avec("maximum", 60)},
+      {"exporter_html_dossier", {{"pages", soixanteEtUne}}, Echec{"nombre_de_pages"}.avec("nombre", 61).avec("maximum", 60)},
+      {"exporter_html_dossier", {{"pages", {page("Anne", "x"), page("Bruno", page20Mo)}}}, pageTropGrosse},
+      {"exporter_html_dossier", {{"pages", {page("Anne", "x"), {{"nom", "Bruno"}}}}}, pagesMalFormees},
+      {"exporter_html_dossier", {{"pages", {page("Anne", "x"), "Bruno"}}}, pagesMalFormees},
   };
   for (const Cas& c : cas) {
     EXPECT_TRUE(echoueAvec(appeler(c.commande, c.arguments), c.erreur)) << c.commande;
@@ -185,7 +190,7 @@ TEST_F(CommandesExportsTest, PageParPersonneInterrompue) {
     SubstitutionSysteme substitution(panne);
     reponse = appeler("exporter_html_dossier", {{"pages", pages}});
   }
-  EXPECT_TRUE(echoueAvec(reponse, "export impossible (anne (2).html) : " + descriptionErreur(ENOSPC)));
+  EXPECT_TRUE(echoueAvec(reponse, essais_fichiers::echecDe("ecriture_impossible", dossier / "anne (2).html", ENOSPC)));
   EXPECT_EQ(entrees(dossier), std::vector<std::string>{"Anne.html"});
   EXPECT_EQ(lireFichier(dossier / "Anne.html"), "1");
   EXPECT_EQ(dossierRetenu(), std::nullopt);
@@ -193,12 +198,9 @@ TEST_F(CommandesExportsTest, PageParPersonneInterrompue) {
 
 TEST_F(CommandesExportsTest, EcritureImpossible) {
   struct Cas {
-    std::string commande, choisi, prefixe;
+    std::string commande, choisi;
   };
-  const std::vector<Cas> cas = {
-      {"exporter_html", "planning.html", "export impossible : "},
-      {"exporter_csv", "taches.csv", "enregistrement impossible : "},
-  };
+  const std::vector<Cas> cas = {{"exporter_html", "planning.html"}, {"exporter_csv", "taches.csv"}};
   for (const Cas& c : cas) {
     ecrireFichier(exports() / c.choisi, "avant");
     repondre(exports() / c.choisi);
@@ -208,7 +210,8 @@ TEST_F(CommandesExportsTest, EcritureImpossible) {
       SubstitutionSysteme substitution(panne);
       reponse = appeler(c.commande, {{"contenu", "après"}, {"nomPropose", "p"}});
     }
-    EXPECT_TRUE(echoueAvec(reponse, c.prefixe + descriptionErreur(EXDEV))) << c.commande;
+    EXPECT_TRUE(echoueAvec(reponse, essais_fichiers::echecDe("ecriture_impossible", exports() / c.choisi, EXDEV)))
+        << c.commande;
     EXPECT_EQ(lireFichier(exports() / c.choisi), "avant");
   }
   EXPECT_EQ(dossierRetenu(), std::nullopt);
@@ -236,10 +239,42 @@ TEST_F(CommandesExportsTest, ImportCsv) {
   EXPECT_EQ(dossierRetenu(), exports().string());
 }
 
+// A named pipe chosen in a dialog, or standing under a page's name, is
+// refused at once, named with what it is, and left as it was.
+TEST_F(CommandesExportsTest, UnTubeNommeNEstNiLuNiRemplace) {
+  const auto tube = exports() / "tube.csv";
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+  const auto tubePage = exports() / "Pages" / "Anne.html";
+  std::filesystem::create_directories(tubePage.parent_path());
+  ASSERT_EQ(::mkfifo(tubePage.c_str(), 0600), 0);
+  const std::pair<std::string, nlohmann::json> appels[] = {
+      {"importer_csv", nlohmann::json::object()},
+      {"exporter_csv", {{"contenu", "x"}, {"nomPropose", "p"}}},
+      {"exporter_html", {{"contenu", "x"}, {"nomPropose", "p"}}},
+  };
+  for (const auto& [commande, arguments] : appels) {
+    const auto choisi = commande == "exporter_html" ? exports() / "tube.html" : tube;
+    if (commande == "exporter_html") {
+      ASSERT_EQ(::mkfifo(choisi.c_str(), 0600), 0);
+    }
+    repondre(choisi);
+    EXPECT_TRUE(echoueAvec(appeler(commande, arguments), essais_fichiers::pasUnFichierDe(choisi, "fifo"))) << commande;
+    EXPECT_TRUE(std::filesystem::is_fifo(choisi));
+  }
+  repondre(tubePage.parent_path());
+  EXPECT_TRUE(echoueAvec(appeler("exporter_html_dossier", {{"pages", {page("Anne", "x")}}}),
+                         essais_fichiers::pasUnFichierDe(tubePage, "fifo")));
+  EXPECT_TRUE(std::filesystem::is_fifo(tubePage));
+  EXPECT_EQ(dossierRetenu(), std::nullopt);
+}
+
 TEST_F(CommandesExportsTest, ImportCsvTropVolumineux) {
   ecrireFichier(exports() / "gros.csv", std::string(3'000'000, 'a'));
   repondre(exports() / "gros.csv");
-  EXPECT_TRUE(echoueAvec(appeler("importer_csv"), "lecture impossible : fichier trop volumineux (2929 Ko, maximum 2048 Ko)"));
+  EXPECT_TRUE(echoueAvec(appeler("importer_csv"), Echec{"trop_volumineux"}
+                                                     .avec("chemin", (exports() / "gros.csv").string())
+                                                     .avec("taille", 3'000'000)
+                                                     .avec("limite", 2'097'152)));
   EXPECT_EQ(dossierRetenu(), std::nullopt);
 }
 

@@ -4,6 +4,10 @@
 #include "fichiers/systeme.hpp"
 #include "fichiers/verrous.hpp"
 #include "outils_fichiers_test.hpp"
+#include "panne_systeme_test.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <functional>
@@ -12,6 +16,7 @@
 namespace tessel {
 namespace {
 
+using essais_fichiers::echecDe;
 using essais_fichiers::echoueAvec;
 using essais_fichiers::ecrireFichier;
 using essais_fichiers::entrees;
@@ -20,12 +25,25 @@ using essais_fichiers::PanneAuRang;
 using essais_fichiers::reussitAvec;
 using nlohmann::json;
 
-const std::string AUCUN_FICHIER = "aucun fichier ouvert : utilisez « Enregistrer sous… »";
+const Echec AUCUN_FICHIER{"aucun_fichier_ouvert"};
+const Echec AUCUNE_OUVERTURE{"aucune_ouverture"};
+const Echec TROP_VOLUMINEUX = Echec{"contenu_trop_volumineux"}.avec("limite", 20971520);
 
 // "This save was refused because the file holds `surDisque`."
 ::testing::AssertionResult refuseCarModifie(const Reponse& reponse, const std::string& surDisque) {
-  const nlohmann::ordered_json donnees = {{"contenu", surDisque}, {"empreinte", enHexadecimal(sha256(surDisque))}};
-  return echoueAvec(reponse, "planning modifié ailleurs : rien n'a été écrit\n" + donnees.dump());
+  return echoueAvec(reponse,
+                    Echec{"modifie_ailleurs"}.avec("contenu", surDisque).avec("empreinte", enHexadecimal(sha256(surDisque))));
+}
+
+// The result of an opening: the file's name and text, and what the host saw
+// around it (another instance's lock, a lock that is no file, a read-only file).
+nlohmann::ordered_json ouverture(const std::string& nom, const std::string& contenu, json verrou = nullptr,
+                                 json irregulier = nullptr, bool lectureSeule = false) {
+  return {{"nom", nom},
+          {"contenu", contenu},
+          {"verrou", verrou},
+          {"verrou_irregulier", irregulier},
+          {"lecture_seule", lectureSeule}};
 }
 
 // Moves the modification time of `chemin` by `decalage`, as a sync service or
@@ -80,8 +98,7 @@ class CommandesFichiersTest : public essais_fichiers::DossierTemporaire {
 
 TEST_F(CommandesFichiersTest, OuvrirPuisConfirmerAdopteLeFichier) {
   ecrireFichier(planning(), "{\"format\":\"tessel\"}");
-  EXPECT_TRUE(reussitAvec(ouvrir(planning()),
-                          nlohmann::ordered_json({{"nom", "Équipe.tessel"}, {"contenu", "{\"format\":\"tessel\"}"}, {"verrou", nullptr}})));
+  EXPECT_TRUE(reussitAvec(ouvrir(planning()), ouverture("Équipe.tessel", "{\"format\":\"tessel\"}")));
   const auto demande = dialogues.demandes().at(0);
   EXPECT_EQ(demande.sorte, DialoguesScriptes::Sorte::ouvrir);
   EXPECT_EQ(demande.titre, "Ouvrir un planning");
@@ -107,13 +124,13 @@ TEST_F(CommandesFichiersTest, OuvrirPuisConfirmerAdopteLeFichier) {
 }
 
 TEST_F(CommandesFichiersTest, ConfirmerSansOuvertureEnCours) {
-  EXPECT_TRUE(echoueAvec(confirmer(), "aucune ouverture en cours"));
+  EXPECT_TRUE(echoueAvec(confirmer(), AUCUNE_OUVERTURE));
   ecrireFichier(planning(), "{}");
   adopter(planning());
-  EXPECT_TRUE(echoueAvec(confirmer(), "aucune ouverture en cours"));  // twice in a row
+  EXPECT_TRUE(echoueAvec(confirmer(), AUCUNE_OUVERTURE));  // twice in a row
   ASSERT_TRUE(ouvrir(planning()).reussie);
   EXPECT_TRUE(reussitAvec(appeler("abandonner_ouverture"), nullptr));
-  EXPECT_TRUE(echoueAvec(confirmer(), "aucune ouverture en cours"));
+  EXPECT_TRUE(echoueAvec(confirmer(), AUCUNE_OUVERTURE));
   EXPECT_TRUE(reussitAvec(appeler("abandonner_ouverture"), nullptr));  // cannot fail
 }
 
@@ -121,7 +138,7 @@ TEST_F(CommandesFichiersTest, OuvrirAnnuleNeChangeRien) {
   dialogues.repondre(std::nullopt);
   EXPECT_TRUE(reussitAvec(appeler("ouvrir"), nullptr));
   EXPECT_FALSE(etat.ouverture_en_attente);
-  EXPECT_TRUE(echoueAvec(confirmer(), "aucune ouverture en cours"));
+  EXPECT_TRUE(echoueAvec(confirmer(), AUCUNE_OUVERTURE));
 }
 
 TEST_F(CommandesFichiersTest, VerrouRapporteALOuverture) {
@@ -142,7 +159,7 @@ TEST_F(CommandesFichiersTest, VerrouRapporteALOuverture) {
     std::filesystem::remove(verrouDe(planning()));
     if (c.verrou) ecrireFichier(verrouDe(planning()), *c.verrou);
     const Reponse reponse = ouvrir(planning());
-    ASSERT_TRUE(reponse.reussie) << reponse.erreur;
+    ASSERT_TRUE(reponse.reussie) << reponse.erreur.enJson().dump();
     EXPECT_EQ(reponse.valeur.at("verrou"), c.attendu);
     if (c.verrou) {
       EXPECT_EQ(lireFichier(verrouDe(planning())), *c.verrou);  // only read
@@ -154,15 +171,148 @@ TEST_F(CommandesFichiersTest, VerrouRapporteALOuverture) {
   EXPECT_EQ(lireFichier(verrouDe(planning())), identiteVerrou());
 }
 
+TEST_F(CommandesFichiersTest, UnVerrouQuiNEstPasUnFichierEstRapportePuisRemplace) {
+  const auto secret = racine() / "secret.txt";
+  ecrireFichier(secret, "mot de passe : hunter2");
+  struct Cas {
+    const char* sorte;
+    std::function<void(const std::filesystem::path&)> creer;
+  };
+  const Cas cas[] = {
+      {"fifo", [](const auto& p) { ::mkfifo(p.c_str(), 0600); }},
+      {"lien", [&secret](const auto& p) { std::filesystem::create_symlink(secret, p); }},
+  };
+  ecrireFichier(planning(), "{}");
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.sorte);
+    std::filesystem::remove(verrouDe(planning()));
+    c.creer(verrouDe(planning()));
+    essais::SansAttente sansAttente;
+    SubstitutionSysteme substitution(sansAttente);
+    EXPECT_TRUE(reussitAvec(ouvrir(planning()), ouverture("Équipe.tessel", "{}", nullptr, c.sorte)));
+    EXPECT_TRUE(reussitAvec(confirmer(), nullptr));
+    EXPECT_EQ(sansAttente.bloquantes(), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(verrouDe(planning()))));
+    EXPECT_EQ(lireFichier(verrouDe(planning())), identiteVerrou());
+  }
+  EXPECT_EQ(lireFichier(secret), "mot de passe : hunter2");
+}
+
+TEST_F(CommandesFichiersTest, UnPlanningEnLectureSeuleNEstJamaisRemplace) {
+  ecrireFichier(planning(), "{}");
+  std::filesystem::permissions(planning(), std::filesystem::perms(0444));
+  EXPECT_TRUE(reussitAvec(ouvrir(planning()), ouverture("Équipe.tessel", "{}", nullptr, nullptr, true)));
+  ASSERT_TRUE(reussitAvec(confirmer(), nullptr));
+  const Echec lectureSeule = Echec{"lecture_seule"}.avec("chemin", planning().string());
+  EXPECT_TRUE(echoueAvec(enregistrer("après"), lectureSeule));
+  EXPECT_EQ(lireFichier(planning()), "{}");
+  EXPECT_EQ(essais_fichiers::permissions(planning()), 0444u);
+  EXPECT_FALSE(std::filesystem::exists(plannings() / "Équipe.tessel.sauvegardes"));  // not even its copies
+
+  // Chosen in the save dialog, it is not replaced either; another name is.
+  EXPECT_TRUE(echoueAvec(enregistrerSous(planning(), "après"), lectureSeule));
+  EXPECT_EQ(lireFichier(planning()), "{}");
+  EXPECT_TRUE(reussitAvec(enregistrerSous(plannings() / "Copie.tessel", "après"), "Copie.tessel"));
+  EXPECT_EQ(lireFichier(plannings() / "Copie.tessel"), "après");
+
+  // Made writable again by its user, it is saved as any other.
+  std::filesystem::permissions(planning(), std::filesystem::perms(0644));
+  adopter(planning());
+  EXPECT_TRUE(reussitAvec(enregistrer("enfin"), "Équipe.tessel"));
+  EXPECT_EQ(lireFichier(planning()), "enfin");
+}
+
+// The permission bits allow the write, but the system refuses it: a read-only
+// file system, or a file of another user.
+struct EcritureRefusee : Systeme {
+  int numero;
+  explicit EcritureRefusee(int n) : numero(n) {}
+  int acces(const char*, int) override {
+    errno = numero;
+    return -1;
+  }
+};
+
+TEST_F(CommandesFichiersTest, LaLectureSeuleSelonLeSysteme) {
+  ecrireFichier(planning(), "{}");
+  const std::pair<int, bool> cas[] = {{EROFS, true}, {EACCES, true}, {ENOENT, false}};
+  for (const auto& [numero, lectureSeule] : cas) {
+    SCOPED_TRACE(numero);
+    EcritureRefusee refus(numero);
+    SubstitutionSysteme substitution(refus);
+    EXPECT_TRUE(reussitAvec(ouvrir(planning()), ouverture("Équipe.tessel", "{}", nullptr, nullptr, lectureSeule)));
+  }
+}
+
+TEST_F(CommandesFichiersTest, LeVerrouEstRepriAuxEnregistrementsQuandUneAutreInstanceLAEnleve) {
+  ecrireFichier(planning(), "{}");
+  adopter(planning());
+  // Another instance adopts the file (its lock replaces ours), then goes to
+  // another planning and deletes it, as its own.
+  ecrireFichier(verrouDe(planning()), "marie@poste-2 (processus 4242)");
+  std::filesystem::remove(verrouDe(planning()));
+  EXPECT_TRUE(reussitAvec(enregistrer("après"), "Équipe.tessel"));
+  EXPECT_EQ(lireFichier(verrouDe(planning())), identiteVerrou());
+
+  // A save that fails takes nothing.
+  std::filesystem::remove(verrouDe(planning()));
+  EXPECT_FALSE(enregistrer("après", "2024-05-13 09").reussie);
+  EXPECT_FALSE(std::filesystem::exists(verrouDe(planning())));
+}
+
+TEST_F(CommandesFichiersTest, UneReecritureSurPlaceAuTempsRemisALaNanosecondeEstVue) {
+  ecrireFichier(planning(), "{\"essai\":\"aaaa\"}");
+  adopter(planning());
+  struct stat lu {};
+  ASSERT_EQ(::stat(planning().c_str(), &lu), 0);
+  // Rewritten in place, same size, its modification time then set back to the
+  // nanosecond: only the change time, which nobody can set back, tells. It
+  // moves at the clock's tick: rewritten until it has.
+  struct stat apres {};
+  for (int essai = 0; essai < 10000; ++essai) {
+    ecrireFichier(planning(), "{\"essai\":\"bbbb\"}");
+    const struct timespec temps[2] = {lu.st_atim, lu.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, planning().c_str(), temps, 0), 0);
+    ASSERT_EQ(::stat(planning().c_str(), &apres), 0);
+    if (apres.st_ctim.tv_sec != lu.st_ctim.tv_sec || apres.st_ctim.tv_nsec != lu.st_ctim.tv_nsec) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(apres.st_size, lu.st_size);
+  ASSERT_EQ(apres.st_ino, lu.st_ino);
+  ASSERT_EQ(apres.st_mtim.tv_nsec, lu.st_mtim.tv_nsec);
+  ASSERT_NE(std::make_pair(apres.st_ctim.tv_sec, apres.st_ctim.tv_nsec), std::make_pair(lu.st_ctim.tv_sec, lu.st_ctim.tv_nsec));
+  EXPECT_TRUE(refuseCarModifie(enregistrer("après"), "{\"essai\":\"bbbb\"}"));
+  EXPECT_EQ(lireFichier(planning()), "{\"essai\":\"bbbb\"}");
+
+  // A new change time with the same bytes (its permissions changed) is not a change.
+  ASSERT_TRUE(reussitAvec(enregistrerEnRemplacant("à nous", enHexadecimal(sha256("{\"essai\":\"bbbb\"}"))), "Équipe.tessel"));
+  std::filesystem::permissions(planning(), std::filesystem::perms(0600));
+  EXPECT_TRUE(reussitAvec(enregistrer("encore à nous"), "Équipe.tessel"));
+}
+
+TEST_F(CommandesFichiersTest, UnPlanningDevenuTubeNommeEstRefuseSansAttendre) {
+  ecrireFichier(planning(), "{}");
+  adopter(planning());
+  std::filesystem::remove(planning());
+  ASSERT_EQ(::mkfifo(planning().c_str(), 0600), 0);
+  essais::SansAttente sansAttente;
+  SubstitutionSysteme substitution(sansAttente);
+  EXPECT_TRUE(echoueAvec(enregistrer("après"), essais_fichiers::pasUnFichierDe(planning(), "fifo")));
+  EXPECT_TRUE(echoueAvec(ouvrir(planning()), essais_fichiers::pasUnFichierDe(planning(), "fifo")));
+  EXPECT_EQ(sansAttente.bloquantes(), 0);
+  EXPECT_TRUE(std::filesystem::is_fifo(planning()));
+}
+
 TEST_F(CommandesFichiersTest, ErreursDeLectureALOuverture) {
   struct Cas {
     const char* nom;
     std::string octets;
-    std::string erreur;
+    Echec erreur;
   };
   const Cas cas[] = {
-      {"un octet au-delà de 20 Mio", std::string(20971521, ' '), "fichier trop volumineux (20480 Ko, maximum 20480 Ko)"},
-      {"Windows-1252", "{\"nom\":\"\xC9quipe d'\xE9t\xE9\"}", "ce n'est pas un fichier texte (UTF-8)"},
+      {"un octet au-delà de 20 Mio", std::string(20971521, ' '),
+       Echec{"trop_volumineux"}.avec("chemin", planning().string()).avec("taille", 20971521).avec("limite", 20971520)},
+      {"Windows-1252", "{\"nom\":\"\xC9quipe d'\xE9t\xE9\"}", Echec{"pas_du_texte"}.avec("chemin", planning().string())},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -170,8 +320,9 @@ TEST_F(CommandesFichiersTest, ErreursDeLectureALOuverture) {
     EXPECT_TRUE(echoueAvec(ouvrir(planning()), c.erreur));
     EXPECT_FALSE(etat.ouverture_en_attente);
   }
-  EXPECT_TRUE(echoueAvec(ouvrir(plannings() / "absent.tessel"), "lecture impossible : " + descriptionErreur(ENOENT)));
-  EXPECT_TRUE(echoueAvec(confirmer(), "aucune ouverture en cours"));
+  EXPECT_TRUE(echoueAvec(ouvrir(plannings() / "absent.tessel"),
+                         echecDe("lecture_impossible", plannings() / "absent.tessel", ENOENT)));
+  EXPECT_TRUE(echoueAvec(confirmer(), AUCUNE_OUVERTURE));
 }
 
 TEST_F(CommandesFichiersTest, UneSecondeOuvertureRemplaceCelleEnAttente) {
@@ -206,9 +357,9 @@ TEST_F(CommandesFichiersTest, RouvrirDernier) {
     etat.ouverture_en_attente.reset();
     ecrireFichier(configuration() / "dernier_fichier.txt", c.memoire);
     const Reponse reponse = appeler("rouvrir_dernier");
-    ASSERT_TRUE(reponse.reussie) << reponse.erreur;
+    ASSERT_TRUE(reponse.reussie) << reponse.erreur.enJson().dump();
     if (c.ouvre) {
-      EXPECT_EQ(reponse.valeur, nlohmann::ordered_json({{"nom", "Équipe.tessel"}, {"contenu", "{\"a\":1}"}, {"verrou", nullptr}}));
+      EXPECT_EQ(reponse.valeur, ouverture("Équipe.tessel", "{\"a\":1}"));
       EXPECT_EQ(etat.ouverture_en_attente, planning());
     } else {
       EXPECT_EQ(reponse.valeur, nullptr);
@@ -217,7 +368,7 @@ TEST_F(CommandesFichiersTest, RouvrirDernier) {
   }
   ecrireFichier(planning(), "\xFF");
   ecrireFichier(configuration() / "dernier_fichier.txt", planning().string());
-  EXPECT_TRUE(echoueAvec(appeler("rouvrir_dernier"), "ce n'est pas un fichier texte (UTF-8)"));
+  EXPECT_TRUE(echoueAvec(appeler("rouvrir_dernier"), Echec{"pas_du_texte"}.avec("chemin", planning().string())));
 }
 
 TEST_F(CommandesFichiersTest, ConfirmerUneDemonstrationLibereLeFichierCourant) {
@@ -265,21 +416,18 @@ TEST_F(CommandesFichiersTest, EnregistrerRefuseSansRienEcrire) {
   ecrireFichier(planning(), "avant");
   adopter(planning());
   const auto copies = plannings() / "Équipe.tessel.sauvegardes";
-  const std::pair<std::string, std::string> cas[] = {
-      {"2024-05-13 09", "copie de sauvegarde impossible : horodatage invalide"},
-      {"2024-05-13_9", "copie de sauvegarde impossible : horodatage invalide"},
-      {"", "copie de sauvegarde impossible : horodatage invalide"},
-  };
-  for (const auto& [horodatage, erreur] : cas) EXPECT_TRUE(echoueAvec(enregistrer("après", horodatage), erreur));
-  EXPECT_TRUE(echoueAvec(enregistrer(std::string(20971521, ' ')), "planning trop volumineux (plus de 20 Mo)"));
+  for (const std::string horodatage : {"2024-05-13 09", "2024-05-13_9", ""}) {
+    EXPECT_TRUE(echoueAvec(enregistrer("après", horodatage), Echec{"horodatage_invalide"}.avec("horodatage", horodatage)));
+  }
+  EXPECT_TRUE(echoueAvec(enregistrer(std::string(20971521, ' ')), TROP_VOLUMINEUX));
   EXPECT_EQ(lireFichier(planning()), "avant");
   EXPECT_FALSE(std::filesystem::exists(copies));
 
-  // A copy that cannot be made aborts the save before the planning is touched.
+  // A copy that cannot be made aborts the save before the planning is touched;
+  // a backup location that is not a folder is named as such.
   ecrireFichier(copies, "un fichier à la place du dossier");
-  const Reponse copieImpossible = enregistrer("après");
-  EXPECT_FALSE(copieImpossible.reussie);
-  EXPECT_TRUE(copieImpossible.erreur.starts_with("copie de sauvegarde impossible : ")) << copieImpossible.erreur;
+  const Echec pasUnDossier = Echec{"pas_un_dossier"}.avec("chemin", copies.string()).avec("sorte", "fichier");
+  EXPECT_TRUE(echoueAvec(enregistrer("après"), Echec{"copie_sauvegarde_impossible"}.avec("cause", pasUnDossier.enJson())));
   EXPECT_EQ(lireFichier(planning()), "avant");
 
   // A planning whose state cannot be read is not taken for a deleted one:
@@ -288,7 +436,7 @@ TEST_F(CommandesFichiersTest, EnregistrerRefuseSansRienEcrire) {
   {
     PanneAuRang panne(PanneAuRang::Appel::etat, 1, EIO);
     SubstitutionSysteme substitution(panne);
-    EXPECT_TRUE(echoueAvec(enregistrer("après"), "copie de sauvegarde impossible : " + descriptionErreur(EIO)));
+    EXPECT_TRUE(echoueAvec(enregistrer("après"), echecDe("lecture_impossible", planning(), EIO)));
   }
   EXPECT_EQ(lireFichier(planning()), "avant");
   EXPECT_FALSE(std::filesystem::exists(copies));
@@ -300,7 +448,7 @@ TEST_F(CommandesFichiersTest, EnregistrerRapporteUnEchecDEcriture) {
   // Ranks count the calls of the backups as well; the last rename is the planning's.
   PanneAuRang panne(PanneAuRang::Appel::renommer, 3, ENOSPC);
   SubstitutionSysteme substitution(panne);
-  EXPECT_TRUE(echoueAvec(enregistrer("après"), "enregistrement impossible : " + descriptionErreur(ENOSPC)));
+  EXPECT_TRUE(echoueAvec(enregistrer("après"), echecDe("ecriture_impossible", planning(), ENOSPC)));
   EXPECT_EQ(lireFichier(planning()), "avant");
   EXPECT_FALSE(std::filesystem::exists(plannings() / "Équipe.tessel.tmp"));
 }
@@ -409,7 +557,8 @@ TEST_F(CommandesFichiersTest, EnregistrerRemplaceLeTexteRefuseQuIlNomme) {
   std::filesystem::remove(planning());
   EXPECT_TRUE(reussitAvec(enregistrerEnRemplacant("après suppression", leur), "Équipe.tessel"));
   EXPECT_EQ(lireFichier(planning()), "après suppression");
-  EXPECT_TRUE(echoueAvec(enregistrerEnRemplacant("x", 12), "enregistrer : l'argument « remplace » doit être un texte"));
+  EXPECT_TRUE(echoueAvec(enregistrerEnRemplacant("x", 12),
+                         Echec{"argument_invalide"}.avec("commande", "enregistrer").avec("argument", "remplace").avec("attendu", "texte")));
 }
 
 TEST_F(CommandesFichiersTest, UnFichierModifieIlliblePourLaComparaisonNEstPasRemplace) {
@@ -417,15 +566,14 @@ TEST_F(CommandesFichiersTest, UnFichierModifieIlliblePourLaComparaisonNEstPasRem
     const char* nom;
     std::string surDisque;
     std::optional<PanneAuRang::Appel> panne;  // at the first such call, with EACCES
-    std::string erreur;
+    Echec erreur;
   };
   const Cas cas[] = {
       {"ouverture refusée", "plus long que la base", PanneAuRang::Appel::ouvrir,
-       "enregistrement impossible : lecture impossible : " + descriptionErreur(EACCES)},
-      {"Windows-1252", "\xC9t\xE9 plus long", std::nullopt,
-       "enregistrement impossible : ce n'est pas un fichier texte (UTF-8)"},
+       echecDe("lecture_impossible", planning(), EACCES)},
+      {"Windows-1252", "\xC9t\xE9 plus long", std::nullopt, Echec{"pas_du_texte"}.avec("chemin", planning().string())},
       {"plus de 20 Mio", std::string(20971521, ' '), std::nullopt,
-       "enregistrement impossible : fichier trop volumineux (20480 Ko, maximum 20480 Ko)"},
+       Echec{"trop_volumineux"}.avec("chemin", planning().string()).avec("taille", 20971521).avec("limite", 20971520)},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -451,7 +599,7 @@ TEST_F(CommandesFichiersTest, UnEchecApresLeRenommageLaisseNotreTexteConnu) {
     // The second flush of the write is the folder's, after the rename.
     PanneAuRang panne(PanneAuRang::Appel::synchroniser, 2, EIO);
     SubstitutionSysteme substitution(panne);
-    EXPECT_TRUE(echoueAvec(enregistrer("v2"), "enregistrement impossible : " + descriptionErreur(EIO)));
+    EXPECT_TRUE(echoueAvec(enregistrer("v2"), echecDe("ecriture_impossible", planning(), EIO)));
   }
   ASSERT_EQ(lireFichier(planning()), "v2");
   EXPECT_TRUE(reussitAvec(enregistrer("v3"), "Équipe.tessel"));
@@ -496,8 +644,7 @@ TEST_F(CommandesFichiersTest, EnregistrerSousImposeLExtension) {
 TEST_F(CommandesFichiersTest, EnregistrerSousNeRemplacePasEnSilenceLeFichierDUnAutreNom) {
   ecrireFichier(plannings() / "rapport.tessel", "à garder");
   const Reponse reponse = enregistrerSous(plannings() / "rapport", "{}");
-  EXPECT_TRUE(echoueAvec(reponse, "enregistrement impossible : le fichier « rapport.tessel » existe déjà ; "
-                                  "choisissez ce nom dans la fenêtre d'enregistrement pour le remplacer"));
+  EXPECT_TRUE(echoueAvec(reponse, Echec{"fichier_existe"}.avec("chemin", (plannings() / "rapport.tessel").string())));
   EXPECT_EQ(lireFichier(plannings() / "rapport.tessel"), "à garder");
   EXPECT_FALSE(etat.fichier_courant);
   // Chosen by that very name, the dialog has confirmed the overwrite.
@@ -532,14 +679,13 @@ TEST_F(CommandesFichiersTest, EnregistrerSousEnEchecLaisseLEtatInchange) {
   ecrireFichier(planning(), "{}");
   adopter(planning());
   EXPECT_TRUE(echoueAvec(enregistrerSous(racine() / "absent" / "x.tessel", "{}"),
-                         "enregistrement impossible : " + descriptionErreur(ENOENT)));
+                         echecDe("ecriture_impossible", racine() / "absent" / "x.tessel", ENOENT)));
   EXPECT_EQ(etat.fichier_courant, planning());
   EXPECT_EQ(lireFichier(verrouDe(planning())), identiteVerrou());
   EXPECT_EQ(memoire("dernier_fichier.txt"), planning().string());
 
   const size_t demandes = dialogues.demandes().size();
-  EXPECT_TRUE(echoueAvec(enregistrerSous(plannings() / "gros.tessel", std::string(20971521, ' ')),
-                         "planning trop volumineux (plus de 20 Mo)"));
+  EXPECT_TRUE(echoueAvec(enregistrerSous(plannings() / "gros.tessel", std::string(20971521, ' ')), TROP_VOLUMINEUX));
   EXPECT_EQ(dialogues.demandes().size(), demandes);  // refused before any dialog
 }
 
@@ -551,22 +697,25 @@ TEST_F(CommandesFichiersTest, SeulesLesCommandesADialogueOntLeurFil) {
   }
 }
 
-// Checks, at each dialog and at each rename, that the process mutex is free.
+// Checks, at each dialog and at each file operation, that the process mutex
+// is free: the window's thread takes it, and must never wait on the disk.
 struct MutexLibre final : Dialogues, Systeme {
-  explicit MutexLibre(Etat& e) : etat(e) {}
-  Etat& etat;
+  explicit MutexLibre(Etat& e) : processus(e) {}
+  Etat& processus;
   std::vector<std::filesystem::path> reponses;
-  int occupe = 0;
+  std::vector<std::string> sousLeMutex;  // the calls made while it was held
 
   // From another thread: try_lock by the owning thread would be undefined.
-  void verifier() {
-    std::thread([this] {
-      if (etat.mutex.try_lock()) etat.mutex.unlock();
-      else ++occupe;
+  void verifier(const char* appel) {
+    bool libre = false;
+    std::thread([this, &libre] {
+      libre = processus.mutex.try_lock();
+      if (libre) processus.mutex.unlock();
     }).join();
+    if (!libre) sousLeMutex.emplace_back(appel);
   }
   std::optional<std::filesystem::path> suivante() {
-    verifier();
+    verifier("dialogue");
     auto reponse = reponses.front();
     reponses.erase(reponses.begin());
     return reponse;
@@ -584,25 +733,74 @@ struct MutexLibre final : Dialogues, Systeme {
                                                       const std::optional<std::filesystem::path>&) override {
     return suivante();
   }
+  int ouvrir(const char* chemin, int drapeaux, mode_t mode) override {
+    verifier("open");
+    return Systeme::ouvrir(chemin, drapeaux, mode);
+  }
+  ssize_t lire(int fd, void* tampon, size_t taille) override {
+    verifier("read");
+    return Systeme::lire(fd, tampon, taille);
+  }
+  ssize_t ecrire(int fd, const void* tampon, size_t taille) override {
+    verifier("write");
+    return Systeme::ecrire(fd, tampon, taille);
+  }
+  int synchroniser(int fd) override {
+    verifier("fsync");
+    return Systeme::synchroniser(fd);
+  }
   int renommer(const char* source, const char* cible) override {
-    if (std::string_view(cible).ends_with(".tessel")) verifier();
+    verifier("rename");
     return Systeme::renommer(source, cible);
+  }
+  int lier(const char* source, const char* cible) override {
+    verifier("linkat");
+    return Systeme::lier(source, cible);
+  }
+  int supprimer(const char* chemin) override {
+    verifier("unlink");
+    return Systeme::supprimer(chemin);
+  }
+  int creerDossier(const char* chemin, mode_t mode) override {
+    verifier("mkdir");
+    return Systeme::creerDossier(chemin, mode);
+  }
+  int etat(const char* chemin, struct stat* infos) override {
+    verifier("stat");
+    return Systeme::etat(chemin, infos);
+  }
+  int etatLien(const char* chemin, struct stat* infos) override {
+    verifier("lstat");
+    return Systeme::etatLien(chemin, infos);
+  }
+  DIR* ouvrirDossier(const char* chemin) override {
+    verifier("opendir");
+    return Systeme::ouvrirDossier(chemin);
   }
 };
 
-TEST_F(CommandesFichiersTest, LeMutexNEstTenuNiPendantUnDialogueNiPendantUneEcriture) {
+TEST_F(CommandesFichiersTest, LeMutexNEstTenuNiPendantUnDialogueNiPendantUneOperationDeFichier) {
   MutexLibre sonde(etat);
   Repartiteur sonde_repartiteur;
   enregistrerCommandesFichiers(sonde_repartiteur, etat, sonde);
   SubstitutionSysteme substitution(sonde);
   ecrireFichier(planning(), "{}");
-  sonde.reponses = {planning(), plannings() / "Copie.tessel"};
+  ecrireFichier(plannings() / "Autre.tessel", "{}");
+  sonde.reponses = {planning(), plannings() / "Copie.tessel", plannings() / "Autre.tessel"};
 
-  ASSERT_TRUE(sonde_repartiteur.appeler("ouvrir", nullptr).reussie);
-  ASSERT_TRUE(sonde_repartiteur.appeler("confirmer_ouverture", {{"demonstration", false}}).reussie);
-  ASSERT_TRUE(sonde_repartiteur.appeler("enregistrer", {{"contenu", "{}"}, {"horodatage", "2024-05-13_09"}}).reussie);
-  ASSERT_TRUE(sonde_repartiteur.appeler("enregistrer_sous", {{"contenu", "{}"}, {"nomPropose", "Copie"}}).reussie);
-  EXPECT_EQ(sonde.occupe, 0);
+  const std::pair<const char*, json> appels[] = {
+      {"ouvrir", nullptr},
+      {"confirmer_ouverture", {{"demonstration", false}}},
+      {"enregistrer", {{"contenu", "{}"}, {"horodatage", "2024-05-13_09"}}},
+      {"enregistrer_sous", {{"contenu", "{}"}, {"nomPropose", "Copie"}}},
+      {"ouvrir", nullptr},
+      {"confirmer_ouverture", {{"demonstration", true}}},
+  };
+  for (const auto& [commande, arguments] : appels) {
+    ASSERT_TRUE(sonde_repartiteur.appeler(commande, arguments).reussie) << commande;
+    EXPECT_EQ(sonde.sousLeMutex, std::vector<std::string>{}) << commande;
+    sonde.sousLeMutex.clear();
+  }
 }
 
 }  // namespace

@@ -57,30 +57,32 @@ TEST_F(CommandesPreferencesTest, EcrireCreeLeDossierEtGardeLeTexteExact) {
 TEST_F(CommandesPreferencesTest, EcrireRefuseCeQuiNEstPasUnObjetOuEstTropGros) {
   ecrireFichier(affichage(), "{\"vue\":\"projet\"}");
   const std::string profond = std::string(30000, '[') + std::string(30000, ']');
-  const std::pair<std::string, std::string> cas[] = {
-      {"[]", "préférences : objet JSON attendu"},
-      {"null", "préférences : objet JSON attendu"},
-      {"{\"a\":1", "préférences : objet JSON attendu"},
-      {"{}x", "préférences : objet JSON attendu"},
-      {profond, "préférences : objet JSON attendu"},
-      {"\xEF\xBB\xBF{}", "préférences : objet JSON attendu"},
+  const Echec pasUnObjet{"preferences_invalides"};
+  const Echec tropGros = Echec{"contenu_trop_volumineux"}.avec("limite", 65536);
+  const std::pair<std::string, Echec> cas[] = {
+      {"[]", pasUnObjet},
+      {"null", pasUnObjet},
+      {"{\"a\":1", pasUnObjet},
+      {"{}x", pasUnObjet},
+      {profond, pasUnObjet},
+      {"\xEF\xBB\xBF{}", pasUnObjet},
       // Too large is refused before any parsing, even when it is not JSON.
-      {std::string(65537, '{'), "préférences trop volumineuses"},
-      {"{\"a\":\"" + std::string(65531, 'x') + "\"}", "préférences trop volumineuses"},
+      {std::string(65537, '{'), tropGros},
+      {"{\"a\":\"" + std::string(65531, 'x') + "\"}", tropGros},
   };
   for (const auto& [contenu, erreur] : cas) EXPECT_TRUE(echoueAvec(ecrire(contenu), erreur)) << contenu.substr(0, 20);
   EXPECT_EQ(lireFichier(affichage()), "{\"vue\":\"projet\"}");
   EXPECT_TRUE(reussitAvec(ecrire("{\"a\":\"" + std::string(65528, 'x') + "\"}"), nullptr));  // exactly 65,536 bytes
 }
 
-TEST_F(CommandesPreferencesTest, EcrireRapporteLErreurDuSystemeSeule) {
+TEST_F(CommandesPreferencesTest, EcrireRapporteLaPanneEtSonChemin) {
   ecrireFichier(configuration(), "un fichier à la place du dossier");
-  EXPECT_TRUE(echoueAvec(ecrire("{}"), descriptionErreur(EEXIST)));
+  EXPECT_TRUE(echoueAvec(ecrire("{}"), Echec{"pas_un_dossier"}.avec("chemin", configuration().string()).avec("sorte", "fichier")));
 
   std::filesystem::remove(configuration());
   essais_fichiers::PanneAuRang panne(essais_fichiers::PanneAuRang::Appel::renommer, 1, ENOSPC);
   SubstitutionSysteme substitution(panne);
-  EXPECT_TRUE(echoueAvec(ecrire("{}"), descriptionErreur(ENOSPC)));
+  EXPECT_TRUE(echoueAvec(ecrire("{}"), essais_fichiers::echecDe("ecriture_impossible", affichage(), ENOSPC)));
 }
 
 }  // namespace

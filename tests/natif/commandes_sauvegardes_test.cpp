@@ -6,6 +6,7 @@
 namespace tessel {
 namespace {
 
+using essais_fichiers::echecDe;
 using essais_fichiers::echoueAvec;
 using essais_fichiers::ecrireFichier;
 using essais_fichiers::entrees;
@@ -37,7 +38,7 @@ TEST_F(CommandesSauvegardesTest, SansFichierOuvert) {
       {"copie_avant_restauration", {{"horodatage", "2024-05-13_09-30-12"}}},
   };
   for (const auto& [commande, arguments] : appels) {
-    EXPECT_TRUE(echoueAvec(appeler(commande, arguments), "aucun fichier ouvert")) << commande;
+    EXPECT_TRUE(echoueAvec(appeler(commande, arguments), Echec{"aucun_fichier_ouvert"})) << commande;
   }
 }
 
@@ -72,7 +73,7 @@ TEST_F(CommandesSauvegardesTest, LectureDUneCopie) {
                           "{\"format\":\"tessel\"}"));
   // Reading errors are those of any bounded text read.
   EXPECT_TRUE(echoueAvec(appeler("lire_sauvegarde", {{"nom", "Équipe_2024-05-13_10.tessel"}}),
-                         "ce n'est pas un fichier texte (UTF-8)"));
+                         Echec{"pas_du_texte"}.avec("chemin", (dossier() / "Équipe_2024-05-13_10.tessel").string())));
   const std::vector<std::string> inconnues = {
       "../Équipe.tessel",
       "Équipe.tessel",
@@ -83,7 +84,8 @@ TEST_F(CommandesSauvegardesTest, LectureDUneCopie) {
       "",
   };
   for (const std::string& nom : inconnues) {
-    EXPECT_TRUE(echoueAvec(appeler("lire_sauvegarde", {{"nom", nom}}), "sauvegarde inconnue")) << nom;
+    EXPECT_TRUE(echoueAvec(appeler("lire_sauvegarde", {{"nom", nom}}), Echec{"sauvegarde_inconnue"}.avec("nom", nom)))
+        << nom;
   }
 }
 
@@ -93,7 +95,7 @@ TEST_F(CommandesSauvegardesTest, DossierIllisible) {
   ecrireFichier(dossier() / "Équipe_2024-05-13_09.tessel", "copie");
   essais::Panne panne(essais::Panne::Appel::ouvrirDossier, EACCES);
   SubstitutionSysteme substitution(panne);
-  const std::string attendu = "sauvegardes illisibles : " + descriptionErreur(EACCES);
+  const Echec attendu = echecDe("lecture_impossible", dossier(), EACCES);
   EXPECT_TRUE(echoueAvec(appeler("lister_sauvegardes"), attendu));
   EXPECT_TRUE(echoueAvec(appeler("lire_sauvegarde", {{"nom", "Équipe_2024-05-13_09.tessel"}}), attendu));
 }
@@ -103,7 +105,7 @@ TEST_F(CommandesSauvegardesTest, DossierInexaminableNePassePasPourVide) {
   ecrireFichier(planning(), "actuel");
   // A link to itself where the backup folder should be: it cannot be resolved.
   std::filesystem::create_symlink(dossier().filename(), dossier());
-  const std::string attendu = "sauvegardes illisibles : " + descriptionErreur(ELOOP);
+  const Echec attendu = echecDe("lecture_impossible", dossier(), ELOOP);
   EXPECT_TRUE(echoueAvec(appeler("lister_sauvegardes"), attendu));
   EXPECT_TRUE(echoueAvec(appeler("lire_sauvegarde", {{"nom", "Équipe_2024-05-13_09.tessel"}}), attendu));
 }
@@ -111,7 +113,7 @@ TEST_F(CommandesSauvegardesTest, DossierInexaminableNePassePasPourVide) {
 TEST_F(CommandesSauvegardesTest, CopieAvantRestauration) {
   ouvrirPlanning();
   EXPECT_TRUE(echoueAvec(appeler("copie_avant_restauration", {{"horodatage", "2024-05-13_09-30"}}),
-                         "copie de sécurité impossible : horodatage invalide"));
+                         Echec{"horodatage_invalide"}.avec("horodatage", "2024-05-13_09-30")));
   // No planning on disk: nothing to keep, and not an error.
   EXPECT_TRUE(reussitAvec(appeler("copie_avant_restauration", {{"horodatage", "2024-05-13_09-30-12"}}), nullptr));
   EXPECT_FALSE(std::filesystem::exists(dossier()));
@@ -130,7 +132,8 @@ TEST_F(CommandesSauvegardesTest, CopieAvantRestauration) {
   essais::Panne panne(essais::Panne::Appel::renommer, ENOSPC);
   SubstitutionSysteme substitution(panne);
   EXPECT_TRUE(echoueAvec(appeler("copie_avant_restauration", {{"horodatage", "2024-05-13_09-32-00"}}),
-                         "copie de sécurité impossible : " + descriptionErreur(ENOSPC)));
+                         echecDe("ecriture_impossible", dossier() / "Équipe_avant-restauration_2024-05-13_09-32-00.tessel",
+                                 ENOSPC)));
 }
 
 }  // namespace

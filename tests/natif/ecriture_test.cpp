@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +109,33 @@ TEST_F(EcritureTest, LesReliquatsEtLiensVoisinsRestentIntacts) {
   EXPECT_TRUE(std::filesystem::is_symlink(racine() / "Équipe.tessel.lien0001.tmp"));
 }
 
+// What is not a file under the target's name is never replaced by one: the
+// user chose a named pipe, a device or a folder by mistake, or a program put
+// it there. A link to a file is replaced as any file is.
+TEST_F(EcritureTest, CeQuiNEstPasUnFichierNEstPasRemplace) {
+  const auto tube = racine() / "tube.tessel";
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+  std::filesystem::create_directory(racine() / "dossier.tessel");
+  std::filesystem::create_symlink(tube, racine() / "lien vers le tube.tessel");
+  const std::pair<std::filesystem::path, std::string> cas[] = {
+      {tube, "fifo"},
+      {racine() / "dossier.tessel", "dossier"},
+      {racine() / "lien vers le tube.tessel", "fifo"},
+      {"/dev/null", "peripherique"},
+  };
+  for (const SystemeDeFichiers& fs : SYSTEMES_DE_FICHIERS) {
+    for (const auto& [chemin, sorte] : cas) {
+      SCOPED_TRACE(std::string(fs.nom) + ", " + chemin.string());
+      PanneSur systeme(fs);
+      SubstitutionSysteme substitution(systeme);
+      EXPECT_EQ(ecrireAtomiquement(chemin, "x"), essais_fichiers::pasUnFichierDe(chemin, sorte));
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(tube));
+  EXPECT_TRUE(std::filesystem::is_symlink(racine() / "lien vers le tube.tessel"));
+  EXPECT_EQ(entrees(racine()), (std::vector<std::string>{"dossier.tessel", "lien vers le tube.tessel", "maison", "tube.tessel"}));
+}
+
 // Another writer creates a file under the very name this write tries, just
 // before it does (or under every name it tries).
 class NomsPris : public PanneSur {
@@ -145,12 +173,12 @@ TEST_F(EcritureTest, UnNomDejaPrisResteASonProprietaire) {
       const auto cible = dossier / "Équipe.tessel";
       essais_fichiers::ecrireFichier(cible, "ancien");
       NomsPris systeme(fs, tous);
-      std::optional<std::string> erreur;
+      std::optional<Echec> erreur;
       {
         SubstitutionSysteme substitution(systeme);
         erreur = ecrireAtomiquement(cible, "nouveau");
       }
-      EXPECT_EQ(erreur, tous ? std::optional(descriptionErreur(EEXIST)) : std::nullopt);
+      EXPECT_EQ(erreur, tous ? std::optional(essais_fichiers::echecDe("ecriture_impossible", cible, EEXIST)) : std::nullopt);
       EXPECT_EQ(lireFichier(cible), tous ? "ancien" : "nouveau");
       ASSERT_FALSE(systeme.pris().empty());
       auto attendues = systeme.pris();
@@ -227,15 +255,14 @@ TEST_F(EcritureTest, UnePanneAChaqueEtapeLaisseLAncienContenu) {
       essais_fichiers::ecrireFichier(planning(), "ancien");
       std::filesystem::permissions(planning(), std::filesystem::perms(0640));
       PanneSur panne(fs, c.appel, c.rang, c.numero);
-      std::optional<std::string> erreur;
+      std::optional<Echec> erreur;
       {
         SubstitutionSysteme substitution(panne);
         erreur = ecrireAtomiquement(planning(), "nouveau");
       }
       ASSERT_TRUE(erreur.has_value());
-      if (c.numero != 0) {
-        EXPECT_EQ(*erreur, descriptionErreur(c.numero));
-      }
+      // A write that writes nothing has no error number of its own.
+      EXPECT_EQ(*erreur, essais_fichiers::echecDe("ecriture_impossible", planning(), c.numero != 0 ? c.numero : EIO));
       EXPECT_EQ(lireFichier(planning()), "ancien");
       EXPECT_EQ(essais_fichiers::permissions(planning()), 0640u);
       EXPECT_EQ(entrees(racine()), (std::vector<std::string>{"maison", "Équipe.tessel"}));
@@ -250,12 +277,12 @@ TEST_F(EcritureTest, UnePanneDuDossierApresLeRenommageEstSignaleeMaisLeContenuEs
       SCOPED_TRACE(fs.nom);
       essais_fichiers::ecrireFichier(planning(), "ancien");
       PanneSur panne(fs, appel, rang, EIO);
-      std::optional<std::string> erreur;
+      std::optional<Echec> erreur;
       {
         SubstitutionSysteme substitution(panne);
         erreur = ecrireAtomiquement(planning(), "nouveau");
       }
-      EXPECT_EQ(erreur, descriptionErreur(EIO));
+      EXPECT_EQ(erreur, essais_fichiers::echecDe("ecriture_impossible", planning(), EIO));
       EXPECT_EQ(lireFichier(planning()), "nouveau");
       EXPECT_EQ(entrees(racine()), (std::vector<std::string>{"maison", "Équipe.tessel"}));
     }
@@ -346,7 +373,8 @@ TEST_F(EcritureTest, UnDossierAbsentEstUneErreur) {
     SCOPED_TRACE(fs.nom);
     PanneSur systeme(fs);
     SubstitutionSysteme substitution(systeme);
-    EXPECT_EQ(ecrireAtomiquement(racine() / "absent" / "x.tessel", "x"), descriptionErreur(ENOENT));
+    EXPECT_EQ(ecrireAtomiquement(racine() / "absent" / "x.tessel", "x"),
+              essais_fichiers::echecDe("ecriture_impossible", racine() / "absent" / "x.tessel", ENOENT));
   }
 }
 

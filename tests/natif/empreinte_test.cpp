@@ -59,7 +59,7 @@ TEST(EmpreinteTest, PlanningLuCommeSha256sum) {
     ASSERT_TRUE(g_spawn_check_wait_status(statut, nullptr)) << ligne;
 
     const LectureIdentifiee lue = lireTexteIdentifie(chemin, 20971520);
-    ASSERT_TRUE(lue.lecture.reussie) << lue.lecture.erreur;
+    ASSERT_TRUE(lue.lecture.reussie) << lue.lecture.erreur.enJson().dump();
     EXPECT_EQ(enHexadecimal(lue.identite.empreinte), ligne.substr(0, 64)) << nom;
   }
 }

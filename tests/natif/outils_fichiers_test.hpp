@@ -16,6 +16,13 @@
 #include <string>
 #include <vector>
 
+namespace tessel {
+
+// How a failure shows in a test's report.
+inline void PrintTo(const Echec& echec, std::ostream* flux) { *flux << echec.enJson().dump(); }
+
+}  // namespace tessel
+
 namespace tessel::essais_fichiers {
 
 // Sets an environment variable for the lifetime of the object (std::nullopt
@@ -181,20 +188,35 @@ class PanneAuRang : public Systeme {
 
 // "This command succeeded with this result."
 inline ::testing::AssertionResult reussitAvec(const Reponse& reponse, const nlohmann::ordered_json& attendu) {
-  if (!reponse.reussie) return ::testing::AssertionFailure() << "échec inattendu : " << reponse.erreur;
+  if (!reponse.reussie) return ::testing::AssertionFailure() << "échec inattendu : " << reponse.erreur.enJson().dump();
   if (reponse.valeur != attendu) {
     return ::testing::AssertionFailure() << "résultat " << reponse.valeur.dump() << ", attendu " << attendu.dump();
   }
   return ::testing::AssertionSuccess();
 }
 
-// "This command failed with exactly this text."
-inline ::testing::AssertionResult echoueAvec(const Reponse& reponse, const std::string& texte) {
-  if (reponse.reussie) return ::testing::AssertionFailure() << "réussite inattendue : " << reponse.valeur.dump();
-  if (reponse.erreur != texte) {
-    return ::testing::AssertionFailure() << "erreur « " << reponse.erreur << " », attendue « " << texte << " »";
+// "This failure is exactly this one: its code and all its details."
+inline ::testing::AssertionResult estLEchec(const Echec& echec, const Echec& attendu) {
+  if (echec != attendu) {
+    return ::testing::AssertionFailure() << "échec " << echec.enJson().dump() << ", attendu " << attendu.enJson().dump();
   }
   return ::testing::AssertionSuccess();
+}
+
+// "This command failed with exactly this failure."
+inline ::testing::AssertionResult echoueAvec(const Reponse& reponse, const Echec& attendu) {
+  if (reponse.reussie) return ::testing::AssertionFailure() << "réussite inattendue : " << reponse.valeur.dump();
+  return estLEchec(reponse.erreur, attendu);
+}
+
+// A failed system call on a path, as the file layer reports it.
+inline Echec echecDe(const std::string& code, const std::filesystem::path& chemin, int numero) {
+  return Echec{code}.avec("chemin", chemin.string()).avec("erreur", descriptionErreur(numero));
+}
+
+// An entry that should be a regular file and is `sorte`.
+inline Echec pasUnFichierDe(const std::filesystem::path& chemin, const std::string& sorte) {
+  return Echec{"pas_un_fichier"}.avec("chemin", chemin.string()).avec("sorte", sorte);
 }
 
 }  // namespace tessel::essais_fichiers

@@ -2,6 +2,9 @@
 
 #include "fichiers/systeme.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -88,6 +91,27 @@ class Panne : public Systeme {
   int numero_;
   std::string motif_;
   int tentatives_ = 0;
+};
+
+// Refuses, as failing, every open that could wait, and counts them: without
+// O_NONBLOCK, a write-only open of a named pipe waits for a reader, and a
+// read-only one for a writer, for ever.
+class SansAttente : public Systeme {
+ public:
+  int bloquantes() const { return bloquantes_; }
+
+  int ouvrir(const char* chemin, int drapeaux, mode_t mode) override {
+    struct stat infos {};
+    if ((drapeaux & O_NONBLOCK) == 0 && ::stat(chemin, &infos) == 0 && S_ISFIFO(infos.st_mode)) {
+      ++bloquantes_;
+      errno = EINTR;
+      return -1;
+    }
+    return Systeme::ouvrir(chemin, drapeaux, mode);
+  }
+
+ private:
+  int bloquantes_ = 0;
 };
 
 }  // namespace tessel::essais

@@ -22,17 +22,19 @@ TEST(PontMessagesTest, LireAppel) {
   ASSERT_TRUE(std::holds_alternative<Appel>(sansArguments));
   EXPECT_TRUE(std::get<Appel>(sansArguments).arguments.is_null());
 
-  const std::pair<std::string_view, std::string_view> refus[] = {
-      {"{\"commande\":", "message du pont illisible : objet JSON attendu"},
-      {"[\"version\"]", "message du pont illisible : objet JSON attendu"},
-      {"\"version\"", "message du pont illisible : objet JSON attendu"},
-      {"{\"arguments\":{}}", "message du pont illisible : nom de commande attendu"},
-      {"{\"commande\":3}", "message du pont illisible : nom de commande attendu"},
+  const Echec objetAttendu = Echec{"message_illisible"}.avec("attendu", "objet");
+  const Echec commandeAttendue = Echec{"message_illisible"}.avec("attendu", "commande");
+  const std::pair<std::string_view, Echec> refus[] = {
+      {"{\"commande\":", objetAttendu},
+      {"[\"version\"]", objetAttendu},
+      {"\"version\"", objetAttendu},
+      {"{\"arguments\":{}}", commandeAttendue},
+      {"{\"commande\":3}", commandeAttendue},
   };
   for (const auto& [message, erreur] : refus) {
     const auto lu = lireAppel(message);
-    ASSERT_TRUE(std::holds_alternative<std::string>(lu)) << message;
-    EXPECT_EQ(std::get<std::string>(lu), erreur) << message;
+    ASSERT_TRUE(std::holds_alternative<Echec>(lu)) << message;
+    EXPECT_EQ(std::get<Echec>(lu), erreur) << message;
   }
 }
 
@@ -42,15 +44,25 @@ TEST(PontMessagesTest, EnTexte) {
   EXPECT_EQ(resultat.texte, "\"2.1.0\"");
   EXPECT_EQ(enTexte("quitter", Reponse::resultat()).texte, "null");
 
-  const ReponseTexte echec = enTexte("enregistrer", Reponse::echec("aucun fichier ouvert"));
+  // A failure travels as its code and details, in this order.
+  const ReponseTexte echec =
+      enTexte("enregistrer", Reponse::echec(Echec{"lecture_impossible"}.avec("chemin", "/p/é.tessel").avec("erreur", "E")));
   EXPECT_FALSE(echec.reussie);
-  EXPECT_EQ(echec.texte, "aucun fichier ouvert");
+  EXPECT_EQ(echec.texte, R"({"code":"lecture_impossible","details":{"chemin":"/p/é.tessel","erreur":"E"}})");
+  EXPECT_EQ(enTexte("x", Reponse::echec(Echec{"aucun_fichier_ouvert"})).texte,
+            R"({"code":"aucun_fichier_ouvert","details":{}})");
 
   // A text read from a file that is not UTF-8 cannot travel as JSON: the call
-  // still gets an answer.
+  // still gets an answer, and so does a failure whose detail is not UTF-8
+  // (a system message in another encoding), its bytes replaced.
   const ReponseTexte illisible = enTexte("lire_sauvegarde", Reponse::resultat(std::string("caf\xe9")));
   EXPECT_FALSE(illisible.reussie);
-  EXPECT_TRUE(illisible.texte.starts_with("lire_sauvegarde : réponse impossible à transmettre")) << illisible.texte;
+  const auto lu = nlohmann::json::parse(illisible.texte);
+  EXPECT_EQ(lu.at("code"), "reponse_intransmissible");
+  EXPECT_EQ(lu.at("details").at("commande"), "lire_sauvegarde");
+  EXPECT_TRUE(lu.at("details").at("erreur").is_string());
+  const ReponseTexte remplace = enTexte("x", Reponse::echec(Echec{"lecture_impossible"}.avec("erreur", "d\xe9j\xe0")));
+  EXPECT_EQ(remplace.texte, "{\"code\":\"lecture_impossible\",\"details\":{\"erreur\":\"d\uFFFDj\uFFFD\"}}");
 }
 
 // Collects the answers, which arrive from the worker threads.
@@ -59,7 +71,7 @@ class Reponses {
   Ordonnanceur::Repondre pour(std::string etiquette) {
     return [this, etiquette](Reponse reponse) {
       std::lock_guard garde(mutex_);
-      recues_.push_back(etiquette + "=" + (reponse.reussie ? reponse.valeur.dump() : reponse.erreur));
+      recues_.push_back(etiquette + "=" + (reponse.reussie ? reponse.valeur : reponse.erreur.enJson()).dump());
     };
   }
   std::vector<std::string> recues() {
@@ -142,8 +154,10 @@ TEST(OrdonnanceurTest, ChaqueAppelRecoitUneReponseMemeEnEchec) {
   }  // joins the dialog thread
   auto recues = reponses.recues();
   std::sort(recues.begin(), recues.end());
-  EXPECT_EQ(recues, (std::vector<std::string>{"a=commande inconnue : « inconnue »", "b=panne : erreur interne (x)",
-                                              "c=panne_dialogue : erreur interne (y)"}));
+  EXPECT_EQ(recues, (std::vector<std::string>{
+                        R"(a={"code":"commande_inconnue","details":{"commande":"inconnue"}})",
+                        R"(b={"code":"erreur_interne","details":{"commande":"panne","erreur":"x"}})",
+                        R"(c={"code":"erreur_interne","details":{"commande":"panne_dialogue","erreur":"y"}})"}));
 }
 
 TEST(OrdonnanceurTest, ALArretLesAppelsEnAttenteSontRefusesEtLesSuivantsAussi) {
@@ -168,9 +182,8 @@ TEST(OrdonnanceurTest, ALArretLesAppelsEnAttenteSontRefusesEtLesSuivantsAussi) {
   relache.set_value();
   arret.join();
   ordonnanceur.soumettre({"version", nullptr}, reponses.pour("apres"));
-  EXPECT_EQ(reponses.recues(),
-            (std::vector<std::string>{"en_attente=Tessel' se ferme : « version » n'a pas été exécutée",
-                                      "lente=\"finie\"", "apres=Tessel' se ferme : « version » n'a pas été exécutée"}));
+  const std::string refus = R"({"code":"fermeture_en_cours","details":{"commande":"version"}})";
+  EXPECT_EQ(reponses.recues(), (std::vector<std::string>{"en_attente=" + refus, "lente=\"finie\"", "apres=" + refus}));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct CasRefuse {
   const char* nom;
   std::string commande;
   nlohmann::json arguments;
-  std::string erreur;
+  Echec erreur;
 };
 
 void PrintTo(const CasRefuse& cas, std::ostream* flux) { *flux << cas.nom; }
@@ -40,39 +40,39 @@ TEST_P(RepartiteurRefus, RepondParLeTexteExact) {
   const Reponse reponse = repartiteurDEssai().appeler(GetParam().commande, GetParam().arguments);
   EXPECT_FALSE(reponse.reussie);
   EXPECT_EQ(reponse.erreur, GetParam().erreur);
+  EXPECT_EQ(reponse.erreur.details.value("commande", ""), GetParam().commande);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, RepartiteurRefus,
     testing::Values(
         CasRefuse{"CommandeInconnue", "effacer_tout", nlohmann::json::object(),
-                  "commande inconnue : « effacer_tout »"},
+                  Echec{"commande_inconnue"}.avec("commande", "effacer_tout")},
         CasRefuse{"ArgumentsTableau", "version", nlohmann::json::array({1}),
-                  "version : les arguments doivent former un objet JSON"},
-        CasRefuse{"ArgumentsTexte", "plein_ecran", "actif", "plein_ecran : les arguments doivent former un objet JSON"},
+                  Echec{"arguments_invalides"}.avec("commande", "version")},
+        CasRefuse{"ArgumentsTexte", "plein_ecran", "actif", Echec{"arguments_invalides"}.avec("commande", "plein_ecran")},
         CasRefuse{"ArgumentManquant", "enregistrer", {{"contenu", "{}"}},
-                  "enregistrer : argument « horodatage » manquant"},
+                  Echec{"argument_manquant"}.avec("commande", "enregistrer").avec("argument", "horodatage")},
         CasRefuse{"TexteAttendu", "enregistrer", {{"contenu", 12}, {"horodatage", "2024-05-13_09"}},
-                  "enregistrer : l'argument « contenu » doit être un texte"},
-        CasRefuse{"BooleenAttendu", "plein_ecran", {{"actif", "oui"}},
-                  "plein_ecran : l'argument « actif » doit être un booléen"},
+                  argumentInvalide("enregistrer", "contenu", "texte")},
+        CasRefuse{"BooleenAttendu", "plein_ecran", {{"actif", "oui"}}, argumentInvalide("plein_ecran", "actif", "booleen")},
         CasRefuse{"NullNEstPasUnBooleen", "plein_ecran", {{"actif", nullptr}},
-                  "plein_ecran : l'argument « actif » doit être un booléen"},
+                  argumentInvalide("plein_ecran", "actif", "booleen")},
         CasRefuse{"TableauAttendu", "exporter_html_dossier", {{"pages", nlohmann::json::object()}},
-                  "exporter_html_dossier : l'argument « pages » doit être un tableau"},
+                  argumentInvalide("exporter_html_dossier", "pages", "tableau")},
         CasRefuse{"GestionnaireQuiLeve", "panne", nlohmann::json::object(),
-                  "panne : erreur interne (index hors limites)"}),
+                  Echec{"erreur_interne"}.avec("commande", "panne").avec("erreur", "index hors limites")}),
     [](const testing::TestParamInfo<CasRefuse>& cas) { return cas.param.nom; });
 
 TEST(RepartiteurTest, IgnoreLesClesEnTropEtAccepteLAbsenceDArguments) {
   const Repartiteur repartiteur = repartiteurDEssai();
   const Reponse enTrop = repartiteur.appeler(
       "enregistrer", {{"contenu", "texte"}, {"horodatage", "2024-05-13_09"}, {"inattendu", true}});
-  ASSERT_TRUE(enTrop.reussie) << enTrop.erreur;
+  ASSERT_TRUE(enTrop.reussie);
   EXPECT_EQ(enTrop.valeur, "texte");
 
   const Reponse sansArguments = repartiteur.appeler("version", nullptr);
-  ASSERT_TRUE(sansArguments.reussie) << sansArguments.erreur;
+  ASSERT_TRUE(sansArguments.reussie);
   EXPECT_EQ(sansArguments.valeur, "2.1.0");
 }
 

@@ -4,7 +4,13 @@
 #include "outils_fichiers_test.hpp"
 #include "panne_systeme_test.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <functional>
@@ -12,6 +18,7 @@
 namespace tessel {
 namespace {
 
+using essais_fichiers::echecDe;
 using essais_fichiers::ecrireFichier;
 using essais_fichiers::entrees;
 using essais_fichiers::lireFichier;
@@ -124,10 +131,10 @@ class SauvegardesDisqueTest : public essais_fichiers::DossierTemporaire {
   const std::filesystem::path& planning() const { return planning_; }
   std::filesystem::path dossier() const { return dossierSauvegardes(planning_); }
 
-  // The save command of the current planning; its error text, if any. These
+  // The save command of the current planning; its failure, if any. These
   // tests write the planning by hand between saves: each save forgets the
   // text last written, so that it is not refused as changed elsewhere.
-  std::optional<std::string> enregistrer(const std::string& contenu, const std::string& horodatage) {
+  std::optional<Echec> enregistrer(const std::string& contenu, const std::string& horodatage) {
     etat_.identite_courante.reset();
     const Reponse reponse = repartiteur_.appeler("enregistrer", {{"contenu", contenu}, {"horodatage", horodatage}});
     if (reponse.reussie) return std::nullopt;
@@ -202,8 +209,10 @@ TEST_F(SauvegardesDisqueTest, PlanningAbsentSansCopie) {
 
 TEST_F(SauvegardesDisqueTest, HorodatageInvalideRefuseSansRienFaire) {
   ecrireFichier(planning(), "v0");
-  EXPECT_EQ(copiesAvantEnregistrement(planning(), "2024-05-13 09"), "horodatage invalide");
-  EXPECT_EQ(copieAvantRestauration(planning(), "2024-05-13_09"), "horodatage invalide");
+  EXPECT_EQ(copiesAvantEnregistrement(planning(), "2024-05-13 09"),
+            Echec{"horodatage_invalide"}.avec("horodatage", "2024-05-13 09"));
+  EXPECT_EQ(copieAvantRestauration(planning(), "2024-05-13_09"),
+            Echec{"horodatage_invalide"}.avec("horodatage", "2024-05-13_09"));
   EXPECT_FALSE(std::filesystem::exists(dossier()));
 }
 
@@ -279,6 +288,74 @@ TEST_F(SauvegardesDisqueTest, CopieExistanteNiRefaiteNiElaguee) {
   EXPECT_EQ(lireFichier(dossier() / "Équipe_avant-restauration_2024-05-13_09-30-21.tessel"), "ancienne");
 }
 
+// A copy killed at its rename, as a crash or a kill during a save would stop
+// it, on a file system that makes unnamed files or on one that does not.
+struct ArretAuRenommage : Systeme {
+  explicit ArretAuRenommage(bool sansNom) : sansNom_(sansNom) {}
+  int ouvrir(const char* chemin, int drapeaux, mode_t mode) override {
+    if (sansNom_ && (drapeaux & O_TMPFILE) == O_TMPFILE) {
+      errno = EOPNOTSUPP;
+      return -1;
+    }
+    return Systeme::ouvrir(chemin, drapeaux, mode);
+  }
+  int renommer(const char* source, const char* cible) override {
+    if (std::string_view(cible).find(".sauvegardes/") != std::string_view::npos) ::_exit(0);
+    return Systeme::renommer(source, cible);
+  }
+
+ private:
+  bool sansNom_;
+};
+
+TEST_F(SauvegardesDisqueTest, LesTemporairesDUneCopieTueeSontSupprimesParLaSuivante) {
+  const auto estTemporaire = [](const std::string& nom) { return nom.ends_with(".tmp"); };
+  for (const bool sansNom : {false, true}) {
+    SCOPED_TRACE(sansNom ? "sans fichiers sans nom" : "fichiers sans nom");
+    std::filesystem::remove_all(dossier());
+    ecrireFichier(planning(), "v0");
+    const pid_t enfant = ::fork();
+    ASSERT_NE(enfant, -1);
+    if (enfant == 0) {
+      ArretAuRenommage arret(sansNom);
+      SubstitutionSysteme substitution(arret);
+      copiesAvantEnregistrement(planning(), "2024-05-13_09");
+      ::_exit(1);
+    }
+    int statut = 0;
+    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+    ASSERT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+    const auto restes = copies();
+    ASSERT_EQ(std::count_if(restes.begin(), restes.end(), estTemporaire), 1) << testing::PrintToString(restes);
+
+    // Beside it, what is not a killed copy's: a copy being written (its
+    // writer holds its lock), another planning's name, other names, a link
+    // and a named pipe under a temporary's name.
+    const auto enCours = dossier() / "Équipe_2024-05-13_08.tessel.vivant01.tmp";
+    ecrireFichier(enCours, "en cours");
+    const int ecrivain = ::open(enCours.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(ecrivain, LOCK_EX), 0);
+    ecrireFichier(racine() / "cible", "à garder");
+    const std::vector<std::string> etrangers = {"Autre_2024-05-13_08.tessel.abcdefgh.tmp", "notes.tmp",
+                                                "Équipe_2024-05-13_08.tessel.tmp"};
+    for (const std::string& nom : etrangers) ecrireFichier(dossier() / nom, "à garder");
+    std::filesystem::create_symlink(racine() / "cible", dossier() / "Équipe_lien.tessel.lien0001.tmp");
+    ASSERT_EQ(::mkfifo((dossier() / "Équipe_tube.tessel.tube0001.tmp").c_str(), 0600), 0);
+
+    ecrireFichier(planning(), "v1");
+    ASSERT_EQ(copiesAvantEnregistrement(planning(), "2024-05-13_10"), std::nullopt);
+    ::close(ecrivain);
+    std::vector<std::string> attendues = {"Équipe_2024-05-13_08.tessel.vivant01.tmp", "Équipe_2024-05-13_10.tessel",
+                                          "Équipe_jour_2024-05-13.tessel", "Équipe_lien.tessel.lien0001.tmp",
+                                          "Équipe_tube.tessel.tube0001.tmp"};
+    attendues.insert(attendues.end(), etrangers.begin(), etrangers.end());
+    std::sort(attendues.begin(), attendues.end());
+    EXPECT_EQ(copies(), attendues);
+    EXPECT_EQ(lireFichier(dossier() / "Équipe_jour_2024-05-13.tessel"), "v1");
+    EXPECT_EQ(lireFichier(racine() / "cible"), "à garder");
+  }
+}
+
 TEST_F(SauvegardesDisqueTest, CopieAvantRestaurationUneParSeconde) {
   ecrireFichier(planning(), "v0");
   ASSERT_EQ(copieAvantRestauration(planning(), "2024-05-13_09-30-12"), std::nullopt);
@@ -348,20 +425,24 @@ TEST_F(SauvegardesDisqueTest, PannesDUneCopieLaissentLePlanningIntact) {
     Panne::Appel appel;
     int numero;
     std::string motif;
+    std::string code;             // what failed,
+    std::filesystem::path chemin;  // and where
   };
+  const auto copie = dossier() / "Équipe_jour_2024-05-13.tessel";
   const std::vector<Cas> cas = {
-      {"création du dossier", Panne::Appel::creerDossier, EACCES, ""},
-      {"lecture du planning", Panne::Appel::ouvrir, EACCES, ""},
-      {"permissions du planning", Panne::Appel::etatOuvert, EIO, ""},
-      {"ouverture de la copie", Panne::Appel::ouvrir, EROFS, ".sauvegardes"},
-      {"permissions de la copie", Panne::Appel::changerMode, EPERM, ""},
-      {"écriture de la copie", Panne::Appel::ecrire, ENOSPC, ""},
-      {"mise sur disque", Panne::Appel::synchroniser, EIO, ""},
-      {"nom de la copie", Panne::Appel::lier, ENOSPC, ""},
-      {"renommage", Panne::Appel::renommer, EXDEV, ""},
-      {"ouverture du dossier pour l'élagage", Panne::Appel::ouvrirDossier, EMFILE, ""},
-      {"lecture du dossier pour l'élagage", Panne::Appel::lireDossier, EIO, ""},
-      {"suppression d'une ancienne copie", Panne::Appel::supprimer, EACCES, ""},
+      {"création du dossier", Panne::Appel::creerDossier, EACCES, "", "dossier_impossible", dossier()},
+      {"lecture du planning", Panne::Appel::ouvrir, EACCES, "", "lecture_impossible", planning()},
+      {"permissions du planning", Panne::Appel::etatOuvert, EIO, "", "lecture_impossible", planning()},
+      {"ouverture de la copie", Panne::Appel::ouvrir, EROFS, ".sauvegardes", "ecriture_impossible", copie},
+      {"permissions de la copie", Panne::Appel::changerMode, EPERM, "", "ecriture_impossible", copie},
+      {"écriture de la copie", Panne::Appel::ecrire, ENOSPC, "", "ecriture_impossible", copie},
+      {"mise sur disque", Panne::Appel::synchroniser, EIO, "", "ecriture_impossible", copie},
+      {"nom de la copie", Panne::Appel::lier, ENOSPC, "", "ecriture_impossible", copie},
+      {"renommage", Panne::Appel::renommer, EXDEV, "", "ecriture_impossible", copie},
+      {"ouverture du dossier pour l'élagage", Panne::Appel::ouvrirDossier, EMFILE, "", "lecture_impossible", dossier()},
+      {"lecture du dossier pour l'élagage", Panne::Appel::lireDossier, EIO, "", "lecture_impossible", dossier()},
+      {"suppression d'une ancienne copie", Panne::Appel::supprimer, EACCES, "", "suppression_impossible",
+       dossier() / "Équipe_jour_2024-04-01.tessel"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.etape);
@@ -373,12 +454,12 @@ TEST_F(SauvegardesDisqueTest, PannesDUneCopieLaissentLePlanningIntact) {
       }
     }
     Panne panne(c.appel, c.numero, c.motif);
-    std::optional<std::string> erreur;
+    std::optional<Echec> erreur;
     {
       SubstitutionSysteme substitution(panne);
       erreur = enregistrer("après", "2024-05-13_09");
     }
-    EXPECT_EQ(erreur, "copie de sauvegarde impossible : " + descriptionErreur(c.numero));
+    EXPECT_EQ(erreur, Echec{"copie_sauvegarde_impossible"}.avec("cause", echecDe(c.code, c.chemin, c.numero).enJson()));
     EXPECT_GE(panne.tentatives(), 1);
     EXPECT_EQ(lireFichier(planning()), "avant");
   }
@@ -390,12 +471,12 @@ TEST_F(SauvegardesDisqueTest, SuppressionArreteeAuPremierEchec) {
     deposerCopie(SorteCopie::jour, "2024-04-" + std::string(jour < 10 ? "0" : "") + std::to_string(jour));
   }
   Panne panne(Panne::Appel::supprimer, EACCES);
-  std::optional<std::string> erreur;
+  std::optional<Echec> erreur;
   {
     SubstitutionSysteme substitution(panne);
     erreur = faireCopie(planning(), nomCopie("Équipe", SorteCopie::jour, "2024-05-13"), SorteCopie::jour);
   }
-  EXPECT_EQ(erreur, descriptionErreur(EACCES));
+  EXPECT_EQ(erreur, echecDe("suppression_impossible", dossier() / "Équipe_jour_2024-04-01.tessel", EACCES));
   EXPECT_EQ(panne.tentatives(), 1);
   // The new copy stays although its pruning failed.
   EXPECT_EQ(lireFichier(dossier() / "Équipe_jour_2024-05-13.tessel"), "actuel");

@@ -1,9 +1,23 @@
 #include "fichiers/verrous.hpp"
 #include "outils_fichiers_test.hpp"
+#include "panne_systeme_test.hpp"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <functional>
+
 namespace tessel {
+
+// How a lock's report shows in a test's report (found by argument lookup).
+void PrintTo(const RapportVerrou& rapport, std::ostream* flux) {
+  *flux << "{identite: " << rapport.identite.value_or("—") << ", irregulier: " << rapport.irregulier.value_or("—") << "}";
+}
+
 namespace {
 
 using essais_fichiers::ecrireFichier;
@@ -56,11 +70,96 @@ TEST_F(VerrouFichierTest, InspecterRapporteLeVerrouDesAutres) {
     SCOPED_TRACE(c.nom);
     std::filesystem::remove(verrou());
     if (c.contenu) ecrireFichier(verrou(), *c.contenu);
-    EXPECT_EQ(inspecterVerrou(planning()), c.rapport);
+    EXPECT_EQ(inspecterVerrou(planning()), (RapportVerrou{c.rapport, std::nullopt}));
     if (c.contenu) {
       EXPECT_EQ(lireFichier(verrou()), *c.contenu);  // inspecting never writes
     }
   }
+}
+
+// Something else than a file under the lock's name, as a user or another
+// program may leave there: a named pipe (opening it to write would wait for a
+// reader for ever), links (to a file whose first kilobyte must not be shown,
+// to a pipe), a socket, a folder.
+class VerrouIrregulierTest : public VerrouFichierTest {
+ protected:
+  struct Cas {
+    const char* sorte;
+    std::function<void(const std::filesystem::path&)> creer;
+  };
+  std::vector<Cas> cas() const {
+    const auto secret = racine() / "secret.txt";
+    const auto tube = racine() / "tube";
+    ecrireFichier(secret, "mot de passe : hunter2");
+    ::mkfifo(tube.c_str(), 0600);
+    return {
+        {"fifo", [](const auto& p) { ::mkfifo(p.c_str(), 0600); }},
+        {"lien", [secret](const auto& p) { std::filesystem::create_symlink(secret, p); }},
+        {"lien", [tube](const auto& p) { std::filesystem::create_symlink(tube, p); }},
+        {"lien", [](const auto& p) { std::filesystem::create_symlink("/nulle/part", p); }},
+        {"socket", [](const auto& p) { creerSocket(p); }},
+        {"dossier", [](const auto& p) { std::filesystem::create_directory(p); }},
+    };
+  }
+  static void creerSocket(const std::filesystem::path& chemin) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    std::strncpy(adresse.sun_path, chemin.c_str(), sizeof adresse.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    ::close(fd);
+  }
+  void vider() {
+    std::error_code ignoree;
+    std::filesystem::remove_all(verrou(), ignoree);
+  }
+};
+
+TEST_F(VerrouIrregulierTest, RapporteSaSorteSansLeLireNiLeSuivre) {
+  for (const Cas& c : cas()) {
+    SCOPED_TRACE(c.sorte);
+    vider();
+    c.creer(verrou());
+    essais::SansAttente surveillees;
+    SubstitutionSysteme substitution(surveillees);
+    EXPECT_EQ(inspecterVerrou(planning()), (RapportVerrou{std::nullopt, c.sorte}));
+    EXPECT_EQ(surveillees.bloquantes(), 0);
+  }
+}
+
+TEST_F(VerrouIrregulierTest, PrendreLeRemplaceSansAttendreNiToucherSaCible) {
+  for (const Cas& c : cas()) {
+    SCOPED_TRACE(c.sorte);
+    vider();
+    c.creer(verrou());
+    essais::SansAttente surveillees;
+    {
+      SubstitutionSysteme substitution(surveillees);
+      prendreVerrou(planning());
+    }
+    EXPECT_EQ(surveillees.bloquantes(), 0);
+    if (std::string_view(c.sorte) == "dossier") {
+      // Never removed: a folder may hold anything.
+      EXPECT_TRUE(std::filesystem::is_directory(verrou()));
+    } else {
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(verrou())));
+      EXPECT_EQ(lireFichier(verrou()), identiteVerrou());
+      EXPECT_EQ(inspecterVerrou(planning()), RapportVerrou{});
+    }
+  }
+  EXPECT_EQ(lireFichier(racine() / "secret.txt"), "mot de passe : hunter2");
+  EXPECT_TRUE(std::filesystem::is_fifo(racine() / "tube"));
+}
+
+TEST_F(VerrouIrregulierTest, LibererNeSupprimeQuUnVerrouQuiEstLeNotre) {
+  for (const Cas& c : cas()) {
+    SCOPED_TRACE(c.sorte);
+    vider();
+    c.creer(verrou());
+    libererVerrou(planning());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(verrou())));
+  }
+  vider();
 }
 
 TEST_F(VerrouFichierTest, PrendreEcraseLeVerrouEtLibererNeSupprimeQueLeNotre) {
@@ -73,17 +172,30 @@ TEST_F(VerrouFichierTest, PrendreEcraseLeVerrouEtLibererNeSupprimeQueLeNotre) {
   libererVerrou(planning());
   EXPECT_FALSE(std::filesystem::exists(verrou()));
 
-  // A link under the lock's name is not followed: the file it points to keeps its content.
-  const auto autre = racine() / "autre fichier";
-  ecrireFichier(autre, "à ne pas toucher");
-  std::filesystem::create_symlink(autre, verrou());
-  prendreVerrou(planning());
-  EXPECT_EQ(lireFichier(autre), "à ne pas toucher");
-  std::filesystem::remove(verrou());
-
   libererVerrou(planning());  // nothing to release: ignored
   prendreVerrou(racine() / "absent" / "x.tessel");  // folder missing: ignored
   EXPECT_FALSE(std::filesystem::exists(racine() / "absent"));
+}
+
+TEST_F(VerrouFichierTest, ReprendreNePrendQuUnVerrouDisparu) {
+  // Gone (another instance that had adopted the file left it): taken again.
+  reprendreVerrouSiAbsent(planning());
+  EXPECT_EQ(lireFichier(verrou()), identiteVerrou());
+  // Present, whoever wrote it: left as it is.
+  for (const std::string contenu : {"marie@poste-2 (processus 4242)", "", "ancien"}) {
+    ecrireFichier(verrou(), contenu);
+    reprendreVerrouSiAbsent(planning());
+    EXPECT_EQ(lireFichier(verrou()), contenu);
+  }
+  std::filesystem::remove(verrou());
+  ::mkfifo(verrou().c_str(), 0600);
+  essais::SansAttente surveillees;
+  {
+    SubstitutionSysteme substitution(surveillees);
+    reprendreVerrouSiAbsent(planning());
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(verrou()));
+  EXPECT_EQ(surveillees.bloquantes(), 0);
 }
 
 TEST_F(VerrouFichierTest, NotreVerrouEstReconnuQuandNotreNomCommenceParUnBlanc) {
@@ -91,7 +203,7 @@ TEST_F(VerrouFichierTest, NotreVerrouEstReconnuQuandNotreNomCommenceParUnBlanc) 
     SCOPED_TRACE(utilisateur);
     Environnement nom("USERNAME", utilisateur);
     prendreVerrou(planning());
-    EXPECT_EQ(inspecterVerrou(planning()), std::nullopt);
+    EXPECT_EQ(inspecterVerrou(planning()), RapportVerrou{});
     libererVerrou(planning());
     EXPECT_FALSE(std::filesystem::exists(verrou()));
   }

@@ -20,6 +20,7 @@ import {
   traduirePage,
   jours,
   moisListe,
+  texteVisible,
 } from "../../interface/rendu/textes.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 
@@ -118,6 +119,21 @@ test("prenom is the name before its first space", () => {
     ["Marie Anne de la Tour", "Marie"],
   ];
   for (const [nom, attendu] of cas) assert.equal(prenom({ nom }), attendu, nom);
+});
+
+describe("texteVisible", () => {
+  test("controls, bidirectional formatting and separators are written as their code point; the rest stays", () => {
+    const cas = [
+      ["anne@poste-1 (processus 42)", "anne@poste-1 (processus 42)"],
+      ["anne\u202Eexe.txt", "anne[U+202E]exe.txt"],
+      ["a\u2066b\u2069\u200Fc\u061C", "a[U+2066]b[U+2069][U+200F]c[U+061C]"],
+      ["ligne\nsuite\r\u0007\u001B[2J\u007F\u0085", "ligne[U+000A]suite[U+000D][U+0007][U+001B][2J[U+007F][U+0085]"],
+      ["\u2028\u2029", "[U+2028][U+2029]"],
+      ["é\u0301 🙂 👩\u200D💻 ", "é\u0301 🙂 👩\u200D💻 "],
+      ["", ""],
+    ];
+    for (const [texte, attendu] of cas) assert.equal(texteVisible(texte), attendu, JSON.stringify(texte));
+  });
 });
 
 describe("textePeriode", () => {
