@@ -133,6 +133,13 @@ export const ouvrir = () => appeler("ouvrir");
 export const rouvrirDernier = () => appeler("rouvrir_dernier");
 
 /**
+ * Reads the demonstration planning of a language, delivered beside the program.
+ * @param {string} langue "fr" or "en"
+ * @returns {Promise<Ouverture>}
+ */
+export const ouvrirDemonstration = (langue) => appeler("ouvrir_demonstration", { langue });
+
+/**
  * Adopts the pending opening; a demonstration never becomes the current file.
  * @param {boolean} demonstration
  * @returns {Promise<null>}

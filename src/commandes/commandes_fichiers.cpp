@@ -98,6 +98,17 @@ Reponse ouvrir(Etat& etat, Dialogues& dialogues) {
   return preparerOuverture(etat, *choisi);
 }
 
+// The demonstration planning of a language, read for an opening from the
+// program's folder: a language names one of the two files delivered there,
+// never a path.
+Reponse ouvrirDemonstration(Etat& etat, const std::string& langue) {
+  const char* nom = langue == "fr" ? "demonstration-atelier.tessel" : langue == "en" ? "demonstration-studio.tessel" : nullptr;
+  if (nom == nullptr) return Reponse::echec(argumentInvalide("ouvrir_demonstration", "langue", "langue"));
+  const auto programme = dossierProgramme();
+  if (!programme) return Reponse::echec(Echec{"dossier_programme_inconnu"});
+  return preparerOuverture(etat, *programme / nom);
+}
+
 Reponse rouvrirDernier(Etat& etat) {
   const auto memoire = lireMemoire(NOM_MEMOIRE);
   if (!memoire) return Reponse::resultat();
@@ -231,6 +242,10 @@ Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, const std::string& con
 void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues) {
   repartiteur.ajouter("ouvrir", {{}, true, [&etat, &dialogues](const nlohmann::json&) { return ouvrir(etat, dialogues); }});
   repartiteur.ajouter("rouvrir_dernier", {{}, false, [&etat](const nlohmann::json&) { return rouvrirDernier(etat); }});
+  repartiteur.ajouter("ouvrir_demonstration",
+                      {{{"langue", TypeArgument::texte}}, false, [&etat](const nlohmann::json& a) {
+                         return ouvrirDemonstration(etat, a.at("langue").get_ref<const std::string&>());
+                       }});
   repartiteur.ajouter("confirmer_ouverture",
                       {{{"demonstration", TypeArgument::booleen}}, false, [&etat](const nlohmann::json& a) {
                          return confirmerOuverture(etat, a.at("demonstration").get<bool>());

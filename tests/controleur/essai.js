@@ -86,6 +86,7 @@ export function pontEssai() {
   const defauts = {
     ouvrir: null,
     rouvrirDernier: null,
+    ouvrirDemonstration: new Error("aucune démonstration"),
     confirmerOuverture: null,
     abandonnerOuverture: null,
     enregistrer: "Équipe.tessel",
