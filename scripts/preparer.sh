@@ -12,20 +12,27 @@ paquets=(
   libgtest-dev googletest
   xvfb xauth webkit2gtk-driver python3-xlib chromium chromium-driver
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
-  libreoffice-calc-nogui
+  libreoffice-calc-nogui locales
 )
 command -v node >/dev/null 2>&1 || paquets+=(nodejs)
 command -v npm >/dev/null 2>&1 || paquets+=(npm)
 
+sudo_si_besoin=()
+[ "$(id -u)" -eq 0 ] || sudo_si_besoin=(sudo)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
 done
 if ((${#manquants[@]})); then
-  sudo_si_besoin=()
-  [ "$(id -u)" -eq 0 ] || sudo_si_besoin=(sudo)
   "${sudo_si_besoin[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_si_besoin[@]}" apt-get install -y -qq --no-install-recommends "${manquants[@]}"
+fi
+
+# The end-to-end tests run the application with the system's locale in French
+# as well as C.UTF-8 (dates must not follow it): a fresh machine generates only
+# the latter.
+if ! locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8'; then
+  "${sudo_si_besoin[@]}" localedef -i fr_FR -c -f UTF-8 -A /usr/share/locale/locale.alias fr_FR.UTF-8
 fi
 
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
