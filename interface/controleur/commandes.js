@@ -10,7 +10,7 @@ import { lireCible } from "../interactions/glisser.js";
 import { affiche, jourDe, message } from "./etat.js";
 import { rendre } from "./affichage.js";
 import { creerTache } from "./creation.js";
-import { enregistrerSous, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
+import { enregistrerSous, nouveauPlanning, ouvrirDemonstration, ouvrirFichier } from "./fichiers.js";
 import { COMMANDES_FUSION } from "./fusion.js";
 import { memoriserPreferences } from "./preferences.js";
 import { installerBordPanneau } from "../interactions/bordpanneau.js";
@@ -504,6 +504,9 @@ export const COMMANDES_FICHIERS = {
   },
   "enregistrer-sous": (c) => {
     enregistrerSous(c);
+  },
+  "ouvrir-demonstration": (c) => {
+    ouvrirDemonstration(c);
   },
 };
 

@@ -11,7 +11,7 @@
 // goes to the merge (fusion.js), which may pause saving until the user chooses;
 // one refused because the file is read-only keeps the planning on screen and
 // points to "Enregistrer sous…", as the banner does.
-import { dansChaqueLangue, t } from "../i18n/i18n.js";
+import { dansChaqueLangue, langue, t } from "../i18n/i18n.js";
 import { renommerPlanning } from "../noyau/operations.js";
 import { executer } from "./executer.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
@@ -237,20 +237,34 @@ export async function adopterFichier(c, ouverture, silencieux) {
 }
 
 /**
- * "Ouvrir…": the file chosen in the dialog, once the current planning is on disk.
+ * Opens what a native command reads, once the current planning is on disk.
  * @param {Controleur} c
+ * @param {() => Promise<Ouverture | null>} lire null when the user cancelled
  */
-export async function ouvrirFichier(c) {
+async function ouvrirDepuis(c, lire) {
   if (!(await terminerEnregistrement(c))) return;
   let ouverture;
   try {
-    ouverture = await c.pont.ouvrir();
+    ouverture = await lire();
   } catch (erreur) {
     message(c, String(t("app.ouvertureImpossible", { e: texteEchec(erreur) })));
     return;
   }
   if (ouverture !== null) await adopterFichier(c, ouverture, false);
 }
+
+/**
+ * "Ouvrir…": the file chosen in the dialog, once the current planning is on disk.
+ * @param {Controleur} c
+ */
+export const ouvrirFichier = (c) => ouvrirDepuis(c, () => c.pont.ouvrir());
+
+/**
+ * The demonstration planning of the interface's language, delivered beside
+ * the program: one click from the welcome, no dialog.
+ * @param {Controleur} c
+ */
+export const ouvrirDemonstration = (c) => ouvrirDepuis(c, () => c.pont.ouvrirDemonstration(langue()));
 
 /**
  * The planning's name taken from its file's name: without ".tessel", cleaned,

@@ -172,6 +172,15 @@ function ajouterAbsence(c, personne) {
   message(c, String(t("app.absenceAjoutee", { nom: prenom(personne), n })));
 }
 
+/**
+ * The settings shown in the panel, for a command of the welcome that works
+ * in them.
+ * @param {Controleur} c
+ */
+function depuisAccueil(c) {
+  Object.assign(c.etat, { apropos: true, panneauOuvert: true, exporter: null, selection: null, sauvegardes: null, edition: null });
+}
+
 /** @type {Record<string, Commande>} */
 export const COMMANDES_REGLAGES = {
   "fermer-apropos": affichage((etat) => {
@@ -215,6 +224,15 @@ export const COMMANDES_REGLAGES = {
     c.etat.personneOuverte = personne.id;
     c.etat.projetOuvert = null;
     commencerEdition(c, "personne.nom");
+  },
+  // The welcome's steps: the settings open on a new person's or project's card.
+  "accueil-personne": (c) => {
+    depuisAccueil(c);
+    COMMANDES_REGLAGES["nouvelle-personne"](c, "");
+  },
+  "accueil-projet": (c) => {
+    depuisAccueil(c);
+    COMMANDES_REGLAGES["nouveau-projet"](c, "");
   },
   "nouveau-projet": (c) => {
     const nom = String(t("cfg.nouveauProjet"));

@@ -20,6 +20,7 @@ import { colonnesDe, indisponibiliteEquipe } from "./disposition.js";
 import { avatar, jauge, morceau, postit, total } from "./postit.js";
 import { rendreTableau } from "./tableau.js";
 import { rendreKanban } from "./kanban.js";
+import { accueilMontre, rendreAccueil } from "./accueil.js";
 import { heuresTexte, intervalle, jourTexte, joursTravaillesTexte, moisCourt, nombreTexte, numeroSemaine } from "./textes.js";
 
 /**
@@ -527,15 +528,16 @@ function casesProjet(ctx, projet, periode) {
 // The grid
 
 /**
+ * The message of a grid without rows. An editable planning without a member
+ * or an active project has the welcome instead; here rows are missing because
+ * the project filter hides them all, or the planning is read-only.
  * @param {Contexte} ctx
  * @param {string} vue
- * @returns {string} the message of a grid without rows
+ * @returns {string}
  */
 function messageVide(ctx, vue) {
-  const lecture = ctx.lectureSeule === true;
-  if (vue !== "projet") return t(lecture ? "grille.aucunePersonne" : "grille.aucunePersonneAide");
-  if (ctx.planning.projets.some((/** @type {any} */ j) => !j.archive)) return t("grille.aucunProjetSel");
-  return t(lecture ? "grille.aucunProjet" : "grille.aucunProjetAide");
+  if (vue !== "projet") return t("grille.aucunePersonne");
+  return t(ctx.planning.projets.some((/** @type {any} */ j) => !j.archive) ? "grille.aucunProjetSel" : "grille.aucunProjet");
 }
 
 /**
@@ -650,7 +652,8 @@ function lignesRetenues(ctx) {
 
 /**
  * The board's content: the dashboard when it is shown, the Kanban view,
- * else the grid of the Team, Person or Project view. Every row has its head;
+ * the welcome of a planning not set up yet, else the grid of the Team,
+ * Person or Project view. Every row has its head;
  * the rows outside the context's visible rows have, instead of their cells,
  * a placeholder of their estimated height (`data-rang` for `rendreLignes`).
  * @param {Contexte} ctx
@@ -659,6 +662,7 @@ function lignesRetenues(ctx) {
 export function rendreGrille(ctx) {
   if (ctx.affichage.tableau) return rendreTableau(/** @type {any} */ (ctx));
   if (ctx.affichage.vue === "kanban") return rendreKanban(ctx);
+  if (accueilMontre(ctx)) return rendreAccueil(ctx);
   const { vue, periode, lignes } = disposer(ctx);
   const { echelle, colonnes, etroites } = periode;
   const visibles = ctx.lignesVisibles;

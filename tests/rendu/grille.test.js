@@ -478,15 +478,13 @@ describe("highlighted alert", () => {
 });
 
 describe("empty grid", () => {
-  test("one message across the grid, with the hint unless read only", () => {
+  test("one message across the grid, read-only or when the project filter hides every project", () => {
     const vide = planningEssai({ projets: {} }).planning;
     const sansActif = planningEssai({ projets: { vieux: { archive: true } } }).planning;
     const { planning, projets } = essai();
     const cas = [
-      { planning: vide, affichage: {}, lecture: false, texte: "Aucune personne dans ce planning : bouton ⚙, section Équipe, « + Nouvelle personne »." },
       { planning: vide, affichage: {}, lecture: true, texte: "Aucune personne dans ce planning." },
-      { planning: vide, affichage: { vue: "personne", personneVue: "p-inconnue0000000" }, lecture: false, texte: "Aucune personne dans ce planning : bouton ⚙, section Équipe, « + Nouvelle personne »." },
-      { planning: vide, affichage: { vue: "projet" }, lecture: false, texte: "Aucun projet dans ce planning : bouton ⚙, section Projets, « + Nouveau projet »." },
+      { planning: vide, affichage: { vue: "personne", personneVue: "p-inconnue0000000" }, lecture: true, texte: "Aucune personne dans ce planning." },
       { planning: sansActif, affichage: { vue: "projet" }, lecture: true, texte: "Aucun projet dans ce planning." },
       { planning, affichage: { vue: "projet", projets: new Set(["j-autre00000000000"]) }, lecture: false, texte: "Aucun projet sélectionné." },
       { planning, affichage: { vue: "projet", projets: new Set([projets.vieux.id]) }, lecture: false, texte: "Aucun projet sélectionné." },
@@ -500,6 +498,19 @@ describe("empty grid", () => {
     }
     choisirLangue("en");
     assert.equal(grille(vide, {}, { lectureSeule: true }).querySelector(".vide-grille")?.textContent, "No one in this schedule.");
+  });
+
+  test("an editable planning without a member or an active project has the welcome instead, in every view of the grid", () => {
+    const vide = planningEssai({ projets: {} }).planning;
+    const sansProjet = planningEssai({ personnes: { alice: {} }, projets: { vieux: { archive: true } } }).planning;
+    const sansMembre = planningEssai({ personnes: { chloe: { archivee: true } } }).planning;
+    for (const [nom, p] of [["empty", vide], ["no active project", sansProjet], ["no member", sansMembre]]) {
+      for (const vue of ["equipe", "personne", "projet"]) {
+        assert.equal(grille(p, { vue }).className, "accueil", `${nom}, ${vue}`);
+      }
+      assert.equal(grille(p, { vue: "kanban" }).className, "kanban", `${nom}: the Kanban view stays`);
+      assert.equal(grille(p, { tableau: true }).className, "tableau", `${nom}: the dashboard stays`);
+    }
   });
 });
 
