@@ -20,6 +20,7 @@ import { memoriserPreferences } from "./preferences.js";
 import { suivreSuites } from "./suites.js";
 import { lignesEnVue, lireAncre, suivreLignes } from "./lignes.js";
 import { accorderEnfants } from "./accord.js";
+import { projetParDefaut } from "./creation.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -149,6 +150,10 @@ export function contexte(c) {
     nbTachesCsv:
       etat.exporter === null ? undefined : planning.taches.filter((/** @type {any} */ tache) => projets === null || projets.has(tache.projet)).length,
     lignesVisibles: lignesEnVue(c.page.plateau),
+    saisieRapide:
+      etat.saisieRapide === null
+        ? null
+        : { cible: etat.saisieRapide.cible, etape: etat.saisieRapide.projet === null && projetParDefaut(c) === null ? "projet" : "titre" },
     version: c.infos.version,
     fichier: {
       nom: c.fichier.nom,

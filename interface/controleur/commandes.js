@@ -9,7 +9,8 @@ import { dansKanban } from "../noyau/indicateurs.js";
 import { lireCible } from "../interactions/glisser.js";
 import { affiche, jourDe, message } from "./etat.js";
 import { rendre } from "./affichage.js";
-import { creerTache } from "./creation.js";
+import { creerTacheKanban } from "./creation.js";
+import { ouvrirSaisieRapide } from "./saisierapide.js";
 import { enregistrerSous, nouveauPlanning, ouvrirDemonstration, ouvrirFichier } from "./fichiers.js";
 import { COMMANDES_FUSION } from "./fusion.js";
 import { memoriserPreferences } from "./preferences.js";
@@ -569,7 +570,9 @@ export function doubleClic(c, evenement) {
   const lue = lireCible(evenement.clientX, evenement.clientY, c.page.document);
   if (lue === null || lue.cible === "panneau") return;
   evenement.preventDefault();
-  creerTache(c, lue);
+  // A cell of the grid opens a quick entry there; a Kanban column gets a task at once.
+  if (lue.cible === "kanban") creerTacheKanban(c, lue);
+  else ouvrirSaisieRapide(c, lue);
 }
 
 /**

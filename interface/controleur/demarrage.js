@@ -18,6 +18,7 @@ import { installerEchanges } from "./echanges.js";
 import { installerGestes } from "./gestes.js";
 import { installerTaches } from "./ecoute.js";
 import { installerCalendrier } from "../interactions/calendrier.js";
+import { installerSaisieRapide } from "./saisierapide.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -56,6 +57,7 @@ export async function demarrer(c, langueDuSysteme) {
   installerGestes(c);
   installerTaches(c);
   installerCalendrier(c.page.document);
+  installerSaisieRapide(c);
   rendre(c);
   c.pont.version().then(
     (version) => {

@@ -51,6 +51,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {{ sorte: string, personne: string | null } | null} exporter
  * @property {string | null} vueAvantPersonne
  * @property {string | null} reunionRef
+ * @property {import("./saisierapide.js").SaisieRapide | null} saisieRapide the quick entry of tasks open, if any
  *
  * @typedef {object} Page the elements of the page the controller fills
  * @property {Document} document
@@ -121,6 +122,7 @@ export function etatInitial() {
     exporter: null,
     vueAvantPersonne: null,
     reunionRef: null,
+    saisieRapide: null,
   };
 }
 

@@ -22,7 +22,7 @@ import { dateLongue, prenom } from "../rendu/textes.js";
 import { rendre } from "./affichage.js";
 import { jourDe, message } from "./etat.js";
 import { executer } from "./executer.js";
-import { creerTache } from "./creation.js";
+import { ouvrirSaisieRapide } from "./saisierapide.js";
 import { focaliserPostit } from "./gestes.js";
 
 /**
@@ -151,7 +151,7 @@ export function prendreEnMain(c, tache) {
 
 /** @type {Record<string, Commande>} */
 export const COMMANDES_TACHES = {
-  "nouvelle-tache": (c) => creerTache(c, null),
+  "nouvelle-tache": (c) => ouvrirSaisieRapide(c, null),
   priorite: surTache((c, tache, priorite) => {
     if (!PRIORITES.includes(priorite) || tache.priorite === priorite) return;
     changer(c, String(t("h.priorite")), () => modifierTache(c.planning, tache.id, { priorite }));

@@ -21,6 +21,7 @@ import { avatar, jauge, morceau, postit, total } from "./postit.js";
 import { rendreTableau } from "./tableau.js";
 import { rendreKanban } from "./kanban.js";
 import { accueilMontre, rendreAccueil } from "./accueil.js";
+import { champRapide } from "./saisierapide.js";
 import { heuresTexte, intervalle, jourTexte, joursTravaillesTexte, moisCourt, nombreTexte, numeroSemaine } from "./textes.js";
 
 /**
@@ -282,6 +283,7 @@ function caseJourPersonne(ctx, personne, date, periode) {
     },
     indispo !== null && etiquetteIndispo(texteIndispo(indispo, date)),
     contenu(ctx, "case-postits", ctx.index.jour(personne.id, date), calcule?.suites(personne.id, date) ?? [], {}),
+    champRapide(ctx, { cible: "jour", ligne: personne.id, date }),
     jauge(ctx.charge.jour(personne.id, date)),
   );
 }
@@ -333,6 +335,7 @@ function casesPersonne(ctx, personne, periode) {
           },
           etiquettesSemaine(ctx, personne, debut),
           contenu(ctx, "case-postits", ctx.index.semaine(id, debut), calcule?.suitesSemaine(id, debut) ?? [], { jour: true }),
+          champRapide(ctx, { cible: "semaine", ligne: id, debut }),
           jauge(ctx.charge.semaine(id, debut)),
         ),
       ),
@@ -350,6 +353,7 @@ function casesPersonne(ctx, personne, periode) {
       },
       el("span", { class: "bande-titre", texte: t("grille.dansSemaine") }),
       contenu(ctx, "bande-postits", ctx.index.bande(id, debut), [], { compact: true }),
+      champRapide(ctx, { cible: "bande", ligne: id, debut }),
       jauge(ctx.charge.semaine(id, debut), t("barre.semaine")),
     ),
     ...periode.colonnes.map((date) => caseJourPersonne(ctx, personne, date, periode)),
@@ -463,6 +467,7 @@ function casesProjet(ctx, projet, periode) {
       "data-ligne": id,
     },
     contenu(ctx, "case-postits", ctx.index.afaire(id), [], { compact: true, qui: true }),
+    champRapide(ctx, { cible: "afaire", ligne: id }),
   );
   if (periode.echelle === "semaine") {
     return [

@@ -546,14 +546,40 @@ describe("double click on the board", () => {
   /** @param {any} c */
   const nouvelle = (c) => c.planning.taches.find((/** @type {any} */ t) => t.titre === "Nouvelle tâche");
 
-  test("a day cell of a person gets a new task there, its sheet open with the title in edit, as one undoable step", async () => {
+  /**
+   * Types a title in the quick entry, then Enter.
+   * @param {any} c
+   * @param {string} texte
+   */
+  function entrer(c, texte) {
+    const saisie = c.page.document.querySelector("[data-rapide]");
+    assert.ok(saisie, "a quick entry");
+    saisie.value = texte;
+    saisie.dispatchEvent(new c.page.document.defaultView.KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true }));
+  }
+
+  test("a day cell of a person opens a quick entry there: each title typed is a task of that day, one undoable step each", async () => {
     const { c, personnes, projets } = await equipe();
     c.etat.dernierProjet = projets.four.id;
-    assert.ok(doubleCliquer(c, { "data-cible": "jour", "data-ligne": personnes.bruno.id, "data-date": "2026-03-12" }));
-    const tache = nouvelle(c);
-    assert.deepEqual([tache.projet, tache.personne, tache.placement, tache.statut], [projets.four.id, personnes.bruno.id, { type: "jour", date: "2026-03-12" }, "a_faire"]);
-    assert.deepEqual([c.etat.selection, c.etat.edition, c.etat.panneauOuvert], [tache.id, "titre", true]);
+    const cellule = { "data-cible": "jour", "data-ligne": personnes.bruno.id, "data-date": "2026-03-12" };
+    assert.ok(doubleCliquer(c, cellule));
+    const saisie = c.page.plateau.querySelector(`.case[data-ligne="${personnes.bruno.id}"][data-date="2026-03-12"] [data-rapide]`);
+    assert.ok(saisie, "the entry in that cell");
+    assert.equal(c.page.document.activeElement, saisie);
+    const actions = c.historique.passe.length;
+    entrer(c, "Devis 2h");
+    entrer(c, "Relance");
+    const creees = c.planning.taches.slice(-2);
+    assert.deepEqual(
+      creees.map((/** @type {any} */ x) => [x.titre, x.projet, x.personne, x.placement, x.duree_h]),
+      [
+        ["Devis", projets.four.id, personnes.bruno.id, { type: "jour", date: "2026-03-12" }, 2],
+        ["Relance", projets.four.id, personnes.bruno.id, { type: "jour", date: "2026-03-12" }, null],
+      ],
+    );
+    assert.equal(c.historique.passe.length, actions + 2);
     assert.equal(c.historique.dernierLibelle, "créer une tâche");
+    assert.ok(c.page.plateau.querySelector(`.case[data-date="2026-03-12"] [data-rapide]`), "still open in its cell");
   });
 
   test("a Kanban column gives its status, dated today, and the Kanban person", async () => {
@@ -564,16 +590,17 @@ describe("double click on the board", () => {
     assert.deepEqual([tache.statut, tache.statut_depuis, tache.personne, tache.placement], ["en_cours", "2026-03-11", personnes.alice.id, null]);
   });
 
-  test("the Project view puts it in the project's tasks to schedule and says so", async () => {
+  test("in the Project view a project's cell enters the project's tasks to schedule", async () => {
     const { c, projets } = await equipe();
     c.etat.vue = "projet";
     doubleCliquer(c, { "data-cible": "jour", "data-ligne": projets.four.id, "data-date": "2026-03-12" });
-    const tache = nouvelle(c);
-    assert.deepEqual([tache.projet, tache.personne, tache.placement], [projets.four.id, null, null]);
-    assert.match(c.page.message.textContent, /^Tâche créée dans « À planifier » de ce projet/);
+    assert.ok(c.page.plateau.querySelector(`.case-afaire[data-ligne="${projets.four.id}"] [data-rapide]`), "the entry in its to-schedule cell");
+    entrer(c, "Cuisson bis 4h");
+    const tache = c.planning.taches.at(-1);
+    assert.deepEqual([tache.titre, tache.projet, tache.personne, tache.placement, tache.duree_h], ["Cuisson bis", projets.four.id, null, null, 4]);
   });
 
-  test("nothing on a post-it, in a review, or on the panel; a message without a project", async () => {
+  test("nothing on a post-it, in a review, or on the panel; no cell without a project", async () => {
     const { c, personnes } = await equipe();
     const n = c.planning.taches.length;
     const jour = { "data-cible": "jour", "data-ligne": personnes.alice.id, "data-date": "2026-03-12" };
@@ -583,12 +610,12 @@ describe("double click on the board", () => {
     assert.equal(doubleCliquer(c, jour), false);
     assert.equal(c.planning.taches.length, n);
 
+    // Without a project the board has the welcome, no cell to enter a task in.
     const vide = planningEssai({ personnes: { alice: {} }, projets: {} });
     adopter(c, vide.planning);
     rendre(c);
-    doubleCliquer(c, { "data-cible": "jour", "data-ligne": vide.personnes.alice.id, "data-date": "2026-03-12" });
-    assert.equal(c.page.message.textContent, "Créez d'abord un projet (bouton ⚙, section Projets).");
-    assert.equal(c.planning.taches.length, 0);
+    assert.ok(c.page.plateau.querySelector(".accueil"));
+    assert.equal(c.page.plateau.querySelector("[data-cible]"), null);
   });
 });
 

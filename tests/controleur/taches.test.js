@@ -71,6 +71,19 @@ function choisir(c, choix, valeur) {
   menu.dispatchEvent(new (/** @type {any} */ (page.document.defaultView).Event)("change", { bubbles: true }));
 }
 
+/**
+ * Types a text in the quick entry, then a key.
+ * @param {any} c
+ * @param {string} texte
+ * @param {string} key
+ */
+function taper(c, texte, key) {
+  const saisie = c.page.document.querySelector("[data-rapide]");
+  assert.ok(saisie, "a quick entry");
+  saisie.value = texte;
+  saisie.dispatchEvent(new (/** @type {any} */ (page.document.defaultView).KeyboardEvent)("keydown", { key, bubbles: true, cancelable: true }));
+}
+
 /** @param {any} c @param {string} id */
 const tache = (c, id) => c.planning.taches.find((/** @type {any} */ x) => x.id === id);
 
@@ -381,14 +394,64 @@ describe("task and meeting commands", () => {
     assert.deepEqual(c.planning.reunions.map((/** @type {any} */ r) => r.nom), ["Réunion du 11 mars", "Réunion du 11 mars (14 h 05)"]);
   });
 
-  test("new task from the to-schedule list, in the only filtered project; none without a project", async () => {
+  test("quick entry in the to-schedule list: each title and Enter is a task of the only filtered project, the entry staying open", async () => {
     const { c, projets } = await demarre();
     c.etat.selection = null;
-    c.etat.onglet = "afaire";
     c.etat.projets = new Set([projets.four.id]);
     rendre(c);
     await cliquer(c, "nouvelle-tache");
-    const nouvelle = c.planning.taches.at(-1);
-    assert.deepEqual([nouvelle.titre, nouvelle.projet, c.etat.selection, c.etat.edition], ["Nouvelle tâche", projets.four.id, nouvelle.id, "titre"]);
+    assert.equal(c.page.document.activeElement?.getAttribute("data-rapide"), "titre", "the entry has the keyboard");
+    const n = c.planning.taches.length;
+    for (const texte of ["Vis 2h", "Écrou 0,5 h", "Rondelle"]) taper(c, texte, "Enter");
+    assert.deepEqual(
+      c.planning.taches.slice(n).map((/** @type {any} */ x) => [x.titre, x.projet, x.duree_h, x.personne, x.placement]),
+      [["Vis", projets.four.id, 2, null, null], ["Écrou", projets.four.id, 0.5, null, null], ["Rondelle", projets.four.id, null, null, null]],
+    );
+    assert.equal(c.historique.passe.length, 3, "one undoable action each");
+    assert.equal(c.page.document.activeElement?.getAttribute("data-rapide"), "titre", "open for the next one");
+    assert.equal(c.page.panneau.querySelector("[data-rapide]")?.value, "");
+    taper(c, "Vis 1,25 h", "Enter");
+    assert.equal(c.page.message.textContent, "Durée en heures, par pas de 0,5 (ex. 2 ou 1,5) ; laisser vide si elle n'est pas connue.");
+    assert.equal(c.page.panneau.querySelector("[data-rapide]")?.value, "Vis 1,25 h", "refused, the text stays to be corrected");
+    taper(c, "", "Escape");
+    assert.equal(c.page.panneau.querySelector("[data-rapide]"), null);
+    assert.equal(c.page.document.activeElement?.getAttribute("data-action"), "nouvelle-tache");
+    assert.equal(c.planning.taches.length, n + 3);
+  });
+
+  test("leaving the entry with a title typed creates that task, then ends the entry", async () => {
+    const { c } = await demarre();
+    c.etat.selection = null;
+    rendre(c);
+    await cliquer(c, "nouvelle-tache");
+    const saisie = c.page.panneau.querySelector("[data-rapide]");
+    saisie.value = "Pied de table 3h";
+    saisie.dispatchEvent(new (/** @type {any} */ (page.document.defaultView).FocusEvent)("focusout", { bubbles: true }));
+    assert.deepEqual([c.planning.taches.at(-1).titre, c.planning.taches.at(-1).duree_h], ["Pied de table", 3]);
+    assert.equal(c.etat.saisieRapide, null);
+  });
+
+  test("without a project, the entry asks for its name first, and the first task creates both in one undoable change", async () => {
+    const c = /** @type {any} */ (await controleurDemarre(pontEssai()));
+    const { planning } = planningEssai({ personnes: { alice: {} }, projets: {} });
+    adopter(c, planning);
+    rendre(c);
+    await cliquer(c, "nouvelle-tache");
+    assert.equal(c.page.panneau.querySelector("[data-rapide]")?.getAttribute("data-rapide"), "projet");
+    taper(c, "  ", "Enter");
+    assert.equal(c.page.message.textContent, "Le nom du projet ne peut pas être vide.");
+    taper(c, "Agence Web", "Enter");
+    assert.equal(c.planning.projets.length, 0, "nothing created before a task is typed");
+    assert.equal(c.page.panneau.querySelector("[data-rapide]")?.getAttribute("data-rapide"), "titre");
+    const avant = ecrirePlanning(c.planning);
+    taper(c, "Maquette 3h", "Enter");
+    taper(c, "Intégration 5h", "Enter");
+    const [projet] = c.planning.projets;
+    assert.deepEqual([projet.nom, projet.code], ["Agence Web", "AGEN"]);
+    assert.deepEqual(c.planning.taches.map((/** @type {any} */ x) => [x.titre, x.projet, x.duree_h]), [["Maquette", projet.id, 3], ["Intégration", projet.id, 5]]);
+    assert.deepEqual(c.historique.passe.map((/** @type {any} */ a) => a.libelle), ["créer le projet « Agence Web » et une tâche", "créer une tâche"]);
+    c.historique.annuler();
+    c.historique.annuler();
+    assert.equal(ecrirePlanning(c.planning), avant, "the project and its first task go together");
   });
 });
