@@ -271,8 +271,11 @@ function redessinerPanneau(c, ctx) {
  */
 function replacerPanneau(c, lu) {
   const contenu = c.page.panneau.querySelector(".panneau-contenu");
-  if (contenu === null || !lu.memeEcran) return;
-  contenu.scrollTop = lu.defilement;
+  if (contenu === null) return;
+  // A new screen starts at its top, even where the drawing kept the scrolled
+  // element of the screen before it.
+  contenu.scrollTop = lu.memeEcran ? lu.defilement : 0;
+  if (!lu.memeEcran) return;
   if (lu.ancre === null) return;
   const { selecteurs } = lu.ancre;
   const retrouve = selecteurs.map((s) => contenu.querySelector(s)).find((e) => e !== null);

@@ -224,6 +224,8 @@ export function adopter(c, p) {
   c.etat.projets = null;
   c.etat.selection = null;
   c.etat.evidence = null;
+  // A quick entry belongs to the planning it was opened in.
+  c.etat.saisieRapide = null;
   // Another planning opens at the top of every view.
   c.defilements = { ecran: null, positions: new Map() };
 }

@@ -403,6 +403,18 @@ describe("commands of the display", () => {
     assert.deepEqual([ecrite.panneauOuvert, ecrite.largeurPanneau], [true, largeur]);
   });
 
+  test("another screen of the panel starts at its top, though the drawing keeps the element that scrolled", async () => {
+    const { c, taches, personnes } = await equipe();
+    Object.assign(c.etat, { selection: taches.a.id, panneauOuvert: true });
+    rendre(c);
+    const contenu = c.page.panneau.querySelector(".panneau-contenu");
+    contenu.scrollTop = 200;
+    rendre(c);
+    assert.equal(c.page.panneau.querySelector(".panneau-contenu").scrollTop, 200, "the same screen keeps its place");
+    action(c, "carte-personne", personnes.alice.id);
+    assert.equal(c.page.panneau.querySelector(".panneau-contenu").scrollTop, 0);
+  });
+
   test("each view of the board keeps its own scroll position, and a new one starts at its top", async () => {
     const { c } = await equipe();
     const plateau = c.page.plateau;

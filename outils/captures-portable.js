@@ -1,0 +1,106 @@
+// Screenshots of the application on a laptop's screen, 1280 × 800 and
+// 1024 × 768: the first start's welcome, a demonstration's week beside the
+// panel and with the panel folded, the quick entry of tasks in the list and in
+// a cell, a task sheet with its deadline's calendar open and its split form,
+// a person's card opened from her row, and the Kanban view:
+//   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/captures-portable.js [folder]
+// The binary (build/tessel --automation) is started by WebKitWebDriver with a
+// temporary HOME; each PNG is written to the folder (a new temporary one by
+// default), named after the window's width, for a person to look at.
+import { mkdtemp, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { binaire, ouvrirSession, attendre } from "../tests/e2e/webdriver.js";
+import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
+
+const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-portable-"));
+const DEMONSTRATION = join(dirname(binaire()), "demonstration-atelier.tessel");
+
+// Sets display fields and draws.
+const AFFICHER = `
+  const affichage = await module("controleur/affichage.js");
+  Object.assign(c.etat, args[0]);
+  affichage.rendre(c);`;
+
+for (const [largeur, hauteur] of [
+  [1280, 800],
+  [1024, 768],
+]) {
+  const session = await ouvrirSession();
+  try {
+    await pagePrete(session);
+    await session.fenetre(largeur, hauteur);
+    /** @param {string} nom */
+    const capturer = async (nom) => {
+      // A frame painted first, and the message line faded: the shot shows the page as last changed.
+      await session.executer("document.getElementById('message').classList.remove('visible');");
+      await new Promise((r) => setTimeout(r, 300));
+      await session.executerAsync("requestAnimationFrame(() => requestAnimationFrame(arguments[arguments.length - 1]));");
+      const chemin = join(dossier, `${largeur}-${nom}.png`);
+      await writeFile(chemin, new Uint8Array(Buffer.from(await session.capture(), "base64")));
+      console.log(chemin);
+    };
+    /** @param {string} css */
+    const cliquer = (css) => session.executer("document.querySelector(arguments[0]).click();", css);
+    /** @param {string} texte */
+    const taper = (texte) =>
+      session.actions([{ type: "key", id: "clavier", actions: Array.from(texte).flatMap((k) => [{ type: "keyDown", value: k }, { type: "keyUp", value: k }]) }]);
+
+    await capturer("accueil");
+    await cliquer('[data-action="nouvelle-tache"]');
+    await capturer("accueil-projet-demande");
+    await cliquer('.accueil [data-action="accueil-personne"]');
+    await taper("Alice Martin\uE007");
+    await capturer("accueil-personne");
+
+    await mettreEnFile(session, DEMONSTRATION);
+    await dansLaPage(session, "await fichiers.ouvrirFichier(c);");
+    await attendre(async () => (await dansLaPage(session, "return c.fichier.statut;")) === "demo", "démonstration ouverte");
+    await dansLaPage(session, AFFICHER, { apropos: false, personneOuverte: null, onglet: "afaire" });
+    await capturer("semaine");
+    await cliquer("#replier-panneau");
+    await capturer("semaine-repliee");
+    await cliquer("#replier-panneau");
+    await cliquer('[data-action="nouvelle-tache"]');
+    await taper("Maquette 3h\uE007Revue 1,5 h");
+    await capturer("saisie-liste");
+    await session.executer("document.activeElement.blur();");
+    const cellule = await session.executer(`
+      const cellule = [...document.querySelectorAll('#plateau .case[data-cible="jour"]')].find((c) => c.querySelector(".postit") === null && !c.classList.contains("indispo"));
+      const b = cellule.getBoundingClientRect();
+      return { x: Math.round(b.left + b.width / 2), y: Math.round(b.bottom - 12) };`);
+    await session.actions([
+      {
+        type: "pointer",
+        id: "souris",
+        parameters: { pointerType: "mouse" },
+        actions: [
+          { type: "pointerMove", x: cellule.x, y: cellule.y },
+          { type: "pointerDown", button: 0 },
+          { type: "pointerUp", button: 0 },
+          { type: "pointerDown", button: 0 },
+          { type: "pointerUp", button: 0 },
+        ],
+      },
+    ]);
+    await taper("Essai 2h\uE007");
+    await capturer("saisie-case");
+    await session.executer("document.activeElement.blur();");
+
+    const tache = await dansLaPage(session, "return c.planning.taches.find((t) => t.placement?.type === 'jour' && t.personne !== null && t.duree_h >= 2)?.id ?? null;");
+    await dansLaPage(session, AFFICHER, { selection: tache, panneauOuvert: true, apropos: false });
+    await cliquer('[data-editer="echeance"]');
+    await cliquer(".saisie-date-bouton");
+    await capturer("calendrier");
+    await session.executer("document.activeElement.blur();");
+    await dansLaPage(session, AFFICHER, { edition: null });
+    await cliquer('[data-action="decouper"]');
+    await capturer("decoupe");
+    await cliquer(".ligne-tete .tete-bouton");
+    await capturer("fiche-personne");
+    await dansLaPage(session, AFFICHER, { vue: "kanban", apropos: false, personneOuverte: null });
+    await capturer("kanban");
+  } finally {
+    await session.fermer();
+  }
+}
