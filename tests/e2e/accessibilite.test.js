@@ -41,7 +41,7 @@ const REPOS = `
   Object.assign(c.etat, {
     vue: "equipe", echelle: "jour", mode: "postit", tableau: false, importCsv: null, selection: null, apropos: false, licences: null,
     panneauOuvert: true, onglet: "afaire", evidence: null, edition: null, projetOuvert: null, personneOuverte: null,
-    decoupe: false, sauvegardes: null, recherche: "", exporter: null, vueAvantPersonne: null,
+    decoupe: false, sauvegardes: null, recherche: "", exporter: null, vueAvantPersonne: null, saisieRapide: null,
   });
   rendre(c);`;
 
@@ -161,6 +161,35 @@ describe("accessibility", () => {
         await attendreElement('#panneau [data-saisie="titre"]');
       },
     },
+    {
+      ecran: "task sheet, the deadline's calendar open",
+      atteindre: async () => {
+        await session.executer("const p = document.querySelector('#plateau .postit[data-id]'); p.focus(); p.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));");
+        await cliquer('#panneau [data-editer="echeance"]');
+        await cliquer("#panneau .saisie-date-bouton");
+        await attendreElement("#panneau .calendrier td[data-date]");
+      },
+    },
+    {
+      ecran: "task sheet, its split form open",
+      atteindre: async () => {
+        await session.executer("const p = document.querySelector('#plateau .postit[data-id]'); p.focus(); p.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));");
+        await cliquer('#panneau [data-action="decouper"]');
+        await attendreElement("#panneau .form-decoupe, #panneau .fiche-boutons + .aide");
+      },
+    },
+    {
+      ecran: "quick entry of tasks in the list to schedule",
+      atteindre: () => cliquer('#panneau [data-action="nouvelle-tache"]').then(() => attendreElement("#panneau [data-rapide]")),
+    },
+    {
+      ecran: "a person's card opened from her row, the row marked",
+      atteindre: async () => {
+        await session.executer("document.querySelector('#plateau .ligne-tete .tete-bouton').click();");
+        await attendreElement("#plateau .ligne-tete.choisie");
+      },
+    },
+    { ecran: "the panel folded", atteindre: () => cliquer("#replier-panneau").then(() => attendre(async () => (await dansLaPage(session, "return c.etat.panneauOuvert;")) === false, "panneau replié")) },
     { ecran: "settings", atteindre: () => cliquer("#reglages").then(() => attendreElement('#panneau [data-editer="planning.nom"]')) },
     {
       ecran: "person card",
