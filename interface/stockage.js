@@ -140,6 +140,13 @@ export const rouvrirDernier = () => appeler("rouvrir_dernier");
 export const ouvrirDemonstration = (langue) => appeler("ouvrir_demonstration", { langue });
 
 /**
+ * Whether this page was loaded again after its web process ended; asked once
+ * at start-up (the host then forgets it).
+ * @returns {Promise<boolean>}
+ */
+export const repriseApresPanne = () => appeler("reprise_apres_panne");
+
+/**
  * Adopts the pending opening; a demonstration never becomes the current file.
  * @param {boolean} demonstration
  * @returns {Promise<null>}
@@ -241,7 +248,41 @@ export const pleinEcran = (actif) => appeler("plein_ecran", { actif });
 export const quitter = () => appeler("quitter");
 
 /**
- * @param {() => void} fonction called when the user first asks to close the window
+ * Asks, in a dialog modal to the window, whether to close on work that would
+ * be lost; the texts are the page's, in its language.
+ * @param {{ titre: string, message: string, detail: string, enregistrer: string, fermer: string, annuler: string }} textes
+ * @returns {Promise<"enregistrer" | "fermer" | "annuler">}
+ */
+export const demanderFermeture = (textes) => appeler("demander_fermeture", textes);
+
+/**
+ * Asks every window of the application to close, each through its own close
+ * sequence.
+ * @returns {Promise<null>}
+ */
+export const fermerTout = () => appeler("fermer_tout");
+
+/**
+ * @param {() => void} fonction called at each close request of the window
  * @returns {() => void} ends the subscription
  */
 export const surFermeture = (fonction) => ecouter("tessel://fermeture", () => fonction());
+
+/**
+ * The desktop's colour preference, as the native host reads it.
+ * @returns {Promise<"clair" | "sombre">}
+ */
+export const themeSysteme = () => appeler("theme_systeme");
+
+/**
+ * Gives the window's own decorations the light or dark variant.
+ * @param {boolean} sombre
+ * @returns {Promise<null>}
+ */
+export const themeFenetre = (sombre) => appeler("theme_fenetre", { sombre });
+
+/**
+ * @param {(theme: unknown) => void} fonction called with "clair" or "sombre" when the desktop's preference changes
+ * @returns {() => void} ends the subscription
+ */
+export const surThemeSysteme = (fonction) => ecouter("tessel://theme", fonction);

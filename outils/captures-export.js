@@ -2,7 +2,8 @@
 // week, in each browser of the end-to-end tests, in a window of the
 // application's size: the Team view by day and by week, the Project and
 // Person views, a highlighted alert with its task's sheet, search results,
-// the Kanban view, the dashboard and presentation mode:
+// the Kanban view, the dashboard and presentation mode, for a reader who
+// prefers light pages and for one who prefers dark ones ("-sombre"):
 //   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/captures-export.js [dossier]
 // Each PNG is written to the folder (a new temporary one by default) for a
 // person to look at.
@@ -44,21 +45,24 @@ const ECRANS = [
 ];
 
 for (const nom of NOMS_NAVIGATEURS) {
-  const navigateur = await ouvrirNavigateur(nom);
-  try {
-    await navigateur.executer("return 0;");
-    for (const [ecran, etapes] of ECRANS) {
-      await navigateur.aller(pathToFileURL(page).href);
-      for (const etape of etapes) {
-        if (typeof etape === "string") await navigateur.cliquer(await navigateur.trouver(etape));
-        else await navigateur.taper(await navigateur.trouver(etape[0]), etape[1]);
+  // A reader who prefers light pages, then one who prefers dark ones.
+  for (const [sombre, suffixe] of /** @type {const} */ ([[false, ""], [true, "-sombre"]])) {
+    const navigateur = await ouvrirNavigateur(nom, { sombre });
+    try {
+      await navigateur.executer("return 0;");
+      for (const [ecran, etapes] of ECRANS) {
+        await navigateur.aller(pathToFileURL(page).href);
+        for (const etape of etapes) {
+          if (typeof etape === "string") await navigateur.cliquer(await navigateur.trouver(etape));
+          else await navigateur.taper(await navigateur.trouver(etape[0]), etape[1]);
+        }
+        await new Promise((r) => setTimeout(r, 700));
+        const fichier = join(dossier, `${nom.toLowerCase()}-${ecran}${suffixe}.png`);
+        await writeFile(fichier, await navigateur.capture(), "base64");
+        console.log(fichier);
       }
-      await new Promise((r) => setTimeout(r, 700));
-      const fichier = join(dossier, `${nom.toLowerCase()}-${ecran}.png`);
-      await writeFile(fichier, await navigateur.capture(), "base64");
-      console.log(fichier);
+    } finally {
+      await navigateur.fermer();
     }
-  } finally {
-    await navigateur.fermer();
   }
 }

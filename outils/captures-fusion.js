@@ -8,7 +8,8 @@
 // deleted, other hours), so that the automatic save is refused and the
 // conflicts shown — the duration merged, the rest in conflict: none chosen,
 // then the title chosen (the board scrolled to its end), in French and in
-// English. Each PNG is written to the
+// English, in the light colour scheme and in the dark one ("-sombre"). Each
+// PNG is written to the
 // folder (a new temporary one by default) for a person to look at.
 import { mkdtemp, rename, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -19,6 +20,7 @@ import { planningEssai } from "../tests/commun/planning.js";
 import { ecrirePlanning } from "../interface/noyau/validation.js";
 import { copieJson } from "../interface/noyau/json.js";
 import { aujourdhui } from "../interface/noyau/calendrier.js";
+import { SCHEMAS, choisirSchema } from "./scenes.js";
 
 const { planning, personnes, taches } = planningEssai({
   nom: "Atelier",
@@ -74,17 +76,20 @@ try {
   await writeFile(ailleurs, ecrirePlanning(leur));
   await rename(ailleurs, chemin);
   await attendre(async () => (await dansLaPage(session, "return document.querySelectorAll('.conflit').length;")) === 3, "conflits montrés");
-  for (const [nom, langue, choisir] of /** @type {const} */ ([
-    ["conflits", "fr", false],
-    ["conflits-choisi", "fr", true],
-    ["conflits-en", "en", false],
-  ])) {
-    const nombre = await dansLaPage(session, MONTRER, langue, choisir, ID_TACHE);
-    // The screenshot shows the last painted frame: let one be painted.
-    await pause(300);
-    const fichier = join(dossier, `${nom}.png`);
-    await writeFile(fichier, await session.capture(), "base64");
-    console.log(`${fichier} (${nombre} conflits)`);
+  for (const [schema, suffixe] of SCHEMAS) {
+    await choisirSchema(session, schema);
+    for (const [nom, langue, choisir] of /** @type {const} */ ([
+      ["conflits", "fr", false],
+      ["conflits-choisi", "fr", true],
+      ["conflits-en", "en", false],
+    ])) {
+      const nombre = await dansLaPage(session, MONTRER, langue, choisir, ID_TACHE);
+      // The screenshot shows the last painted frame: let one be painted.
+      await pause(300);
+      const fichier = join(dossier, `${nom}${suffixe}.png`);
+      await writeFile(fichier, await session.capture(), "base64");
+      console.log(`${fichier} (${nombre} conflits)`);
+    }
   }
 } finally {
   await session.fermer();

@@ -4,10 +4,10 @@
 // The binary (build/tessel --automation) is started by WebKitWebDriver with a
 // temporary HOME. A demonstration planning is opened as a user opens it (the
 // dialog's answer queued, Ctrl+O), then the controller shows each view and
-// scale, in the Post-it and calculated modes; each PNG is written to the
-// folder (a new temporary one by default) for a person to look at, with a
-// second one scrolled to the right end when the grid is wider than the
-// board. Then the Team view of the largest planning, and of a typical one,
+// scale, in the Post-it and calculated modes, in the light colour scheme
+// and in the dark one ("-sombre"); each PNG is written to the folder (a new
+// temporary one by default) for a person to look at, with a second one
+// scrolled to the right end when the grid is wider than the board. Then the Team view of the largest planning, and of a typical one,
 // is drawn into the board a few times: the context, the drawing and the
 // browser's layout of it, each timed.
 import { mkdtemp, writeFile } from "node:fs/promises";
@@ -17,6 +17,7 @@ import { fileURLToPath } from "node:url";
 import { attendre, ouvrirSession, pause } from "../tests/e2e/webdriver.js";
 import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
 import { genererPlanning } from "./generateur.js";
+import { SCHEMAS, choisirSchema } from "./scenes.js";
 
 const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const DEMONSTRATION = join(RACINE, "demonstrations", "demonstration-atelier.tessel");
@@ -91,14 +92,18 @@ try {
   await mettreEnFile(session, DEMONSTRATION);
   await session.executer("document.body.dispatchEvent(new KeyboardEvent('keydown', { key: 'o', ctrlKey: true, bubbles: true }));");
   await attendre(async () => (await dansLaPage(session, "return c.fichier.statut;")) === "demo", "démonstration ouverte");
-  for (const [nom, etat] of VUES) {
-    const { postits, deborde } = await dansLaPage(session, MONTRER, etat);
-    console.log(`${await capturer(`${nom}.png`)}  (${postits} post-its)`);
-    if (deborde) {
-      await session.executer("const p = document.getElementById('plateau'); p.scrollLeft = p.scrollWidth;");
-      console.log(await capturer(`${nom}-droite.png`));
+  for (const [schema, suffixe] of SCHEMAS) {
+    await choisirSchema(session, schema);
+    for (const [nom, etat] of VUES) {
+      const { postits, deborde } = await dansLaPage(session, MONTRER, etat);
+      console.log(`${await capturer(`${nom}${suffixe}.png`)}  (${postits} post-its)`);
+      if (deborde) {
+        await session.executer("const p = document.getElementById('plateau'); p.scrollLeft = p.scrollWidth;");
+        console.log(await capturer(`${nom}-droite${suffixe}.png`));
+      }
     }
   }
+  await choisirSchema(session, "clair");
 
   const jour = await dansLaPage(session, "return c.ctx.jour;");
   const tours = 7;

@@ -6,12 +6,20 @@ cd "$(dirname "$0")/.."
 
 # fonts-noto-color-emoji: the status and deadline markers of the post-its
 # (hourglass, chains, no entry) are in no font a minimal system has.
+# shared-mime-info, xdg-utils and libglib2.0-bin: the install's MIME type as
+# the desktop resolves it; dbus-daemon and dbus-bin: the private session bus
+# of the end-to-end tests; python3-dbus and python3-gi: the stand-in for the
+# desktop's settings portal on that bus; python3-gi and GTK's typelib: the
+# file dragged onto the window by a test.
+# lintian, devscripts (hardening-check) and man-db: the package's checks.
 paquets=(
   build-essential cmake pkg-config git
   libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev fonts-noto-color-emoji
   libgtest-dev googletest
   xvfb xauth webkit2gtk-driver python3-xlib chromium chromium-driver
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  shared-mime-info xdg-utils libglib2.0-bin dbus-daemon dbus-bin python3-dbus python3-gi gir1.2-gtk-3.0
+  lintian devscripts man-db
   libreoffice-calc-nogui locales
 )
 command -v node >/dev/null 2>&1 || paquets+=(nodejs)

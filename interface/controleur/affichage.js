@@ -155,6 +155,7 @@ export function contexte(c) {
         ? null
         : { cible: etat.saisieRapide.cible, etape: etat.saisieRapide.projet === null && projetParDefaut(c) === null ? "projet" : "titre" },
     version: c.infos.version,
+    theme: etat.theme,
     fichier: {
       nom: c.fichier.nom,
       statut: texteStatut(c.fichier),

@@ -4,7 +4,7 @@
 // area keeps its keys; a post-it in hand takes the arrows, Enter and Space;
 // everywhere else the shortcuts below apply. Every key taken here is taken
 // from the web view's own use of it.
-import { enregistrerMaintenant, enregistrerSous, ouvrirFichier } from "./fichiers.js";
+import { enregistrerMaintenant, enregistrerSous, fermer, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
 import { annulerGeste, focaliserPostit, poserAuClavier, selectionner, viserAuClavier } from "./gestes.js";
 import { dupliquer } from "./taches.js";
 import {
@@ -34,6 +34,10 @@ import {
 export const AVEC_CTRL = {
   s: (c, e) => (e.shiftKey || c.fichier.nom === null ? enregistrerSous(c) : enregistrerMaintenant(c)),
   o: (c) => ouvrirFichier(c),
+  n: (c) => nouveauPlanning(c, false),
+  // This window, or every window of the application, each through its close sequence.
+  w: (c) => fermer(c),
+  q: (c) => c.pont.fermerTout().catch(() => {}),
   z: (c, e) => (e.shiftKey ? retablir(c) : annuler(c)),
   y: (c) => retablir(c),
   d: (c, e) => dupliquerSelection(c, e),

@@ -1,6 +1,6 @@
 // The project proposed for a new task, and a task created at once in a
 // column of the Kanban view, its sheet then open with its title in edit.
-import { t } from "../i18n/i18n.js";
+import { aTraduire, t } from "../i18n/i18n.js";
 import { nouvelleTache } from "../noyau/modele.js";
 import { creerObjet } from "../noyau/operations.js";
 import { jourDe, message } from "./etat.js";
@@ -56,7 +56,7 @@ export function creerTacheKanban(c, cible) {
     statut,
     statut_depuis: statut === "a_faire" ? null : jourDe(c),
   });
-  if (!executer(c, String(t("h.creerTache")), creerObjet("taches", tache))) return;
+  if (!executer(c, aTraduire("h.creerTache"), creerObjet("taches", tache))) return;
   Object.assign(c.etat, { dernierProjet: projet, selection: tache.id, apropos: false, decoupe: false, panneauOuvert: true });
   commencerEdition(c, "titre");
 }

@@ -9,6 +9,7 @@ import { rendre, suivreAncre } from "./affichage.js";
 import { adopterFichier, fermer, programmerEnregistrement } from "./fichiers.js";
 import { prendrePreferences, preferencesAppliquees } from "./preferences.js";
 import { changerLangue } from "./langue.js";
+import { appliquerTheme, suivreThemeSysteme } from "./theme.js";
 import { texteEchec } from "./echecs.js";
 import { installerClavier } from "./clavier.js";
 import { installerCommandes } from "./commandes.js";
@@ -31,6 +32,7 @@ export function appliquerPreferences(c, texte) {
   const voulue = prendrePreferences(c, texte);
   if (voulue !== null && voulue !== langue()) changerLangue(c, voulue, false);
   preferencesAppliquees(c);
+  appliquerTheme(c);
 }
 
 /**
@@ -69,6 +71,7 @@ export async function demarrer(c, langueDuSysteme) {
     },
   );
   c.pont.surFermeture(() => fermer(c));
+  suivreThemeSysteme(c);
 
   appliquerPreferences(c, await c.pont.lirePreferences().catch(() => null));
   try {
@@ -77,6 +80,11 @@ export async function demarrer(c, langueDuSysteme) {
     else if (c.fichier.statut === "vide") message(c, String(t("app.accueil")));
   } catch (erreur) {
     message(c, String(t("app.rouvrirImpossible", { e: texteEchec(erreur) })));
+  }
+  // After a crash of the page, what the user must know comes last, above the
+  // opening's own message.
+  if (await c.pont.repriseApresPanne().catch(() => false)) {
+    message(c, String(t(c.fichier.nom !== null ? "app.reprisePanne" : "app.reprisePanneSansFichier")));
   }
   rendre(c);
 }

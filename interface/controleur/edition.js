@@ -3,7 +3,7 @@
 // applies it as one undoable change, Escape gives up. Each edit key has one
 // rule: where it is valid, how the typed text is read, what it is refused
 // with, and the change it makes.
-import { t } from "../i18n/i18n.js";
+import { aTraduire, t } from "../i18n/i18n.js";
 import { codeLibre, initialesDe, nettoyerTexte } from "../noyau/modele.js";
 import { modifierChampProjet, modifierPersonne, modifierProjet, modifierReglages, modifierTache, renommerPlanning, valeurChampProjet } from "../noyau/operations.js";
 import { ajouterEtiquettes } from "../noyau/etiquettes.js";
@@ -22,7 +22,7 @@ import { CHOIX_DATE } from "../interactions/calendrier.js";
  * @property {(texte: string, c: Controleur, cible: any) => { valeur: any } | { refus: string }} lire
  * @property {(cible: any, c: Controleur) => any} actuelle the value as it is
  * @property {(c: Controleur, cible: any, valeur: any) => Changement[]} changer
- * @property {(cible: any) => string} libelle the undo label
+ * @property {(cible: any) => import("../i18n/i18n.js").ATraduire} libelle the undo label
  */
 
 /**
@@ -70,7 +70,7 @@ const parLecteur = (lecteur, refus, videPermis) => (texte) => {
  * A field of the open task.
  * @param {string} champ
  * @param {Regle["lire"]} lire
- * @param {string} libelle
+ * @param {string} libelle the key of the undo label
  * @returns {Regle}
  */
 const champTache = (champ, lire, libelle) => ({
@@ -78,7 +78,7 @@ const champTache = (champ, lire, libelle) => ({
   lire,
   actuelle: (tache) => tache[champ],
   changer: (c, tache, valeur) => modifierTache(c.planning, tache.id, { [champ]: valeur }),
-  libelle: () => t(libelle),
+  libelle: () => aTraduire(libelle),
 });
 
 /**
@@ -93,7 +93,7 @@ const reglage = (groupe, champ, lire) => ({
   lire,
   actuelle: (p) => p.reglages[groupe][champ],
   changer: (c, p, valeur) => modifierReglages(p, { [groupe]: { [champ]: valeur } }),
-  libelle: () => t("h.reglages"),
+  libelle: () => aTraduire("h.reglages"),
 });
 
 /**
@@ -108,7 +108,7 @@ const champPersonne = (champ, lire, champs = (c, personne, valeur) => ({ [champ]
   lire,
   actuelle: (personne) => personne[champ],
   changer: (c, personne, valeur) => modifierPersonne(c.planning, personne.id, champs(c, personne, valeur)),
-  libelle: (personne) => t("h.modifierX", { nom: personne.nom }),
+  libelle: (personne) => aTraduire("h.modifierX", { nom: personne.nom }),
 });
 
 /**
@@ -133,14 +133,14 @@ const REGLES = {
     },
     actuelle: (tache) => tache.etiquettes,
     changer: (c, tache, etiquettes) => modifierTache(c.planning, tache.id, { etiquettes }),
-    libelle: () => t("h.ajouterEtiquettes"),
+    libelle: () => aTraduire("h.ajouterEtiquettes"),
   },
   "planning.nom": {
     cible: reglagesOuverts,
     lire: ligneNonVide("app.s.nomPlanningVide"),
     actuelle: (p) => p.nom,
     changer: (c, p, nom) => renommerPlanning(nom),
-    libelle: () => t("h.reglages"),
+    libelle: () => aTraduire("h.reglages"),
   },
   "equipe.heures": reglage("equipe", "heures_par_jour", parLecteur(heuresSaisies, "app.s.heuresEquipe", false)),
   "alertes.bloquee": reglage("alertes", "bloquee_jours", parLecteur((x) => joursSaisis(x, 1, 365), "app.s.jours365", false)),
@@ -155,7 +155,7 @@ const REGLES = {
       const suit = projet.code === codeLibre(autres, projet.nom);
       return modifierProjet(c.planning, projet.id, suit ? { nom, code: codeLibre(autres, nom) } : { nom });
     },
-    libelle: () => t("h.projet.nom"),
+    libelle: () => aTraduire("h.projet.nom"),
   },
   "projet.code": {
     cible: projetOuvert,
@@ -167,14 +167,14 @@ const REGLES = {
     },
     actuelle: (projet) => projet.code,
     changer: (c, projet, code) => modifierProjet(c.planning, projet.id, { code }),
-    libelle: () => t("h.projet.code"),
+    libelle: () => aTraduire("h.projet.code"),
   },
   "projet.description": {
     cible: projetOuvert,
     lire: ligneLibre,
     actuelle: (projet) => projet.description,
     changer: (c, projet, description) => modifierProjet(c.planning, projet.id, { description }),
-    libelle: () => t("h.projet.description"),
+    libelle: () => aTraduire("h.projet.description"),
   },
   "personne.nom": champPersonne("nom", ligneNonVide("app.s.nomVide"), (c, personne, nom) =>
     // The initials follow the name while they are the ones the name gave.
@@ -196,7 +196,7 @@ const REGLES_A_ID = [
       lire: ligneNonVide("app.s.nomChampVide"),
       actuelle: (champ) => champ.nom,
       changer: (c, champ, nom) => modifierChampProjet(c.planning, champ.id, { nom }),
-      libelle: () => t("h.renommerChamp"),
+      libelle: () => aTraduire("h.renommerChamp"),
     }),
   ],
   [
@@ -206,7 +206,7 @@ const REGLES_A_ID = [
       lire: ligneLibre,
       actuelle: (projet) => projet.champs[id] ?? "",
       changer: (c, projet, valeur) => valeurChampProjet(c.planning, projet.id, id, valeur),
-      libelle: () => t("h.projet.champ"),
+      libelle: () => aTraduire("h.projet.champ"),
     }),
   ],
   [
@@ -220,7 +220,7 @@ const REGLES_A_ID = [
       },
       actuelle: (reunion) => reunion.nom,
       changer: (c, reunion, nom) => [{ collection: "reunions", id: reunion.id, apres: { ...structuredClone(reunion), nom } }],
-      libelle: () => t("h.renommerReunion"),
+      libelle: () => aTraduire("h.renommerReunion"),
     }),
   ],
 ];

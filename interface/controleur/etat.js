@@ -52,6 +52,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {string | null} vueAvantPersonne
  * @property {string | null} reunionRef
  * @property {import("./saisierapide.js").SaisieRapide | null} saisieRapide the quick entry of tasks open, if any
+ * @property {string} theme the colour scheme chosen in the settings: "systeme", "clair" or "sombre"
  *
  * @typedef {object} Page the elements of the page the controller fills
  * @property {Document} document
@@ -66,7 +67,8 @@ export const DUREE_MESSAGE = 3500;
  * @property {Historique} historique
  * @property {{ reunion: any, planning: any } | null} revue
  * @property {import("../rendu/contexte.js").Contexte | null} ctx
- * @property {{ version: string, textesLicences: any }} infos
+ * @property {{ version: string, textesLicences: any, themeSysteme: string | null }} infos
+ *   what the host tells: its version, the licence texts, the desktop's colour scheme (null until known)
  * @property {Fichier} fichier
  * @property {EtatAffichage} etat
  * @property {Page} page
@@ -77,7 +79,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {{ minuterie: ReturnType<typeof setTimeout> | null, enCours: Promise<void> | null, encore: boolean }} enregistrement
  * @property {{ appliquees: boolean, dernier: string | null, minuterie: ReturnType<typeof setTimeout> | null }} preferences
  * @property {ReturnType<typeof setTimeout> | null} minuterieMessage
- * @property {boolean} fermetureAvertie
+ * @property {boolean} fermetureEnCours a close request is being decided
  * @property {{ cle: string | null, ancre: { element: Element, selecteurs: string[] } | null, lignes: number, observateur: IntersectionObserver | null }} placePanneau
  *   the screen the panel shows, the control last acted on, the lines its long list has drawn and the watch on the rest
  * @property {import("../interactions/glisser.js").PoigneeGlisser | null} gestes the drag gestures, once installed
@@ -123,6 +125,7 @@ export function etatInitial() {
     vueAvantPersonne: null,
     reunionRef: null,
     saisieRapide: null,
+    theme: "systeme",
   };
 }
 
@@ -161,7 +164,7 @@ export function creerControleur(document, pont, maintenant = () => new Date()) {
     historique: /** @type {any} */ (null),
     revue: null,
     ctx: null,
-    infos: { version: "…", textesLicences: null },
+    infos: { version: "…", textesLicences: null, themeSysteme: null },
     fichier: { nom: null, statut: "vide", heure: null },
     etat: etatInitial(),
     page: elementsDe(document),
@@ -172,7 +175,7 @@ export function creerControleur(document, pont, maintenant = () => new Date()) {
     enregistrement: { minuterie: null, enCours: null, encore: false },
     preferences: { appliquees: false, dernier: null, minuterie: null },
     minuterieMessage: null,
-    fermetureAvertie: false,
+    fermetureEnCours: false,
     placePanneau: { cle: null, ancre: null, lignes: TRANCHE, observateur: null },
     gestes: null,
     defilements: { ecran: null, positions: new Map() },

@@ -6,7 +6,8 @@ import { message } from "./etat.js";
 /**
  * Hands the change records to the history as one undoable action.
  * @param {import("./etat.js").Controleur} c
- * @param {string} libelle the undo label, as shown
+ * @param {import("../noyau/historique.js").Libelle} libelle the undo label, best as a key and its
+ *   parameters, so that it is shown in the language of each display
  * @param {import("../noyau/historique.js").Changement[]} changements
  * @returns {boolean} false when refused (meeting review, or the history refused it)
  */

@@ -11,7 +11,7 @@
 // goes to the merge (fusion.js), which may pause saving until the user chooses;
 // one refused because the file is read-only keeps the planning on screen and
 // points to "Enregistrer sous…", as the banner does.
-import { dansChaqueLangue, langue, t } from "../i18n/i18n.js";
+import { aTraduire, dansChaqueLangue, langue, t } from "../i18n/i18n.js";
 import { renommerPlanning } from "../noyau/operations.js";
 import { executer } from "./executer.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
@@ -172,7 +172,7 @@ export async function enregistrerSous(c) {
   apresEcriture(c, modifications);
   const nomPlanning = nomDepuisFichier(nom);
   if (nomPlanning !== "" && dansChaqueLangue("modele.nouveauPlanning").includes(c.planning.nom)) {
-    executer(c, String(t("h.nomDuFichier")), renommerPlanning(nomPlanning));
+    executer(c, aTraduire("h.nomDuFichier"), renommerPlanning(nomPlanning));
   }
   message(c, String(t("app.enregistreDans", { nom })));
   rendre(c);
@@ -268,13 +268,17 @@ export const ouvrirDemonstration = (c) => ouvrirDepuis(c, () => c.pont.ouvrirDem
 
 /**
  * The planning's name taken from its file's name: without ".tessel", cleaned,
- * inner white space collapsed, at most 100 characters; "" when nothing is left.
+ * inner white space collapsed, at most 100 characters; "" when nothing is
+ * left, or only the extension: a file chosen as ".tessel" has no extension
+ * of its own for the host, which writes it ".tessel.tessel", and names no
+ * planning.
  * @param {string} nom
  * @returns {string}
  */
 export function nomDepuisFichier(nom) {
   const propre = nettoyerTexte(nom.replace(/\.tessel$/iu, "")).replace(/\s+/gu, " ");
-  return Array.from(propre).slice(0, 100).join("").trim();
+  const garde = Array.from(propre).slice(0, 100).join("").trim();
+  return /^\.tessel$/iu.test(garde) ? "" : garde;
 }
 
 /**
@@ -424,24 +428,46 @@ export async function restaurerSauvegarde(c, libelle) {
 }
 
 /**
- * The first close request of the window: finish the save, write the
- * preferences, quit. A planning with changes and no file is kept open once,
- * with a warning; a planning whose save fails stays open with its error, and
- * the next close request closes the window (the native host's part).
+ * A close request of the window (the window manager, Ctrl+W, Ctrl+Q),
+ * decided afresh each time: what waits is saved first; when the work would
+ * be lost (the save failed, or a planning with changes has no file), the user
+ * chooses in a dialog: save as, close without saving, or stay. Nothing is
+ * closed away unasked. A request while one is being decided is ignored.
  * @param {Controleur} c
  */
 export async function fermer(c) {
-  if (!c.fermetureAvertie && c.historique.peutAnnuler && c.fichier.nom === null) {
-    c.fermetureAvertie = true;
-    message(c, String(t("app.fermetureNonEnregistre")));
-    return;
-  }
-  let quitter = true;
+  if (c.fermetureEnCours) return;
+  c.fermetureEnCours = true;
   try {
-    quitter = await terminerEnregistrement(c);
-    await ecrirePreferencesMaintenant(c);
-  } catch {
-    quitter = true;
+    if (!(await pretAFermer(c))) return;
+    await ecrirePreferencesMaintenant(c).catch(() => {});
+    await c.pont.quitter().catch(() => {});
+  } finally {
+    c.fermetureEnCours = false;
   }
-  if (quitter) await c.pont.quitter().catch(() => {});
+}
+
+/**
+ * @param {Controleur} c
+ * @returns {Promise<boolean>} whether the window may close
+ */
+async function pretAFermer(c) {
+  const enregistre = await terminerEnregistrement(c).catch(() => false);
+  const sansFichier = c.fichier.nom === null && c.historique.peutAnnuler;
+  if (enregistre && !sansFichier) return true;
+  const nom = c.planning.nom;
+  const choix = await c.pont
+    .demanderFermeture({
+      titre: String(t("fermeture.titre")),
+      message: String(t(sansFichier ? "fermeture.sansFichier" : "fermeture.echec", { nom })),
+      detail: String(t(sansFichier ? "fermeture.detailSansFichier" : "fermeture.detailEchec")),
+      enregistrer: String(t("fermeture.enregistrerSous")),
+      fermer: String(t("fermeture.fermer")),
+      annuler: String(t("fermeture.annuler")),
+    })
+    .catch(() => "annuler");
+  if (choix === "fermer") return true;
+  if (choix !== "enregistrer") return false;
+  await enregistrerSous(c);
+  return c.fichier.nom !== null && c.fichier.statut === "enregistre";
 }

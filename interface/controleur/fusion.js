@@ -7,7 +7,7 @@
 // fingerprint. Conflicts pause automatic saving until the user settles each
 // of them (ours or theirs) or takes the disk's file, ours kept as a copy; the
 // planning in memory is never dropped before it is in a file.
-import { t } from "../i18n/i18n.js";
+import { aTraduire, t } from "../i18n/i18n.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
 import { fusionner } from "../noyau/fusion.js";
 import { toutChoisi } from "../rendu/conflits.js";
@@ -95,7 +95,7 @@ export function lireRefus(erreur) {
 function appliquer(c, fusion, texte, empreinte) {
   const etat = etatDe(c);
   Object.assign(etat, { base: texte, remplace: empreinte, pause: null });
-  if (fusion.changements.length > 0) c.historique.executer(String(t("fusion.libelle")), fusion.changements);
+  if (fusion.changements.length > 0) c.historique.executer(aTraduire("fusion.libelle"), fusion.changements);
   // The save loop that met the refusal writes the merged planning right away.
   const e = c.enregistrement;
   if (e.minuterie !== null) clearTimeout(e.minuterie);

@@ -2,7 +2,7 @@
 // native host and analysed, the preview opened in place of the grid with its
 // default project, the choices of the preview, and the import of every
 // importable row as one undoable action.
-import { t } from "../i18n/i18n.js";
+import { aTraduire, t } from "../i18n/i18n.js";
 import { analyserCsv, changementsImport, cleTexte } from "../noyau/csv.js";
 import { nouveauProjet, nouvelleTache } from "../noyau/modele.js";
 import { ErreurValidation, validerProjet, validerTache } from "../noyau/validation.js";
@@ -51,7 +51,7 @@ function erreurDeColonne(erreur) {
  * @returns {AnalyseCsv} a new analysis; the rows already in error are kept as they are
  */
 export function verifierLignes(planning, analyse) {
-  const essai = nouveauProjet({ nom: "essai", code: "ESSAI", couleur: "#000000" });
+  const essai = nouveauProjet({ nom: "essai", code: "ESSAI" });
   const references = { projets: [essai], personnes: [], taches: [], reglages: planning.reglages };
   const connus = new Set(planning.projets.map((/** @type {any} */ j) => cleTexte(j.nom)));
   const lignes = analyse.lignes.map((ligne) => {
@@ -160,7 +160,7 @@ export function validerImport(c) {
     message(c, String(t("app.aucuneLigne")));
     return;
   }
-  if (!executer(c, String(t("h.import", { n: resultat.nbTaches })), resultat.changements)) return;
+  if (!executer(c, aTraduire("h.import", { n: resultat.nbTaches }), resultat.changements)) return;
   Object.assign(c.etat, { importCsv: null, panneauOuvert: true, onglet: "afaire", selection: null });
   rendre(c);
   message(c, String(t("app.importees", { n: resultat.nbTaches, j: resultat.nbProjets })));

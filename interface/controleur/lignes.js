@@ -78,7 +78,9 @@ function replacer(plateau, ancre) {
   const tete = ancre === null ? undefined : tetes(plateau)[ancre.rang];
   if (ancre === null || tete === undefined) return;
   const ecart = tete.getBoundingClientRect().top - plateau.getBoundingClientRect().top - ancre.decalage;
-  if (ecart !== 0) plateau.scrollTop += ecart;
+  // The board scrolls by whole pixels and rows can be fractional: the nearest
+  // pixel, rather than the engine's truncation of the sum.
+  if (ecart !== 0) plateau.scrollTop = Math.round(plateau.scrollTop + ecart);
 }
 
 /**

@@ -2,6 +2,7 @@
 // set, their compact JSON text, and a write half a second after the last
 // change (never a write for what was just read).
 import { LANGUES, langue } from "../i18n/i18n.js";
+import { THEMES } from "../rendu/reglages.js";
 
 /** How long after the last change of a preference it is written, in ms. */
 export const DELAI_PREFERENCES = 500;
@@ -32,6 +33,7 @@ export function textePreferences(c) {
     mode: etat.mode,
     couleurPar: Object.fromEntries(VUES_COULEURS.map((v) => [v, etat.couleurPar[v]])),
     champsProjetOuverts: etat.champsProjetOuverts,
+    theme: etat.theme,
     panneauOuvert: etat.panneauOuvert,
     largeurPanneau: etat.largeurPanneau,
   });
@@ -59,6 +61,7 @@ export function prendrePreferences(c, texte) {
   if (VUES.includes(p.vue)) etat.vue = p.vue;
   if (ECHELLES.includes(p.echelle)) etat.echelle = p.echelle;
   if (MODES.includes(p.mode)) etat.mode = p.mode;
+  if (THEMES.includes(p.theme)) etat.theme = p.theme;
   const couleurs = p.couleurPar;
   if (couleurs !== null && typeof couleurs === "object" && !Array.isArray(couleurs)) {
     for (const v of VUES_COULEURS) if (COULEURS.includes(couleurs[v])) etat.couleurPar[v] = couleurs[v];

@@ -2,7 +2,7 @@
 // table by `data-action` name, one by `data-choix` name. Each command works
 // on the controller's state; a change goes through `executer` with its undo
 // label, and its confirmation is shown only when it was carried out.
-import { t } from "../i18n/i18n.js";
+import { aTraduire, t } from "../i18n/i18n.js";
 import { couleurLibre, couleurProjetLibre, codeLibre, nouveauChampProjet, nouveauProjet, nouvellePersonne } from "../noyau/modele.js";
 import {
   champEnTete,
@@ -21,6 +21,7 @@ import { commencerEdition } from "./edition.js";
 import { executer } from "./executer.js";
 import { jourDe, message } from "./etat.js";
 import { changerLangue } from "./langue.js";
+import { choisirTheme } from "./theme.js";
 import { dateSaisie, ligneSaisie } from "./saisies.js";
 import { deleguer, dansTable } from "./delegation.js";
 
@@ -155,7 +156,7 @@ function ajouterAbsence(c, personne) {
   const absence = { debut, fin, demi_journee: demi, motif: motif === "" ? null : motif };
   const absences = [...personne.absences, absence];
   const doute = doutePeriode(c.planning, personne, debut, fin, jourDe(c));
-  if (!executer(c, String(t("h.absence", { nom: personne.nom })), modifierPersonne(c.planning, personne.id, { absences }))) return;
+  if (!executer(c, aTraduire("h.absence", { nom: personne.nom }), modifierPersonne(c.planning, personne.id, { absences }))) return;
   if (doute !== null) {
     const quand = debut === fin ? dateComplete(debut) : t("cfg.duAu", { de: dateComplete(debut), a: dateComplete(fin) });
     message(c, String(t(doute === "loin" ? "app.absenceLointaine" : "app.absenceJoursChomes", { nom: prenom(personne), quand })));
@@ -220,7 +221,7 @@ export const COMMANDES_REGLAGES = {
 
   "nouvelle-personne": (c) => {
     const personne = nouvellePersonne({ nom: t("cfg.nouvellePersonne"), couleur: couleurLibre(c.planning) });
-    if (!executer(c, String(t("h.ajouterPersonne")), creerObjet("personnes", personne))) return;
+    if (!executer(c, aTraduire("h.ajouterPersonne"), creerObjet("personnes", personne))) return;
     c.etat.personneOuverte = personne.id;
     c.etat.projetOuvert = null;
     commencerEdition(c, "personne.nom");
@@ -237,7 +238,7 @@ export const COMMANDES_REGLAGES = {
   "nouveau-projet": (c) => {
     const nom = String(t("cfg.nouveauProjet"));
     const projet = nouveauProjet({ nom, code: codeLibre(c.planning, nom), couleur: couleurProjetLibre(c.planning) });
-    if (!executer(c, String(t("h.creerProjet")), creerObjet("projets", projet))) return;
+    if (!executer(c, aTraduire("h.creerProjet"), creerObjet("projets", projet))) return;
     c.etat.projetOuvert = projet.id;
     c.etat.personneOuverte = null;
     commencerEdition(c, "projet.nom");
@@ -248,33 +249,33 @@ export const COMMANDES_REGLAGES = {
       return;
     }
     const champ = nouveauChampProjet({ nom: t("app.nouveauChamp") });
-    if (!executer(c, String(t("h.ajouterChamp")), creerObjet("champs_projet", champ))) return;
+    if (!executer(c, aTraduire("h.ajouterChamp"), creerObjet("champs_projet", champ))) return;
     commencerEdition(c, "champ.nom." + champ.id);
   },
   "champ-monter": (c, id) => {
-    executer(c, String(t("h.reordonnerChamps")), deplacerChampProjet(c.planning, id, -1));
+    executer(c, aTraduire("h.reordonnerChamps"), deplacerChampProjet(c.planning, id, -1));
   },
   "champ-descendre": (c, id) => {
-    executer(c, String(t("h.reordonnerChamps")), deplacerChampProjet(c.planning, id, 1));
+    executer(c, aTraduire("h.reordonnerChamps"), deplacerChampProjet(c.planning, id, 1));
   },
   "champ-visible": (c, id) => {
     const champ = parId(c.planning.champs_projet, id);
     if (champ === undefined) return;
-    executer(c, String(t(champ.visible ? "h.masquerChamp" : "h.afficherChamp")), modifierChampProjet(c.planning, id, { visible: !champ.visible }));
+    executer(c, aTraduire(champ.visible ? "h.masquerChamp" : "h.afficherChamp"), modifierChampProjet(c.planning, id, { visible: !champ.visible }));
   },
   "champ-entete": (c, id) => {
     const champ = parId(c.planning.champs_projet, id);
     if (champ === undefined) return;
-    executer(c, String(t("h.champEntete")), champEnTete(c.planning, champ.entete ? null : id));
+    executer(c, aTraduire("h.champEntete"), champEnTete(c.planning, champ.entete ? null : id));
   },
 
   "couleur-projet": surProjet((c, projet, couleur) => {
-    executer(c, String(t("h.couleurProjet")), modifierProjet(c.planning, projet.id, { couleur }));
+    executer(c, aTraduire("h.couleurProjet"), modifierProjet(c.planning, projet.id, { couleur }));
   }),
   "projet-actif": surProjet((c, projet, valeur) => {
     const archive = valeur === "inactif";
     if (projet.archive === archive) return;
-    if (!executer(c, String(t(archive ? "h.projetInactif" : "h.projetActif")), modifierProjet(c.planning, projet.id, { archive }))) return;
+    if (!executer(c, aTraduire(archive ? "h.projetInactif" : "h.projetActif"), modifierProjet(c.planning, projet.id, { archive }))) return;
     message(c, String(t(archive ? "app.projetInactif" : "app.projetActif", { nom: projet.nom })));
   }),
   "supprimer-projet": surProjet((c, projet) => {
@@ -282,7 +283,7 @@ export const COMMANDES_REGLAGES = {
       message(c, String(t("app.projetAvecTaches", { nom: projet.nom })));
       return;
     }
-    const libelle = String(t("h.supprimerProjet", { nom: projet.nom }));
+    const libelle = aTraduire("h.supprimerProjet", { nom: projet.nom });
     if (!executer(c, libelle, [{ collection: "projets", id: projet.id, apres: null }])) return;
     c.etat.projetOuvert = null;
     const filtre = c.etat.projets;
@@ -295,7 +296,7 @@ export const COMMANDES_REGLAGES = {
   }),
 
   "couleur-personne": surPersonne((c, personne, couleur) => {
-    executer(c, String(t("h.couleur")), modifierPersonne(c.planning, personne.id, { couleur }));
+    executer(c, aTraduire("h.couleur"), modifierPersonne(c.planning, personne.id, { couleur }));
   }),
   "personne-jour": surPersonne((c, personne, valeur) => {
     const jour = jourSemaineDe(valeur);
@@ -305,7 +306,7 @@ export const COMMANDES_REGLAGES = {
       message(c, String(t("app.auMoinsUnJour")));
       return;
     }
-    executer(c, String(t("h.joursTravailles")), modifierPersonne(c.planning, personne.id, { jours_travailles: jours }));
+    executer(c, aTraduire("h.joursTravailles"), modifierPersonne(c.planning, personne.id, { jours_travailles: jours }));
   }),
   "personne-jours-equipe": surPersonne((c, personne) => {
     executer(c, String(t("cfg.joursEquipe")), modifierPersonne(c.planning, personne.id, { jours_travailles: null }));
@@ -318,16 +319,16 @@ export const COMMANDES_REGLAGES = {
       message(c, String(t("app.auMoinsUnJour")));
       return;
     }
-    executer(c, String(t("h.joursEquipe")), modifierReglages(c.planning, { equipe: { jours_travailles: jours } }));
+    executer(c, aTraduire("h.joursEquipe"), modifierReglages(c.planning, { equipe: { jours_travailles: jours } }));
   },
   "ferie-chome": (c, date) => {
     const retires = basculerDate(c.planning.reglages.equipe.feries_retires, date);
-    executer(c, String(t("h.ferieChome")), modifierReglages(c.planning, { equipe: { feries_retires: retires } }));
+    executer(c, aTraduire("h.ferieChome"), modifierReglages(c.planning, { equipe: { feries_retires: retires } }));
   },
   "ferie-chome-personne": surPersonne((c, personne, date) => {
     if (c.planning.reglages.equipe.feries_retires.includes(date)) return;
     const retires = basculerDate(personne.feries_retires, date);
-    executer(c, String(t("h.ferieDe", { nom: personne.nom })), modifierPersonne(c.planning, personne.id, { feries_retires: retires }));
+    executer(c, aTraduire("h.ferieDe", { nom: personne.nom }), modifierPersonne(c.planning, personne.id, { feries_retires: retires }));
   }),
   "ajouter-jour": (c) => {
     const { date, nom } = jourTape(c);
@@ -336,12 +337,12 @@ export const COMMANDES_REGLAGES = {
     if (ajoutes.some((/** @type {any} */ a) => a.date === date)) return message(c, String(t("app.jourDejaAjoute")));
     const liste = [...ajoutes, { date, nom }];
     const doute = doutePeriode(c.planning, null, date, date, jourDe(c));
-    if (!executer(c, String(t("h.ajouterJour")), modifierReglages(c.planning, { equipe: { feries_ajoutes: liste } }))) return;
+    if (!executer(c, aTraduire("h.ajouterJour"), modifierReglages(c.planning, { equipe: { feries_ajoutes: liste } }))) return;
     message(c, doute === null ? String(t("app.jourAjouteEquipe", { d: dateLongue(date), nom })) : avertissementJour(doute, date, nom));
   },
   "retirer-jour-ajoute": (c, date) => {
     const liste = c.planning.reglages.equipe.feries_ajoutes.filter((/** @type {any} */ a) => a.date !== date);
-    executer(c, String(t("h.retirerJour")), modifierReglages(c.planning, { equipe: { feries_ajoutes: liste } }));
+    executer(c, aTraduire("h.retirerJour"), modifierReglages(c.planning, { equipe: { feries_ajoutes: liste } }));
   },
   "ajouter-jour-personne": surPersonne((c, personne) => {
     const { date, nom } = jourTape(c);
@@ -351,26 +352,26 @@ export const COMMANDES_REGLAGES = {
     }
     if (personne.feries_ajoutes.some((/** @type {any} */ a) => a.date === date)) return message(c, String(t("app.jourDejaAjoute")));
     const liste = [...personne.feries_ajoutes, { date, nom }].sort(parDate);
-    const libelle = String(t("h.jourDe", { nom: personne.nom }));
+    const libelle = aTraduire("h.jourDe", { nom: personne.nom });
     const doute = doutePeriode(c.planning, personne, date, date, jourDe(c));
     if (!executer(c, libelle, modifierPersonne(c.planning, personne.id, { feries_ajoutes: liste }))) return;
     message(c, doute === null ? String(t("app.jourAjoutePersonne", { d: dateLongue(date), nom, qui: personne.nom })) : avertissementJour(doute, date, nom));
   }),
   "retirer-jour-ajoute-personne": surPersonne((c, personne, date) => {
     const liste = personne.feries_ajoutes.filter((/** @type {any} */ a) => a.date !== date);
-    executer(c, String(t("h.retirerJourDe", { nom: personne.nom })), modifierPersonne(c.planning, personne.id, { feries_ajoutes: liste }));
+    executer(c, aTraduire("h.retirerJourDe", { nom: personne.nom }), modifierPersonne(c.planning, personne.id, { feries_ajoutes: liste }));
   }),
   "ajouter-absence": surPersonne((c, personne) => ajouterAbsence(c, personne)),
   "supprimer-absence": surPersonne((c, personne, valeur) => {
     const i = Number(valeur);
     if (!Number.isInteger(i) || i < 0 || i >= personne.absences.length) return;
     const absences = personne.absences.filter((/** @type {any} */ _, j) => j !== i);
-    executer(c, String(t("h.retirerAbsence", { nom: personne.nom })), modifierPersonne(c.planning, personne.id, { absences }));
+    executer(c, aTraduire("h.retirerAbsence", { nom: personne.nom }), modifierPersonne(c.planning, personne.id, { absences }));
   }),
   "personne-active": surPersonne((c, personne, valeur) => {
     const archivee = valeur === "ancien";
     if (personne.archivee === archivee) return;
-    const libelle = String(t(archivee ? "h.ancien" : "h.actif", { nom: personne.nom }));
+    const libelle = aTraduire(archivee ? "h.ancien" : "h.actif", { nom: personne.nom });
     if (!executer(c, libelle, modifierPersonne(c.planning, personne.id, { archivee }))) return;
     const n = c.planning.taches.filter((/** @type {any} */ tache) => tache.personne === personne.id && tache.statut !== "fait").length;
     message(c, String(t(archivee ? "app.ancienMembre" : "app.deNouveauEquipe", { nom: personne.nom, n })));
@@ -380,7 +381,7 @@ export const COMMANDES_REGLAGES = {
       message(c, String(t("app.personneAvecTaches", { nom: personne.nom })));
       return;
     }
-    const libelle = String(t("h.supprimerX", { nom: personne.nom }));
+    const libelle = aTraduire("h.supprimerX", { nom: personne.nom });
     if (!executer(c, libelle, [{ collection: "personnes", id: personne.id, apres: null }])) return;
     c.etat.personneOuverte = null;
     rendre(c);
@@ -391,14 +392,14 @@ export const COMMANDES_REGLAGES = {
 /** @type {Record<string, Commande>} */
 export const CHOIX_REGLAGES = {
   "equipe.feries": (c, code) => {
-    executer(c, String(t("h.feriesEquipe")), modifierReglages(c.planning, { equipe: { feries: code } }));
+    executer(c, aTraduire("h.feriesEquipe"), modifierReglages(c.planning, { equipe: { feries: code } }));
   },
   "personne.feries": surPersonne((c, personne, code) => {
-    executer(c, String(t("h.feries")), modifierPersonne(c.planning, personne.id, { feries: code === "" ? null : code }));
+    executer(c, aTraduire("h.feries"), modifierPersonne(c.planning, personne.id, { feries: code === "" ? null : code }));
   }),
   "semaine.premier": (c, valeur) => {
     const avant = c.planning.reglages.premier_jour_semaine;
-    executer(c, String(t("h.premierJour")), modifierReglages(c.planning, { premier_jour_semaine: Number(valeur) }));
+    executer(c, aTraduire("h.premierJour"), modifierReglages(c.planning, { premier_jour_semaine: Number(valeur) }));
     if (c.planning.reglages.premier_jour_semaine === avant && Number(valeur) !== avant) {
       // Refused: the menu must show the setting in force again.
       rendre(c);
@@ -406,6 +407,7 @@ export const CHOIX_REGLAGES = {
     }
   },
   langue: (c, l) => changerLangue(c, l, true),
+  theme: choisirTheme,
 };
 
 /**

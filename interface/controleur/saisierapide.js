@@ -5,7 +5,7 @@
 // it with a title typed creates that task first: what was typed is never
 // lost. A planning without an active project is asked the project's name
 // first, and the first task creates both together.
-import { t } from "../i18n/i18n.js";
+import { aTraduire, t } from "../i18n/i18n.js";
 import { codeLibre, couleurProjetLibre, nouveauProjet, nouvelleTache } from "../noyau/modele.js";
 import { creerObjet } from "../noyau/operations.js";
 import { nouvelleTacheSur } from "../interactions/depot.js";
@@ -123,8 +123,8 @@ function valider(c, saisie) {
     return false;
   }
   const tache = nouvelleTache({ titre: lu.titre, projet: ou.projet ?? projet.id, personne: ou.personne, placement: ou.placement, duree_h: lu.duree });
-  const libelle = projet.creation.length === 0 ? t("h.creerTache") : t("h.creerProjetEtTache", { nom: /** @type {string} */ (etat.projet) });
-  if (!executer(c, String(libelle), [...projet.creation, ...creerObjet("taches", tache)])) return false;
+  const libelle = projet.creation.length === 0 ? aTraduire("h.creerTache") : aTraduire("h.creerProjetEtTache", { nom: /** @type {string} */ (etat.projet) });
+  if (!executer(c, libelle, [...projet.creation, ...creerObjet("taches", tache)])) return false;
   c.etat.dernierProjet = tache.projet;
   c.etat.saisieRapide = { ...etat, projet: null };
   return true;

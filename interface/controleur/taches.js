@@ -3,7 +3,7 @@
 // labels, links, deadline, date, deletion, split, taking the post-it in
 // hand), each for the task whose sheet is open. Every change goes through
 // `executer`; a confirmation is shown only once the change was carried out.
-import { t } from "../i18n/i18n.js";
+import { aTraduire, t } from "../i18n/i18n.js";
 import {
   ajouterDependance,
   changerStatut,
@@ -50,7 +50,7 @@ const surTache = (commande) => (c, valeur) => {
 /**
  * Carries out a change of the open task, then shows its message when it has one.
  * @param {Controleur} c
- * @param {string} libelle
+ * @param {import("../noyau/historique.js").Libelle} libelle
  * @param {() => import("../noyau/historique.js").Changement[]} changements
  * @param {string} [confirmation]
  */
@@ -78,7 +78,7 @@ export function decouper(c, tache, surJours) {
     return;
   }
   const titre = tache.titre;
-  if (!executer(c, String(t(surJours ? "h.decouperSurJours" : "h.decouper", { titre, n })), changements)) return;
+  if (!executer(c, aTraduire(surJours ? "h.decouperSurJours" : "h.decouper", { titre, n }), changements)) return;
   c.etat.decoupe = false;
   rendre(c);
   if (!surJours) {
@@ -116,7 +116,7 @@ export function dupliquer(c, id) {
   if (tache === undefined) return false;
   const changements = dupliquerTache(c.planning, id);
   const titre = tache.titre;
-  if (!executer(c, String(t("h.dupliquer", { titre })), changements)) return true;
+  if (!executer(c, aTraduire("h.dupliquer", { titre }), changements)) return true;
   const copie = changements[0].id;
   const focus = c.page.document.activeElement;
   const surPostit = focus?.matches?.(".postit[data-id]") === true && focus.getAttribute("data-id") === id;
@@ -154,21 +154,21 @@ export const COMMANDES_TACHES = {
   "nouvelle-tache": (c) => ouvrirSaisieRapide(c, null),
   priorite: surTache((c, tache, priorite) => {
     if (!PRIORITES.includes(priorite) || tache.priorite === priorite) return;
-    changer(c, String(t("h.priorite")), () => modifierTache(c.planning, tache.id, { priorite }));
+    changer(c, aTraduire("h.priorite"), () => modifierTache(c.planning, tache.id, { priorite }));
   }),
   statut: surTache((c, tache, statut) => {
     if (!STATUTS.includes(statut) || tache.statut === statut) return;
-    changer(c, String(t("h.statut")), () => changerStatut(c.planning, tache.id, statut, jourDe(c)));
+    changer(c, aTraduire("h.statut"), () => changerStatut(c.planning, tache.id, statut, jourDe(c)));
   }),
   "retirer-etiquette": surTache((c, tache, e) => {
     if (!tache.etiquettes.includes(e)) return;
-    changer(c, String(t("h.retirerEtiquette", { e })), () =>
+    changer(c, aTraduire("h.retirerEtiquette", { e }), () =>
       modifierTache(c.planning, tache.id, { etiquettes: tache.etiquettes.filter((/** @type {string} */ x) => x !== e) }),
     );
   }),
   "retirer-dependance": surTache((c, tache, id) => {
     if (!tache.dependances.includes(id)) return;
-    changer(c, String(t("h.retirerDependance")), () => retirerDependance(c.planning, tache.id, id));
+    changer(c, aTraduire("h.retirerDependance"), () => retirerDependance(c.planning, tache.id, id));
   }),
   "effacer-echeance": surTache((c, tache) => {
     if (tache.echeance === null) return;
@@ -177,11 +177,11 @@ export const COMMANDES_TACHES = {
   remettre: surTache((c, tache) => {
     if (tache.placement === null) return;
     const titre = tache.titre;
-    changer(c, String(t("h.retirerDate", { titre })), () => deplacerTache(c.planning, tache.id, tache.personne, null), String(t("app.plusDeDate", { titre })));
+    changer(c, aTraduire("h.retirerDate", { titre }), () => deplacerTache(c.planning, tache.id, tache.personne, null), String(t("app.plusDeDate", { titre })));
   }),
   supprimer: surTache((c, tache) => {
     const titre = tache.titre;
-    changer(c, String(t("h.supprimerTache", { titre })), () => supprimerTache(c.planning, tache.id), String(t("app.tacheSupprimee", { titre })));
+    changer(c, aTraduire("h.supprimerTache", { titre }), () => supprimerTache(c.planning, tache.id), String(t("app.tacheSupprimee", { titre })));
   }),
   decouper: surTache(basculerDecoupe),
   "valider-decoupe": surTache((c, tache, valeur) => decouper(c, tache, valeur === "jours")),
@@ -205,7 +205,7 @@ export const CHOIX_TACHES = {
   projet: surTache((c, tache, id) => {
     const projet = c.planning.projets.find((/** @type {any} */ j) => j.id === id);
     if (projet === undefined || id === tache.projet) return;
-    changer(c, String(t("h.changerProjet")), () => modifierTache(c.planning, tache.id, { projet: id }), String(t("app.dansProjet", { titre: tache.titre, nom: projet.nom })));
+    changer(c, aTraduire("h.changerProjet"), () => modifierTache(c.planning, tache.id, { projet: id }), String(t("app.dansProjet", { titre: tache.titre, nom: projet.nom })));
   }),
   personne: surTache((c, tache, valeur) => {
     const personne = valeur === "" ? null : valeur;
@@ -214,7 +214,7 @@ export const CHOIX_TACHES = {
     const placement = personne === null ? null : tache.placement;
     changer(
       c,
-      String(t(personne === null ? "h.retirerPersonne" : "h.changerPersonne")),
+      aTraduire(personne === null ? "h.retirerPersonne" : "h.changerPersonne"),
       () => deplacerTache(c.planning, tache.id, personne, placement),
       messageNouvellePlace(c.planning, tache, personne, placement),
     );
@@ -231,7 +231,7 @@ export const CHOIX_TACHES = {
     }
     // The menu is drawn anew without the task chosen: the keyboard stays on it.
     const surLeMenu = c.page.document.activeElement?.getAttribute("data-choix") === "dependance.ajout";
-    if (executer(c, String(t("h.ajouterDependance")), changements) && surLeMenu) {
+    if (executer(c, aTraduire("h.ajouterDependance"), changements) && surLeMenu) {
       /** @type {HTMLElement | null} */ (c.page.panneau.querySelector('[data-choix="dependance.ajout"]'))?.focus();
     }
   }),

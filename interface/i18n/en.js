@@ -597,6 +597,12 @@ export const EN = {
   "cfg.langue": "Language",
   "cfg.langueInterface": "Interface language",
   "cfg.aideLangue": "Setting for this computer. HTML and CSV exports are written in this language; the names you enter (tasks, projects, people) are never translated.",
+  "cfg.apparence": "Appearance",
+  "cfg.theme": "Theme",
+  "cfg.theme.systeme": "Follow the system",
+  "cfg.theme.clair": "Light",
+  "cfg.theme.sombre": "Dark",
+  "cfg.aideTheme": "Setting for this computer. “Follow the system” follows the desktop's light or dark preference, also when it changes. Exported HTML pages follow their reader's.",
 
   // Backups screen.
   "sauv.debutJournee": "{quand}, start of the day",
@@ -674,6 +680,7 @@ export const EN = {
   "barre.calculeTitre": "Calculated mode: tasks spread out according to their duration and the time available",
   "barre.precedente": "Previous period",
   "barre.suivante": "Next period",
+  "barre.annuler": "Undo",
   "barre.retablir": "Redo",
   "barre.retablirTitre": "Redo (Ctrl+Y)",
   "barre.afaireTitre": "Tasks without a date, to place on the schedule",
@@ -863,9 +870,18 @@ export const EN = {
   "app.tacheSupprimee": "“{titre}” has been deleted (Ctrl+Z to undo).",
   "app.modeCalcule": "Calculated mode: tasks spread out according to their duration and the time available. Nothing is changed.",
   "app.modePostit": "Post-it mode: each task where it was placed.",
-  "app.fermetureNonEnregistre": "This schedule is not saved: “Save as…” (Ctrl+Shift+S) to keep it. Close the window again to quit without saving.",
+  "fermeture.titre": "Close Tessel'",
+  "fermeture.sansFichier": "The schedule “{nom}” is not saved to any file.",
+  "fermeture.detailSansFichier": "If you close without saving, your changes will be lost.",
+  "fermeture.echec": "The schedule “{nom}” could not be saved.",
+  "fermeture.detailEchec": "If you close without saving, its latest changes will be lost. “Save as…” keeps them in another file.",
+  "fermeture.enregistrerSous": "Save as…",
+  "fermeture.fermer": "Close without saving",
+  "fermeture.annuler": "Cancel",
   "app.accueil": "New schedule, not saved yet: “Save as…” to keep it, or ⚙ → Open… for an existing schedule. The demonstration files are in Tessel's folder.",
   "app.demoOuverte": "Demonstration “{nom}” opened, dates moved to this week. Nothing is saved in the demonstration file: “Save as…” to keep your changes.",
+  "app.reprisePanne": "Tessel's page stopped: it was reloaded and the schedule reopened from the disk. The last change, if it was less than a second old, may be missing.",
+  "app.reprisePanneSansFichier": "Tessel's page stopped and was reloaded: the schedule, which was not saved to a file, could not be kept.",
   "app.rouvrirImpossible": "Could not reopen the last schedule: {e}",
 
   // The read-only planning and the lock that is no file.
@@ -900,6 +916,7 @@ export const EN = {
   "natif.aucun_dossier_configuration": "no configuration folder: the home folder cannot be found",
   "natif.fenetre_fermee": "the window is closed",
   "natif.message_illisible": "unreadable bridge message",
+  "natif.message_trop_profond": "bridge message refused: more than {maximum} levels of nested arrays and objects",
   "natif.commande_inconnue": "unknown command: “{commande}”",
   "natif.arguments_invalides": "{commande}: the arguments must be a JSON object",
   "natif.argument_manquant": "{commande}: argument “{argument}” missing",
@@ -921,6 +938,7 @@ export const EN = {
   "natif.attendu.booleen": "a boolean",
   "natif.attendu.tableau": "an array",
   "natif.attendu.pages": "a list of pages (name and content, as texts)",
+  "natif.attendu.choix_fermeture": "“enregistrer”, “fermer” or “annuler”",
 
   // Undo labels of actions.
   "h.statutX": "“{titre}”: {s}",

@@ -597,6 +597,12 @@ export const FR = {
   "cfg.langue": "Langue",
   "cfg.langueInterface": "Langue de l'interface",
   "cfg.aideLangue": "Réglage de ce poste. Les exports HTML et CSV sont écrits dans cette langue ; les noms saisis (tâches, projets, personnes) ne sont jamais traduits.",
+  "cfg.apparence": "Apparence",
+  "cfg.theme": "Thème",
+  "cfg.theme.systeme": "Comme le système",
+  "cfg.theme.clair": "Clair",
+  "cfg.theme.sombre": "Sombre",
+  "cfg.aideTheme": "Réglage de ce poste. « Comme le système » suit la préférence claire ou sombre du bureau, aussi quand elle change. Les pages HTML exportées suivent celle de leur lecteur.",
 
   // Backups screen.
   "sauv.debutJournee": "{quand}, début de journée",
@@ -674,6 +680,7 @@ export const FR = {
   "barre.calculeTitre": "Mode Calculé : les tâches s'étalent selon leur durée et le temps disponible",
   "barre.precedente": "Période précédente",
   "barre.suivante": "Période suivante",
+  "barre.annuler": "Annuler",
   "barre.retablir": "Rétablir",
   "barre.retablirTitre": "Rétablir (Ctrl+Y)",
   "barre.afaireTitre": "Tâches sans date, à placer sur le planning",
@@ -863,9 +870,18 @@ export const FR = {
   "app.tacheSupprimee": "« {titre} » est supprimée (Ctrl+Z pour annuler).",
   "app.modeCalcule": "Mode Calculé : les tâches s'étalent selon leur durée et le temps disponible. Rien n'est modifié.",
   "app.modePostit": "Mode Post-it : chaque tâche à l'endroit où elle est posée.",
-  "app.fermetureNonEnregistre": "Ce planning n'est pas enregistré : « Enregistrer sous… » (Ctrl+Maj+S) pour le garder. Fermez de nouveau la fenêtre pour quitter sans enregistrer.",
+  "fermeture.titre": "Fermer Tessel'",
+  "fermeture.sansFichier": "Le planning « {nom} » n'est enregistré dans aucun fichier.",
+  "fermeture.detailSansFichier": "Si vous fermez sans enregistrer, vos modifications seront perdues.",
+  "fermeture.echec": "Le planning « {nom} » n'a pas pu être enregistré.",
+  "fermeture.detailEchec": "Si vous fermez sans enregistrer, ses dernières modifications seront perdues. « Enregistrer sous… » les garde dans un autre fichier.",
+  "fermeture.enregistrerSous": "Enregistrer sous…",
+  "fermeture.fermer": "Fermer sans enregistrer",
+  "fermeture.annuler": "Annuler",
   "app.accueil": "Nouveau planning, pas encore enregistré : « Enregistrer sous… » pour le garder, ou ⚙ → Ouvrir… pour un planning existant. Les fichiers de démonstration sont dans le dossier de Tessel'.",
   "app.demoOuverte": "Démonstration « {nom} » ouverte, dates ramenées à cette semaine. Rien n'est enregistré dans le fichier de démonstration : « Enregistrer sous… » pour garder vos essais.",
+  "app.reprisePanne": "La page de Tessel' s'est arrêtée : elle a été rechargée et le planning rouvert depuis le disque. La dernière modification, si elle avait moins d'une seconde, peut manquer.",
+  "app.reprisePanneSansFichier": "La page de Tessel' s'est arrêtée et a été rechargée : le planning, qui n'était pas enregistré dans un fichier, n'a pas pu être gardé.",
   "app.rouvrirImpossible": "Impossible de rouvrir le dernier planning : {e}",
 
   // The read-only planning and the lock that is no file.
@@ -900,6 +916,7 @@ export const FR = {
   "natif.aucun_dossier_configuration": "aucun dossier de configuration : le dossier personnel est introuvable",
   "natif.fenetre_fermee": "la fenêtre est fermée",
   "natif.message_illisible": "message du pont illisible",
+  "natif.message_trop_profond": "message du pont refusé : plus de {maximum} niveaux de tableaux et d'objets imbriqués",
   "natif.commande_inconnue": "commande inconnue : « {commande} »",
   "natif.arguments_invalides": "{commande} : les arguments doivent former un objet JSON",
   "natif.argument_manquant": "{commande} : argument « {argument} » manquant",
@@ -921,6 +938,7 @@ export const FR = {
   "natif.attendu.booleen": "un booléen",
   "natif.attendu.tableau": "un tableau",
   "natif.attendu.pages": "une liste de pages (nom et contenu, des textes)",
+  "natif.attendu.choix_fermeture": "« enregistrer », « fermer » ou « annuler »",
 
   // Undo labels of actions.
   "h.statutX": "« {titre} » : {s}",

@@ -107,6 +107,42 @@ export function t(cle, p) {
 }
 
 /**
+ * A text kept as its key and parameters, to be written in the language of
+ * each display rather than in the one it was made in (an undo label shown
+ * after a change of language). A parameter may itself be one.
+ * @typedef {{ readonly cle: string, readonly p: Readonly<Record<string, unknown>> | null }} ATraduire
+ */
+
+/**
+ * @param {string} cle
+ * @param {Record<string, unknown>} [p]
+ * @returns {ATraduire}
+ */
+export function aTraduire(cle, p) {
+  return Object.freeze({ cle, p: p === undefined ? null : Object.freeze({ ...p }) });
+}
+
+/**
+ * @param {unknown} valeur
+ * @returns {valeur is ATraduire}
+ */
+function estATraduire(valeur) {
+  return valeur !== null && typeof valeur === "object" && typeof (/** @type {any} */ (valeur).cle) === "string" && "p" in valeur;
+}
+
+/**
+ * A text in the current language: a plain text as it is, a kept one written
+ * now, its kept parameters too.
+ * @param {string | ATraduire} texte
+ * @returns {string}
+ */
+export function traduire(texte) {
+  if (!estATraduire(texte)) return String(texte);
+  const p = texte.p === null ? null : Object.fromEntries(Object.entries(texte.p).map(([nom, v]) => [nom, estATraduire(v) ? traduire(v) : v]));
+  return String(t(texte.cle, p));
+}
+
+/**
  * A finite number in whole hundredths, a half going up: 0.575 gives 58.
  * @param {number} n
  * @returns {number}

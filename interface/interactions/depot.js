@@ -7,7 +7,7 @@
 // The rules do not depend on the mode: in the calculated mode the same stored
 // fields change (person, placement, order) and the calculation lays the
 // task's hours from its new placement.
-import { t } from "../i18n/i18n.js";
+import { aTraduire, t } from "../i18n/i18n.js";
 import { STATUTS } from "../noyau/modele.js";
 import { debutSemaine, indisponibilite } from "../noyau/calendrier.js";
 import { changerStatut, deplacerTache, deposerDansCase } from "../noyau/operations.js";
@@ -32,7 +32,7 @@ import { dateLongue, numeroSemaine, prenom } from "../rendu/textes.js";
  *
  * What the controller does for a drop: nothing but display again, show a
  * message, or execute one undoable step and then show its confirmation.
- * @typedef {{ message?: string } | { libelle: string, changements: import("../noyau/historique.js").Changement[], confirmation: string }} ActionDepot
+ * @typedef {{ message?: string } | { libelle: import("../i18n/i18n.js").ATraduire, changements: import("../noyau/historique.js").Changement[], confirmation: string }} ActionDepot
  */
 
 const ORDONNABLES = new Set(["jour", "bande", "afaire", "panneau"]);
@@ -223,7 +223,11 @@ export function actionDeDepot(planning, id, cible, { vue, echelle, jour }) {
     }
     if (statut === tache.statut) return {};
     const s = t("statut." + statut);
-    return { libelle: t("h.statutX", { titre, s }), changements: changerStatut(planning, id, statut, jour), confirmation: t("app.passeEn", { titre, s }) };
+    return {
+      libelle: aTraduire("h.statutX", { titre, s: aTraduire("statut." + statut) }),
+      changements: changerStatut(planning, id, statut, jour),
+      confirmation: t("app.passeEn", { titre, s }),
+    };
   }
 
   const resultat = calculerDepot(planning, tache, cible, { vue, echelle });
@@ -232,12 +236,12 @@ export function actionDeDepot(planning, id, cible, { vue, echelle, jour }) {
   const inchange = "inchange" in resultat;
   const personne = inchange ? tache.personne : resultat.personne;
   const placement = inchange ? tache.placement : resultat.placement;
-  const libelle = t(placement === null ? "h.remettre" : "h.placer", { titre });
+  const libelle = aTraduire(placement === null ? "h.remettre" : "h.placer", { titre });
 
   if (caseOrdonnable(cellule) && Array.isArray(cellule.ids)) {
     const changements = deposerDansCase(planning, id, personne, placement, nouvelOrdre(cellule.ids, id, cellule.avant));
     if (changements.length === 0) return {};
-    if (inchange) return { libelle: t("h.ranger", { titre }), changements, confirmation: t("app.range", { titre }) };
+    if (inchange) return { libelle: aTraduire("h.ranger", { titre }), changements, confirmation: t("app.range", { titre }) };
     return { libelle, changements, confirmation: messageNouvellePlace(planning, tache, personne, placement) };
   }
   if (inchange) return {};

@@ -11,7 +11,11 @@
 // Objects are found by identifier through one position index per list, kept
 // up to date by the history's own insertions and removals; a position is
 // trusted only when the object found there has the identifier sought.
-import { t } from "../i18n/i18n.js";
+//
+// An action's label is kept as given, a text or a key with its parameters,
+// and written in the current language each time it is read, so that the undo
+// button and its messages follow a change of language.
+import { t, traduire } from "../i18n/i18n.js";
 import { copieJson } from "./json.js";
 import { boucle } from "./dependances.js";
 import {
@@ -29,7 +33,8 @@ export * from "./operations.js";
 /**
  * @typedef {{ collection: string, id: string, apres: any, position?: number | null }} Changement
  * @typedef {{ collection: string, id: string, index: number, position: number | null, avant: any, apres: any }} Prepare
- * @typedef {{ libelle: string, changements: Prepare[] }} Action
+ * @typedef {string | import("../i18n/i18n.js").ATraduire} Libelle an undo label, as the caller gives it
+ * @typedef {{ libelle: Libelle, changements: Prepare[] }} Action
  * @typedef {{ type: "executer" | "annuler" | "retablir", libelle: string }} Evenement
  */
 
@@ -118,16 +123,16 @@ export class Historique {
     return this.futur.length > 0;
   }
 
-  /** @returns {string | null} the label of the last done action */
+  /** @returns {string | null} the label of the last done action, in the current language */
   get dernierLibelle() {
-    return this.passe.length > 0 ? this.passe[this.passe.length - 1].libelle : null;
+    return this.passe.length > 0 ? traduire(this.passe[this.passe.length - 1].libelle) : null;
   }
 
   /**
    * Applies a list of change records as one undoable action, after checking
    * the result; a refused list raises its error and leaves the planning
    * exactly as it was.
-   * @param {string} libelle the undo label
+   * @param {Libelle} libelle the undo label
    * @param {Changement[]} changements
    * @returns {boolean} true if applied and recorded, false if there was nothing to do
    */
@@ -155,7 +160,7 @@ export class Historique {
     this.passe.push({ libelle, changements: prepares });
     if (this.passe.length > this.limite) this.passe.shift();
     this.futur = [];
-    this.surChangement({ type: "executer", libelle });
+    this.surChangement({ type: "executer", libelle: traduire(libelle) });
     return true;
   }
 
@@ -165,8 +170,9 @@ export class Historique {
     if (action === undefined) return null;
     this.#defaire(action.changements);
     this.futur.push(action);
-    this.surChangement({ type: "annuler", libelle: action.libelle });
-    return action.libelle;
+    const texte = traduire(action.libelle);
+    this.surChangement({ type: "annuler", libelle: texte });
+    return texte;
   }
 
   /** @returns {string | null} the label of the redone action, null when there was none */
@@ -175,8 +181,9 @@ export class Historique {
     if (action === undefined) return null;
     for (const p of action.changements) this.#appliquer(p, "apres");
     this.passe.push(action);
-    this.surChangement({ type: "retablir", libelle: action.libelle });
-    return action.libelle;
+    const texte = traduire(action.libelle);
+    this.surChangement({ type: "retablir", libelle: texte });
+    return texte;
   }
 
   /**
@@ -246,14 +253,14 @@ export class Historique {
   /**
    * Checks the planning as the applied records left it: the changed objects,
    * then the deletions, then the dependency loops. Raises the first fault.
-   * @param {string} libelle
+   * @param {Libelle} libelle
    * @param {Prepare[]} prepares
    */
   #verifier(libelle, prepares) {
     const planning = this.planning;
     prepares.forEach((p, i) => {
       if (p.apres === null) return;
-      const chemin = `${libelle} [${i}]`;
+      const chemin = `${traduire(libelle)} [${i}]`;
       switch (p.collection) {
         case "planning":
           if (p.id === "nom") {

@@ -6,7 +6,7 @@
 // again: the comparison is one pass over the tasks with the summaries indexed
 // by identifier, and the working days between the moved tasks' dates are
 // counted once per call rather than once per task.
-import { t } from "../i18n/i18n.js";
+import { aTraduire, t } from "../i18n/i18n.js";
 import { nettoyerTexte, nouvelIdentifiant } from "./modele.js";
 import { ajouterJours, debutSemaine, ecartJours, joursOuvresEntre } from "./calendrier.js";
 import { debutPlacement } from "./dependances.js";
@@ -150,7 +150,7 @@ export function rappelReunion(planning, jour) {
  * @param {{ taches: any[], reunions: Reunion[] }} planning
  * @param {string} date today, "AAAA-MM-JJ"
  * @param {string} heure the local time, "HH:MM"
- * @returns {{ reunion: Reunion, libelle: string, changements: Changement[] }}
+ * @returns {{ reunion: Reunion, libelle: import("../i18n/i18n.js").ATraduire, changements: Changement[] }}
  */
 export function cloture(planning, date, heure) {
   const propose = nomReunionPropose(date);
@@ -158,7 +158,7 @@ export function cloture(planning, date, heure) {
     ? `${propose} (${t("date.heureMinute", { h: heure.slice(0, 2), m: heure.slice(3, 5) })})`
     : propose;
   const reunion = nouvelleReunion(planning, { nom, date, heure });
-  return { reunion, libelle: t("h.clore", { nom: reunion.nom }), changements: creerObjet("reunions", reunion) };
+  return { reunion, libelle: aTraduire("h.clore", { nom: reunion.nom }), changements: creerObjet("reunions", reunion) };
 }
 
 /**
@@ -166,12 +166,12 @@ export function cloture(planning, date, heure) {
  * planning has no meeting of that identifier.
  * @param {{ reunions: Reunion[] }} planning
  * @param {string} id
- * @returns {{ libelle: string, changements: Changement[] } | null}
+ * @returns {{ libelle: import("../i18n/i18n.js").ATraduire, changements: Changement[] } | null}
  */
 export function suppressionReunion(planning, id) {
   const reunion = planning.reunions.find((r) => r.id === id);
   if (reunion === undefined) return null;
-  return { libelle: t("h.supprimerReunion", { nom: reunion.nom }), changements: [{ collection: "reunions", id, apres: null }] };
+  return { libelle: aTraduire("h.supprimerReunion", { nom: reunion.nom }), changements: [{ collection: "reunions", id, apres: null }] };
 }
 
 /**

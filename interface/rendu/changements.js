@@ -80,7 +80,7 @@ function ligneSupprimee(ctx, item) {
   return el(
     "div",
     { class: "resultat supprimee" },
-    pastille(projet?.couleur ?? "#ccc"),
+    pastille(projet?.couleur ?? "var(--pastille-inconnue)"),
     el(
       "span",
       { class: "resultat-texte" },

@@ -143,6 +143,7 @@ const RANG_ALERTE = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
  * @property {{ cible: { cible: string, ligne: string | null, date: string | null, debut: string | null } | null, etape: "projet" | "titre" } | null} [saisieRapide]
  *   the quick entry of tasks open, in a cell or (no target) the list of tasks to schedule, and what it asks for
  * @property {string} [version] application version
+ * @property {string} [theme] the colour scheme chosen in the settings
  * @property {{ nom: string | null, statut: string, disponible: boolean, demo: boolean }} [fichier]
  */
 

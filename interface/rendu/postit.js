@@ -48,8 +48,9 @@ export function tsl(couleur) {
   return { h: h * 60, s, l };
 }
 
-/** The darkest ink of the page, for initials on a light colour. */
-const ENCRE_SOMBRE = "#15120d";
+/** The relative luminance of the stylesheet's `--initiales-sombres`, the
+ * dark ink of initials on a light colour (white is the other, 1). */
+const LUMINANCE_INITIALES_SOMBRES = 0.0062;
 
 /**
  * @param {string} couleur "#rrggbb"
@@ -64,17 +65,20 @@ function luminance(couleur) {
 }
 
 /**
- * The ink that reads best on a colour: white, unless the dark ink contrasts
- * more (a person colour light enough for white initials to fade into it).
+ * The ink that reads best on a colour, as the stylesheet's property: white,
+ * unless the dark ink contrasts more (a person colour light enough for white
+ * initials to fade into it). The colour is data, the same in both schemes,
+ * and so is the choice.
  * @param {string} couleur "#rrggbb"
  * @returns {string}
  */
 export function encreSur(couleur) {
-  if (!/^#[0-9a-f]{6}$/i.test(couleur)) return "#ffffff";
+  const claires = "var(--initiales-claires)";
+  if (!/^#[0-9a-f]{6}$/i.test(couleur)) return claires;
   const fond = luminance(couleur);
   const blanc = 1.05 / (fond + 0.05);
-  const sombre = (fond + 0.05) / (luminance(ENCRE_SOMBRE) + 0.05);
-  return sombre > blanc ? ENCRE_SOMBRE : "#ffffff";
+  const sombre = (fond + 0.05) / (LUMINANCE_INITIALES_SOMBRES + 0.05);
+  return sombre > blanc ? "var(--initiales-sombres)" : claires;
 }
 
 /**
@@ -213,12 +217,19 @@ function rangeeEtiquettes(etiquettes) {
 }
 
 /**
+ * A part of a post-it: its element, the words it shows (its symbols left
+ * out, since a screen reader would name them by their shapes), and what its
+ * symbol means, if it shows one ("Priorité moyenne" for "●").
+ * @typedef {{ element: HTMLElement, vu: string, sens?: string }} Partie
+ */
+
+/**
  * The footer: initials or project code, priority, duration, status,
  * dependencies, planned day and deadline.
  * @param {Contexte} ctx
  * @param {any} tache
  * @param {OptionsPostit} options
- * @returns {HTMLElement}
+ * @returns {Partie[]}
  */
 function pied(ctx, tache, { qui = false, jour = false, attente = false }) {
   const projet = ctx.projets.get(tache.projet);
@@ -226,32 +237,49 @@ function pied(ctx, tache, { qui = false, jour = false, attente = false }) {
   const prio = SYMBOLES_PRIORITE[tache.priorite];
   const statut = SYMBOLES_STATUT[tache.statut];
   const nbDeps = tache.dependances.length;
-  return el(
-    "div",
-    { class: "postit-pied" },
-    espaces([
-      qui && personne !== undefined && avatar(personne, "postit-qui"),
-      prio !== undefined && el("span", { class: classes("prio", tache.priorite), title: t(`postit.priorite.${tache.priorite}`), texte: prio }),
-      !qui &&
-        projet !== undefined &&
-        el("span", { class: classes("code", ctx.couleurPar === "personne" && "code-projet"), title: projet.nom, texte: projet.code }),
-      tache.duree_h === null
-        ? el("span", { class: "sans-duree", title: t("alerte.sansDuree"), texte: "? h" })
-        : el("span", { class: "duree", texte: heuresTexte(tache.duree_h) }),
-      statut !== undefined && el("span", { class: "statut", title: t(`statut.${tache.statut}`), texte: statut }),
-      nbDeps > 0 &&
-        el("span", {
-          class: classes("lien-dep", attente && "attente"),
-          title: t(attente ? "postit.enAttenteDe" : "postit.dependDe", { n: nbDeps }),
-          texte: attente ? `⛓ ${t("postit.enAttente")}` : "⛓",
-        }),
-      jour &&
-        tache.placement?.type === "jour" &&
-        el("span", { class: "jour-prevu", title: t("postit.jourPrevu"), texte: jourTexte(tache.placement.date) }),
-      tache.echeance !== null &&
-        el("span", { class: "echeance", title: t("postit.echeance", { d: dateLongue(tache.echeance) }), texte: `⏳ ${court(tache.echeance)}` }),
-    ]),
-  );
+  /**
+   * @param {string} classe
+   * @param {string} symbole
+   * @param {string} vu the words shown beside the symbol
+   * @param {string} sens what the symbol means, also the part's tooltip
+   * @returns {Partie}
+   */
+  const signe = (classe, symbole, vu, sens) => ({ element: el("span", { class: classe, title: sens, texte: vu === "" ? symbole : `${symbole} ${vu}` }), vu, sens });
+  /** @param {HTMLElement} element @param {string} vu @param {string} [sens] @returns {Partie} */
+  const texte = (element, vu, sens) => ({ element, vu, sens });
+  const jourPrevu = jour && tache.placement?.type === "jour" ? jourTexte(tache.placement.date) : null;
+  const heures = tache.duree_h === null ? null : heuresTexte(tache.duree_h);
+  const parties = /** @type {(Partie | false)[]} */ ([
+    qui && personne !== undefined && texte(avatar(personne, "postit-qui"), personne.initiales, personne.nom),
+    prio !== undefined && signe(classes("prio", tache.priorite), prio, "", t(`postit.priorite.${tache.priorite}`)),
+    !qui &&
+      projet !== undefined &&
+      texte(el("span", { class: classes("code", ctx.couleurPar === "personne" && "code-projet"), title: projet.nom, texte: projet.code }), projet.code),
+    heures === null
+      ? texte(el("span", { class: "sans-duree", title: t("alerte.sansDuree"), texte: "? h" }), "? h", t("alerte.sansDuree"))
+      : texte(el("span", { class: "duree", texte: heures }), heures),
+    statut !== undefined && signe("statut", statut, "", t(`statut.${tache.statut}`)),
+    nbDeps > 0 &&
+      signe(classes("lien-dep", attente && "attente"), "⛓", attente ? t("postit.enAttente") : "", t(attente ? "postit.enAttenteDe" : "postit.dependDe", { n: nbDeps })),
+    jourPrevu !== null &&
+      texte(el("span", { class: "jour-prevu", title: t("postit.jourPrevu"), texte: jourPrevu }), jourPrevu, `${t("postit.jourPrevu")}${t("ponct.deuxPoints")}${jourPrevu}`),
+    tache.echeance !== null && signe("echeance", "⏳", court(tache.echeance), t("postit.echeance", { d: dateLongue(tache.echeance) })),
+  ]);
+  return parties.filter((p) => p !== false);
+}
+
+/**
+ * A post-it's name: the words it shows, in reading order and together (so
+ * that a voice command naming what is seen finds it), then what its symbols
+ * mean, then its project when only its colour shows it.
+ * @param {Partie[]} parties
+ * @param {string | undefined} projet
+ * @returns {string}
+ */
+function nomAccessible(parties, projet) {
+  const vu = parties.map((p) => p.vu).filter((v) => v !== "").join(" ");
+  const sens = parties.flatMap((p) => (p.sens === undefined ? [] : [p.sens]));
+  return [vu, ...sens, ...(projet === undefined || projet === "" ? [] : [projet])].join(", ");
 }
 
 /**
@@ -267,19 +295,21 @@ export function postit(ctx, tache, options = {}) {
   const alertes = ctx.alertesDe(tache.id);
   const mots = ctx.reperes?.get(tache.id);
   const change = mots !== undefined && mots.length > 0;
-  const contenu = [
-    repere(mots),
-    projetVisible && projet !== undefined && el("div", { class: "postit-proj", texte: projet.nom }),
-    el("div", { class: "postit-titre", texte: tache.titre }),
-    !compact && rangeeEtiquettes(tache.etiquettes),
-    pied(ctx, tache, options),
-    alertes.length > 0 &&
-      el("span", {
-        class: "badge",
-        "aria-label": t("postit.nbAlertes", { n: alertes.length }),
-        texte: alertes.length === 1 ? "!" : String(alertes.length),
-      }),
-  ];
+  const etiquettes = compact ? null : rangeeEtiquettes(tache.etiquettes);
+  const marque = change ? repere(mots) : null;
+  const partiesPied = pied(ctx, tache, options);
+  const badge = alertes.length > 0 ? t("postit.nbAlertes", { n: alertes.length }) : null;
+  const montrees = /** @type {(Partie | false)[]} */ ([
+    marque !== null && { element: marque, vu: marque.textContent ?? "", sens: marque.title },
+    projetVisible && projet !== undefined && { element: el("div", { class: "postit-proj", texte: projet.nom }), vu: projet.nom },
+    { element: el("div", { class: "postit-titre", texte: tache.titre }), vu: tache.titre },
+    etiquettes !== null && { element: etiquettes, vu: etiquettes.textContent ?? "" },
+  ]);
+  const avant = montrees.filter((p) => p !== false);
+  const apres = /** @type {Partie[]} */ (
+    badge === null ? [] : [{ element: el("span", { class: "badge", "aria-label": badge, texte: alertes.length === 1 ? "!" : String(alertes.length) }), vu: badge }]
+  );
+  const contenu = [...avant.map((p) => p.element), el("div", { class: "postit-pied" }, espaces(partiesPied.map((p) => p.element))), ...apres.map((p) => p.element)];
   return el(
     "div",
     {
@@ -295,7 +325,7 @@ export function postit(ctx, tache, options = {}) {
       ),
       tabindex: "0",
       role: "button",
-      "aria-label": nomAccessible(contenu, projetVisible ? undefined : projet?.nom),
+      "aria-label": nomAccessible([...avant, ...partiesPied, ...apres], projetVisible ? undefined : projet?.nom),
       "data-id": tache.id,
       // The whole title, which the post-it may cut after two lines, then its alerts.
       title: [tache.titre, ...alertes.map((a) => ctx.texteAlerte(a))].join("\n"),
@@ -303,31 +333,6 @@ export function postit(ctx, tache, options = {}) {
     },
     espaces(contenu),
   );
-}
-
-/**
- * What a screen reader says of an element: its label when it has one, else
- * the text of its children.
- * @param {Node} noeud
- * @returns {string}
- */
-function texteLu(noeud) {
-  if (noeud.nodeType !== 1) return noeud.textContent ?? "";
-  const element = /** @type {Element} */ (noeud);
-  return element.getAttribute("aria-label") ?? [...element.childNodes].map(texteLu).join(" ");
-}
-
-/**
- * A post-it's name: everything it shows, in reading order (so that a voice
- * command naming what is seen finds it), then its project when the post-it
- * shows only the project's colour.
- * @param {(HTMLElement | false | null | undefined)[]} contenu
- * @param {string | undefined} projet
- * @returns {string}
- */
-function nomAccessible(contenu, projet) {
-  const vu = contenu.map((e) => (e ? texteLu(e) : "")).join(" ").replace(/\s+/g, " ").trim();
-  return projet === undefined || projet === "" ? vu : `${vu}, ${projet}`;
 }
 
 /**

@@ -261,6 +261,25 @@ function reglagesEquipe(ctx) {
   );
 }
 
+/** The colour schemes the settings offer: the desktop's, light, dark. */
+export const THEMES = Object.freeze(["systeme", "clair", "sombre"]);
+
+/** @param {Contexte} ctx */
+function choixTheme(ctx) {
+  return section(
+    "cfg.apparence",
+    champConfig(
+      t("cfg.theme"),
+      el(
+        "select",
+        { "data-choix": "theme", "aria-label": t("cfg.theme") },
+        THEMES.map((theme) => el("option", { value: theme, selected: theme === (ctx.theme ?? "systeme"), texte: t(`cfg.theme.${theme}`) })),
+      ),
+    ),
+    aide("cfg.aideTheme"),
+  );
+}
+
 function choixLangue() {
   return section(
     "cfg.langue",
@@ -316,6 +335,7 @@ export function aPropos(ctx) {
       champsProjet(ctx),
       reglagesEquipe(ctx),
       ctx.lectureSeule !== true && choixLangue(),
+      ctx.lectureSeule !== true && choixTheme(ctx),
       aProposDe(ctx),
     ),
   );

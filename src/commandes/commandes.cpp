@@ -4,12 +4,14 @@
 
 namespace tessel {
 
-void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
-  enregistrerCommandesApplication(repartiteur, etat, fenetre);
-  enregistrerCommandesFichiers(repartiteur, etat, dialogues);
+void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre,
+                          Apparence& apparence) {
+  enregistrerCommandesApplication(repartiteur, etat, dialogues, fenetre);
+  enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
   enregistrerCommandesPreferences(repartiteur);
   enregistrerCommandesSauvegardes(repartiteur, etat);
   enregistrerCommandesExports(repartiteur, dialogues);
+  enregistrerCommandesApparence(repartiteur, apparence);
 }
 
 }  // namespace tessel

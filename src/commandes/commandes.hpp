@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apparence.hpp"
 #include "dialogues.hpp"
 #include "etat.hpp"
 #include "fenetre.hpp"
@@ -9,7 +10,8 @@ namespace tessel {
 
 // Registers every native command of the application in `repartiteur`. The
 // references must outlive it.
-void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre);
+void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre,
+                          Apparence& apparence);
 
 // Empties `fichier_courant`, under the process mutex, then releases its lock
 // file; what `quitter` and a second close request both do.

@@ -1,7 +1,9 @@
 #include "commandes.hpp"
+#include "dialogues.hpp"
 #include "groupes.hpp"
 
 #include "fichiers/verrous.hpp"
+#include "version.hpp"
 
 namespace tessel {
 
@@ -18,11 +20,45 @@ void libererFichierCourant(Etat& etat) {
   if (fichier) libererVerrou(*fichier);
 }
 
-void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Fenetre& fenetre) {
-  repartiteur.ajouter("version", {{}, false, [](const nlohmann::json&) { return Reponse::resultat("2.1.0"); }});
+const char* nomChoix(ChoixFermeture choix) {
+  switch (choix) {
+    case ChoixFermeture::enregistrer:
+      return "enregistrer";
+    case ChoixFermeture::fermer:
+      return "fermer";
+    case ChoixFermeture::annuler:
+      break;
+  }
+  return "annuler";
+}
+
+void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
+  repartiteur.ajouter("version", {{}, false, [](const nlohmann::json&) { return Reponse::resultat(std::string(VERSION)); }});
 
   repartiteur.ajouter("plein_ecran", {{{"actif", TypeArgument::booleen}}, false, [&fenetre](const nlohmann::json& a) {
                         if (auto erreur = fenetre.pleinEcran(a.at("actif").get<bool>())) return Reponse::echec(*erreur);
+                        return Reponse::resultat();
+                      }});
+
+  // The page asks before it closes on work that is not saved; it writes the
+  // texts, in its language.
+  repartiteur.ajouter("demander_fermeture",
+                      {{{"titre", TypeArgument::texte},
+                        {"message", TypeArgument::texte},
+                        {"detail", TypeArgument::texte},
+                        {"enregistrer", TypeArgument::texte},
+                        {"fermer", TypeArgument::texte},
+                        {"annuler", TypeArgument::texte}},
+                       true,
+                       [&dialogues](const nlohmann::json& a) {
+                         const auto texte = [&a](const char* cle) { return a.at(cle).get<std::string>(); };
+                         const TextesFermeture textes{texte("titre"),       texte("message"), texte("detail"),
+                                                      texte("enregistrer"), texte("fermer"),  texte("annuler")};
+                         return Reponse::resultat(nomChoix(dialogues.choisirFermeture(textes)));
+                       }});
+
+  repartiteur.ajouter("fermer_tout", {{}, false, [&fenetre](const nlohmann::json&) {
+                        fenetre.fermerToutes();
                         return Reponse::resultat();
                       }});
 

@@ -10,6 +10,7 @@
 #include "fichiers/verrous.hpp"
 
 #include <cerrno>
+#include <utility>
 
 namespace tessel {
 namespace {
@@ -91,10 +92,13 @@ Reponse preparerOuverture(Etat& etat, const std::filesystem::path& planning) {
   return Reponse::resultat(std::move(ouverture));
 }
 
-Reponse ouvrir(Etat& etat, Dialogues& dialogues) {
+Reponse ouvrir(Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
   const auto choisi =
       dialogues.choisirFichierAOuvrir("Ouvrir un planning", FILTRE_PLANNINGS, dossierDeDepart(SorteDossier::plannings));
   if (!choisi) return Reponse::resultat();
+  // Already open in another window: that window comes forward instead, and
+  // nothing changes here, as when the dialog is cancelled.
+  if (fenetre.montrerFenetreSur(*choisi)) return Reponse::resultat();
   return preparerOuverture(etat, *choisi);
 }
 
@@ -110,6 +114,12 @@ Reponse ouvrirDemonstration(Etat& etat, const std::string& langue) {
 }
 
 Reponse rouvrirDernier(Etat& etat) {
+  std::optional<std::filesystem::path> propose;
+  {
+    std::lock_guard garde(etat.mutex);
+    propose = std::exchange(etat.fichier_propose, std::nullopt);
+  }
+  if (propose) return preparerOuverture(etat, *propose);
   const auto memoire = lireMemoire(NOM_MEMOIRE);
   if (!memoire) return Reponse::resultat();
   const std::string_view texte = *memoire;
@@ -239,13 +249,19 @@ Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, const std::string& con
 
 }  // namespace
 
-void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues) {
-  repartiteur.ajouter("ouvrir", {{}, true, [&etat, &dialogues](const nlohmann::json&) { return ouvrir(etat, dialogues); }});
+void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
+  repartiteur.ajouter("ouvrir", {{}, true, [&etat, &dialogues, &fenetre](const nlohmann::json&) {
+                        return ouvrir(etat, dialogues, fenetre);
+                      }});
   repartiteur.ajouter("rouvrir_dernier", {{}, false, [&etat](const nlohmann::json&) { return rouvrirDernier(etat); }});
   repartiteur.ajouter("ouvrir_demonstration",
                       {{{"langue", TypeArgument::texte}}, false, [&etat](const nlohmann::json& a) {
                          return ouvrirDemonstration(etat, a.at("langue").get_ref<const std::string&>());
                        }});
+  repartiteur.ajouter("reprise_apres_panne", {{}, false, [&etat](const nlohmann::json&) {
+                        std::lock_guard garde(etat.mutex);
+                        return Reponse::resultat(std::exchange(etat.reprise_apres_panne, false));
+                      }});
   repartiteur.ajouter("confirmer_ouverture",
                       {{{"demonstration", TypeArgument::booleen}}, false, [&etat](const nlohmann::json& a) {
                          return confirmerOuverture(etat, a.at("demonstration").get<bool>());

@@ -12,6 +12,16 @@ struct FiltreFichiers {
   std::vector<std::string> extensions;   // without the dot: {"tessel"}
 };
 
+// The texts of the question asked before a window closes on work that is not
+// saved, in the interface's language (the page writes them).
+struct TextesFermeture {
+  std::string titre, message, detail;
+  std::string enregistrer, fermer, annuler;  // the three buttons
+};
+
+// The answer: save (as) first, close without saving, or stay open.
+enum class ChoixFermeture { enregistrer, fermer, annuler };
+
 // The file dialogs as the command layer sees them. Each call comes from a
 // worker thread and blocks until the user answers; std::nullopt means the user
 // closed the dialog without choosing. GTK's native chooser implements it in the
@@ -31,6 +41,9 @@ class Dialogues {
 
   virtual std::optional<std::filesystem::path> choisirDossier(
       const std::string& titre, const std::optional<std::filesystem::path>& dossierDepart) = 0;
+
+  // Modal to the window; closing the dialog otherwise is a cancel.
+  virtual ChoixFermeture choisirFermeture(const TextesFermeture& textes) = 0;
 };
 
 }  // namespace tessel

@@ -38,4 +38,23 @@ std::optional<std::filesystem::path> DialoguesScriptes::choisirDossier(
   return suivante({Sorte::dossier, titre, {}, {}, dossierDepart});
 }
 
+void DialoguesScriptes::repondreFermeture(ChoixFermeture choix) {
+  std::lock_guard verrou(mutex_);
+  choixFermeture_.push_back(choix);
+}
+
+std::vector<TextesFermeture> DialoguesScriptes::questionsFermeture() const {
+  std::lock_guard verrou(mutex_);
+  return questionsFermeture_;
+}
+
+ChoixFermeture DialoguesScriptes::choisirFermeture(const TextesFermeture& textes) {
+  std::lock_guard verrou(mutex_);
+  questionsFermeture_.push_back(textes);
+  if (choixFermeture_.empty()) return ChoixFermeture::annuler;
+  const ChoixFermeture choix = choixFermeture_.front();
+  choixFermeture_.pop_front();
+  return choix;
+}
+
 }  // namespace tessel

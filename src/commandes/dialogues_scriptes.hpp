@@ -24,6 +24,9 @@ class DialoguesScriptes final : public Dialogues {
 
   void repondre(std::optional<std::filesystem::path> reponse);
   std::vector<Demande> demandes() const;
+  // The close question takes answers of its own queue; none is a cancel.
+  void repondreFermeture(ChoixFermeture choix);
+  std::vector<TextesFermeture> questionsFermeture() const;
 
   std::optional<std::filesystem::path> choisirFichierAOuvrir(
       const std::string& titre, const FiltreFichiers& filtre,
@@ -33,6 +36,7 @@ class DialoguesScriptes final : public Dialogues {
       const std::optional<std::filesystem::path>& dossierDepart) override;
   std::optional<std::filesystem::path> choisirDossier(
       const std::string& titre, const std::optional<std::filesystem::path>& dossierDepart) override;
+  ChoixFermeture choisirFermeture(const TextesFermeture& textes) override;
 
  private:
   std::optional<std::filesystem::path> suivante(Demande demande);
@@ -40,6 +44,8 @@ class DialoguesScriptes final : public Dialogues {
   mutable std::mutex mutex_;
   std::deque<std::optional<std::filesystem::path>> reponses_;
   std::vector<Demande> demandes_;
+  std::deque<ChoixFermeture> choixFermeture_;
+  std::vector<TextesFermeture> questionsFermeture_;
 };
 
 }  // namespace tessel

@@ -26,7 +26,13 @@ struct Etat {
   std::optional<std::filesystem::path> ouverture_en_attente;
   // The text read by the pending opening, adopted with it.
   std::optional<IdentiteTexte> identite_en_attente;
-  bool fermeture_demandee = false;
+  // The planning this window was opened for (a file given to the program),
+  // or the one it had when its page crashed: the start-up's reopening reads
+  // it instead of the last planning.
+  std::optional<std::filesystem::path> fichier_propose;
+  // Set when the page was loaded again after its web process ended, until
+  // the page has asked (to tell the user).
+  bool reprise_apres_panne = false;
 };
 
 // A copy of the current file, taken under the mutex, for a command that then

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apparence.hpp"
 #include "dialogues.hpp"
 #include "etat.hpp"
 #include "fenetre.hpp"
@@ -8,15 +9,17 @@
 // Each group of native commands registers itself from its own file.
 namespace tessel {
 
-// version, plein_ecran, quitter
-void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Fenetre& fenetre);
+// version, plein_ecran, demander_fermeture, quitter
+void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre);
 // ouvrir, rouvrir_dernier, confirmer_ouverture, abandonner_ouverture, enregistrer, enregistrer_sous
-void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues);
+void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre);
 // lire_preferences, ecrire_preferences
 void enregistrerCommandesPreferences(Repartiteur& repartiteur);
 // lister_sauvegardes, lire_sauvegarde, copie_avant_restauration
 void enregistrerCommandesSauvegardes(Repartiteur& repartiteur, Etat& etat);
 // exporter_html, exporter_html_dossier, exporter_csv, importer_csv
 void enregistrerCommandesExports(Repartiteur& repartiteur, Dialogues& dialogues);
+// theme_systeme, theme_fenetre
+void enregistrerCommandesApparence(Repartiteur& repartiteur, Apparence& apparence);
 
 }  // namespace tessel

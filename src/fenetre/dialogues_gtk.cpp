@@ -59,6 +59,28 @@ void surReponse(GtkNativeDialog* dialogue, gint reponse, gpointer donnees) {
   delete ouvert;
 }
 
+// The close question's buttons, by their GTK response.
+constexpr gint REPONSE_ENREGISTRER = 1;
+constexpr gint REPONSE_FERMER = 2;
+
+struct QuestionFermeture {
+  std::function<void(ChoixFermeture)> terminer;
+};
+
+void surReponseFermeture(GtkDialog* dialogue, gint reponse, gpointer donnees) {
+  auto* question = static_cast<QuestionFermeture*>(donnees);
+  ChoixFermeture choix = ChoixFermeture::annuler;
+  if (reponse == REPONSE_ENREGISTRER) choix = ChoixFermeture::enregistrer;
+  if (reponse == REPONSE_FERMER) choix = ChoixFermeture::fermer;
+  auto terminer = std::move(question->terminer);
+  question->terminer = nullptr;
+  // Destroying the dialog frees `question` (the handler's data).
+  gtk_widget_destroy(GTK_WIDGET(dialogue));
+  if (terminer) terminer(choix);
+}
+
+void oublierQuestion(gpointer donnees, GClosure*) { delete static_cast<QuestionFermeture*>(donnees); }
+
 }  // namespace
 
 DialoguesGtk::DialoguesGtk(FilFenetre& fil, GtkWindow* parent) : fil_(fil), parent_(parent) {}
@@ -110,6 +132,23 @@ Reponse DialoguesGtk::choisirDossier(const std::string& titre,
                                      const std::optional<std::filesystem::path>& dossierDepart) {
   return choisir(titre, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Choisir",
                  [dossierDepart](GtkFileChooser* chooser) { placerDansDossier(chooser, dossierDepart); });
+}
+
+ChoixFermeture DialoguesGtk::choisirFermeture(const TextesFermeture& textes) {
+  const auto choix = fil_.attendre<ChoixFermeture>([this, textes](std::function<void(ChoixFermeture)> terminer) {
+    GtkWidget* dialogue = gtk_message_dialog_new(parent_, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                                 GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s", textes.message.c_str());
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialogue), "%s", textes.detail.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialogue), textes.titre.c_str());
+    gtk_dialog_add_buttons(GTK_DIALOG(dialogue), textes.fermer.c_str(), REPONSE_FERMER, textes.annuler.c_str(),
+                           GTK_RESPONSE_CANCEL, textes.enregistrer.c_str(), REPONSE_ENREGISTRER, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialogue), REPONSE_ENREGISTRER);
+    g_signal_connect_data(dialogue, "response", G_CALLBACK(surReponseFermeture),
+                          new QuestionFermeture{std::move(terminer)}, oublierQuestion, GConnectFlags{});
+    gtk_widget_show(dialogue);
+  });
+  // The application ending while the question is open counts as "cancel".
+  return choix.value_or(ChoixFermeture::annuler);
 }
 
 }  // namespace tessel

@@ -29,6 +29,7 @@ class DialoguesGtk final : public Dialogues {
       const std::optional<std::filesystem::path>& dossierDepart) override;
   std::optional<std::filesystem::path> choisirDossier(
       const std::string& titre, const std::optional<std::filesystem::path>& dossierDepart) override;
+  ChoixFermeture choisirFermeture(const TextesFermeture& textes) override;
 
   struct Ouvert;
 

@@ -4,6 +4,7 @@
 #include "ressources/ressources.hpp"
 #include "schema.hpp"
 #include "script_pont.hpp"
+#include "version.hpp"
 
 #include <webkit2/webkit2.h>
 
@@ -64,6 +65,17 @@ gboolean surMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   return TRUE;
 }
 
+// The answer of the page to a close request: how many of its subscribers
+// heard it. A cancelled script (the window is gone) reaches nothing.
+void surFermetureSignalee(GObject* vue, GAsyncResult* resultat, gpointer soi) {
+  GError* brute = nullptr;
+  const Objet<JSCValue> valeur(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(vue), resultat, &brute));
+  const Erreur erreur(brute);
+  if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+  const bool entendue = valeur && jsc_value_is_number(valeur.get()) && jsc_value_to_int32(valeur.get()) > 0;
+  static_cast<FenetrePrincipale*>(soi)->fermetureEntendue(entendue);
+}
+
 void surFermetureVue(WebKitWebView*, gpointer soi) { static_cast<FenetrePrincipale*>(soi)->fermerSansAttendre(); }
 
 void surPanneVue(WebKitWebView*, WebKitWebProcessTerminationReason raison, gpointer soi) {
@@ -71,11 +83,11 @@ void surPanneVue(WebKitWebView*, WebKitWebProcessTerminationReason raison, gpoin
 }
 
 void surAutomatisation(WebKitWebContext*, WebKitAutomationSession* session, gpointer soi) {
-  static_cast<FenetrePrincipale*>(soi)->sessionAutomatisation(session);
+  static_cast<ContexteWeb*>(soi)->sessionAutomatisation(session);
 }
 
 WebKitWebView* surCreationVue(WebKitAutomationSession*, gpointer soi) {
-  return static_cast<FenetrePrincipale*>(soi)->vue();
+  return static_cast<ContexteWeb*>(soi)->vuePilotee();
 }
 
 // The window shows the interface and nothing else: a link or a script cannot
@@ -97,22 +109,18 @@ gboolean surDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolic
   return FALSE;
 }
 
-void quitterBoucle() {
-  if (gtk_main_level() > 0) gtk_main_quit();
+// The script that hands an event to the page's subscribers.
+std::string scriptEvenement(const std::string& evenement, const nlohmann::json& donnees) {
+  return std::string(FONCTION_EVENEMENTS) + "(" + nlohmann::json(evenement).dump() + ", " + donnees.dump() + ");";
 }
+
+// A page that crashes again and again is not reloaded for ever.
+constexpr int PANNES_MAXIMALES = 5;
 
 }  // namespace
 
-void FenetrePrincipale::vueEnPanne() {
-  std::cerr << "impossible de démarrer Tessel'\nle processus de la vue web s'est arrêté\n";
-  // Nobody holds the planning any more: leave no lock behind.
-  libererFichierCourant(etat_);
-  statut_ = 1;
-  if (fenetre_ != nullptr) gtk_widget_destroy(fenetre_);
-}
-
-FenetrePrincipale::FenetrePrincipale(Etat& etat, FilFenetre& fil, bool automatisation)
-    : etat_(etat), fil_(fil), automatisation_(automatisation) {
+ContexteWeb::ContexteWeb(bool automatisation, std::function<WebKitWebView*()> vuePilotee)
+    : automatisation_(automatisation), vuePilotee_(std::move(vuePilotee)) {
   // Ephemeral: the interface keeps nothing in the web view's own storage.
   contexte_.reset(webkit_web_context_new_ephemeral());
   if (!contexte_) throw std::runtime_error("contexte de la vue web impossible à créer");
@@ -122,7 +130,41 @@ FenetrePrincipale::FenetrePrincipale(Etat& etat, FilFenetre& fil, bool automatis
     webkit_web_context_set_automation_allowed(contexte_.get(), TRUE);
     connexions_.emplace_back(contexte_.get(), "automation-started", surAutomatisation, this);
   }
+}
 
+void ContexteWeb::sessionAutomatisation(WebKitAutomationSession* session) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, NOM_APPLICATION);
+  webkit_application_info_set_version(info, VERSION_MAJEURE, VERSION_MINEURE, VERSION_CORRECTIVE);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  connexions_.emplace_back(session, "create-web-view", surCreationVue, this);
+}
+
+// The web process is gone (a crash, or killed): the window stays, the page is
+// loaded again in a new process and, at its start, reopens from the disk the
+// planning this window had, with a message saying so. What the page had not
+// saved yet (the last second's change) is lost with the process.
+void FenetrePrincipale::vueEnPanne() {
+  if (++pannes_ > PANNES_MAXIMALES) {
+    std::cerr << "Tessel' : le processus de la vue web s'est arrêté " << pannes_ << " fois ; fenêtre fermée\n";
+    libererFichierCourant(etat_);
+    if (fenetre_ != nullptr) gtk_widget_destroy(fenetre_);
+    return;
+  }
+  {
+    std::lock_guard garde(etat_.mutex);
+    etat_.fichier_propose = etat_.fichier_courant;
+    etat_.ouverture_en_attente.reset();
+    etat_.identite_en_attente.reset();
+    etat_.reprise_apres_panne = true;
+  }
+  if (vue_ != nullptr) webkit_web_view_load_uri(vue_, PAGE);
+}
+
+FenetrePrincipale::FenetrePrincipale(ContexteWeb& contexte, Etat& etat, FilFenetre& fil,
+                                     GtkApplication* application, Application rappels)
+    : etat_(etat), fil_(fil), application_(std::move(rappels)), annulation_(g_cancellable_new()) {
   contenus_.reset(webkit_user_content_manager_new());
   WebKitUserScript* script = webkit_user_script_new(SCRIPT_PONT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -133,7 +175,7 @@ FenetrePrincipale::FenetrePrincipale(Etat& etat, FilFenetre& fil, bool automatis
   }
   connexions_.emplace_back(contenus_.get(), "script-message-with-reply-received::tessel", surMessage, this);
 
-  fenetre_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  fenetre_ = gtk_application_window_new(application);
   if (fenetre_ == nullptr) throw std::runtime_error("fenêtre impossible à créer");
   gtk_widget_set_name(fenetre_, "main");
   gtk_window_set_title(GTK_WINDOW(fenetre_), TITRE);
@@ -146,9 +188,9 @@ FenetrePrincipale::FenetrePrincipale(Etat& etat, FilFenetre& fil, bool automatis
   connexions_.emplace_back(fenetre_, "destroy", surDestruction, this);
 
   // A view driven by WebKitWebDriver must be created as such.
-  vue_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte_.get(), "user-content-manager",
-                                      contenus_.get(), "is-controlled-by-automation", automatisation_ ? TRUE : FALSE,
-                                      nullptr));
+  vue_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte.get(), "user-content-manager",
+                                      contenus_.get(), "is-controlled-by-automation",
+                                      contexte.automatisation() ? TRUE : FALSE, nullptr));
   if (vue_ == nullptr) throw std::runtime_error("vue web impossible à créer");
   gtk_container_add(GTK_CONTAINER(fenetre_), GTK_WIDGET(vue_));
   WebKitSettings* reglages = webkit_web_view_get_settings(vue_);
@@ -160,6 +202,7 @@ FenetrePrincipale::FenetrePrincipale(Etat& etat, FilFenetre& fil, bool automatis
 }
 
 FenetrePrincipale::~FenetrePrincipale() {
+  g_cancellable_cancel(annulation_.get());
   connexions_.clear();
   if (fenetre_ != nullptr) gtk_widget_destroy(fenetre_);
 }
@@ -170,22 +213,32 @@ void FenetrePrincipale::demarrer(Ordonnanceur& ordonnanceur) {
   gtk_widget_show_all(fenetre_);
 }
 
-// The first request only tells the interface, which finishes its save and
-// calls `quitter`; any later one closes at once, so that an interface that
-// never answers cannot keep the window open.
+// Every request tells the interface, which decides afresh: it saves what
+// waits, asks the user when the work would be lost (a failed save, a planning
+// with changes and no file), and calls `quitter` once it may close. A page
+// that no longer answers (its web process hangs) cannot decide: the window
+// then closes at once, its lock released. So does one that is not listening
+// yet (still loading, or loading again after a crash): it holds no work of
+// the user's, and its request would be lost.
 bool FenetrePrincipale::demandeDeFermeture() {
-  bool premiere = false;
-  {
-    std::lock_guard garde(etat_.mutex);
-    premiere = !etat_.fermeture_demandee;
-    etat_.fermeture_demandee = true;
-  }
-  if (premiere) {
-    emettre(EVENEMENT_FERMETURE, nullptr);
+  if (vue_ != nullptr && webkit_web_view_get_is_web_process_responsive(vue_)) {
+    const std::string script = scriptEvenement(EVENEMENT_FERMETURE, nullptr);
+    webkit_web_view_evaluate_javascript(vue_, script.c_str(), -1, nullptr, nullptr, annulation_.get(),
+                                        surFermetureSignalee, this);
     return false;
   }
   libererFichierCourant(etat_);
   return true;
+}
+
+void FenetrePrincipale::emettre(const std::string& evenement, const nlohmann::json& donnees) {
+  if (vue_ == nullptr) return;
+  const std::string script = scriptEvenement(evenement, donnees);
+  webkit_web_view_evaluate_javascript(vue_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void FenetrePrincipale::fermetureEntendue(bool entendue) {
+  if (!entendue) fermerSansAttendre();
 }
 
 void FenetrePrincipale::fermerSansAttendre() {
@@ -196,14 +249,24 @@ void FenetrePrincipale::fermerSansAttendre() {
 void FenetrePrincipale::fenetreDetruite() {
   fenetre_ = nullptr;
   vue_ = nullptr;
-  quitterBoucle();
+  // Removed later, once GTK is done with the signal.
+  FilFenetre::poster(application_.retirer);
 }
 
-void FenetrePrincipale::emettre(const std::string& evenement, const nlohmann::json& donnees) {
-  if (vue_ == nullptr) return;
-  const std::string script =
-      std::string(FONCTION_EVENEMENTS) + "(" + nlohmann::json(evenement).dump() + ", " + donnees.dump() + ");";
-  webkit_web_view_evaluate_javascript(vue_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+void FenetrePrincipale::fermerToutes() { FilFenetre::poster(application_.fermerToutes); }
+
+void FenetrePrincipale::demanderFermeture() {
+  if (fenetre_ != nullptr && demandeDeFermeture()) gtk_widget_destroy(fenetre_);
+}
+
+void FenetrePrincipale::presenter() {
+  if (fenetre_ != nullptr) gtk_window_present(GTK_WINDOW(fenetre_));
+}
+
+bool FenetrePrincipale::montrerFenetreSur(const std::filesystem::path& planning) {
+  const auto montree = fil_.attendre<bool>(
+      [this, planning](std::function<void(bool)> terminer) { terminer(application_.montrerFenetreSur(planning)); });
+  return montree && *montree;
 }
 
 void FenetrePrincipale::recevoirAppel(JSCValue* message, WebKitScriptMessageReply* reponse) {
@@ -237,20 +300,9 @@ std::optional<Echec> FenetrePrincipale::pleinEcran(bool actif) {
   return std::nullopt;
 }
 
-void FenetrePrincipale::terminer() {
-  FilFenetre::poster([this] {
-    statut_ = 0;
-    quitterBoucle();
-  });
-}
-
-void FenetrePrincipale::sessionAutomatisation(WebKitAutomationSession* session) {
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, NOM_APPLICATION);
-  webkit_application_info_set_version(info, 2, 1, 0);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
-  connexions_.emplace_back(session, "create-web-view", surCreationVue, this);
-}
+// From a command thread: the window goes, the others stay. Through the
+// application's own removal, which finds the window by itself and does
+// nothing for one already gone.
+void FenetrePrincipale::terminer() { FilFenetre::poster(application_.retirer); }
 
 }  // namespace tessel

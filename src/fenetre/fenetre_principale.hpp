@@ -8,6 +8,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -22,48 +23,91 @@ typedef struct _JSCValue JSCValue;
 
 namespace tessel {
 
-// The one window: its web view showing the interface, the bridge between the
-// page and the commands, the close sequence, and, under --automation, the
-// view handed to WebKitWebDriver. Lives on the window's thread; the command
-// threads reach it only through `Fenetre`.
+// The web context every window shares: the interface's scheme and the web
+// process sandbox, and, under --automation, the session of WebKitWebDriver,
+// which drives the view that `vuePilotee` gives (a window's, made if needed).
+class ContexteWeb {
+ public:
+  // Throws std::runtime_error when the context cannot be built.
+  ContexteWeb(bool automatisation, std::function<WebKitWebView*()> vuePilotee);
+  ContexteWeb(const ContexteWeb&) = delete;
+  ContexteWeb& operator=(const ContexteWeb&) = delete;
+
+  WebKitWebContext* get() const { return contexte_.get(); }
+  bool automatisation() const { return automatisation_; }
+
+  // Window-thread callbacks (public for the C signal trampolines).
+  void sessionAutomatisation(WebKitAutomationSession* session);
+  WebKitWebView* vuePilotee() { return vuePilotee_(); }
+
+ private:
+  Objet<WebKitWebContext> contexte_;
+  bool automatisation_;
+  std::function<WebKitWebView*()> vuePilotee_;
+  std::vector<Connexion> connexions_;
+};
+
+// One window of the application: its web view showing the interface, the
+// bridge between the page and the window's own commands, and the close
+// sequence. Lives on the window's thread; the command threads reach it only
+// through `Fenetre`.
 class FenetrePrincipale final : public Fenetre {
  public:
+  // What the window asks of the application: to be removed once it is gone
+  // (called on the window's thread, never from within a GTK signal), and to
+  // bring forward another window that holds a planning.
+  struct Application {
+    std::function<void()> retirer;
+    std::function<bool(const std::filesystem::path&)> montrerFenetreSur;
+    std::function<void()> fermerToutes;
+  };
+
   // Throws std::runtime_error when the window or the web view cannot be built.
-  FenetrePrincipale(Etat& etat, FilFenetre& fil, bool automatisation);
+  FenetrePrincipale(ContexteWeb& contexte, Etat& etat, FilFenetre& fil, GtkApplication* application,
+                    Application rappels);
   ~FenetrePrincipale() override;
   FenetrePrincipale(const FenetrePrincipale&) = delete;
   FenetrePrincipale& operator=(const FenetrePrincipale&) = delete;
 
-  GtkWindow* fenetreGtk() const { return GTK_WINDOW(fenetre_); }
+  // Null once GTK has destroyed the window.
+  GtkWindow* fenetreGtk() const { return fenetre_ != nullptr ? GTK_WINDOW(fenetre_) : nullptr; }
+  WebKitWebView* vue() const { return vue_; }
 
   // Connects the bridge to `ordonnanceur` (which must outlive this window's
   // use of it), loads the interface and shows the window.
   void demarrer(Ordonnanceur& ordonnanceur);
 
-  // The process's exit status once the main loop has ended.
-  int statut() const { return statut_; }
+  // Brings the window forward, as a second launch on its planning does.
+  void presenter();
 
   std::optional<Echec> pleinEcran(bool actif) override;
   void terminer() override;
+  bool montrerFenetreSur(const std::filesystem::path& planning) override;
+  void fermerToutes() override;
+
+  // A close request as the window manager makes it (the close sequence).
+  void demanderFermeture();
+
+  // Tells the page of an event of the host (ignored once the view is gone).
+  void emettre(const std::string& evenement, const nlohmann::json& donnees);
 
   // Window-thread callbacks (public for the C signal trampolines).
   bool demandeDeFermeture();
   void fenetreDetruite();
   void recevoirAppel(JSCValue* message, WebKitScriptMessageReply* reponse);
-  void emettre(const std::string& evenement, const nlohmann::json& donnees);
+  void fermetureEntendue(bool entendue);
   void vueEnPanne();
   void fermerSansAttendre();
-  void sessionAutomatisation(WebKitAutomationSession* session);
-  WebKitWebView* vue() const { return vue_; }
 
  private:
   Etat& etat_;
   FilFenetre& fil_;
-  bool automatisation_;
-  int statut_ = 0;
+  Application application_;
   Ordonnanceur* ordonnanceur_ = nullptr;
-  Objet<WebKitWebContext> contexte_;
+  int pannes_ = 0;
   Objet<WebKitUserContentManager> contenus_;
+  // Cancels, when the window goes, the scripts whose answers would reach it.
+  Objet<GCancellable> annulation_;
   GtkWidget* fenetre_ = nullptr;  // owned by GTK until destroyed
   WebKitWebView* vue_ = nullptr;  // owned by fenetre_
   std::vector<Connexion> connexions_;

@@ -8,13 +8,38 @@ const char* const SCRIPT_PONT = R"js((() => {
   const lireJson = JSON.parse.bind(JSON);
   const abonnes = new Map();
 
+  // Whether a value nests arrays and objects deeper than the host reads.
+  // Measured breadth first, each object once, without recursion: WebKit
+  // drops a message too deep to carry, whose call would then never end.
+  const PROFONDEUR_MAXIMALE = 32;
+  const tropProfond = (valeur) => {
+    const vus = new Set();
+    let niveau = [valeur];
+    for (let profondeur = 0; niveau.length > 0; profondeur += 1) {
+      const suivant = [];
+      for (const v of niveau) {
+        if (v === null || typeof v !== "object" || vus.has(v)) continue;
+        if (profondeur >= PROFONDEUR_MAXIMALE) return true;
+        vus.add(v);
+        for (const enfant of Object.values(v)) suivant.push(enfant);
+      }
+      niveau = suivant;
+    }
+    return false;
+  };
+
   // A Promise of the command's JSON result, rejected with an Error whose
-  // message is the host's text; arguments that cannot be sent reject too.
+  // message is the JSON text of the host's failure; arguments that cannot be
+  // sent reject too, a message too deep with the host's own failure record.
   // The host answers with the result's JSON text, so that records keep the
   // order of their keys.
   const appeler = (commande, args) =>
     new Promise((resoudre) => {
-      resoudre(canal.postMessage({ commande: String(commande), arguments: args === undefined ? {} : args }));
+      const message = { commande: String(commande), arguments: args === undefined ? {} : args };
+      if (tropProfond(message)) {
+        throw new Error(JSON.stringify({ code: "message_trop_profond", details: { maximum: PROFONDEUR_MAXIMALE } }));
+      }
+      resoudre(canal.postMessage(message));
     }).then((texte) => lireJson(texte));
 
   const ecouter = (evenement, fonction) => {
@@ -33,9 +58,11 @@ const char* const SCRIPT_PONT = R"js((() => {
   };
 
   // A subscriber that throws is reported and does not keep the others from
-  // hearing the event.
+  // hearing the event. Answers how many subscribers heard it: the host tells
+  // a page that is not listening yet from one that is.
   const recevoir = (evenement, donnees) => {
-    for (const { fonction } of [...(abonnes.get(evenement) ?? [])]) {
+    const liste = [...(abonnes.get(evenement) ?? [])];
+    for (const { fonction } of liste) {
       try {
         fonction(donnees);
       } catch (erreur) {
@@ -44,6 +71,7 @@ const char* const SCRIPT_PONT = R"js((() => {
         });
       }
     }
+    return liste.length;
   };
 
   Object.defineProperty(window, "tessel", { value: Object.freeze({ appeler, ecouter }), enumerable: true });

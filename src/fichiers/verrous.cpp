@@ -9,20 +9,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <glib.h>
+
 #include <cerrno>
-#include <cstdlib>
 
 namespace tessel {
 namespace {
 
 constexpr std::uintmax_t LIMITE_VERROU = 1024;
-
-// An environment variable counts only when it is set and is valid UTF-8.
-std::optional<std::string> variable(const char* nom) {
-  const char* valeur = std::getenv(nom);
-  if (valeur == nullptr || !estUtf8(valeur)) return std::nullopt;
-  return std::string(valeur);
-}
 
 std::filesystem::path fichierVerrou(const std::filesystem::path& planning) {
   std::filesystem::path verrou = planning;
@@ -60,11 +54,17 @@ void ecrireVerrou(const std::filesystem::path& verrou, int drapeaux) {
 
 }  // namespace
 
-std::string identiteVerrou() {
-  const std::string utilisateur = variable("USERNAME").value_or(variable("USER").value_or(""));
-  const std::string poste = variable("COMPUTERNAME").value_or(variable("HOSTNAME").value_or("ce poste"));
-  return utilisateur + "@" + poste + " (processus " + std::to_string(::getpid()) + ")";
+std::string composerIdentite(std::string_view utilisateur, std::string_view poste, long processus) {
+  const auto nom = [](std::string_view brut, const char* aDefaut) {
+    const std::string valide = versUtf8(brut);
+    const std::string_view propre = sansEspacesAutour(valide);
+    return propre.empty() ? std::string(aDefaut) : std::string(propre);
+  };
+  return nom(utilisateur, "utilisateur inconnu") + "@" + nom(poste, "ce poste") + " (processus " +
+         std::to_string(processus) + ")";
 }
+
+std::string identiteVerrou() { return composerIdentite(g_get_user_name(), g_get_host_name(), ::getpid()); }
 
 RapportVerrou inspecterVerrou(const std::filesystem::path& planning) {
   struct stat infos {};

@@ -1,8 +1,40 @@
 #include "messages.hpp"
 
+#include <algorithm>
+
 namespace tessel {
+namespace {
+
+// The deepest nesting of arrays and objects in a JSON text, counted outside
+// its strings, in one pass and without recursion: a text built to be deep
+// is measured without being parsed.
+std::size_t profondeur(std::string_view texte) {
+  std::size_t courante = 0;
+  std::size_t maximale = 0;
+  bool dansTexte = false;
+  bool echappe = false;
+  for (const char c : texte) {
+    if (dansTexte) {
+      if (echappe) echappe = false;
+      else if (c == '\\') echappe = true;
+      else if (c == '"') dansTexte = false;
+    } else if (c == '"') {
+      dansTexte = true;
+    } else if (c == '[' || c == '{') {
+      maximale = std::max(maximale, ++courante);
+    } else if ((c == ']' || c == '}') && courante > 0) {
+      --courante;
+    }
+  }
+  return maximale;
+}
+
+}  // namespace
 
 std::variant<Appel, Echec> lireAppel(std::string_view message) {
+  if (profondeur(message) > PROFONDEUR_MAXIMALE_APPEL) {
+    return Echec{"message_trop_profond"}.avec("maximum", PROFONDEUR_MAXIMALE_APPEL);
+  }
   const nlohmann::json lu = nlohmann::json::parse(message, nullptr, false);
   if (lu.is_discarded() || !lu.is_object()) return Echec{"message_illisible"}.avec("attendu", "objet");
   const auto commande = lu.find("commande");

@@ -15,6 +15,10 @@ struct Appel {
   nlohmann::json arguments;
 };
 
+// No command takes arguments nested deeper than a few levels (the envelope
+// itself is one): a deeper message is refused at once, before any parsing.
+inline constexpr std::size_t PROFONDEUR_MAXIMALE_APPEL = 32;
+
 // Reads the JSON text of a bridge message {"commande": …, "arguments": …};
 // an absent "arguments" means none. The failure when the message is not such
 // an object.

@@ -8,6 +8,9 @@ import { adopter } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
 import { executer } from "../../interface/controleur/executer.js";
 import { ouvrirLicences } from "../../interface/controleur/commandes.js";
+import { changerLangue } from "../../interface/controleur/langue.js";
+import { commencerEdition, validerEdition } from "../../interface/controleur/edition.js";
+import { deposer } from "../../interface/controleur/gestes.js";
 import { modifierTache } from "../../interface/noyau/operations.js";
 import { nouvelleReunion } from "../../interface/noyau/reunions.js";
 import { planningEssai } from "../commun/planning.js";
@@ -470,6 +473,33 @@ describe("commands of the display", () => {
     barre(c, "#annuler");
     assert.equal(annuler.title, "Rien à annuler");
     assert.ok(annuler.disabled);
+  });
+
+  test("after a change of language the undo button's name, its title and the undo messages are in the new language, the action's name included", async () => {
+    const { c, taches } = await equipe();
+    const annuler = c.page.document.getElementById("annuler");
+    const redire = () => ({ nom: annuler.getAttribute("aria-label"), titre: annuler.title });
+    // Labels added from the task sheet, then a status changed on the Kanban,
+    // whose label holds the status's own name.
+    c.etat.selection = taches.a.id;
+    commencerEdition(c, "etiquette");
+    /** @type {HTMLInputElement} */ (c.page.panneau.querySelector('[data-saisie="etiquette"]')).value = "urgent";
+    validerEdition(c);
+    c.etat.selection = null;
+    c.etat.vue = "kanban";
+    deposer(c, taches.c.id, { cible: "kanban", statut: "en_cours" });
+    assert.deepEqual(redire(), { nom: "Annuler", titre: "Annuler : « Sans date » : En cours (Ctrl+Z)" });
+
+    changerLangue(c, "en", false);
+    assert.deepEqual(redire(), { nom: "Undo", titre: "Undo: “Sans date”: In progress (Ctrl+Z)" });
+    barre(c, "#annuler");
+    assert.equal(c.page.message.textContent, "Undone: “Sans date”: In progress.");
+    assert.deepEqual(redire(), { nom: "Undo", titre: "Undo: add tags (Ctrl+Z)" });
+    barre(c, "#retablir");
+    assert.equal(c.page.message.textContent, "Redone: “Sans date”: In progress.");
+
+    changerLangue(c, "fr", false);
+    assert.deepEqual(redire(), { nom: "Annuler", titre: "Annuler : « Sans date » : En cours (Ctrl+Z)" });
   });
 });
 

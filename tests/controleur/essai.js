@@ -73,7 +73,8 @@ export function pageParTest({ minuteries = true } = {}) {
 /**
  * A native host for the tests: each command answers with the next queued
  * answer, else its default one.
- * @returns {{ pont: any, appels: Appel[], noms: () => string[], repondre: (nom: string, ...r: Reponse[]) => void, fermeture: () => void }}
+ * @returns {{ pont: any, appels: Appel[], noms: () => string[], repondre: (nom: string, ...r: Reponse[]) => void, fermeture: () => void, themeSysteme: (theme: unknown) => void }}
+ *   `themeSysteme` tells the page, as the host's event does, that the desktop's preference changed
  */
 export function pontEssai() {
   /** @type {Appel[]} */
@@ -82,11 +83,14 @@ export function pontEssai() {
   const files = new Map();
   /** @type {() => void} */
   let surFermeture = () => {};
+  /** @type {(theme: unknown) => void} */
+  let surTheme = () => {};
   /** @type {Record<string, Reponse>} */
   const defauts = {
     ouvrir: null,
     rouvrirDernier: null,
     ouvrirDemonstration: new Error("aucune démonstration"),
+    repriseApresPanne: false,
     confirmerOuverture: null,
     abandonnerOuverture: null,
     enregistrer: "Équipe.tessel",
@@ -98,7 +102,11 @@ export function pontEssai() {
     ecrirePreferences: null,
     version: "2.1.0",
     pleinEcran: null,
+    demanderFermeture: "annuler",
+    fermerTout: null,
     quitter: null,
+    themeSysteme: "clair",
+    themeFenetre: null,
   };
   /** @param {string} nom @param {any[]} args */
   const appeler = async (nom, args) => {
@@ -115,12 +123,17 @@ export function pontEssai() {
     surFermeture = fonction;
     return () => {};
   };
+  pont.surThemeSysteme = (/** @type {(theme: unknown) => void} */ fonction) => {
+    surTheme = fonction;
+    return () => {};
+  };
   return {
     pont,
     appels,
     noms: () => appels.map((a) => a.nom),
     repondre: (nom, ...reponses) => files.set(nom, [...(files.get(nom) ?? []), ...reponses]),
     fermeture: () => surFermeture(),
+    themeSysteme: (theme) => surTheme(theme),
   };
 }
 

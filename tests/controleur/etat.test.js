@@ -158,7 +158,7 @@ describe("les préférences d'affichage", () => {
     const ecrites = hote.appels.filter((a) => a.nom === "ecrirePreferences");
     assert.deepEqual(
       ecrites.map((a) => a.args[0]),
-      ['{"langue":"fr","vue":"projet","echelle":"semaine","mode":"calcule","couleurPar":{"equipe":"projet","personne":"projet","projet":"personne","kanban":"projet"},"champsProjetOuverts":true,"panneauOuvert":true,"largeurPanneau":null}'],
+      ['{"langue":"fr","vue":"projet","echelle":"semaine","mode":"calcule","couleurPar":{"equipe":"projet","personne":"projet","projet":"personne","kanban":"projet"},"champsProjetOuverts":true,"theme":"systeme","panneauOuvert":true,"largeurPanneau":null}'],
     );
   });
 
@@ -193,7 +193,7 @@ describe("le démarrage", () => {
     assert.equal(page.document.getElementById("etat-fichier")?.textContent, "not saved");
     assert.match(String(page.document.getElementById("message")?.textContent), /^New schedule, not saved yet/);
     assert.equal(c.infos.version, "2.1.0");
-    assert.deepEqual(hote.noms().slice(0, 3), ["version", "lirePreferences", "rouvrirDernier"]);
+    assert.deepEqual(hote.noms().slice(0, 5), ["version", "themeSysteme", "lirePreferences", "themeFenetre", "rouvrirDernier"]);
   });
 
   test("une langue enregistrée l'emporte sur celle du système", async () => {
@@ -221,6 +221,26 @@ describe("le démarrage", () => {
       page.document.getElementById("message")?.textContent,
       "Impossible de rouvrir le dernier planning : « /p/Équipe.tessel » ne peut pas être lu (Permission denied)",
     );
+  });
+
+  test("après une panne de la page, le démarrage dit ce qui s'est passé, avec ou sans fichier rouvert", async () => {
+    const { planning } = planningEssai({ nom: "Bureau d'études" });
+    const cas = [
+      { rouvert: ouverture(planning), attendu: /^La page de Tessel' s'est arrêtée : elle a été rechargée et le planning rouvert depuis le disque\./ },
+      { rouvert: null, attendu: /^La page de Tessel' s'est arrêtée et a été rechargée : le planning, qui n'était pas enregistré/ },
+    ];
+    for (const { rouvert, attendu } of cas) {
+      const hote = pontEssai();
+      hote.repondre("rouvrirDernier", rouvert);
+      hote.repondre("repriseApresPanne", true);
+      await controleurDemarre(hote);
+      assert.match(String(page.document.getElementById("message")?.textContent), attendu);
+    }
+    // An ordinary start says nothing of it, and a host that cannot answer is no crash.
+    const ordinaire = pontEssai();
+    ordinaire.repondre("repriseApresPanne", new Error("commande inconnue"));
+    await controleurDemarre(ordinaire);
+    assert.doesNotMatch(String(page.document.getElementById("message")?.textContent), /arrêtée/);
   });
 
   test("une version indisponible s'écrit « ? »", async () => {

@@ -289,6 +289,8 @@ describe("enregistrer sous et nouveau planning", () => {
     const cas = [
       ["Équipe Nord.tessel", "Équipe Nord"],
       [".tessel", ""],
+      [".tessel.tessel", ""],
+      [" .Tessel.tessel", ""],
       ["  Atelier \t  bleu .TESSEL", "Atelier bleu"],
       ["planning.tessel.tessel", "planning.tessel"],
       ["e\u0301quipe.tessel", "équipe"],
@@ -375,6 +377,18 @@ describe("enregistrer sous et nouveau planning", () => {
     assert.deepEqual(ecrits(hote), ["Équipe Nord"]);
   });
 
+  test("un nouveau planning enregistré sous « .tessel » garde son nom par défaut, que le dialogue suivant propose", async () => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    // The host adds the extension to a name that is only a dot and a word.
+    hote.repondre("enregistrerSous", ".tessel.tessel");
+    await nouveauPlanning(c, false);
+    assert.deepEqual([c.planning.nom, c.fichier.nom], ["Nouveau planning", ".tessel.tessel"]);
+    hote.repondre("enregistrerSous", null);
+    await enregistrerSous(c);
+    assert.equal(hote.appels.at(-1)?.args[1], "Nouveau planning", "the name proposed to the dialog");
+  });
+
   test("un nouveau planning à partir de celui-ci, dialogue annulé : rien ne change", async () => {
     const hote = pontEssai();
     const c = await surFichier(hote);
@@ -439,22 +453,70 @@ describe("la fermeture de la fenêtre", () => {
     assert.deepEqual(ecrits(hote), ["Dernier mot"]);
   });
 
-  test("un planning sans fichier modifié avertit une fois et reste ouvert ; sans modification il quitte", async () => {
-    const hote = pontEssai();
-    const c = await controleurDemarre(hote);
-    renommer(c, "Brouillon");
-    await fermer(c);
-    assert.ok(!hote.noms().includes("quitter"));
-    assert.match(String(c.page.message.textContent), /^Ce planning n'est pas enregistré/);
-    await fermer(c);
-    assert.equal(hote.noms().at(-1), "quitter", "l'avertissement n'est donné qu'une fois");
+  test("un planning sans fichier modifié fait poser la question à chaque demande ; chaque réponse fait ce qu'elle dit", async () => {
+    const cas = [
+      { reponses: ["annuler", "annuler"], quitte: false, enregistreSous: 0 },
+      { reponses: ["fermer"], quitte: true, enregistreSous: 0 },
+      { reponses: ["enregistrer"], sous: "Brouillon.tessel", quitte: true, enregistreSous: 1 },
+      // Save as cancelled: nothing saved, so the window stays.
+      { reponses: ["enregistrer"], sous: null, quitte: false, enregistreSous: 1 },
+      { reponses: [new Error("Tessel' se ferme")], quitte: false, enregistreSous: 0 },
+    ];
+    for (const { reponses, sous, quitte, enregistreSous } of cas) {
+      const nom = JSON.stringify(reponses.map(String));
+      const hote = pontEssai();
+      const c = await controleurDemarre(hote);
+      renommer(c, "Brouillon");
+      hote.repondre("demanderFermeture", ...reponses);
+      if (sous !== undefined) hote.repondre("enregistrerSous", sous);
+      for (const _ of reponses) await fermer(c);
+      const questions = hote.appels.filter((a) => a.nom === "demanderFermeture");
+      assert.equal(questions.length, reponses.length, `${nom} : une question par demande`);
+      assert.equal(questions[0].args[0].message, "Le planning « Brouillon » n'est enregistré dans aucun fichier.", nom);
+      assert.equal(questions[0].args[0].enregistrer, "Enregistrer sous…", nom);
+      assert.equal(hote.noms().includes("quitter"), quitte, nom);
+      assert.equal(hote.noms().filter((n) => n === "enregistrerSous").length, enregistreSous, nom);
+    }
 
     const annule = pontEssai();
     const d = await controleurDemarre(annule);
     renommer(d, "Essai");
     d.historique.annuler();
     await fermer(d);
-    assert.equal(annule.noms().at(-1), "quitter");
+    assert.equal(annule.noms().at(-1), "quitter", "sans modification, la fenêtre se ferme sans question");
+    assert.ok(!annule.noms().includes("demanderFermeture"));
+  });
+
+  test("la question suit la langue de l'interface", async () => {
+    const hote = pontEssai();
+    const c = await controleurDemarre(hote, { langue: "en-GB" });
+    renommer(c, "Draft");
+    await fermer(c);
+    const [question] = hote.appels.filter((a) => a.nom === "demanderFermeture").map((a) => a.args[0]);
+    assert.deepEqual(question, {
+      titre: "Close Tessel'",
+      message: "The schedule “Draft” is not saved to any file.",
+      detail: "If you close without saving, your changes will be lost.",
+      enregistrer: "Save as…",
+      fermer: "Close without saving",
+      annuler: "Cancel",
+    });
+  });
+
+  test("après un enregistrement qui a échoué, chaque demande réessaie puis pose la question ; jamais fermé sans réponse", async () => {
+    const hote = pontEssai();
+    const c = await surFichier(hote);
+    renommer(c, "Précieux");
+    const echec = new Error("enregistrement impossible : le dossier n'existe plus");
+    hote.repondre("enregistrer", echec, echec, echec);
+    hote.repondre("demanderFermeture", "annuler", "annuler", "fermer");
+    await fermer(c);
+    await fermer(c);
+    assert.ok(!hote.noms().includes("quitter"), "deux demandes, deux refus : la fenêtre reste");
+    const [question] = hote.appels.filter((a) => a.nom === "demanderFermeture").map((a) => a.args[0]);
+    assert.equal(question.message, "Le planning « Précieux » n'a pas pu être enregistré.");
+    await fermer(c);
+    assert.deepEqual(hote.noms().slice(-3), ["demanderFermeture", "ecrirePreferences", "quitter"]);
   });
 
   test("un enregistrement qui échoue à la fermeture garde la fenêtre ouverte avec son erreur", async () => {

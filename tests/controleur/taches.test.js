@@ -8,6 +8,7 @@ import { rendre } from "../../interface/controleur/affichage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { nouvelleReunion } from "../../interface/noyau/reunions.js";
 import { nouvelleTache } from "../../interface/noyau/modele.js";
+import { traduire } from "../../interface/i18n/i18n.js";
 import { planningEssai } from "../commun/planning.js";
 import { controleurDemarre, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
 
@@ -449,7 +450,7 @@ describe("task and meeting commands", () => {
     const [projet] = c.planning.projets;
     assert.deepEqual([projet.nom, projet.code], ["Agence Web", "AGEN"]);
     assert.deepEqual(c.planning.taches.map((/** @type {any} */ x) => [x.titre, x.projet, x.duree_h]), [["Maquette", projet.id, 3], ["Intégration", projet.id, 5]]);
-    assert.deepEqual(c.historique.passe.map((/** @type {any} */ a) => a.libelle), ["créer le projet « Agence Web » et une tâche", "créer une tâche"]);
+    assert.deepEqual(c.historique.passe.map((/** @type {any} */ a) => traduire(a.libelle)), ["créer le projet « Agence Web » et une tâche", "créer une tâche"]);
     c.historique.annuler();
     c.historique.annuler();
     assert.equal(ecrirePlanning(c.planning), avant, "the project and its first task go together");

@@ -1,7 +1,9 @@
 // Accessibility of the exported page of a demonstration planning, in both
 // browsers its readers use: axe-core run in the page as it opens from the
 // disk, in French and in English, on the grid and with its panel's search
-// results shown. The page's own policy stays in force.
+// results shown, for a reader who prefers light pages and for one who
+// prefers dark ones, whose page draws dark. The page's own policy stays in
+// force.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -40,14 +42,24 @@ describe("the exported page's accessibility", () => {
   });
   after(() => rm(dossier, { recursive: true, force: true }));
 
+  // The page's background as drawn for each reader.
+  const FONDS = { clair: "rgb(243, 241, 236)", sombre: "rgb(26, 24, 21)" };
+  const CAS = /** @type {const} */ ([
+    ["fr", "fr", "clair"],
+    ["en", "en-GB", "clair"],
+    ["fr", "fr", "sombre"],
+    ["en", "en-GB", "sombre"],
+  ]);
+
   for (const nom of NOMS_NAVIGATEURS) {
-    for (const [langue, code] of [["fr", "fr"], ["en", "en-GB"]]) {
-      test(`${nom}, ${langue}: the grid, then the search results`, async () => {
-        const navigateur = await ouvrirNavigateur(nom);
+    for (const [langue, code, schema] of CAS) {
+      test(`${nom}, ${langue}, ${schema === "sombre" ? "a reader who prefers dark" : "light"}: the grid, then the search results`, async () => {
+        const navigateur = await ouvrirNavigateur(nom, { sombre: schema === "sombre" });
         try {
           await navigateur.aller(pathToFileURL(pages[langue]).href);
           await attendre(() => navigateur.executer("return document.querySelector('.barre') !== null;"), "dessin de la page exportée");
           assert.equal(await navigateur.executer("return document.documentElement.lang;"), code);
+          assert.equal(await navigateur.executer("return getComputedStyle(document.body).backgroundColor;"), FONDS[schema], "the page drawn in the reader's scheme");
           assert.ok(await navigateur.executer("return document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]') !== null;"), "the page's policy is there");
           let violations = await auditer(navigateur.executer);
           assert.deepEqual(violations, [], `${nom}, ${langue}, grid:\n${decrire(violations)}`);

@@ -2,7 +2,9 @@
 // screen audited by axe-core in the web view itself, each of its controls
 // able to take the focus, and a walk done with the keyboard alone — a task
 // moved to another day, its title edited, both undone and the settings
-// reached — during which the page hears no pointer.
+// reached — during which the page hears no pointer. The audits run twice:
+// on a desktop without preference (the light scheme), and started with the
+// desktop's preference dark, told by a stand-in settings portal.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
@@ -11,6 +13,7 @@ import { dirname, join } from "node:path";
 import { attendre, binaire } from "./webdriver.js";
 import { dansLaPage, mettreEnFile, sessionAvecStatut } from "./tessel.js";
 import { auditer, decrire } from "./axe.js";
+import { busPrive } from "./portail.js";
 
 // The interface in French, as the demonstration's texts are.
 const IDENTITE = { LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "" };
@@ -20,6 +23,10 @@ const TOUCHE = { Tab: "\uE004", Entree: "\uE007", Maj: "\uE008", Ctrl: "\uE009",
 
 /** A few rows of a spreadsheet, one of them in a project the planning lacks. */
 const CSV = ["Titre;Projet;Durée estimée (h)", "Gabarit de perçage;Nouveau banc;2", "Relevé des cotes;;1", ""].join("\r\n");
+
+/** Every element hidden by its attribute that a rule of the stylesheet draws all the same. */
+const CACHES_DESSINES = `
+  return [...document.querySelectorAll("[hidden]")].filter((e) => e.getClientRects().length > 0).map((e) => e.outerHTML.slice(0, 160));`;
 
 /** Nothing moves on the page: no animation runs and the message line is fully shown or hidden. */
 const ARRETE = `return document.getAnimations().every((a) => a.playState !== "running")
@@ -45,11 +52,21 @@ const REPOS = `
   });
   rendre(c);`;
 
-describe("accessibility", () => {
+// The desktop's color-scheme as the portal says it, by scheme: 1 prefers dark.
+const SCHEMAS = [
+  { schema: "clair", portail: null },
+  { schema: "sombre", portail: 1 },
+];
+
+for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema === "sombre" ? "dark" : "light"} scheme`, () => {
   /** @type {Awaited<ReturnType<typeof sessionAvecStatut>>} */
   let tessel;
   /** @type {import("./tessel.js").SessionTessel} */
   let session;
+  /** @type {Awaited<ReturnType<typeof busPrive>> | null} */
+  let bus = null;
+  /** @type {{ violations: import("./axe.js").Violation[], caches: string[] }} what the audit of the first start found */
+  let accueil = { violations: [], caches: [] };
 
   /**
    * Clicks the one element matching a selector, as a script does.
@@ -99,8 +116,15 @@ describe("accessibility", () => {
     ]);
 
   before(async () => {
-    tessel = await sessionAvecStatut({ env: IDENTITE });
+    if (portail !== null) bus = await busPrive(portail);
+    tessel = await sessionAvecStatut({ env: { ...IDENTITE, ...bus?.env } });
     session = tessel.session;
+    await attendre(async () => (await session.executer("return document.documentElement.dataset.theme ?? null;")) === schema, `thème ${schema}`, 10000);
+    // The first start, an empty planning and its welcome on the message line,
+    // held there for the audit's time.
+    await dansLaPage(session, "clearTimeout(c.minuterieMessage ?? undefined); c.minuterieMessage = null;");
+    await attendre(() => session.executer(ARRETE), "fin des transitions", 10000);
+    accueil = { violations: await auditer(session.executer, {}), caches: await session.executer(CACHES_DESSINES) };
     const demo = readdirSync(dirname(binaire())).find((n) => n.startsWith("demonstration-atelier") && n.endsWith(".tessel"));
     assert.ok(demo, "the workshop demonstration beside the program");
     await mettreEnFile(session, join(dirname(binaire()), demo));
@@ -113,6 +137,12 @@ describe("accessibility", () => {
   });
   after(async () => {
     await tessel?.fermer();
+    await bus?.fermer();
+  });
+
+  test("the first start, an empty planning with its welcome: no moderate, serious or critical violation, nothing hidden drawn", () => {
+    assert.deepEqual(accueil.violations, [], decrire(accueil.violations));
+    assert.deepEqual(accueil.caches, [], "hidden elements drawn");
   });
 
   /**
@@ -299,11 +329,12 @@ describe("accessibility", () => {
         const violations = await auditer(session.executer, DESACTIVEES);
         assert.deepEqual(violations, [], `${ecran} :\n${decrire(violations)}`);
         assert.deepEqual(await session.executer(INACCESSIBLES), [], `${ecran} : controls the keyboard cannot reach`);
+        assert.deepEqual(await session.executer(CACHES_DESSINES), [], `${ecran} : hidden elements drawn`);
       });
     }
   });
 
-  describe("the keyboard alone", () => {
+  if (schema === "clair") describe("the keyboard alone", () => {
     // Every pointer or mouse event the page hears, and every click with the
     // number of presses it counts (0 for a click made from the keyboard).
     const ECOUTER = `

@@ -1,7 +1,8 @@
 // The display of a large team in the real web view: the grid draws the cells
 // of the rows in view only, draws the others as the board scrolls to them
 // with the reader's row kept in place, and a display after a change keeps
-// what did not change on screen, the focused control included.
+// what did not change on screen, the focused control included. Then the
+// one-line post-its of the week's band, whose title has the room first.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { writeFile } from "node:fs/promises";
@@ -10,7 +11,8 @@ import { attendre, ouvrirSession } from "./webdriver.js";
 import { dansLaPage, mettreEnFile, pagePrete } from "./tessel.js";
 import { genererPlanning } from "../../outils/generateur.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
-import { aujourdhui } from "../../interface/noyau/calendrier.js";
+import { aujourdhui, ajouterJours, debutSemaine } from "../../interface/noyau/calendrier.js";
+import { planningEssai } from "../commun/planning.js";
 
 /** Per row head of the grid: whether it is in the board's visible part, and whether its cells are drawn. */
 const LIGNES = `
@@ -85,5 +87,42 @@ describe("une équipe de cinquante personnes", () => {
         grille: document.querySelector("#plateau .grille") === window.marques.grille,
       };`);
     assert.deepEqual(apres, { focus: true, ongletAffiche: true, grille: true });
+  });
+});
+
+describe("la bande « Dans la semaine »", () => {
+  test("un titre court se lit en entier à 1280 px, même avec un pied plein ; un long prend toute sa ligne", async () => {
+    const lundi = debutSemaine(aujourdhui(), 1);
+    const { planning } = planningEssai({
+      personnes: { alice: { nom: "Alice Martin" } },
+      projets: { banc: { nom: "Banc de Test", code: "BANC" } },
+      taches: {
+        court: { titre: "Semaine ok", qui: "alice", semaine: lundi, duree_h: 2, statut: "en_cours", echeance: ajouterJours(lundi, 2), deps: ["avant"] },
+        long: { titre: "Un titre bien plus long que la place d'un post-it", qui: "alice", semaine: lundi, duree_h: 3, priorite: "haute", echeance: ajouterJours(lundi, 4) },
+        avant: { titre: "Avant", qui: "alice", jour: lundi },
+      },
+    });
+    const session = await ouvrirSession();
+    try {
+      await pagePrete(session);
+      const chemin = join(session.dossier, "Bande.tessel");
+      await writeFile(chemin, ecrirePlanning(planning));
+      await mettreEnFile(session, chemin);
+      await dansLaPage(session, "await fichiers.ouvrirFichier(c);");
+      await attendre(() => session.executer("return document.querySelectorAll('#plateau .bande .postit').length === 2;"), "post-its de la bande");
+      // Whole: no line of the title clamped away, no letter cut at its end.
+      const titres = await session.executer(`
+        return Object.fromEntries([...document.querySelectorAll("#plateau .bande .postit")].map((p) => {
+          const titre = p.querySelector(".postit-titre");
+          const style = getComputedStyle(p);
+          const ligne = p.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+          const entier = titre.scrollHeight <= titre.clientHeight && titre.scrollWidth <= titre.clientWidth;
+          return [titre.textContent, { entier, touteLaLigne: titre.getBoundingClientRect().width >= ligne - 1 }];
+        }));`);
+      assert.equal(titres["Semaine ok"].entier, true, "the short title whole beside or above its footer");
+      assert.deepEqual(titres["Un titre bien plus long que la place d'un post-it"], { entier: false, touteLaLigne: true }, "the long one on a line of its own");
+    } finally {
+      await session.fermer();
+    }
   });
 });

@@ -7,7 +7,7 @@ import { spawn, spawnSync } from "node:child_process";
 import { writeFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
-import { binaire, dossierTemporaire, ouvrirSession } from "./webdriver.js";
+import { binaire, dossierTemporaire, finDuProcessus, ouvrirSession } from "./webdriver.js";
 import {
   appeler,
   appelerAvecDialogue,
@@ -17,6 +17,7 @@ import {
   pagePrete,
   quitter,
   sessionAvecStatut,
+  versionProjet,
 } from "./tessel.js";
 
 const POLITIQUE =
@@ -34,13 +35,13 @@ describe("l'application pilotée par WebKitWebDriver", () => {
   test("la fenêtre s'appelle Tessel', montre le nom du produit, et l'interface a reçu la version", async () => {
     assert.equal(await session.titre(), "Tessel'");
     assert.equal(await session.texte(await session.trouver(".marque-nom")), "Tessel'");
-    assert.equal(await dansLaPage(session, "return c.infos.version;"), "2.1.0");
+    assert.equal(await dansLaPage(session, "return c.infos.version;"), versionProjet());
   });
 
   test("le pont répond à chaque appel par un résultat ou l'échec exact, que la page dit dans chaque langue", async () => {
     const cas = [
-      { commande: "version", args: {}, attendu: { resultat: "2.1.0" } },
-      { commande: "version", args: undefined, attendu: { resultat: "2.1.0" } },
+      { commande: "version", args: {}, attendu: { resultat: versionProjet() } },
+      { commande: "version", args: undefined, attendu: { resultat: versionProjet() } },
       {
         commande: "nimporte",
         args: {},
@@ -75,6 +76,25 @@ describe("l'application pilotée par WebKitWebDriver", () => {
       Promise.allSettled(noms.map((n) => window.tessel.appeler(n, {})))
         .then((r) => fini(r.map((x) => x.status === "fulfilled" ? typeof x.value : JSON.parse(x.reason.message))));`);
     assert.deepEqual(reponses, ["string", { code: "commande_inconnue", details: { commande: "inconnue" } }, "string", "string"]);
+  });
+
+  test("un argument imbriqué plus profond que la limite est refusé aussitôt, jusqu'à 50 000 niveaux", async () => {
+    const refus = { code: "message_trop_profond", details: { maximum: 32 } };
+    // The envelope and the arguments' object are two of the 32 levels.
+    for (const [niveaux, attendu] of [[30, { resultat: versionProjet() }], [31, { erreur: refus }], [50000, { erreur: refus }]]) {
+      const reponse = await session.executerAsync(
+        `const [n, fini] = arguments;
+        let x = 1;
+        for (let i = 0; i < n; i += 1) x = [x];
+        window.tessel.appeler("version", { x }).then((r) => fini({ resultat: r }), (e) => fini({ erreur: JSON.parse(e.message) }));`,
+        niveaux,
+      );
+      assert.deepEqual(reponse, attendu, String(niveaux));
+    }
+    assert.deepEqual(await motsDeLEchec(session, refus), {
+      fr: "message du pont refusé : plus de 32 niveaux de tableaux et d'objets imbriqués",
+      en: "bridge message refused: more than 32 levels of nested arrays and objects",
+    });
   });
 
   test("la politique de sécurité refuse script et style en ligne et tout accès réseau", async () => {
@@ -179,9 +199,12 @@ describe("la fermeture", () => {
     const maison = await dossierTemporaire();
     try {
       const tessel = spawn(binaire(), [], { env: maison.env, stdio: "ignore" });
-      const fin = new Promise((r) => tessel.once("exit", (code, signal) => r({ code, signal })));
-      demanderFermeture([tessel.pid ?? 0], 2);
-      assert.deepEqual(await fin, { code: 0, signal: null });
+      try {
+        demanderFermeture([tessel.pid ?? 0], 2);
+        assert.deepEqual(await finDuProcessus(tessel, "fin de l'application"), { code: 0, signal: null });
+      } finally {
+        if (tessel.exitCode === null && tessel.signalCode === null) tessel.kill("SIGTERM");
+      }
     } finally {
       await maison.effacer();
     }
@@ -193,9 +216,10 @@ describe("la fermeture", () => {
       const sansAffichage = { ...maison.env };
       delete sansAffichage.DISPLAY;
       delete sansAffichage.WAYLAND_DISPLAY;
+      // An unknown option is a usage error, not a failed start: see ligne-commande.test.js.
       const cas = [
-        { nom: "option inconnue", args: ["--inconnue"], env: maison.env, cause: "option inconnue : « --inconnue »" },
         { nom: "sans affichage", args: [], env: sansAffichage, cause: "aucun affichage graphique disponible" },
+        { nom: "sans affichage, un planning donné", args: ["a.tessel"], env: sansAffichage, cause: "aucun affichage graphique disponible" },
       ];
       for (const { nom, args, env, cause } of cas) {
         const sortie = spawnSync(binaire(), args, { env, encoding: "utf8" });

@@ -11,7 +11,8 @@ import { planningEssai } from "../commun/planning.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { ajouterJours, aujourdhui, debutSemaine } from "../../interface/noyau/calendrier.js";
 
-const IDENTITE = { USERNAME: "anne", COMPUTERNAME: "poste-1", LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "" };
+// The C locale names no language, which the interface takes as French.
+const LOCALE_C = { LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "" };
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
 // The driver's codes of the keys used here.
@@ -112,7 +113,7 @@ const ecrire = (texte) =>
 
 before(async () => {
   dossier = await dossierTemporaire();
-  tessel = await sessionAvecStatut({ env: IDENTITE });
+  tessel = await sessionAvecStatut({ env: LOCALE_C });
   const { planning } = planningEssai({
     nom: "Atelier",
     personnes: { alice: { nom: "Alice Martin" } },

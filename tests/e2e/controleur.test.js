@@ -10,15 +10,14 @@ import { spawnSync } from "node:child_process";
 import { mkdir, rm, writeFile } from "node:fs/promises";
 import { dirname, join } from "node:path";
 import { attendre, binaire, dossierTemporaire } from "./webdriver.js";
-import { dansLaPage, demanderFermeture, mettreEnFile, sessionAvecStatut } from "./tessel.js";
+import { dansLaPage, demanderFermeture, mettreEnFile, NOMS_DU_SYSTEME, sessionAvecStatut } from "./tessel.js";
 import { planningEssai } from "../commun/planning.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { aujourdhui, debutSemaine } from "../../interface/noyau/calendrier.js";
 
-// The lock identity is built from the names. The interface's language follows
-// the system's: the C locale names none, which the interface takes as French,
-// the language of the texts checked here.
-const IDENTITE = { USERNAME: "anne", COMPUTERNAME: "poste-1", LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "" };
+// The interface's language follows the system's: the C locale names none,
+// which the interface takes as French, the language of the texts checked here.
+const LOCALE_C = { LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "" };
 
 /** What the page shows of the controller's state. */
 const ETAT = `return {
@@ -86,7 +85,7 @@ describe("un premier démarrage, puis les démonstrations", () => {
   /** @type {Awaited<ReturnType<typeof sessionAvecStatut>>} */
   let tessel;
   before(async () => {
-    tessel = await sessionAvecStatut({ env: IDENTITE });
+    tessel = await sessionAvecStatut({ env: LOCALE_C });
   });
   after(() => tessel?.fermer());
 
@@ -99,7 +98,12 @@ describe("un premier démarrage, puis les démonstrations", () => {
     const dessin = await tessel.session.executer(
       "return [document.querySelector('#plateau .accueil') !== null, document.querySelector('#panneau').children.length]",
     );
-    assert.deepEqual(dessin, [true, 2], "l'accueil à la place de la grille, les onglets et leur liste au panneau");
+    assert.deepEqual(dessin, [true, 2], "la grille au plateau, les onglets et leur liste au panneau");
+    // Without meeting there is no count of changes: hidden, and not drawn.
+    const reunion = await tessel.session.executer(
+      "const nb = document.getElementById('nb-changements'); return [nb.hidden, nb.getClientRects().length, document.getElementById('bouton-reunion').innerText.trim()];",
+    );
+    assert.deepEqual(reunion, [true, 0, "Réunion"]);
   });
 
   test("une démonstration installée à côté du programme s'ouvre ramenée à la semaine, sans rien écrire dans son fichier", async () => {
@@ -155,7 +159,7 @@ describe("ouvrir des fichiers, enregistrer, créer, restaurer, fermer, redémarr
     equipe = join(dossier, "Équipe.tessel");
     await mkdir(dossier);
     await writeFile(equipe, texteEquipe());
-    premiere = await sessionAvecStatut({ maison, env: IDENTITE });
+    premiere = await sessionAvecStatut({ maison, env: LOCALE_C });
   });
   after(async () => {
     try {
@@ -196,7 +200,7 @@ describe("ouvrir des fichiers, enregistrer, créer, restaurer, fermer, redémarr
     const e = await ouvrir(equipe, /ouvert/);
     assert.equal(e.message, "Planning « Équipe » ouvert.");
     assert.deepEqual([e.nom, e.fichier, e.texte], ["Équipe", "Équipe.tessel", "à jour"]);
-    assert.match(readFileSync(`${equipe}.verrou`, "utf8"), /^anne@poste-1 \(processus \d+\)$/);
+    assert.match(readFileSync(`${equipe}.verrou`, "utf8"), new RegExp(`^${NOMS_DU_SYSTEME} \\(processus \\d+\\)$`));
   });
 
   test("une modification est sur le disque une seconde plus tard, avec ses copies horaire et journalière", async () => {
@@ -289,7 +293,7 @@ describe("ouvrir des fichiers, enregistrer, créer, restaurer, fermer, redémarr
     const e = await ouvrir(partage, /Attention/);
     assert.match(e.message, /^Attention : « Partagé\.tessel » semble déjà ouvert ailleurs \(bruno@poste-2 \(processus 4242\)\)/);
     assert.equal(e.nom, "Partagé");
-    assert.match(readFileSync(`${partage}.verrou`, "utf8"), /^anne@poste-1/, "le verrou est repris");
+    assert.match(readFileSync(`${partage}.verrou`, "utf8"), new RegExp(`^${NOMS_DU_SYSTEME} `), "le verrou est repris");
   });
 
   test("un nouveau planning prend le nom de son fichier et y est écrit une seconde après", async () => {
@@ -309,12 +313,12 @@ describe("ouvrir des fichiers, enregistrer, créer, restaurer, fermer, redémarr
     assert.equal(nomDans(nord), "Nord, dernière main");
     assert.ok(!existsSync(`${nord}.verrou`), "verrou libéré");
     const preferences = JSON.parse(readFileSync(join(maison.env.XDG_CONFIG_HOME ?? "", "fr.velmora.tessel", "affichage.json"), "utf8"));
-    assert.deepEqual(Object.keys(preferences), ["langue", "vue", "echelle", "mode", "couleurPar", "champsProjetOuverts", "panneauOuvert", "largeurPanneau"]);
+    assert.deepEqual(Object.keys(preferences), ["langue", "vue", "echelle", "mode", "couleurPar", "champsProjetOuverts", "theme", "panneauOuvert", "largeurPanneau"]);
   });
 
   test("un second démarrage rouvre le dernier planning, sans message", async () => {
     await premiere?.fermer().catch(() => {});
-    premiere = await sessionAvecStatut({ maison, env: IDENTITE });
+    premiere = await sessionAvecStatut({ maison, env: LOCALE_C });
     const e = await etat(session());
     assert.deepEqual([e.nom, e.fichier, e.texte, e.message], ["Nord, dernière main", "Équipe Nord.tessel", "à jour", ""]);
   });
@@ -340,7 +344,7 @@ describe("un enregistrement sur un système de fichiers plein ou en lecture seul
     await mkdir(monte);
     // A small file system of its own, so that it can be filled and made read-only.
     possible = monter("mount", ["-t", "tmpfs", "-o", "size=512k", "tmpfs", monte]);
-    if (possible) tessel = await sessionAvecStatut({ maison, env: IDENTITE });
+    if (possible) tessel = await sessionAvecStatut({ maison, env: LOCALE_C });
   });
   after(async () => {
     try {
@@ -396,7 +400,7 @@ describe("la place du lecteur dans le panneau", () => {
   /** @type {Awaited<ReturnType<typeof sessionAvecStatut>>} */
   let tessel;
   before(async () => {
-    tessel = await sessionAvecStatut({ env: IDENTITE });
+    tessel = await sessionAvecStatut({ env: LOCALE_C });
   });
   after(() => tessel?.fermer());
 
@@ -430,7 +434,7 @@ describe("la place du lecteur dans le panneau", () => {
 
 describe("un système en anglais", () => {
   test("l'interface démarre en anglais, avec son accueil", async () => {
-    const tessel = await sessionAvecStatut({ env: { ...IDENTITE, LANG: "en_GB.UTF-8" } });
+    const tessel = await sessionAvecStatut({ env: { ...LOCALE_C, LANG: "en_GB.UTF-8" } });
     try {
       const e = await etat(tessel.session);
       assert.deepEqual([e.nom, e.texte], ["New schedule", "not saved"]);

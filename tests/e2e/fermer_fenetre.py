@@ -49,6 +49,18 @@ def trouver(affichage, pids):
     return None
 
 
+def attendre(affichage, pids):
+    """The window, once it appears within 20 s; None if it never does."""
+    limite = time.monotonic() + 20
+    fenetre = trouver(affichage, pids)
+    while fenetre is None and time.monotonic() <= limite:
+        time.sleep(0.05)
+        fenetre = trouver(affichage, pids)
+    if fenetre is None:
+        print("fenêtre « Tessel' » introuvable", file=sys.stderr)
+    return fenetre
+
+
 def main():
     arguments = argparse.ArgumentParser()
     arguments.add_argument("--pid", type=int, action="append", default=[])
@@ -56,14 +68,9 @@ def main():
     options = arguments.parse_args()
 
     affichage = display.Display()
-    limite = time.monotonic() + 20
-    fenetre = trouver(affichage, options.pid)
-    while fenetre is None:
-        if time.monotonic() > limite:
-            print("fenêtre « Tessel' » introuvable", file=sys.stderr)
-            return 1
-        time.sleep(0.05)
-        fenetre = trouver(affichage, options.pid)
+    fenetre = attendre(affichage, options.pid)
+    if fenetre is None:
+        return 1
 
     protocoles = affichage.intern_atom("WM_PROTOCOLS")
     fermeture = affichage.intern_atom("WM_DELETE_WINDOW")

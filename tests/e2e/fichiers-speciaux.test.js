@@ -11,12 +11,13 @@ import { chmod, mkdir, readdir, readFile, rm, stat, symlink, writeFile } from "n
 import { existsSync, lstatSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { attendre, dossierTemporaire } from "./webdriver.js";
-import { appeler, dansLaPage, demanderFermeture, mettreEnFile, motsDeLEchec, sessionAvecStatut } from "./tessel.js";
+import { appeler, dansLaPage, demanderFermeture, mettreEnFile, motsDeLEchec, NOMS_DU_SYSTEME, sessionAvecStatut } from "./tessel.js";
 import { planningEssai } from "../commun/planning.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 
-// The lock identity is built from the names; the C locale makes the interface French.
-const IDENTITE = { USERNAME: "anne", COMPUTERNAME: "poste-1", LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "" };
+// The C locale makes the interface French.
+const LOCALE_C = { LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "" };
+const NOTRE_VERROU = new RegExp(`^${NOMS_DU_SYSTEME} \\(processus (\\d+)\\)$`);
 
 /** A planning file of the tests, as the application writes it. */
 const texteEquipe = (nom = "Équipe") => ecrirePlanning(planningEssai({ nom, personnes: { alice: { nom: "Alice Martin" } } }).planning);
@@ -75,7 +76,7 @@ async function renommerPuisAttendre(session, nom) {
  */
 function verifierNotreVerrou(verrou, pids) {
   assert.ok(lstatSync(verrou).isFile(), `${verrou} est un fichier`);
-  const trouve = /^anne@poste-1 \(processus (\d+)\)$/.exec(readFileSync(verrou, "utf8"));
+  const trouve = NOTRE_VERROU.exec(readFileSync(verrou, "utf8"));
   assert.ok(trouve, readFileSync(verrou, "utf8"));
   assert.ok(pids.includes(Number(trouve[1])), `le processus ${trouve[1]} est celui de l'application`);
 }
@@ -92,7 +93,7 @@ describe("un verrou qui n'est pas un fichier", () => {
     const planning = join(maison.dossier, "Tube.tessel");
     await writeFile(planning, texteEquipe());
     creerTube(`${planning}.verrou`);
-    const tessel = await sessionAvecStatut({ maison, env: IDENTITE });
+    const tessel = await sessionAvecStatut({ maison, env: LOCALE_C });
     try {
       const e = await ouvrirDansLaPage(tessel.session, planning);
       assert.deepEqual([e.nom, e.statut], ["Tube.tessel", "enregistre"]);
@@ -115,7 +116,7 @@ describe("un verrou qui n'est pas un fichier", () => {
     await writeFile(planning, texteEquipe());
     await writeFile(secret, "mot de passe : hunter2");
     await symlink(secret, `${planning}.verrou`);
-    const tessel = await sessionAvecStatut({ maison, env: IDENTITE });
+    const tessel = await sessionAvecStatut({ maison, env: LOCALE_C });
     try {
       const e = await ouvrirDansLaPage(tessel.session, planning);
       assert.match(e.message, /^Attention : « Lien\.tessel\.verrou ».* n'était pas un fichier mais un lien symbolique : Tessel' l'a remplacé par son propre verrou\.$/);
@@ -135,7 +136,7 @@ describe("un planning en lecture seule, un planning qui est un tube nommé, un e
   let tessel;
   before(async () => {
     maison = await dossierTemporaire();
-    tessel = await sessionAvecStatut({ maison, env: IDENTITE });
+    tessel = await sessionAvecStatut({ maison, env: LOCALE_C });
   });
   after(async () => {
     try {
@@ -222,7 +223,7 @@ describe("la vie du fichier courant, d'un enregistrement à l'autre", () => {
     maison = await dossierTemporaire();
     planning = join(maison.dossier, "Équipe.tessel");
     await writeFile(planning, texteEquipe());
-    a = await sessionAvecStatut({ maison, env: IDENTITE });
+    a = await sessionAvecStatut({ maison, env: LOCALE_C });
     await mettreEnFile(a.session, planning);
     assert.ok((await appeler(a.session, "ouvrir", {})).resultat);
     assert.deepEqual(await appeler(a.session, "confirmer_ouverture", { demonstration: false }), { resultat: null });
@@ -240,11 +241,11 @@ describe("la vie du fichier courant, d'un enregistrement à l'autre", () => {
   test("une autre instance qui prend le fichier puis le quitte enlève le verrou : le suivant enregistrement le reprend", async () => {
     // A home of its own: it does not reopen A's last planning at its start.
     const maisonB = await dossierTemporaire();
-    const b = await sessionAvecStatut({ maison: maisonB, env: IDENTITE });
+    const b = await sessionAvecStatut({ maison: maisonB, env: LOCALE_C });
     try {
       await mettreEnFile(b.session, planning);
       const ouverture = /** @type {any} */ ((await appeler(b.session, "ouvrir", {})).resultat);
-      assert.match(ouverture.verrou, /^anne@poste-1 \(processus \d+\)$/, "B est prévenu que A l'a ouvert");
+      assert.match(ouverture.verrou, NOTRE_VERROU, "B est prévenu que A l'a ouvert");
       assert.deepEqual(await appeler(b.session, "confirmer_ouverture", { demonstration: false }), { resultat: null });
       verifierNotreVerrou(`${planning}.verrou`, b.session.processus());
       const autre = join(maison.dossier, "Autre.tessel");
@@ -307,7 +308,7 @@ describe("le planning courant devenu tube nommé", () => {
     const maison = await dossierTemporaire();
     const planning = join(maison.dossier, "Équipe.tessel");
     await writeFile(planning, texteEquipe());
-    const tessel = await sessionAvecStatut({ maison, env: IDENTITE });
+    const tessel = await sessionAvecStatut({ maison, env: LOCALE_C });
     try {
       await ouvrirDansLaPage(tessel.session, planning);
       await rm(planning);

@@ -15,13 +15,18 @@ import {
   appelerEnJson,
   mettreEnFile,
   motsDeLEchec,
+  NOMS_DU_SYSTEME,
   pagePrete,
   quitter,
   sessionAvecStatut,
 } from "./tessel.js";
 
-/** The lock identity is built from these, so that it can be checked exactly. */
-const IDENTITE = { USERNAME: "anne", COMPUTERNAME: "poste-1" };
+/**
+ * The lock identity comes from the system's user and host names, whatever
+ * the environment says: these variables, which once made it, are set to be
+ * ignored.
+ */
+const IDENTITE = { USERNAME: "anne", COMPUTERNAME: "poste-1", USER: "anne", HOSTNAME: "poste-1" };
 const NOM_SAUVEGARDE_HEURE = "Équipe_2026-12-22_10.tessel";
 
 /** @param {string} texte @returns {Uint8Array} its UTF-8 form */
@@ -80,7 +85,7 @@ describe("un planning ouvert, enregistré, enregistré sous, puis rouvert au dé
    */
   const verifierVerrou = (chemin) => {
     const identite = readFileSync(`${chemin}.verrou`, "utf8");
-    const trouve = /^anne@poste-1 \(processus (\d+)\)$/.exec(identite);
+    const trouve = new RegExp(`^${NOMS_DU_SYSTEME} \\(processus (\\d+)\\)$`).exec(identite);
     assert.ok(trouve, `identité du verrou : ${identite}`);
     const pid = Number(trouve[1]);
     assert.ok(lancement().session.processus().includes(pid), `le processus ${pid} est celui de l'application`);

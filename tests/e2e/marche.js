@@ -20,9 +20,9 @@ import { tirage } from "../../outils/tirage.js";
 const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const DEMONSTRATIONS = ["demonstration-atelier.tessel", "demonstration-studio.tessel"].map((n) => join(RACINE, "demonstrations", n));
 
-// The lock identity of one user; the system's language is drawn (the C
-// locale names none, which the interface takes as French).
-const IDENTITE = { USERNAME: "anne", COMPUTERNAME: "poste-1", LANGUAGE: "", LC_ALL: "" };
+// The system's language is drawn (the C locale names none, which the
+// interface takes as French); nothing else of the locale's variables counts.
+const SANS_LANGUE = { LANGUAGE: "", LC_ALL: "" };
 const LANGUES = ["C.UTF-8", "en_GB.UTF-8"];
 
 // The history keeps 200 actions: past that its start is no longer known, so
@@ -245,7 +245,7 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
   /** @template T @param {T[]} liste @returns {T} */
   const un = (liste) => liste[entier(liste.length)];
 
-  const systeme = { ...IDENTITE, LANG: un(LANGUES) };
+  const systeme = { ...SANS_LANGUE, LANG: un(LANGUES) };
   const maison = await dossierTemporaire();
   /** @type {Awaited<ReturnType<typeof sessionAvecStatut>> | null} */
   let tessel = null;

@@ -59,12 +59,16 @@ function surLeChemin(nom) {
 
 /**
  * What each browser needs: its driver, the capabilities of a session that
- * sends its requests through the proxy on `port`, and the list of requests
- * its pages made.
+ * sends its requests through the proxy on `port`, the list of requests its
+ * pages made, and how its reader comes to prefer dark pages: a desktop whose
+ * GTK theme is in its dark variant for WebKit, Chromium's emulation of the
+ * media feature.
  * @type {Record<string, {
  *   pilote: () => string,
  *   capacites: (port: number, profil: string, sansScript: boolean) => any,
  *   requetes: (commande: Requete, proxy: string[]) => Promise<string[]>,
+ *   envSombre: NodeJS.ProcessEnv,
+ *   sombre: (commande: Requete) => Promise<void>,
  * }>}
  */
 const NAVIGATEURS = {
@@ -76,6 +80,8 @@ const NAVIGATEURS = {
       proxy: { proxyType: "manual", httpProxy: `127.0.0.1:${port}`, sslProxy: `127.0.0.1:${port}` },
     }),
     requetes: async (_commande, proxy) => proxy,
+    envSombre: { GTK_THEME: "Adwaita:dark" },
+    sombre: async () => {},
   },
   Chromium: {
     pilote: () => surLeChemin("chromedriver"),
@@ -109,6 +115,13 @@ const NAVIGATEURS = {
         .map((/** @type {any} */ m) => m.params.request.url)
         .filter((/** @type {string} */ url) => !url.startsWith("data:"));
     },
+    envSombre: {},
+    sombre: async (commande) => {
+      await commande("POST", "/goog/cdp/execute", {
+        cmd: "Emulation.setEmulatedMedia",
+        params: { features: [{ name: "prefers-color-scheme", value: "dark" }] },
+      });
+    },
   },
 };
 
@@ -130,16 +143,17 @@ export const NOMS_NAVIGATEURS = Object.keys(NAVIGATEURS);
 /**
  * Starts a browser's driver and one session.
  * @param {string} nom a key of NOMS_NAVIGATEURS
- * @param {{ sansScript?: boolean }} [options] `sansScript`: the pages' scripts are disabled
+ * @param {{ sansScript?: boolean, sombre?: boolean }} [options] `sansScript`: the pages' scripts are
+ *   disabled; `sombre`: the reader prefers dark pages
  * @returns {Promise<Navigateur>}
  */
-export async function ouvrirNavigateur(nom, { sansScript = false } = {}) {
+export async function ouvrirNavigateur(nom, { sansScript = false, sombre = false } = {}) {
   const choix = NAVIGATEURS[nom];
   const proxy = await mouchard();
   const profil = await mkdtemp(join(tmpdir(), "tessel-navigateur-"));
   const port = await portLibre();
   const pilote = spawn(choix.pilote(), [`--port=${port}`], {
-    env: { ...process.env, HOME: profil },
+    env: { ...process.env, HOME: profil, ...(sombre ? choix.envSombre : {}) },
     stdio: ["ignore", "ignore", "pipe"],
   });
   let journal = "";
@@ -173,6 +187,7 @@ export async function ouvrirNavigateur(nom, { sansScript = false } = {}) {
     // Both start smaller than the application's window, each its own way:
     // the pages are looked at in a window of the application's size.
     await requete("POST", `/session/${id}/window/rect`, FENETRE);
+    if (sombre) await choix.sombre((methode, chemin, corps) => requete(methode, `/session/${id}${chemin}`, corps));
   } catch (erreur) {
     await fermer();
     throw new Error(`${/** @type {Error} */ (erreur).message}\n${journal}`);

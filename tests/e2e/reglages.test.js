@@ -160,7 +160,8 @@ describe("the settings screen", () => {
     for (let i = 0; i < avant.length; i += 1) assert.notEqual(apres[i], avant[i], `${avant[i]} translated`);
     assert.match(await session.executer("return document.documentElement.lang;"), /^en/);
     assert.equal(await dansLaPage(session, "return c.infos.textesLicences;"), null);
-    assert.equal(await dansLaPage(session, "return c.historique.dernierLibelle;"), "créer un projet", "not a change of the planning");
+    // Still the last action, now named in the new language.
+    assert.equal(await dansLaPage(session, "return c.historique.dernierLibelle;"), "create a project", "not a change of the planning");
     const preferences = join(maison.env.XDG_CONFIG_HOME ?? "", "fr.velmora.tessel", "affichage.json");
     await attendre(() => existsSync(preferences) && JSON.parse(readFileSync(preferences, "utf8")).langue === "en", "langue mémorisée", 5000);
   });

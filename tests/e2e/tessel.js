@@ -2,15 +2,54 @@
 // WebDriver client: calling a command from the page, waiting for the page, and
 // a session that records the application's exit status.
 import { readFile } from "node:fs/promises";
-import { existsSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { spawnSync } from "node:child_process";
+import { hostname, userInfo } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { attendre, binaire, dossierTemporaire, ouvrirSession } from "./webdriver.js";
 
 /** @typedef {import("./webdriver.js").Session & { dossier: string }} SessionTessel */
 
+/** @param {string} texte @returns {string} the text as a regular expression matching it literally */
+const motif = (texte) => texte.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+
+/**
+ * The start of our lock identity, as a regular expression's source: the
+ * system's user and host names, which the host reads whatever the
+ * environment says.
+ */
+export const NOMS_DU_SYSTEME = `${motif(userInfo().username)}@${motif(hostname())}`;
+
+/**
+ * The version the binary under test was built with: its build folder's
+ * project version, the one place the version is written.
+ * @returns {string}
+ */
+export function versionProjet() {
+  const cache = readFileSync(join(dirname(binaire()), "CMakeCache.txt"), "utf8");
+  const version = /^CMAKE_PROJECT_VERSION:STATIC=(.+)$/m.exec(cache)?.[1];
+  if (!version) throw new Error(`version du projet absente de ${join(dirname(binaire()), "CMakeCache.txt")}`);
+  return version;
+}
+
 const FERMER = join(dirname(fileURLToPath(import.meta.url)), "fermer_fenetre.py");
+const VARIANTE = join(dirname(fileURLToPath(import.meta.url)), "variante_fenetre.py");
+const FENETRES = join(dirname(fileURLToPath(import.meta.url)), "fenetres.py");
+
+/**
+ * The windows shown on the display by these processes, as the window system
+ * sees them.
+ * @param {number[]} pids
+ * @returns {{ titre: string, pid: number, largeur: number, hauteur: number }[]}
+ */
+export function fenetresAffichees(pids) {
+  const sortie = spawnSync("/usr/bin/python3", [FENETRES, ...pids.flatMap((p) => ["--pid", String(p)])], {
+    encoding: "utf8",
+  });
+  if (sortie.status !== 0) throw new Error(`fenetres.py : ${sortie.stderr}`);
+  return JSON.parse(sortie.stdout);
+}
 
 /**
  * Asks the window to close as a window manager does. Debian's python3-xlib
@@ -23,6 +62,17 @@ export function demanderFermeture(pids, fois = 1) {
   const args = [FERMER, "--fois", String(fois), ...pids.flatMap((p) => ["--pid", String(p)])];
   const sortie = spawnSync("/usr/bin/python3", args, { encoding: "utf8" });
   if (sortie.status !== 0) throw new Error(`fermer_fenetre.py : ${sortie.stderr}`);
+}
+
+/**
+ * The variant of its decorations that the window has, as window managers read it.
+ * @param {number[]} pids the window's process is one of them
+ * @returns {string} "dark", or "" for the default, light one
+ */
+export function varianteFenetre(pids) {
+  const sortie = spawnSync("/usr/bin/python3", [VARIANTE, ...pids.flatMap((p) => ["--pid", String(p)])], { encoding: "utf8" });
+  if (sortie.status !== 0) throw new Error(`variante_fenetre.py : ${sortie.stderr}`);
+  return sortie.stdout.trim();
 }
 
 // The driver does not keep the order of an object's keys: `enJson` has the

@@ -3,7 +3,7 @@
 // free port with a temporary HOME and XDG_CONFIG_HOME, removed at the end.
 import { spawn } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
-import { mkdtemp, mkdir, rm } from "node:fs/promises";
+import { mkdtemp, mkdir, rm, writeFile } from "node:fs/promises";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -51,6 +51,27 @@ export async function attendre(condition, quoi, limite = 20000) {
 }
 
 /**
+ * The exit of a child process, waited for at most `limite` ms; a shutdown
+ * wait, not a measure.
+ * @param {import("node:child_process").ChildProcess} enfant
+ * @param {string} quoi what is waited for, for the error
+ * @param {number} [limite] ms
+ * @returns {Promise<{ code: number | null, signal: NodeJS.Signals | null }>}
+ */
+export function finDuProcessus(enfant, quoi, limite = 20000) {
+  if (enfant.exitCode !== null || enfant.signalCode !== null) {
+    return Promise.resolve({ code: enfant.exitCode, signal: enfant.signalCode });
+  }
+  return new Promise((resoudre, rejeter) => {
+    const minuterie = setTimeout(() => rejeter(new Error(`attente trop longue : ${quoi}`)), limite);
+    enfant.once("exit", (code, signal) => {
+      clearTimeout(minuterie);
+      resoudre({ code, signal });
+    });
+  });
+}
+
+/**
  * @typedef {object} Maison
  * @property {string} dossier the temporary HOME
  * @property {NodeJS.ProcessEnv} env this environment with HOME and XDG_CONFIG_HOME inside it
@@ -58,7 +79,10 @@ export async function attendre(condition, quoi, limite = 20000) {
  */
 
 /**
- * A temporary home for one run of the application.
+ * A temporary home for one run of the application. Its session bus address
+ * names a socket nobody listens on, so that the application never reaches
+ * the desktop session of whoever runs the tests (its settings portal would
+ * choose the colour scheme); a test that wants a bus starts its own.
  * @returns {Promise<Maison>}
  */
 export async function dossierTemporaire() {
@@ -67,9 +91,74 @@ export async function dossierTemporaire() {
   await mkdir(config);
   return {
     dossier,
-    env: { ...process.env, HOME: dossier, XDG_CONFIG_HOME: config, GSETTINGS_BACKEND: "memory" },
+    env: {
+      ...process.env,
+      HOME: dossier,
+      XDG_CONFIG_HOME: config,
+      GSETTINGS_BACKEND: "memory",
+      DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(dossier, "aucun-bus")}`,
+    },
     effacer: () => rm(dossier, { recursive: true, force: true }),
   };
+}
+
+/**
+ * @typedef {object} Bus
+ * @property {string} adresse the value of DBUS_SESSION_BUS_ADDRESS that names it
+ * @property {() => Promise<void>} arreter stops the daemon, by its pid
+ */
+
+/**
+ * A private session bus: its socket in `dossier`, no service it could start
+ * by itself, nothing else listening. One per run of the application, so that
+ * an instance registered on it is never reached by another test's, even when
+ * several test files run at once.
+ * @param {string} dossier
+ * @returns {Promise<Bus>}
+ */
+export async function busPrive(dossier) {
+  const socket = join(dossier, "bus");
+  const configuration = join(dossier, "bus.conf");
+  await writeFile(
+    configuration,
+    `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=${socket}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+`,
+  );
+  const demon = spawn("dbus-daemon", [`--config-file=${configuration}`, "--nofork", "--nopidfile", "--print-address=1"], {
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  const fini = new Promise((r) => demon.once("exit", r));
+  let sortie = "";
+  let erreurs = "";
+  demon.stdout?.on("data", (morceau) => {
+    sortie += morceau;
+  });
+  demon.stderr?.on("data", (morceau) => {
+    erreurs += morceau;
+  });
+  const arreter = async () => {
+    if (demon.exitCode === null && demon.signalCode === null) demon.kill("SIGTERM");
+    await fini;
+  };
+  try {
+    await attendre(() => sortie.includes("\n") || demon.exitCode !== null, "démarrage du bus de session", 10000);
+    if (!sortie.includes("\n")) throw new Error(`dbus-daemon : ${erreurs}`);
+  } catch (erreur) {
+    await arreter();
+    throw erreur;
+  }
+  return { adresse: sortie.trim(), arreter };
 }
 
 /**
@@ -84,24 +173,42 @@ export async function dossierTemporaire() {
  *   resizes the window to that outer size, and gives the size it took
  * @property {(sources: any[]) => Promise<void>} actions performs W3C input sources' actions, tick by tick,
  *   then releases every key and button still held
+ * @property {() => Promise<string[]>} fenetres the handles of the windows the driver sees
+ * @property {(fenetre: string) => Promise<void>} allerA drives the window of that handle from now on
  * @property {() => number[]} processus pids of the processes the driver started
+ * @property {string} bus the address of the session's own bus, for a second launch that should reach it
  * @property {(() => Promise<void>)} fermer ends the session and the driver, removes the temporary home
  *   unless it was given by the caller
  */
 
 /**
  * Starts WebKitWebDriver and a session on the application.
- * @param {{ binaire?: string, args?: string[], env?: NodeJS.ProcessEnv, maison?: Maison }} [options]
+ * @param {{ binaire?: string, args?: string[], env?: NodeJS.ProcessEnv, maison?: Maison, pilote?: string[] }} [options]
  *   `binaire` and `args` as the driver should start them (default: the
  *   binary under test with --automation); `env` is added to the driver's;
- *   `maison`, a home shared by successive sessions, which its owner removes.
+ *   `maison`, a home shared by successive sessions, which its owner removes;
+ *   `pilote`, the command that starts the driver, its port option added
+ *   (default: WebKitWebDriver, found in PATH).
  * @returns {Promise<Session & { dossier: string }>}
  */
 export async function ouvrirSession(options = {}) {
   const maison = options.maison ?? (await dossierTemporaire());
+  // A bus of the session's own, in a folder of its own (a shared home may see
+  // several sessions, one after the other or at once).
+  const dossierBus = await mkdtemp(join(tmpdir(), "tessel-bus-"));
+  /** @type {Bus} */
+  let bus;
+  try {
+    bus = await busPrive(dossierBus);
+  } catch (erreur) {
+    await rm(dossierBus, { recursive: true, force: true });
+    if (!options.maison) await maison.effacer();
+    throw erreur;
+  }
   const port = await portLibre();
-  const pilote = spawn("WebKitWebDriver", [`--port=${port}`], {
-    env: { ...maison.env, ...options.env },
+  const [commande, ...avant] = options.pilote ?? ["WebKitWebDriver"];
+  const pilote = spawn(commande, [...avant, `--port=${port}`], {
+    env: { ...maison.env, DBUS_SESSION_BUS_ADDRESS: bus.adresse, ...options.env },
     stdio: ["ignore", "ignore", "pipe"],
   });
   let journal = "";
@@ -111,12 +218,13 @@ export async function ouvrirSession(options = {}) {
   const fini = new Promise((r) => pilote.once("exit", r));
   const base = `http://127.0.0.1:${port}`;
 
-  /** @param {string} methode @param {string} chemin @param {any} [corps] */
-  const requete = async (methode, chemin, corps) => {
+  /** @param {string} methode @param {string} chemin @param {any} [corps] @param {number} [limite] ms */
+  const requete = async (methode, chemin, corps, limite) => {
     const reponse = await fetch(base + chemin, {
       method: methode,
       headers: { "content-type": "application/json" },
       body: corps === undefined ? undefined : JSON.stringify(corps),
+      signal: limite === undefined ? undefined : AbortSignal.timeout(limite),
     });
     const lu = await reponse.json();
     if (!reponse.ok) throw new Error(`WebDriver ${methode} ${chemin} : ${lu.value?.error} : ${lu.value?.message}`);
@@ -129,6 +237,8 @@ export async function ouvrirSession(options = {}) {
     id = "";
     if (pilote.exitCode === null) pilote.kill("SIGTERM");
     await fini;
+    await bus.arreter();
+    await rm(dossierBus, { recursive: true, force: true });
     if (!options.maison) await maison.effacer();
   };
 
@@ -137,17 +247,23 @@ export async function ouvrirSession(options = {}) {
       () => fetch(`${base}/status`).then((r) => r.ok, () => false),
       "démarrage de WebKitWebDriver",
     );
-    const session = await requete("POST", "/session", {
-      capabilities: {
-        alwaysMatch: {
-          browserName: NOM_APPLICATION,
-          "webkitgtk:browserOptions": {
-            binary: options.binaire ?? binaire(),
-            args: options.args ?? ["--automation"],
+    // Bounded: the driver waits for ever for a program that died at start.
+    const session = await requete(
+      "POST",
+      "/session",
+      {
+        capabilities: {
+          alwaysMatch: {
+            browserName: NOM_APPLICATION,
+            "webkitgtk:browserOptions": {
+              binary: options.binaire ?? binaire(),
+              args: options.args ?? ["--automation"],
+            },
           },
         },
       },
-    });
+      60000,
+    );
     id = session.sessionId;
   } catch (erreur) {
     await fermer();
@@ -167,7 +283,12 @@ export async function ouvrirSession(options = {}) {
       await requete("POST", `/session/${id}/actions`, { actions: sources });
       await requete("DELETE", `/session/${id}/actions`);
     },
+    fenetres: () => requete("GET", `/session/${id}/window/handles`),
+    allerA: async (fenetre) => {
+      await requete("POST", `/session/${id}/window`, { handle: fenetre });
+    },
     processus: () => descendants(pilote.pid ?? 0),
+    bus: bus.adresse,
     fermer,
   };
 }

@@ -1,6 +1,6 @@
 import { test, describe, before, after, beforeEach } from "node:test";
 import assert from "node:assert/strict";
-import { LANGUES, choisirLangue, langue, langueSysteme, t, nombre, remplir, pluriel, estPluriel } from "../../interface/i18n/i18n.js";
+import { LANGUES, choisirLangue, langue, langueSysteme, t, nombre, remplir, pluriel, estPluriel, aTraduire, traduire } from "../../interface/i18n/i18n.js";
 import { FR } from "../../interface/i18n/fr.js";
 import { EN } from "../../interface/i18n/en.js";
 
@@ -189,6 +189,35 @@ describe("t", () => {
       assert.equal(t("essai.regle"), "{n} carte");
       assert.equal(estPluriel(undefined), false);
     });
+  });
+});
+
+describe("aTraduire and traduire", () => {
+  beforeEach(() => choisirLangue("fr"));
+
+  test("a kept text is written in the language current when it is read, its kept parameters too", () => {
+    const plat = aTraduire("essai.texte", { nom: "Léa", n_2: 3, jour: aTraduire("essai.seulementFr") });
+    const regle = aTraduire("essai.regle", { n: 2 });
+    const cas = [
+      ["fr", plat, "Léa a 3 tâches le seulement en français"],
+      ["en", plat, "Léa has 3 tasks on seulement en français"],
+      ["fr", regle, "2 cartes"],
+      ["en", regle, "2 cards"],
+      ["en", aTraduire("essai.liste"), "one,two"],
+      ["en", "un texte déjà écrit", "un texte déjà écrit"],
+    ];
+    for (const [l, texte, attendu] of cas) {
+      choisirLangue(l);
+      assert.equal(traduire(/** @type {any} */ (texte)), attendu, `${l} ${JSON.stringify(texte)}`);
+    }
+  });
+
+  test("the parameters are kept as they were given: a record changed afterwards does not change the text", () => {
+    const parametres = { nom: "Léa", n_2: 3, jour: "lundi" };
+    const garde = aTraduire("essai.texte", parametres);
+    parametres.nom = "Marc";
+    assert.equal(traduire(garde), "Léa a 3 tâches le lundi");
+    assert.ok(Object.isFrozen(garde) && Object.isFrozen(garde.p));
   });
 });
 

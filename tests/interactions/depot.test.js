@@ -1,6 +1,6 @@
 import { describe, test, beforeEach } from "node:test";
 import assert from "node:assert/strict";
-import { choisirLangue } from "../../interface/i18n/i18n.js";
+import { choisirLangue, traduire } from "../../interface/i18n/i18n.js";
 import { Historique } from "../../interface/noyau/historique.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { calculer } from "../../interface/noyau/calcul.js";
@@ -184,7 +184,7 @@ describe("actionDeDepot, carried out through the history", () => {
     const ids = [t.mardi.id, t.voisine.id, t.troisieme.id];
     const { action, tache, execute } = deposer(planning, t.mardi.id, cible("jour", { ligne: p.alice.id, date: MARDI, ids, avant: t.voisine.id }), { vue: "equipe", echelle: "jour" });
     assert.ok(execute);
-    assert.equal(/** @type {any} */ (action).libelle, "ranger « Essai »");
+    assert.equal(traduire(/** @type {any} */ (action).libelle), "ranger « Essai »");
     assert.equal(/** @type {any} */ (action).confirmation, "« Essai » rangé à sa nouvelle place dans la case.");
     assert.deepEqual(ids.map((x) => tache(x).ordre), [0, 1, 2]);
   });
@@ -193,7 +193,7 @@ describe("actionDeDepot, carried out through the history", () => {
     const { planning, personnes: p, taches: t } = fixture();
     const ids = [t.mardi.id, t.voisine.id, t.troisieme.id];
     const { action, tache } = deposer(planning, t.troisieme.id, cible("jour", { ligne: p.alice.id, date: MARDI, ids, avant: t.voisine.id }), { vue: "equipe", echelle: "jour" });
-    assert.equal(/** @type {any} */ (action).libelle, "ranger « Troisième »");
+    assert.equal(traduire(/** @type {any} */ (action).libelle), "ranger « Troisième »");
     assert.deepEqual(/** @type {any} */ (action).changements.map((/** @type {any} */ c) => c.id), [t.troisieme.id, t.voisine.id]);
     assert.deepEqual([t.mardi.id, t.troisieme.id, t.voisine.id].map((x) => tache(x).ordre), [0, 1, 2]);
   });
@@ -247,7 +247,7 @@ describe("actionDeDepot, carried out through the history", () => {
       const { planning, personnes: p, taches: t } = fixture();
       const { action, execute } = deposer(planning, t.mardi.id, m.cible(p), m.vue);
       assert.ok(execute);
-      assert.equal(/** @type {any} */ (action).libelle, m.libelle);
+      assert.equal(traduire(/** @type {any} */ (action).libelle), m.libelle);
       assert.equal(/** @type {any} */ (action).confirmation, m.message);
     });
   }
@@ -261,7 +261,7 @@ describe("actionDeDepot, carried out through the history", () => {
   test("Project view: a task without person reordered in its to-plan column", () => {
     const { planning, projets: j, taches: t } = fixture();
     const { action, tache } = deposer(planning, t.libre.id, cible("afaire", { ligne: j.ligne.id, ids: [t.libre.id], avant: null }), { vue: "projet", echelle: "jour" });
-    assert.equal(/** @type {any} */ (action).libelle, "ranger « Commande »");
+    assert.equal(traduire(/** @type {any} */ (action).libelle), "ranger « Commande »");
     assert.deepEqual([tache(t.libre.id).personne, tache(t.libre.id).placement, tache(t.libre.id).ordre], [null, null, 0]);
   });
 
@@ -285,7 +285,7 @@ describe("actionDeDepot, carried out through the history", () => {
     const meme = deposer(planning, t.mardi.id, cible("kanban", { statut: "a_faire" }), { vue: "kanban", echelle: "jour" });
     assert.deepEqual(meme.action, {});
     const { action, tache } = deposer(planning, t.mardi.id, cible("kanban", { statut: "en_cours" }), { vue: "kanban", echelle: "jour" });
-    assert.equal(/** @type {any} */ (action).libelle, "« Essai » : En cours");
+    assert.equal(traduire(/** @type {any} */ (action).libelle), "« Essai » : En cours");
     assert.equal(/** @type {any} */ (action).confirmation, "« Essai » passe en « En cours » (Ctrl+Z pour annuler).");
     assert.deepEqual([tache(t.mardi.id).statut, tache(t.mardi.id).statut_depuis], ["en_cours", AUJOURDHUI]);
   });

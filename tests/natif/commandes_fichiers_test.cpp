@@ -3,6 +3,7 @@
 #include "fichiers/empreinte.hpp"
 #include "fichiers/systeme.hpp"
 #include "fichiers/verrous.hpp"
+#include "fenetre_factice.hpp"
 #include "outils_fichiers_test.hpp"
 #include "panne_systeme_test.hpp"
 
@@ -56,7 +57,7 @@ void decalerDate(const std::filesystem::path& chemin, std::chrono::seconds decal
 class CommandesFichiersTest : public essais_fichiers::DossierTemporaire {
  protected:
   CommandesFichiersTest() {
-    enregistrerCommandesFichiers(repartiteur, etat, dialogues);
+    enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
     std::filesystem::create_directories(plannings());
   }
 
@@ -94,6 +95,7 @@ class CommandesFichiersTest : public essais_fichiers::DossierTemporaire {
 
   Etat etat;
   DialoguesScriptes dialogues;
+  essais_fichiers::FenetreFactice fenetre;
   Repartiteur repartiteur;
 };
 
@@ -326,6 +328,22 @@ TEST_F(CommandesFichiersTest, ErreursDeLectureALOuverture) {
   EXPECT_TRUE(echoueAvec(confirmer(), AUCUNE_OUVERTURE));
 }
 
+TEST_F(CommandesFichiersTest, OuvrirUnPlanningOuvertDansUneAutreFenetreMontreCelleCi) {
+  ecrireFichier(planning(), "{}");
+  adopter(planning());
+  const auto autre = plannings() / "Autre.tessel";
+  ecrireFichier(autre, "{}");
+  fenetre.ouvertsAilleurs = {autre};
+
+  EXPECT_TRUE(reussitAvec(ouvrir(autre), nullptr));
+  EXPECT_EQ(fenetre.montres, std::vector<std::filesystem::path>{autre});
+  // Nothing changes here: no pending opening, the current file and its lock stay.
+  EXPECT_FALSE(etat.ouverture_en_attente);
+  EXPECT_EQ(etat.fichier_courant, planning());
+  EXPECT_TRUE(std::filesystem::exists(verrouDe(planning())));
+  EXPECT_FALSE(std::filesystem::exists(verrouDe(autre)));
+}
+
 TEST_F(CommandesFichiersTest, UneSecondeOuvertureRemplaceCelleEnAttente) {
   const auto autre = plannings() / "Autre.tessel";
   ecrireFichier(planning(), "{}");
@@ -401,6 +419,39 @@ TEST_F(CommandesFichiersTest, OuvrirDemonstrationLitCelleDeLaLangueDansLeDossier
   std::filesystem::remove(programme / "demonstration-studio.tessel");
   EXPECT_TRUE(echoueAvec(appeler("ouvrir_demonstration", {{"langue", "en"}}),
                          echecDe("lecture_impossible", programme / "demonstration-studio.tessel", ENOENT)));
+}
+
+TEST_F(CommandesFichiersTest, RouvrirDernierLitUneFoisLePlanningProposeAuLieuDuDernier) {
+  const auto autre = plannings() / "Autre.tessel";
+  ecrireFichier(planning(), "{\"a\":1}");
+  ecrireFichier(autre, "{\"b\":2}");
+  ecrireFichier(configuration() / "dernier_fichier.txt", planning().string());
+  etat.fichier_propose = autre;
+
+  const Reponse propose = appeler("rouvrir_dernier");
+  ASSERT_TRUE(propose.reussie) << propose.erreur.enJson().dump();
+  EXPECT_EQ(propose.valeur, nlohmann::ordered_json({{"nom", "Autre.tessel"},
+                                                    {"contenu", "{\"b\":2}"},
+                                                    {"verrou", nullptr},
+                                                    {"verrou_irregulier", nullptr},
+                                                    {"lecture_seule", false}}));
+  EXPECT_EQ(etat.ouverture_en_attente, autre);
+  EXPECT_FALSE(etat.fichier_propose);
+  const Reponse dernier = appeler("rouvrir_dernier");
+  ASSERT_TRUE(dernier.reussie) << dernier.erreur.enJson().dump();
+  EXPECT_EQ(dernier.valeur.at("nom"), "Équipe.tessel");
+
+  // A proposed planning that cannot be read is reported, not replaced by the last one.
+  etat.fichier_propose = plannings() / "absent.tessel";
+  EXPECT_TRUE(echoueAvec(appeler("rouvrir_dernier"),
+                         echecDe("lecture_impossible", plannings() / "absent.tessel", ENOENT)));
+}
+
+TEST_F(CommandesFichiersTest, LaRepriseApresPanneNEstDiteQuUneFois) {
+  EXPECT_TRUE(reussitAvec(appeler("reprise_apres_panne"), false));
+  etat.reprise_apres_panne = true;
+  EXPECT_TRUE(reussitAvec(appeler("reprise_apres_panne"), true));
+  EXPECT_TRUE(reussitAvec(appeler("reprise_apres_panne"), false));
 }
 
 TEST_F(CommandesFichiersTest, ConfirmerUneDemonstrationLibereLeFichierCourant) {
@@ -756,6 +807,10 @@ struct MutexLibre final : Dialogues, Systeme {
                                                              const std::optional<std::filesystem::path>&) override {
     return suivante();
   }
+  ChoixFermeture choisirFermeture(const TextesFermeture&) override {
+    verifier("dialogue");
+    return ChoixFermeture::annuler;
+  }
   std::optional<std::filesystem::path> choisirFichierAEnregistrer(
       const std::string&, const FiltreFichiers&, const std::string&,
       const std::optional<std::filesystem::path>&) override {
@@ -814,7 +869,7 @@ struct MutexLibre final : Dialogues, Systeme {
 TEST_F(CommandesFichiersTest, LeMutexNEstTenuNiPendantUnDialogueNiPendantUneOperationDeFichier) {
   MutexLibre sonde(etat);
   Repartiteur sonde_repartiteur;
-  enregistrerCommandesFichiers(sonde_repartiteur, etat, sonde);
+  enregistrerCommandesFichiers(sonde_repartiteur, etat, sonde, fenetre);
   SubstitutionSysteme substitution(sonde);
   ecrireFichier(planning(), "{}");
   ecrireFichier(plannings() / "Autre.tessel", "{}");

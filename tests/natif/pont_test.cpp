@@ -38,6 +38,23 @@ TEST(PontMessagesTest, LireAppel) {
   }
 }
 
+TEST(PontMessagesTest, UnMessageTropProfondEstRefuseSansEtreLu) {
+  const auto imbrique = [](std::size_t niveaux) {
+    return R"({"commande":"version","arguments":{"x":)" + std::string(niveaux, '[') + std::string(niveaux, ']') + "}}";
+  };
+  const Echec refus = Echec{"message_trop_profond"}.avec("maximum", 32);
+  // The envelope and the arguments' object are two levels.
+  EXPECT_TRUE(std::holds_alternative<Appel>(lireAppel(imbrique(30))));
+  for (const std::size_t niveaux : {31u, 50000u, 2000000u}) {
+    const auto lu = lireAppel(imbrique(niveaux));
+    ASSERT_TRUE(std::holds_alternative<Echec>(lu)) << niveaux;
+    EXPECT_EQ(std::get<Echec>(lu), refus);
+  }
+  // Brackets inside texts, escaped quotes included, are not nesting.
+  const std::string dansUnTexte = R"({"commande":"version","arguments":{"x":"\")" + std::string(100, '[') + "\"}}";
+  EXPECT_TRUE(std::holds_alternative<Appel>(lireAppel(dansUnTexte)));
+}
+
 TEST(PontMessagesTest, EnTexte) {
   const ReponseTexte resultat = enTexte("version", Reponse::resultat("2.1.0"));
   EXPECT_TRUE(resultat.reussie);

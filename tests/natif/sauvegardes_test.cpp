@@ -1,6 +1,7 @@
 #include "commandes/dialogues_scriptes.hpp"
 #include "commandes/groupes.hpp"
 #include "fichiers/sauvegardes.hpp"
+#include "fenetre_factice.hpp"
 #include "outils_fichiers_test.hpp"
 #include "panne_systeme_test.hpp"
 
@@ -124,7 +125,7 @@ class SauvegardesDisqueTest : public essais_fichiers::DossierTemporaire {
  protected:
   SauvegardesDisqueTest() : planning_(racine() / "plannings" / "Équipe.tessel") {
     std::filesystem::create_directories(planning_.parent_path());
-    enregistrerCommandesFichiers(repartiteur_, etat_, dialogues_);
+    enregistrerCommandesFichiers(repartiteur_, etat_, dialogues_, fenetre_);
     etat_.fichier_courant = planning_;
   }
 
@@ -151,6 +152,7 @@ class SauvegardesDisqueTest : public essais_fichiers::DossierTemporaire {
   std::filesystem::path planning_;
   Etat etat_;
   DialoguesScriptes dialogues_;
+  essais_fichiers::FenetreFactice fenetre_;
   Repartiteur repartiteur_;
 };
 

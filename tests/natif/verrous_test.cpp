@@ -3,6 +3,7 @@
 #include "panne_systeme_test.hpp"
 
 #include <fcntl.h>
+#include <glib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -24,25 +25,29 @@ using essais_fichiers::ecrireFichier;
 using essais_fichiers::Environnement;
 using essais_fichiers::lireFichier;
 
-const std::string PROCESSUS = " (processus " + std::to_string(::getpid()) + ")";
-
-TEST(VerrousTest, IdentiteSelonLEnvironnement) {
-  using Valeur = std::optional<std::string>;
+TEST(VerrousTest, IdentiteComposeeDeNomsJamaisVides) {
   struct Cas {
-    Valeur username, user, computername, hostname;
-    std::string identite;
+    std::string utilisateur, poste, identite;
   };
   const Cas cas[] = {
-      {"marie", "m", "POSTE-1", "hote", "marie@POSTE-1"},
-      {std::nullopt, "jean", std::nullopt, "hote", "jean@hote"},
-      {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "@ce poste"},
-      {"\xFF", "jean", "\xFE", "hote", "jean@hote"},  // not valid UTF-8: not counted
-      {"", "jean", "", "hote", "@"},                   // set but empty: counted
+      {"marie", "poste-1", "marie@poste-1 (processus 42)"},
+      {"", "", "utilisateur inconnu@ce poste (processus 42)"},
+      {" \t", "\n", "utilisateur inconnu@ce poste (processus 42)"},
+      // Trimmed, so that our own lock, read back trimmed, is recognised.
+      {" jean ", " hote\n", "jean@hote (processus 42)"},
+      {"j\xFF", "h\xFE", "j\uFFFD@h\uFFFD (processus 42)"},
   };
-  for (const Cas& c : cas) {
-    Environnement a("USERNAME", c.username), b("USER", c.user), d("COMPUTERNAME", c.computername),
-        e("HOSTNAME", c.hostname);
-    EXPECT_EQ(identiteVerrou(), c.identite + PROCESSUS);
+  for (const Cas& c : cas) EXPECT_EQ(composerIdentite(c.utilisateur, c.poste, 42), c.identite) << c.utilisateur;
+}
+
+TEST(VerrousTest, IdentiteDesNomsDuSystemeQuelQueSoitLEnvironnement) {
+  const std::string attendue = composerIdentite(g_get_user_name(), g_get_host_name(), ::getpid());
+  for (const std::optional<std::string>& valeur : {std::optional<std::string>(), std::optional<std::string>("autre")}) {
+    Environnement a("USERNAME", valeur), b("USER", valeur), d("COMPUTERNAME", valeur), e("HOSTNAME", valeur);
+    const std::string identite = identiteVerrou();
+    EXPECT_EQ(identite, attendue);
+    EXPECT_EQ(identite.find("@ce poste"), std::string::npos) << identite;
+    EXPECT_NE(identite.find('@'), 0u) << identite;
   }
 }
 
@@ -198,15 +203,11 @@ TEST_F(VerrouFichierTest, ReprendreNePrendQuUnVerrouDisparu) {
   EXPECT_EQ(surveillees.bloquantes(), 0);
 }
 
-TEST_F(VerrouFichierTest, NotreVerrouEstReconnuQuandNotreNomCommenceParUnBlanc) {
-  for (const char* utilisateur : {" jean", "\tjean", "\n"}) {
-    SCOPED_TRACE(utilisateur);
-    Environnement nom("USERNAME", utilisateur);
-    prendreVerrou(planning());
-    EXPECT_EQ(inspecterVerrou(planning()), RapportVerrou{});
-    libererVerrou(planning());
-    EXPECT_FALSE(std::filesystem::exists(verrou()));
-  }
+TEST_F(VerrouFichierTest, NotreVerrouEstReconnuEtLibere) {
+  prendreVerrou(planning());
+  EXPECT_EQ(inspecterVerrou(planning()), RapportVerrou{});
+  libererVerrou(planning());
+  EXPECT_FALSE(std::filesystem::exists(verrou()));
 }
 
 }  // namespace

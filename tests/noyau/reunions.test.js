@@ -22,7 +22,7 @@ import { planningVide, nouvelleTache, placementJour, placementSemaine } from "..
 import { validerPlanning, validerReunion, ecrirePlanning } from "../../interface/noyau/validation.js";
 import { Historique } from "../../interface/noyau/historique.js";
 import { ajouterJours } from "../../interface/noyau/calendrier.js";
-import { choisirLangue } from "../../interface/i18n/i18n.js";
+import { choisirLangue, traduire } from "../../interface/i18n/i18n.js";
 import { planningEssai } from "../commun/planning.js";
 
 afterEach(() => choisirLangue("fr"));
@@ -140,7 +140,7 @@ describe("cloture", () => {
     const noms = [];
     for (const heure of ["09:00", "14:05", "14:05"]) {
       const { reunion: r, libelle, changements } = cloture(p, "2026-12-11", heure);
-      assert.equal(libelle, `clore la réunion « ${r.nom} »`);
+      assert.equal(traduire(libelle), `clore la réunion « ${r.nom} »`);
       assert.equal(h.executer(libelle, changements), true);
       noms.push(r.nom);
     }
@@ -154,7 +154,7 @@ describe("cloture", () => {
     p.reunions.push({ ...reunion("r-aaaaaaaaaaaaaaaa", "2026-12-11", "09:00"), nom: "Meeting of 11 Dec" });
     const { reunion: r, libelle } = cloture(p, "2026-12-11", "14:05");
     assert.equal(r.nom, "Meeting of 11 Dec (14:05)");
-    assert.equal(libelle, "close the meeting “Meeting of 11 Dec (14:05)”");
+    assert.equal(traduire(libelle), "close the meeting “Meeting of 11 Dec (14:05)”");
   });
 
   test("through the history: undo restores the exact text, redo the snapshot", () => {
@@ -169,9 +169,9 @@ describe("cloture", () => {
     const apres = ecrirePlanning(p);
     assert.deepEqual(p.reunions.map((x) => x.id), [r.id]);
     assert.equal(p.reunions[0].taches.length, 2);
-    assert.equal(h.annuler(), libelle);
+    assert.equal(h.annuler(), traduire(libelle));
     assert.equal(ecrirePlanning(p), avant);
-    assert.equal(h.retablir(), libelle);
+    assert.equal(h.retablir(), traduire(libelle));
     assert.equal(ecrirePlanning(p), apres);
   });
 });
@@ -185,7 +185,8 @@ describe("suppressionReunion", () => {
     );
     const avant = ecrirePlanning(p);
     const suppression = suppressionReunion(p, "r-bbbbbbbbbbbbbbbb");
-    assert.deepEqual(suppression, {
+    assert.ok(suppression);
+    assert.deepEqual({ ...suppression, libelle: traduire(suppression.libelle) }, {
       libelle: "supprimer la réunion « Revue »",
       changements: [{ collection: "reunions", id: "r-bbbbbbbbbbbbbbbb", apres: null }],
     });

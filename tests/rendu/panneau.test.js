@@ -334,10 +334,10 @@ describe("changes list", () => {
       [identifiant("t", "nouvelle"), taches.finie.id, taches.decalee.id, taches.planifiee.id, taches.retiree.id, taches.passee.id, taches.partie.id, taches.bloquee.id],
     );
     assert.deepEqual(attributs(p, "button.resultat", "data-action").filter((a) => a !== "aller-resultat"), []);
-    // Deleted tasks are static lines; the one of a deleted project has a grey dot.
+    // Deleted tasks are static lines; the one of a deleted project has the dot of an unknown colour.
     const supprimees = [...p.querySelectorAll(".resultat.supprimee")];
     assert.deepEqual(supprimees.map((e) => e.tagName), ["DIV", "DIV"]);
-    assert.equal(/** @type {HTMLElement} */ (supprimees[1].querySelector(".pastille")).style.background, "rgb(204, 204, 204)");
+    assert.equal(/** @type {HTMLElement} */ (supprimees[1].querySelector(".pastille")).style.background, "var(--pastille-inconnue)");
   });
 
   test("the hint: since the meeting, when, how long ago, what the markers mean", () => {

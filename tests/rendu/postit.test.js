@@ -96,7 +96,7 @@ describe("post-it", () => {
     assert.equal(p.className, "postit");
     assert.equal(p.getAttribute("tabindex"), "0");
     assert.equal(p.getAttribute("role"), "button");
-    assert.equal(p.getAttribute("aria-label"), "Câbler ● BANC 3,5 h ⏳ 08/12, Banc moteur");
+    assert.equal(p.getAttribute("aria-label"), "Câbler BANC 3,5 h 08/12, Priorité moyenne, Échéance : mar. 8 déc., Banc moteur");
     assert.equal(p.dataset.id, taches.simple.id);
     assert.equal(p.getAttribute("title"), "Câbler");
     assert.equal(p.querySelector(".badge"), null);
@@ -225,8 +225,45 @@ describe("post-it", () => {
     assert.equal(texte(p, ".postit-etiquette"), hostile);
     assert.equal(texte(p, ".postit-qui"), "<i>");
     // The project's name is shown above the title, so it is not said again at the end.
-    assert.equal(p.getAttribute("aria-label"), `${hostile} ${hostile} ${hostile} <i> ● ? h`);
+    assert.equal(p.getAttribute("aria-label"), `${hostile} ${hostile} ${hostile} <i> ? h, ${hostile}, Priorité moyenne, Durée non renseignée`);
     assert.equal(p.querySelectorAll("img, b, i, s").length, 0);
+  });
+
+  test("the accessible name says the words shown together, then each symbol of the footer in words, never the symbol", () => {
+    const { planning, taches } = essai();
+    const cas = [
+      {
+        langue: "fr",
+        tache: taches.liee,
+        options: { jour: true, attente: true, qui: true },
+        nom: "liee AM 1 h en attente ven. 13 01/04 1 alerte, Alice Martin, Priorité haute, Bloqué, En attente : dépend de 2 tâches, Jour prévu : ven. 13, Échéance : mer. 1 avr., Banc moteur",
+      },
+      {
+        langue: "en",
+        tache: taches.liee,
+        options: { jour: true },
+        nom: "liee BANC 1 h Fri 13 01/04 1 alert, High priority, Blocked, Depends on 2 tasks, Planned day: Fri 13, Deadline: Wed 1 Apr, Banc moteur",
+      },
+      { langue: "fr", tache: { ...taches.simple, priorite: "basse", statut: "en_cours" }, options: {}, nom: "Câbler BANC 3,5 h 08/12, Priorité basse, En cours, Échéance : mar. 8 déc., Banc moteur" },
+      { langue: "en", tache: { ...taches.simple, statut: "fait", duree_h: null }, options: { compact: true }, nom: "Câbler BANC ? h 08/12, Medium priority, No duration entered, Done, Deadline: Tue 8 Dec, Banc moteur" },
+      { langue: "fr", tache: taches.etiquetee, options: {}, nom: "etiquetee a b c +2 BANC 1 h 01/04, Priorité moyenne, Échéance : mer. 1 avr., Banc moteur" },
+    ];
+    // What a visible label must be found in, as the audits compare them
+    // (WCAG's label in name): the texts without symbols nor punctuation.
+    const sansSignes = (/** @type {string} */ texte) =>
+      texte.toLowerCase().replace(/[\p{P}\p{S}]/gu, " ").replace(/\s+/g, " ").trim();
+    try {
+      for (const { langue, tache, options, nom } of cas) {
+        choisirLangue(langue);
+        const p = postit(contexte(planning), tache, options);
+        const dit = /** @type {string} */ (p.getAttribute("aria-label"));
+        assert.equal(dit, nom);
+        assert.doesNotMatch(dit, /[▲●▼◔⛔✓⛓⏳]/);
+        assert.ok(sansSignes(dit).includes(sansSignes(p.textContent ?? "")), `${dit} holds what is shown, ${p.textContent}`);
+      }
+    } finally {
+      choisirLangue("fr");
+    }
   });
 
   test("English texts", () => {
@@ -280,12 +317,12 @@ describe("avatar", () => {
 
   test("the initials in the ink that contrasts most with the colour: white on a dark one, dark on a light one", () => {
     const cas = [
-      { couleur: "#336699", encre: "rgb(255, 255, 255)" },
-      { couleur: "#883399", encre: "rgb(255, 255, 255)" },
+      { couleur: "#336699", encre: "var(--initiales-claires)" },
+      { couleur: "#883399", encre: "var(--initiales-claires)" },
       // White reads at 3.6:1 on this green, the dark ink at 5.1:1.
-      { couleur: "#339944", encre: "rgb(21, 18, 13)" },
-      { couleur: "#999133", encre: "rgb(21, 18, 13)" },
-      { couleur: "pas une couleur", encre: "rgb(255, 255, 255)" },
+      { couleur: "#339944", encre: "var(--initiales-sombres)" },
+      { couleur: "#999133", encre: "var(--initiales-sombres)" },
+      { couleur: "pas une couleur", encre: "var(--initiales-claires)" },
     ];
     for (const { couleur, encre } of cas) {
       assert.equal(avatar({ nom: "Alice Martin", initiales: "AM", couleur }).style.color, encre, couleur);

@@ -45,7 +45,7 @@ describe("settings screen", () => {
     assert.equal(un(panneau[0], "h2").textContent, "Réglages et À propos");
   });
 
-  test("in French: sections, file, people and projects lines, fields, team settings, language and About", () => {
+  test("in French: sections, file, people and projects lines, fields, team settings, language, appearance and About", () => {
     const { planning, personnes, projets } = equipe();
     const e = ecran(planning);
     assert.deepEqual(textes(e, "h3.section"), [
@@ -55,6 +55,7 @@ describe("settings screen", () => {
       "Champs des projets",
       "Réglages de l'équipe",
       "Langue",
+      "Apparence",
       "À propos",
     ]);
     const fermer = un(e, '[data-action="fermer-apropos"]');
@@ -105,6 +106,9 @@ describe("settings screen", () => {
     assert.equal(un(e, '[data-editer="alertes.bloquee"]').parentElement?.textContent, "5 jours après le passage en « Bloqué »");
     assert.equal(/** @type {HTMLSelectElement} */ (un(e, '[data-choix="langue"]')).value, "fr");
     assert.deepEqual(textes(e, '[data-choix="langue"] option'), ["Français", "English"]);
+    const theme = /** @type {HTMLSelectElement} */ (un(e, '[data-choix="theme"]'));
+    assert.deepEqual([theme.value, theme.getAttribute("aria-label")], ["systeme", "Thème"]);
+    assert.deepEqual(textes(e, '[data-choix="theme"] option'), ["Comme le système", "Clair", "Sombre"]);
     assert.ok(textes(e, ".champ").includes("ApplicationTessel' 1.4.0"));
     assert.equal(un(e, '[data-action="licences"]').title, "Licence d'utilisation de Tessel' et licences des composants");
   });
@@ -112,8 +116,8 @@ describe("settings screen", () => {
   test("in English", () => {
     choisirLangue("en");
     const { planning } = equipe();
-    const e = ecran(planning, { voirAnciens: true, voirInactifs: true });
-    assert.deepEqual(textes(e, "h3.section"), ["File", "Team", "Projects", "Project fields", "Team settings", "Language", "About"]);
+    const e = ecran(planning, { voirAnciens: true, voirInactifs: true, theme: "sombre" });
+    assert.deepEqual(textes(e, "h3.section"), ["File", "Team", "Projects", "Project fields", "Team settings", "Language", "Appearance", "About"]);
     assert.equal(un(e, "h2").textContent, "Settings and About");
     assert.deepEqual(textes(e, '[data-action="ouvrir-personne"] .ligne-config-info'), [
       "7 h/day · Mon–Fri · 2 abs.",
@@ -124,6 +128,8 @@ describe("settings screen", () => {
     assert.deepEqual(textes(e, '[data-action="equipe-jour"]'), ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"]);
     assert.equal(un(e, '[data-choix="equipe.feries"] option[value="BE"]').textContent, "Belgium");
     assert.equal(/** @type {HTMLSelectElement} */ (un(e, '[data-choix="langue"]')).value, "en");
+    assert.equal(/** @type {HTMLSelectElement} */ (un(e, '[data-choix="theme"]')).value, "sombre");
+    assert.deepEqual(textes(e, '[data-choix="theme"] option'), ["Follow the system", "Light", "Dark"]);
     assert.deepEqual(textes(e, ".boutons-fichier button").slice(0, 2), ["New…", "New from this one…"]);
   });
 
@@ -168,11 +174,12 @@ describe("settings screen", () => {
     assert.equal(champ.maxLength, 40);
   });
 
-  test("read-only leaves the language out; planning texts stay text", () => {
+  test("read-only leaves the language and the theme out; planning texts stay text", () => {
     const { planning } = planningEssai({ nom: HOSTILES[0], personnes: { x: { nom: HOSTILES[1] } }, projets: { y: { nom: HOSTILES[2] } } });
     const e = ecran(planning, { lectureSeule: true });
-    assert.equal(e.querySelector('[data-choix="langue"]'), null);
+    assert.equal(e.querySelector('[data-choix="langue"], [data-choix="theme"]'), null);
     assert.ok(!textes(e, "h3.section").includes("Langue"));
+    assert.ok(!textes(e, "h3.section").includes("Apparence"));
     for (const hostile of HOSTILES) assert.ok((e.textContent ?? "").includes(hostile));
     assert.equal(e.querySelectorAll("img, script, b").length, 0);
   });
