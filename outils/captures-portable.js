@@ -2,7 +2,8 @@
 // 1024 × 768: the first start's welcome, a demonstration's week beside the
 // panel and with the panel folded, the quick entry of tasks in the list and in
 // a cell, a task sheet with its deadline's calendar open and its split form,
-// a person's card opened from her row, and the Kanban view:
+// a person's card opened from her row, and the Kanban view; each in the light
+// colour scheme and in the dark one ("-sombre"):
 //   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/captures-portable.js [folder]
 // The binary (build/tessel --automation) is started by WebKitWebDriver with a
 // temporary HOME; each PNG is written to the folder (a new temporary one by
@@ -12,6 +13,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { binaire, ouvrirSession, attendre } from "../tests/e2e/webdriver.js";
 import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
+import { SCHEMAS } from "./scenes.js";
 
 const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-portable-"));
 const DEMONSTRATION = join(dirname(binaire()), "demonstration-atelier.tessel");
@@ -36,9 +38,16 @@ for (const [largeur, hauteur] of [
       await session.executer("document.getElementById('message').classList.remove('visible');");
       await new Promise((r) => setTimeout(r, 300));
       await session.executerAsync("requestAnimationFrame(() => requestAnimationFrame(arguments[arguments.length - 1]));");
-      const chemin = join(dossier, `${largeur}-${nom}.png`);
-      await writeFile(chemin, new Uint8Array(Buffer.from(await session.capture(), "base64")));
-      console.log(chemin);
+      for (const [schema, suffixe] of SCHEMAS) {
+        // The scheme put on the root element alone, no drawing: a calendar or
+        // a field left open stays as it is for the second shot.
+        await session.executer("document.documentElement.dataset.theme = arguments[0];", schema);
+        await session.executerAsync("requestAnimationFrame(() => requestAnimationFrame(arguments[arguments.length - 1]));");
+        const chemin = join(dossier, `${largeur}-${nom}${suffixe}.png`);
+        await writeFile(chemin, new Uint8Array(Buffer.from(await session.capture(), "base64")));
+        console.log(chemin);
+      }
+      await session.executer("document.documentElement.dataset.theme = 'clair';");
     };
     /** @param {string} css */
     const cliquer = (css) => session.executer("document.querySelector(arguments[0]).click();", css);

@@ -91,8 +91,29 @@ function montrer(enveloppe, focus, focaliser = true) {
   if (ancien === null) enveloppe.appendChild(calendrier);
   else ancien.replaceWith(calendrier);
   enveloppe.querySelector(".saisie-date-bouton")?.setAttribute("aria-expanded", "true");
+  garderDansLeCadre(calendrier);
   calendrier.scrollIntoView?.({ block: "nearest" });
   if (focaliser) /** @type {HTMLElement | null} */ (calendrier.querySelector('td[tabindex="0"]'))?.focus();
+}
+
+/**
+ * Moves the month left, under its entry, as far as it must for its right
+ * edge to stay inside the box that clips it (the panel's content in a narrow
+ * panel), never past that box's left edge: a month overflowing would make
+ * the box scroll sideways when a day takes the focus, hiding the labels.
+ * @param {HTMLElement} calendrier
+ */
+function garderDansLeCadre(calendrier) {
+  const vue = calendrier.ownerDocument.defaultView;
+  if (!vue) return;
+  let cadre = calendrier.parentElement;
+  while (cadre !== null && vue.getComputedStyle(cadre).overflowX === "visible") cadre = cadre.parentElement;
+  const boite = cadre?.getBoundingClientRect();
+  const gauche = boite === undefined || cadre === null ? 0 : boite.left + cadre.clientLeft;
+  const droite = boite === undefined || cadre === null ? vue.innerWidth : gauche + cadre.clientWidth;
+  const mois = calendrier.getBoundingClientRect();
+  const recul = Math.min(mois.right - droite, mois.left - gauche);
+  if (recul > 0) calendrier.style.left = `${-recul}px`;
 }
 
 /**

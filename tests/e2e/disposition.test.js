@@ -2,8 +2,9 @@
 // and 1024 × 768, every day of the week shown lies inside the board's visible
 // box with the side panel open and once it is folded away, and the board
 // never scrolls sideways; a long title wraps on two lines and is cut there,
-// whole in the post-it's name and tooltip; and the top bar's buttons keep
-// their places whatever the file status says.
+// whole in the post-it's name and tooltip; the top bar's buttons keep their
+// places whatever the file status says; and a date's calendar opened in the
+// panel lies inside it, the panel not scrolled sideways.
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { dirname, join } from "node:path";
@@ -98,6 +99,31 @@ for (const [largeur, hauteur] of [
       assert.ok(lu.nom.startsWith(titre), lu.nom);
       assert.equal(lu.bulle.split("\n")[0], titre);
       await septJoursEnVue("with a long title");
+    });
+
+    test("a date's calendar opens inside the panel, whose content does not scroll sideways", async () => {
+      const tache = await dansLaPage(session, "return c.planning.taches.find((t) => t.placement?.type === 'jour').id;");
+      const personne = await dansLaPage(session, "return c.planning.personnes[0].id;");
+      /** @type {Array<[string, Record<string, any>, string[]]>} where, display, what is clicked to open it */
+      const cas = [
+        ["a task's deadline", { selection: tache, personneOuverte: null, apropos: false }, ['#panneau [data-editer="echeance"]', "#panneau .saisie-date-bouton"]],
+        ["an absence's start", { selection: null, personneOuverte: personne, apropos: true }, ["#panneau .saisie-date:has(#absence-debut) .saisie-date-bouton"]],
+        ["an absence's end", { selection: null, personneOuverte: personne, apropos: true }, ["#panneau .saisie-date:has(#absence-fin) .saisie-date-bouton"]],
+      ];
+      for (const [ou, etat, clics] of cas) {
+        await dansLaPage(session, `const { rendre } = await module("controleur/affichage.js"); Object.assign(c.etat, { panneauOuvert: true, edition: null }, args[0]); rendre(c);`, etat);
+        for (const css of clics) await session.executer("document.querySelector(arguments[0]).click();", css);
+        const lu = await session.executer(`
+          const panneau = document.querySelector("#panneau .panneau-contenu");
+          const calendrier = panneau.querySelector(".calendrier");
+          if (calendrier === null) return null;
+          const p = panneau.getBoundingClientRect(), m = calendrier.getBoundingClientRect();
+          return { gauche: p.left + panneau.clientLeft, droite: p.left + panneau.clientLeft + panneau.clientWidth, de: m.left, a: m.right, decale: panneau.scrollLeft };`);
+        assert.ok(lu !== null, `${ou}: the calendar is open`);
+        assert.ok(lu.de >= lu.gauche - 0.5 && lu.a <= lu.droite + 0.5, `${ou}: calendar ${Math.round(lu.de)}–${Math.round(lu.a)} outside the panel ${Math.round(lu.gauche)}–${Math.round(lu.droite)}`);
+        assert.equal(lu.decale, 0, `${ou}: the panel scrolled sideways`);
+        await session.executer("document.activeElement.blur();");
+      }
     });
 
     test("the top bar's buttons keep their places whatever the file status says", async () => {
