@@ -222,6 +222,34 @@ export const exporterCsv = (contenu, nomPropose) => appeler("exporter_csv", { co
  */
 export const importerCsv = () => appeler("importer_csv");
 
+/**
+ * A page of a print as WebKit lays it out, in CSS pixels: its width and
+ * height at the print's own scale, and the widest layout it shrinks onto the
+ * sheet (what is wider is cut).
+ * @typedef {{ largeur: number, hauteur: number, maximum: number }} FormatImpression
+ */
+
+/**
+ * The print dialog: the printer and the sheet, for the print that follows.
+ * @param {string} langue the interface's language: the dialog's title, and A4 paper in French
+ * @returns {Promise<FormatImpression | null>} null when cancelled
+ */
+export const preparerImpression = (langue) => appeler("preparer_impression", { langue });
+
+/**
+ * The save dialog of a PDF, for the print that follows.
+ * @param {string} nomPropose the proposed file name, without extension
+ * @param {string} langue the interface's language: the dialog's title, and A4 paper in French
+ * @returns {Promise<FormatImpression | null>} null when cancelled
+ */
+export const preparerPdf = (nomPropose, langue) => appeler("preparer_pdf", { nomPropose, langue });
+
+/**
+ * Prints the page as it stands where the last dialog chose; answers once it is printed.
+ * @returns {Promise<string | null>} the PDF's file name, null for a printer
+ */
+export const imprimer = () => appeler("imprimer");
+
 /** @returns {Promise<string>} the stored preferences' JSON text, "{}" when there is none */
 export const lirePreferences = () => appeler("lire_preferences");
 

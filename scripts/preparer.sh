@@ -12,12 +12,13 @@ cd "$(dirname "$0")/.."
 # desktop's settings portal on that bus; python3-gi and GTK's typelib: the
 # file dragged onto the window by a test.
 # lintian, devscripts (hardening-check) and man-db: the package's checks.
+# poppler-utils: the end-to-end tests read the printed PDFs (pdftotext, pdfinfo).
 paquets=(
   build-essential cmake pkg-config git
   libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev fonts-noto-color-emoji
   libgtest-dev googletest
   xvfb xauth webkit2gtk-driver python3-xlib chromium chromium-driver
-  librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file poppler-utils
   shared-mime-info xdg-utils libglib2.0-bin dbus-daemon dbus-bin python3-dbus python3-gi gir1.2-gtk-3.0
   lintian devscripts man-db
   libreoffice-calc-nogui locales

@@ -171,7 +171,7 @@ export function contexte(c) {
  * @param {Contexte} ctx
  * @returns {HTMLElement[]}
  */
-function dessinPlateau(ctx) {
+export function dessinPlateau(ctx) {
   const { vue, tableau, personneVue } = ctx.affichage;
   const personne = vue === "personne" && !tableau && personneVue !== null ? ctx.personnes.get(personneVue) : undefined;
   return personne === undefined ? [rendreGrille(ctx)] : [rendreResume(ctx, personne), rendreGrille(ctx)];

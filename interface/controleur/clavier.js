@@ -5,6 +5,7 @@
 // everywhere else the shortcuts below apply. Every key taken here is taken
 // from the web view's own use of it.
 import { enregistrerMaintenant, enregistrerSous, fermer, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
+import { imprimer } from "./impression.js";
 import { annulerGeste, focaliserPostit, poserAuClavier, selectionner, viserAuClavier } from "./gestes.js";
 import { dupliquer } from "./taches.js";
 import {
@@ -35,6 +36,7 @@ export const AVEC_CTRL = {
   s: (c, e) => (e.shiftKey || c.fichier.nom === null ? enregistrerSous(c) : enregistrerMaintenant(c)),
   o: (c) => ouvrirFichier(c),
   n: (c) => nouveauPlanning(c, false),
+  p: (c) => imprimer(c, false),
   // This window, or every window of the application, each through its close sequence.
   w: (c) => fermer(c),
   q: (c) => c.pont.fermerTout().catch(() => {}),

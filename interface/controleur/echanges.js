@@ -1,8 +1,8 @@
 // The commands of the screens that leave the planning for a file: the backups
 // screen (list, preview, restore) and the export screen (its kind and person,
-// the HTML page or pages, the CSV table), with the blank CSV template of a
-// project's card. One table by `data-action` name, one by `data-choix` name.
-// A cancelled dialog is not a failure and shows nothing.
+// the HTML page or pages, the CSV table, the print), with the blank CSV
+// template of a project's card. One table by `data-action` name, one by
+// `data-choix` name. A cancelled dialog is not a failure and shows nothing.
 import { t } from "../i18n/i18n.js";
 import { exporterTaches, modeleVierge } from "../noyau/csv.js";
 import { nomExport, pageExport, planningPourPersonne } from "../export/exporter.js";
@@ -12,6 +12,7 @@ import { jourDe, message } from "./etat.js";
 import { annulerChoixSauvegarde, choisirSauvegarde, fermerSauvegardes, ouvrirSauvegardes, restaurerSauvegarde } from "./fichiers.js";
 import { deleguer, dansTable } from "./delegation.js";
 import { texteEchec } from "./echecs.js";
+import { imprimer } from "./impression.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -136,6 +137,8 @@ export const COMMANDES_ECHANGES = {
   }),
   "lancer-export": lancerExport,
   "export-csv": exporterCsv,
+  imprimer: (c) => imprimer(c, false),
+  "exporter-pdf": (c) => imprimer(c, true),
   "modele-csv": enregistrerModeleCsv,
 };
 

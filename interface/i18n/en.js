@@ -662,6 +662,21 @@ export const EN = {
   "exp.personneAExporter": "Person to export",
   "exp.choisir": "Choose…",
 
+  // Printing the board, on paper or as a PDF: the export screen's section, the
+  // pages' header line and number, the proposed PDF name, the messages.
+  "exp.impTitre": "Print or PDF",
+  "exp.impAide": "The current display (view, period, filters) laid out for paper, in landscape, with the schedule's name, the period and the page number on every page.",
+  "exp.impBouton": "Print…",
+  "exp.pdfBouton": "Export as PDF…",
+  "imp.entete": "{planning} · {vue} · {periode} · printed on {date}",
+  "imp.vuePersonne": "Person: {nom}",
+  "imp.vueFiltree": "{vue} (projects: {projets})",
+  "imp.page": "page {x} / {y}",
+  "imp.nomPdf": "{planning} — {periode}",
+  "imp.imprime": "Schedule sent to the printer.",
+  "imp.pdfEnregistre": "PDF saved: “{nom}”.",
+  "imp.impossible": "Could not print: {e}",
+
   // Language names (each in itself) and the page language code.
   "langue.fr": "Français",
   "langue.en": "English",
@@ -915,6 +930,8 @@ export const EN = {
   "natif.preferences_invalides": "preferences: a JSON object is expected",
   "natif.aucun_dossier_configuration": "no configuration folder: the home folder cannot be found",
   "natif.fenetre_fermee": "the window is closed",
+  "natif.aucune_impression": "no print prepared",
+  "natif.impression_impossible": "the print failed ({erreur})",
   "natif.message_illisible": "unreadable bridge message",
   "natif.message_trop_profond": "bridge message refused: more than {maximum} levels of nested arrays and objects",
   "natif.commande_inconnue": "unknown command: “{commande}”",

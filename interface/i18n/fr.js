@@ -662,6 +662,21 @@ export const FR = {
   "exp.personneAExporter": "Personne à exporter",
   "exp.choisir": "Choisir…",
 
+  // Printing the board, on paper or as a PDF: the export screen's section, the
+  // pages' header line and number, the proposed PDF name, the messages.
+  "exp.impTitre": "Imprimer ou PDF",
+  "exp.impAide": "L'affichage en cours (vue, période, filtres) mis en page pour le papier, en paysage, avec sur chaque page le nom du planning, la période et le numéro de la page.",
+  "exp.impBouton": "Imprimer…",
+  "exp.pdfBouton": "Exporter en PDF…",
+  "imp.entete": "{planning} · {vue} · {periode} · imprimé le {date}",
+  "imp.vuePersonne": "Personne : {nom}",
+  "imp.vueFiltree": "{vue} (projets : {projets})",
+  "imp.page": "page {x} / {y}",
+  "imp.nomPdf": "{planning} — {periode}",
+  "imp.imprime": "Planning envoyé à l'impression.",
+  "imp.pdfEnregistre": "PDF enregistré : « {nom} ».",
+  "imp.impossible": "Impression impossible : {e}",
+
   // Language names (each in itself) and the page language code.
   "langue.fr": "Français",
   "langue.en": "English",
@@ -915,6 +930,8 @@ export const FR = {
   "natif.preferences_invalides": "préférences : objet JSON attendu",
   "natif.aucun_dossier_configuration": "aucun dossier de configuration : le dossier personnel est introuvable",
   "natif.fenetre_fermee": "la fenêtre est fermée",
+  "natif.aucune_impression": "aucune impression préparée",
+  "natif.impression_impossible": "l'impression a échoué ({erreur})",
   "natif.message_illisible": "message du pont illisible",
   "natif.message_trop_profond": "message du pont refusé : plus de {maximum} niveaux de tableaux et d'objets imbriqués",
   "natif.commande_inconnue": "commande inconnue : « {commande} »",

@@ -1,5 +1,6 @@
 // The export screen: what the self-contained HTML page will hold (the whole
-// team, one person, or one page per person) and the CSV table of the tasks.
+// team, one person, or one page per person), the CSV table of the tasks, and
+// the print of what is shown, on paper or as a PDF.
 import { t } from "../i18n/i18n.js";
 import { el, classes } from "./dom.js";
 import { champConfig } from "./edition.js";
@@ -96,6 +97,14 @@ export function ecranExport(ctx) {
       el("h3", { class: "section", texte: t("exp.csvTitre") }),
       aide(String(t("exp.csvAide", { n: ctx.nbTachesCsv ?? 0, filtre: ctx.affichage.projets !== null }))),
       el("button", { type: "button", class: "bouton", "data-action": "export-csv", texte: t("exp.csvBouton") }),
+      el("h3", { class: "section", texte: t("exp.impTitre") }),
+      aide(String(t("exp.impAide"))),
+      el(
+        "div",
+        { class: "boutons-impression" },
+        el("button", { type: "button", class: "bouton", "data-action": "imprimer", texte: t("exp.impBouton") }),
+        el("button", { type: "button", class: "bouton", "data-action": "exporter-pdf", texte: t("exp.pdfBouton") }),
+      ),
     ),
   );
 }

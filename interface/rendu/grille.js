@@ -38,12 +38,14 @@ import { heuresTexte, intervalle, jourTexte, joursTravaillesTexte, moisCourt, no
  * @property {Set<string>} etroites the team's rest days, whose columns are narrow (day scale)
  */
 
-// The columns share the board's width: their minimums are small enough for a
-// whole week beside the panel on a laptop screen, and what a cell holds never
-// widens it (a post-it's title wraps, then ends in an ellipsis).
-const PISTE_REPOS = "minmax(2.25rem, 0.45fr)";
-const PISTE_JOUR = "minmax(5rem, 1fr)";
-const PISTE_SEMAINE = "minmax(9rem, 1fr)";
+// A time column's track: its least width on screen, and its share of the
+// width left. The minimums are small enough for a whole week beside the panel
+// on a laptop screen, and what a cell holds never widens it (a post-it's title
+// wraps, then ends in an ellipsis). On paper the whole period fits the sheet's
+// width, so the print keeps only the shares (`--modele-impression`).
+const PISTE_REPOS = { minimum: "2.25rem", part: "0.45fr" };
+const PISTE_JOUR = { minimum: "5rem", part: "1fr" };
+const PISTE_SEMAINE = { minimum: "9rem", part: "1fr" };
 const TYPES_RETARD = new Set(["ECHEANCE_DEPASSEE", "APRES_ECHEANCE"]);
 
 /**
@@ -695,9 +697,16 @@ export function rendreGrille(ctx) {
       ? colonnes.map((d) => (etroites.has(d) ? PISTE_REPOS : PISTE_JOUR))
       : colonnes.map(() => PISTE_SEMAINE);
   const tetes = vue === "projet" ? ["var(--col-tete)", "var(--col-afaire)"] : ["var(--col-tete)"];
+  const modele = (/** @type {(p: { minimum: string, part: string }) => string} */ piste) => [...tetes, ...pistes.map(piste)].join(" ");
   return el(
     "div",
-    { class: classes("grille", echelle, `vue-${vue}`), style: { "--modele": [...tetes, ...pistes].join(" ") } },
+    {
+      class: classes("grille", echelle, `vue-${vue}`),
+      style: {
+        "--modele": modele((p) => `minmax(${p.minimum}, ${p.part})`),
+        "--modele-impression": modele((p) => `minmax(0, ${p.part})`),
+      },
+    },
     ligneEntete(ctx, vue, periode),
     dessin,
   );

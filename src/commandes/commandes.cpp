@@ -5,13 +5,14 @@
 namespace tessel {
 
 void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre,
-                          Apparence& apparence) {
+                          Apparence& apparence, Impression& impression) {
   enregistrerCommandesApplication(repartiteur, etat, dialogues, fenetre);
   enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
   enregistrerCommandesPreferences(repartiteur);
   enregistrerCommandesSauvegardes(repartiteur, etat);
   enregistrerCommandesExports(repartiteur, dialogues);
   enregistrerCommandesApparence(repartiteur, apparence);
+  enregistrerCommandesImpression(repartiteur, dialogues, impression);
 }
 
 }  // namespace tessel

@@ -38,6 +38,10 @@ std::optional<std::filesystem::path> DialoguesScriptes::choisirDossier(
   return suivante({Sorte::dossier, titre, {}, {}, dossierDepart});
 }
 
+std::optional<std::filesystem::path> DialoguesScriptes::choisirImpression(const std::string& titre) {
+  return suivante({Sorte::impression, titre, {}, {}, std::nullopt});
+}
+
 void DialoguesScriptes::repondreFermeture(ChoixFermeture choix) {
   std::lock_guard verrou(mutex_);
   choixFermeture_.push_back(choix);

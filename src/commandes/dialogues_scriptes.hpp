@@ -10,14 +10,16 @@ namespace tessel {
 // A chooser that answers from a script instead of a person: each dialog takes
 // the next queued answer (a path, or std::nullopt for "cancelled"); an empty
 // script cancels. Every request is recorded so tests can check what was asked.
+// The print dialog takes its answer from the same queue: a path is the PDF
+// file the print goes to.
 class DialoguesScriptes final : public Dialogues {
  public:
-  enum class Sorte { ouvrir, enregistrer, dossier };
+  enum class Sorte { ouvrir, enregistrer, dossier, impression };
 
   struct Demande {
     Sorte sorte;
     std::string titre;
-    FiltreFichiers filtre;  // empty for a folder
+    FiltreFichiers filtre;  // empty for a folder or a print
     std::string nomPropose; // empty unless saving
     std::optional<std::filesystem::path> dossierDepart;
   };
@@ -37,6 +39,7 @@ class DialoguesScriptes final : public Dialogues {
   std::optional<std::filesystem::path> choisirDossier(
       const std::string& titre, const std::optional<std::filesystem::path>& dossierDepart) override;
   ChoixFermeture choisirFermeture(const TextesFermeture& textes) override;
+  std::optional<std::filesystem::path> choisirImpression(const std::string& titre);
 
  private:
   std::optional<std::filesystem::path> suivante(Demande demande);

@@ -4,6 +4,7 @@
 #include "dialogues.hpp"
 #include "etat.hpp"
 #include "fenetre.hpp"
+#include "impression.hpp"
 #include "repartiteur.hpp"
 
 // Each group of native commands registers itself from its own file.
@@ -21,5 +22,7 @@ void enregistrerCommandesSauvegardes(Repartiteur& repartiteur, Etat& etat);
 void enregistrerCommandesExports(Repartiteur& repartiteur, Dialogues& dialogues);
 // theme_systeme, theme_fenetre
 void enregistrerCommandesApparence(Repartiteur& repartiteur, Apparence& apparence);
+// preparer_impression, preparer_pdf, imprimer
+void enregistrerCommandesImpression(Repartiteur& repartiteur, Dialogues& dialogues, Impression& impression);
 
 }  // namespace tessel

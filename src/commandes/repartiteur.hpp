@@ -21,8 +21,9 @@ struct Commande {
   // Checked by the dispatcher before the handler runs, so a handler may read
   // its arguments without further checks. Extra keys are ignored.
   std::vector<Parametre> parametres;
-  // A command that shows a file dialog runs on a thread of its own; the others
-  // run one after another, in call order, on the host's command thread.
+  // A command that shows a dialog or waits for a print runs on a thread of its
+  // own; the others run one after another, in call order, on the host's
+  // command thread.
   bool avecDialogue = false;
   std::function<Reponse(const nlohmann::json& arguments)> executer;
 };

@@ -5,8 +5,9 @@
 namespace tessel {
 namespace {
 
-// Only under --automation: queues the answer of the next file dialog, a path
-// or "" for "cancelled", so that end-to-end tests can open and save files.
+// Only under --automation: queues the answer of the next file or print
+// dialog, a path or "" for "cancelled", so that end-to-end tests can open,
+// save and print files.
 void ajouterCommandeAutomatisation(Repartiteur& repartiteur, DialoguesScriptes& dialogues) {
   repartiteur.ajouter("automatisation_dialogue",
                       {{{"chemin", TypeArgument::texte}}, false, [&dialogues](const nlohmann::json& arguments) {
@@ -44,7 +45,13 @@ FenetrePlanning::FenetrePlanning(ContexteWeb& contexte, Apparence& apparence, Gt
     dialoguesGtk_ = std::make_unique<DialoguesGtk>(fil_, fenetre_->fenetreGtk());
     dialogues = dialoguesGtk_.get();
   }
-  enregistrerCommandes(repartiteur_, etat_, *dialogues, *fenetre_, apparence);
+  impressionWebKit_ = std::make_unique<ImpressionWebKit>(fil_, *fenetre_);
+  Impression* impression = impressionWebKit_.get();
+  if (contexte.automatisation()) {
+    impressionScriptee_ = std::make_unique<ImpressionScriptee>(*impressionWebKit_, dialoguesScriptes_);
+    impression = impressionScriptee_.get();
+  }
+  enregistrerCommandes(repartiteur_, etat_, *dialogues, *fenetre_, apparence, *impression);
   if (contexte.automatisation()) ajouterCommandeAutomatisation(repartiteur_, dialoguesScriptes_);
   ordonnanceur_ = std::make_unique<Ordonnanceur>(repartiteur_);
   fenetre_->demarrer(*ordonnanceur_);
@@ -56,6 +63,8 @@ FenetrePlanning::~FenetrePlanning() {
   fil_.arreter();
   ordonnanceur_->arreter();
   dialoguesGtk_.reset();
+  impressionScriptee_.reset();
+  impressionWebKit_.reset();
   fenetre_.reset();
 }
 

@@ -3,10 +3,12 @@
 #include "commandes/apparence.hpp"
 #include "commandes/dialogues_scriptes.hpp"
 #include "commandes/etat.hpp"
+#include "commandes/impression_scriptee.hpp"
 #include "commandes/repartiteur.hpp"
 #include "dialogues_gtk.hpp"
 #include "fenetre_principale.hpp"
 #include "fil_fenetre.hpp"
+#include "impression_webkit.hpp"
 #include "pont/ordonnanceur.hpp"
 
 #include <filesystem>
@@ -17,7 +19,8 @@ namespace tessel {
 
 // Everything one window of the application owns: its own process state
 // (current planning, lock, pending opening), its commands and the threads
-// that run them, its dialogs and its window. Closing it touches no other.
+// that run them, its dialogs, its printing and its window. Closing it touches
+// no other.
 class FenetrePlanning {
  public:
   // `planning`: the file this window opens at start instead of the last one.
@@ -43,6 +46,9 @@ class FenetrePlanning {
   DialoguesScriptes dialoguesScriptes_;
   std::unique_ptr<FenetrePrincipale> fenetre_;
   std::unique_ptr<DialoguesGtk> dialoguesGtk_;
+  std::unique_ptr<ImpressionWebKit> impressionWebKit_;
+  // Under --automation: the print dialog answered from the dialogs' script.
+  std::unique_ptr<ImpressionScriptee> impressionScriptee_;
   Repartiteur repartiteur_;
   std::unique_ptr<Ordonnanceur> ordonnanceur_;
 };

@@ -107,6 +107,19 @@ std::optional<int> nommer(Temporaire& temporaire, const std::filesystem::path& c
   return EEXIST;
 }
 
+// Where a write to `chemin` goes: a file reached through symbolic links is
+// written where they lead, since replacing the link by a file would leave the
+// file it named behind, no longer saved (a planning kept in a synced folder
+// and opened through a link on the desktop). A link that leads nowhere has
+// nothing to follow, and is replaced.
+std::filesystem::path cibleReelle(const std::filesystem::path& chemin) {
+  struct stat infos {};
+  if (systeme().etatLien(chemin.c_str(), &infos) != 0 || !S_ISLNK(infos.st_mode)) return chemin;
+  std::error_code erreur;
+  std::filesystem::path reelle = std::filesystem::canonical(chemin, erreur);
+  return erreur ? chemin : reelle;
+}
+
 // The write's failure: the target could not be written, for this reason.
 Echec impossible(const std::filesystem::path& chemin, int numero) {
   return echecSysteme("ecriture_impossible", chemin, numero);
@@ -116,16 +129,18 @@ Echec impossible(const std::filesystem::path& chemin, int numero) {
 
 std::optional<Echec> ecrireAtomiquement(const std::filesystem::path& chemin, std::string_view octets,
                                         std::optional<mode_t> mode) {
+  // Failures name the path the caller knows; the file system sees the target.
+  const std::filesystem::path cible = cibleReelle(chemin);
   // A save must not widen who can read the file it replaces; and what is not
   // a file (a folder, a named pipe, a device, a socket) is not replaced by one.
   struct stat infos {};
-  if (systeme().etat(chemin.c_str(), &infos) == 0) {
+  if (systeme().etat(cible.c_str(), &infos) == 0) {
     if (!S_ISREG(infos.st_mode)) return pasUnFichier(chemin, infos.st_mode);
     if (!mode) mode = infos.st_mode & 0777;
   } else if (errno != ENOENT) {
     return impossible(chemin, errno);
   }
-  std::filesystem::path dossier = chemin.parent_path();
+  std::filesystem::path dossier = cible.parent_path();
   if (dossier.empty()) dossier = ".";
 
   // An unnamed file in the target's folder: no other process can open, remove
@@ -141,7 +156,7 @@ std::optional<Echec> ecrireAtomiquement(const std::filesystem::path& chemin, std
       temporaire.fd = systeme().ouvrir(nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
       return temporaire.fd < 0 ? -1 : 0;
     };
-    if (auto numero = nommer(temporaire, chemin, creer)) return impossible(chemin, *numero);
+    if (auto numero = nommer(temporaire, cible, creer)) return impossible(chemin, *numero);
   }
   temporaire.verrouiller();
 
@@ -153,11 +168,11 @@ std::optional<Echec> ecrireAtomiquement(const std::filesystem::path& chemin, std
     // Named only once complete and on disk.
     const std::string source = "/proc/self/fd/" + std::to_string(temporaire.fd);
     auto lier = [&](const std::filesystem::path& nom) { return systeme().lier(source.c_str(), nom.c_str()); };
-    if (auto numero = nommer(temporaire, chemin, lier)) return impossible(chemin, *numero);
+    if (auto numero = nommer(temporaire, cible, lier)) return impossible(chemin, *numero);
   }
   if (systeme().fermer(std::exchange(temporaire.fd, -1)) != 0) return impossible(chemin, errno);
 
-  if (systeme().renommer(temporaire.nom.c_str(), chemin.c_str()) != 0) return impossible(chemin, errno);
+  if (systeme().renommer(temporaire.nom.c_str(), cible.c_str()) != 0) return impossible(chemin, errno);
   temporaire.nom.clear();  // it is the target now
 
   // The rename is durable only once the folder's entry is on disk.

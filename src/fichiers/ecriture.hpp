@@ -23,7 +23,8 @@ namespace tessel {
 // `supprimerTemporairesAbandonnes` can tell it from one still being written.
 //
 // The new file gets the permissions `mode` when given, else those of the file
-// it replaces, else 0666 under the creation mask.
+// it replaces, else 0666 under the creation mask. A target reached through
+// symbolic links is written where they lead, the links kept.
 std::optional<Echec> ecrireAtomiquement(const std::filesystem::path& chemin, std::string_view octets,
                                         std::optional<mode_t> mode = std::nullopt);
 

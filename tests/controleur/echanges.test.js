@@ -3,12 +3,11 @@
 // host, what the screen shows, and the messages.
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
-import { adopter } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { lireCsv } from "../../interface/noyau/csv.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, echecNatif, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
+import { afficherDepuisFichier, controleurDemarre, echecNatif, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
 
 const page = pageParTest({ minuteries: false });
 
@@ -42,10 +41,7 @@ async function demarre(reponses = {}) {
     };
   }
   const c = /** @type {any} */ (await controleurDemarre(hote));
-  adopter(c, essai.planning);
-  c.fichier = { nom: "Atelier.tessel", statut: "enregistre", heure: null };
-  rendre(c);
-  c.page.message.textContent = "";
+  afficherDepuisFichier(c, essai.planning, "Atelier.tessel");
   return { c, hote, exports, ...essai };
 }
 

@@ -5,7 +5,8 @@ import { readFileSync } from "node:fs";
 import { beforeEach, afterEach } from "node:test";
 import { JSDOM } from "jsdom";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
-import { creerControleur } from "../../interface/controleur/etat.js";
+import { adopter, creerControleur } from "../../interface/controleur/etat.js";
+import { rendre } from "../../interface/controleur/affichage.js";
 import { demarrer } from "../../interface/controleur/demarrage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { ErreurNative } from "../../interface/stockage.js";
@@ -174,3 +175,17 @@ export function ouverture(planning, { nom = "Équipe.tessel", verrou = null, con
  * @param {Record<string, any>} [details]
  */
 export const echecNatif = (code, details = {}) => new ErreurNative(code, details);
+
+/**
+ * Puts a planning in place as if opened from its file, displays it, and
+ * clears the message line.
+ * @param {any} c a started controller
+ * @param {any} planning
+ * @param {string} fichier the file's name
+ */
+export function afficherDepuisFichier(c, planning, fichier) {
+  adopter(c, planning);
+  c.fichier = { nom: fichier, statut: "enregistre", heure: null };
+  rendre(c);
+  c.page.message.textContent = "";
+}

@@ -168,7 +168,9 @@ const SONDES = `
     return pont[nom](...a);
   };
   c.pont = { ...pont };
-  for (const nom of ["ouvrir", "enregistrerSous", "exporterHtml", "exporterHtmlDossier", "exporterCsv", "importerCsv"]) c.pont[nom] = repondu(nom);
+  for (const nom of ["ouvrir", "enregistrerSous", "exporterHtml", "exporterHtmlDossier", "exporterCsv", "importerCsv", "preparerImpression", "preparerPdf"]) {
+    c.pont[nom] = repondu(nom);
+  }
   return [...document.querySelectorAll(HOSTILES)].map((x) => x.outerHTML.slice(0, 200));`;
 
 // The state the checks read after each step; the records are emptied.

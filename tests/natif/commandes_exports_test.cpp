@@ -15,12 +15,9 @@ using essais_fichiers::lireFichier;
 using essais_fichiers::reussitAvec;
 using Sorte = DialoguesScriptes::Sorte;
 
-class CommandesExportsTest : public essais_fichiers::DossierTemporaire {
+class CommandesExportsTest : public essais_fichiers::DossierExports {
  protected:
-  CommandesExportsTest() : exports_(racine() / "exports") {
-    std::filesystem::create_directories(exports_);
-    enregistrerCommandesExports(repartiteur_, dialogues_);
-  }
+  CommandesExportsTest() { enregistrerCommandesExports(repartiteur_, dialogues_); }
 
   Reponse appeler(const std::string& nom, const nlohmann::json& arguments = nlohmann::json::object()) {
     return repartiteur_.appeler(nom, arguments);
@@ -28,15 +25,8 @@ class CommandesExportsTest : public essais_fichiers::DossierTemporaire {
   bool avecDialogue(const std::string& nom) const { return repartiteur_.avecDialogue(nom); }
   void repondre(std::optional<std::filesystem::path> reponse) { dialogues_.repondre(std::move(reponse)); }
   std::vector<DialoguesScriptes::Demande> demandes() const { return dialogues_.demandes(); }
-  const std::filesystem::path& exports() const { return exports_; }
-  std::optional<std::string> dossierRetenu() const {
-    const auto memoire = configuration() / "dossier_exports.txt";
-    if (!std::filesystem::exists(memoire)) return std::nullopt;
-    return lireFichier(memoire);
-  }
 
  private:
-  std::filesystem::path exports_;
   DialoguesScriptes dialogues_;
   Repartiteur repartiteur_;
 };

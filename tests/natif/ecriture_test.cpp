@@ -111,7 +111,7 @@ TEST_F(EcritureTest, LesReliquatsEtLiensVoisinsRestentIntacts) {
 
 // What is not a file under the target's name is never replaced by one: the
 // user chose a named pipe, a device or a folder by mistake, or a program put
-// it there. A link to a file is replaced as any file is.
+// it there.
 TEST_F(EcritureTest, CeQuiNEstPasUnFichierNEstPasRemplace) {
   const auto tube = racine() / "tube.tessel";
   ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
@@ -134,6 +134,40 @@ TEST_F(EcritureTest, CeQuiNEstPasUnFichierNEstPasRemplace) {
   EXPECT_TRUE(std::filesystem::is_fifo(tube));
   EXPECT_TRUE(std::filesystem::is_symlink(racine() / "lien vers le tube.tessel"));
   EXPECT_EQ(entrees(racine()), (std::vector<std::string>{"dossier.tessel", "lien vers le tube.tessel", "maison", "tube.tessel"}));
+}
+
+// A planning opened through a link (on the desktop, to a file of a synced
+// folder) is saved where the link leads: the link stays, the file it names
+// gets the text, and nothing is left in either folder. A link to a link is
+// followed to its end; a link that leads nowhere is replaced by the file.
+TEST_F(EcritureTest, UnLienEstSuiviJusquAuFichierQuIlNomme) {
+  const auto partage = racine() / "partagé";
+  std::filesystem::create_directory(partage);
+  const auto reel = partage / "Équipe.tessel";
+  essais_fichiers::ecrireFichier(reel, "ancien contenu");
+  ::chmod(reel.c_str(), 0640);
+  std::filesystem::create_symlink(reel, racine() / "relais.tessel");
+  std::filesystem::create_symlink("relais.tessel", planning());
+  for (const SystemeDeFichiers& fs : SYSTEMES_DE_FICHIERS) {
+    SCOPED_TRACE(fs.nom);
+    PanneSur systeme(fs);
+    SubstitutionSysteme substitution(systeme);
+    EXPECT_EQ(ecrireAtomiquement(planning(), fs.nom), std::nullopt);
+    EXPECT_EQ(lireFichier(reel), fs.nom);
+    EXPECT_TRUE(std::filesystem::is_symlink(planning()));
+    EXPECT_TRUE(std::filesystem::is_symlink(racine() / "relais.tessel"));
+    EXPECT_EQ(std::filesystem::status(reel).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+  }
+  EXPECT_EQ(entrees(partage), (std::vector<std::string>{"Équipe.tessel"}));
+  EXPECT_EQ(entrees(racine()), (std::vector<std::string>{"maison", "partagé", "relais.tessel", "Équipe.tessel"}));
+
+  std::filesystem::remove(reel);
+  EXPECT_EQ(ecrireAtomiquement(racine() / "relais.tessel", "sans cible"), std::nullopt);
+  EXPECT_FALSE(std::filesystem::is_symlink(racine() / "relais.tessel"));
+  EXPECT_EQ(lireFichier(racine() / "relais.tessel"), "sans cible");
+  EXPECT_EQ(entrees(partage), std::vector<std::string>{});
 }
 
 // Another writer creates a file under the very name this write tries, just

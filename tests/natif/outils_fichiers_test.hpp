@@ -138,6 +138,23 @@ class DossierTemporaire : public ::testing::Test {
   Environnement xdg_;
 };
 
+// A temporary folder holding an "exports" folder, where the tests answer the
+// export dialogs, and what the commands remembered as the export folder.
+class DossierExports : public DossierTemporaire {
+ protected:
+  DossierExports() : exports_(racine() / "exports") { std::filesystem::create_directories(exports_); }
+
+  const std::filesystem::path& exports() const { return exports_; }
+  std::optional<std::string> dossierRetenu() const {
+    const auto memoire = configuration() / "dossier_exports.txt";
+    if (!std::filesystem::exists(memoire)) return std::nullopt;
+    return lireFichier(memoire);
+  }
+
+ private:
+  std::filesystem::path exports_;
+};
+
 // Makes the `rang`-th call (from 1) of one kind fail with `numero`; every
 // other call goes to the system. Counting by rank reaches the second open or
 // fsync of an atomic write: the one of the folder.

@@ -192,9 +192,14 @@ describe("export screen", () => {
     assert.ok(textes(e, ".aide").includes("Tout le planning : 2 personnes, 4 tâches, y compris les tâches à planifier."));
     const bouton = /** @type {HTMLButtonElement} */ (un(e, '[data-action="lancer-export"]'));
     assert.deepEqual([bouton.textContent, bouton.disabled, bouton.className], ["Exporter…", false, "bouton principal"]);
-    assert.deepEqual(textes(e, "h3.section"), ["Tableau des tâches (CSV)"]);
-    assert.ok(textes(e, ".aide").at(-1)?.startsWith("Toutes les tâches (4), une par ligne"));
+    assert.deepEqual(textes(e, "h3.section"), ["Tableau des tâches (CSV)", "Imprimer ou PDF"]);
+    assert.ok(textes(e, ".aide").at(-2)?.startsWith("Toutes les tâches (4), une par ligne"));
     assert.equal(un(e, '[data-action="export-csv"]').textContent, "Exporter en CSV…");
+    assert.ok(textes(e, ".aide").at(-1)?.startsWith("L'affichage en cours (vue, période, filtres) mis en page pour le papier"));
+    assert.deepEqual(
+      [...e.querySelectorAll(".boutons-impression button")].map((b) => [b.getAttribute("data-action"), b.textContent]),
+      [["imprimer", "Imprimer…"], ["exporter-pdf", "Exporter en PDF…"]],
+    );
     assert.equal(e.querySelector('[data-choix="export.personne"]'), null);
   });
 
@@ -234,7 +239,7 @@ describe("export screen", () => {
   test("the CSV hint counts the filtered projects' tasks and says so", () => {
     const { planning, projets } = equipe();
     const e = ecran(planning, { sorte: "equipe", personne: null }, new Set([projets.four.id]));
-    assert.ok(textes(e, ".aide").at(-1)?.startsWith("Toutes les tâches des projets filtrés (1), une par ligne"));
+    assert.ok(textes(e, ".aide").at(-2)?.startsWith("Toutes les tâches des projets filtrés (1), une par ligne"));
   });
 
   test("in English", () => {
@@ -246,7 +251,8 @@ describe("export screen", () => {
       "Only Alice Martin's 2 tasks (scheduled or to schedule), their absences and the projects concerned; neither the other members nor their tasks.",
     ));
     assert.equal(un(e, '[data-action="lancer-export"]').textContent, "Export…");
-    assert.equal(un(e, "h3.section").textContent, "Task table (CSV)");
+    assert.deepEqual(textes(e, "h3.section"), ["Task table (CSV)", "Print or PDF"]);
+    assert.deepEqual(textes(e, ".boutons-impression button"), ["Print…", "Export as PDF…"]);
     const equipeEn = ecran(planning, { sorte: "equipe", personne: null });
     assert.ok(textes(equipeEn, ".aide").includes("The whole schedule: 2 people, 4 tasks, including tasks to schedule."));
   });

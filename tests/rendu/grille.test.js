@@ -104,6 +104,12 @@ describe("Team view, day scale", () => {
     const plein = "minmax(5rem, 1fr)";
     const etroit = "minmax(2.25rem, 0.45fr)";
     assert.equal(g.style.getPropertyValue("--modele"), ["var(--col-tete)", plein, plein, plein, plein, plein, etroit, etroit].join(" "));
+    // On paper the week fits the sheet: the same shares, without the screen's least widths.
+    const [partPleine, partEtroite] = ["minmax(0, 1fr)", "minmax(0, 0.45fr)"];
+    assert.equal(
+      g.style.getPropertyValue("--modele-impression"),
+      ["var(--col-tete)", partPleine, partPleine, partPleine, partPleine, partPleine, partEtroite, partEtroite].join(" "),
+    );
     assert.equal(g.querySelector(".entete-coin")?.textContent, "Équipe");
     assert.deepEqual(entetes(g), [
       ["entete", "lun. 9 | mars"],
