@@ -59,18 +59,17 @@ function pont() {
   return /** @type {{ tessel?: PontNatif }} */ (/** @type {unknown} */ (globalThis)).tessel;
 }
 
-// A surrogate without its other half: a text may hold one (typed or pasted),
-// but it has no UTF-8 form, and the host refuses a message carrying one.
-const SURROGAT_SEUL = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
-
 /**
  * The arguments with every text made well-formed Unicode: each lone
- * surrogate becomes U+FFFD, as writing the text in UTF-8 would make it.
+ * surrogate becomes U+FFFD, as writing the text in UTF-8 would make it. A
+ * text may hold one (typed or pasted), but it has no UTF-8 form, and the host
+ * refuses a message carrying one. The engine's own scan, not a regular
+ * expression: a planning's text is ten million characters.
  * @param {any} valeur
  * @returns {any}
  */
 function textesBienFormes(valeur) {
-  if (typeof valeur === "string") return valeur.replace(SURROGAT_SEUL, "\uFFFD");
+  if (typeof valeur === "string") return valeur.toWellFormed();
   if (Array.isArray(valeur)) return valeur.map(textesBienFormes);
   if (valeur !== null && typeof valeur === "object") {
     return Object.fromEntries(Object.entries(valeur).map(([cle, v]) => [cle, textesBienFormes(v)]));

@@ -20,6 +20,7 @@ import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
 import { genererPlanning } from "./generateur.js";
 import { ecrirePlanning } from "../interface/noyau/validation.js";
 import { aujourdhui } from "../interface/noyau/calendrier.js";
+import { charge } from "./banc.js";
 
 const TOURS = 9;
 
@@ -130,7 +131,7 @@ try {
     }
     const ligne = (/** @type {string} */ titre, /** @type {number} */ ms, /** @type {number} */ base, /** @type {string} */ note) =>
       console.log(`${titre.padEnd(34)} ${ms.toFixed(1).padStart(8)} ms  ${(ms / base).toFixed(1).padStart(6)}× JSON.parse  (${note})`);
-    console.log(`\nplanning ${nom.toLowerCase()} : ${(texte.length / 1024 / 1024).toFixed(1)} Mo, ${planning.personnes.length} personnes, ${planning.taches.length} tâches ; médiane de ${TOURS} tours`);
+    console.log(`\nplanning ${nom.toLowerCase()} : ${(texte.length / 1024 / 1024).toFixed(1)} Mo, ${planning.personnes.length} personnes, ${planning.taches.length} tâches ; médiane de ${TOURS} tours ; ${charge()}`);
     const objectif = cible === 16 ? "cible ≤ 16 ms, une image" : `cible ≤ ${cible} ms`;
     for (const reglage of REGLAGES) {
       const mesures = await dansLaPage(session, AFFICHAGES, TOURS, texte, reglage);

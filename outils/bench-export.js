@@ -11,6 +11,7 @@ import { pathToFileURL } from "node:url";
 import { genererPlanning } from "./generateur.js";
 import { ecrirePaquet } from "./paquet.js";
 import { mesurer } from "./mesure.js";
+import { charge } from "./banc.js";
 import { aujourdhui, debutSemaine } from "../interface/noyau/calendrier.js";
 import { ecrirePlanning } from "../interface/noyau/validation.js";
 import { ouvrirSession } from "../tests/e2e/webdriver.js";
@@ -41,7 +42,7 @@ try {
   await writeFile(fichierPage, page);
   await writeFile(fichierPlanning, ecrirePlanning(planning));
   const taille = Buffer.byteLength(page);
-  console.log(`Plus grand planning (50 personnes, 200 projets, 10 000 tâches), médianes de ${TOURS} tours`);
+  console.log(`Plus grand planning (50 personnes, 200 projets, 10 000 tâches), médianes de ${TOURS} tours ; ${charge()}`);
   console.log(`  page             ${ko(taille).padStart(9)}  (limite d'écriture ${ko(20971520)})`);
   console.log(`    script         ${ko(Buffer.byteLength(SCRIPT)).padStart(9)}`);
   console.log(`    feuille        ${ko(Buffer.byteLength(STYLE)).padStart(9)}  (polices comprises)`);

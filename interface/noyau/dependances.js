@@ -107,8 +107,7 @@ export function dependDe(planning, id, cible) {
   return false;
 }
 
-const EN_COURS = 1;
-const FINI = 2;
+const FINI = -1;
 
 /**
  * The first dependency loop of a list, by a depth-first search in list order,
@@ -120,13 +119,17 @@ const FINI = 2;
  * @returns {string[] | null}
  */
 export function boucle(liste) {
+  // Only records with dependencies can be on a loop: the search walks them
+  // alone, in the same order, so it meets the same loop first.
   /** @type {Map<string, string[]>} */
   const liens = new Map();
-  for (const r of liste) liens.set(r.id, r.dependances);
-  /** @type {Map<string, number>} */
+  for (const r of liste) {
+    if (r.dependances.length > 0) liens.set(r.id, r.dependances);
+    else liens.delete(r.id);
+  }
+  if (liens.size === 0) return null;
+  /** @type {Map<string, number>} position in the current path while in progress, FINI after */
   const etats = new Map();
-  /** @type {Map<string, number>} position in the current path of each identifier in progress */
-  const rangs = new Map();
   /** @type {string[]} */
   const chemin = [];
   // One frame per identifier of the path: the index of its next dependency.
@@ -135,32 +138,30 @@ export function boucle(liste) {
 
   /** @param {string} id */
   const entrer = (id) => {
-    etats.set(id, EN_COURS);
-    rangs.set(id, chemin.length);
+    etats.set(id, chemin.length);
     chemin.push(id);
     suivantes.push(0);
   };
 
   for (const racine of liste) {
-    if (etats.has(racine.id)) continue;
+    if (etats.has(racine.id) || !liens.has(racine.id)) continue;
     entrer(racine.id);
     while (chemin.length > 0) {
       const haut = chemin.length - 1;
       const id = chemin[haut];
-      const deps = liens.get(id) ?? [];
+      const deps = /** @type {string[]} */ (liens.get(id));
       const i = suivantes[haut];
       if (i === deps.length) {
         chemin.pop();
         suivantes.pop();
-        rangs.delete(id);
         etats.set(id, FINI);
         continue;
       }
       suivantes[haut] = i + 1;
       const dep = deps[i];
       const etat = etats.get(dep);
-      if (etat === EN_COURS) return chemin.slice(/** @type {number} */ (rangs.get(dep)));
-      if (etat === undefined) entrer(dep);
+      if (etat !== undefined && etat !== FINI) return chemin.slice(etat);
+      if (etat === undefined && liens.has(dep)) entrer(dep);
     }
   }
   return null;

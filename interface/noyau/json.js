@@ -12,6 +12,14 @@
 
 /** @type {WeakMap<object, string[]>} file order of objects decoded with integer-like keys */
 const ordreFichier = new WeakMap();
+// Whether `ordreFichier` ever held an order.
+let ordreGarde = false;
+
+/** @param {object} objet @param {string[]} ordre */
+function garderOrdre(objet, ordre) {
+  ordreGarde = true;
+  ordreFichier.set(objet, ordre);
+}
 
 // Any key made of digits, possibly escaped as \u0030 to \u0039: a superset of
 // the keys JavaScript would move, so a false hit only costs the slower path.
@@ -19,12 +27,22 @@ const CLE_CHIFFREE = /"(?:[0-9]|\\u003[0-9])+"[ \t\n\r]*:/;
 const CLE_ENTIERE = /^(?:0|[1-9][0-9]*)$/;
 
 /**
+ * Whether some object may have a file order of its own, other than
+ * `Object.keys`: false until one was decoded, copied or made with such keys.
+ * @returns {boolean}
+ */
+export function ordreDuFichierGarde() {
+  return ordreGarde;
+}
+
+/**
  * The fields of an object in the order of the text it was decoded from.
  * @param {object} objet
  * @returns {string[]}
  */
 export function clesDe(objet) {
-  return ordreFichier.get(objet) ?? Object.keys(objet);
+  // Most processes never decode such a key: no look-up then.
+  return ordreGarde ? (ordreFichier.get(objet) ?? Object.keys(objet)) : Object.keys(objet);
 }
 
 /**
@@ -34,7 +52,17 @@ export function clesDe(objet) {
  */
 export function decoderJson(texte) {
   const valeur = JSON.parse(texte);
-  return CLE_CHIFFREE.test(texte) ? decoderEnOrdre(texte) : valeur;
+  return peutAvoirCleEntiere(texte) ? decoderEnOrdre(texte) : valeur;
+}
+
+/**
+ * Whether the text may hold a key that JavaScript would list out of its
+ * order; false means JSON.parse keeps the order of every object.
+ * @param {string} texte
+ * @returns {boolean}
+ */
+export function peutAvoirCleEntiere(texte) {
+  return CLE_CHIFFREE.test(texte);
 }
 
 /**
@@ -62,7 +90,7 @@ export function copieJson(valeur) {
       continue;
     }
     const ordre = ordreFichier.get(original);
-    if (ordre) ordreFichier.set(copie, ordre);
+    if (ordre) garderOrdre(copie, ordre);
     for (const cle of Object.keys(original)) poser(copie, cle, copier(original[cle]));
   }
   return /** @type {T} */ (resultat);
@@ -79,7 +107,7 @@ export function objetOrdonne(champs) {
   const objet = {};
   for (const [cle, valeur] of champs) poser(objet, cle, valeur);
   const cles = Object.keys(objet);
-  if (cles.some((cle) => CLE_ENTIERE.test(cle))) ordreFichier.set(objet, [...new Set(champs.map(([cle]) => cle))]);
+  if (cles.some((cle) => CLE_ENTIERE.test(cle))) garderOrdre(objet, [...new Set(champs.map(([cle]) => cle))]);
   return objet;
 }
 
@@ -180,7 +208,7 @@ function decoderEnOrdre(texte) {
       }
       if (s !== (cadre.cles ? "}" : "]")) throw fauteA();
       pile.pop();
-      if (cadre.cles && cadre.cles.some((cle) => CLE_ENTIERE.test(cle))) ordreFichier.set(cadre.conteneur, cadre.cles);
+      if (cadre.cles && cadre.cles.some((cle) => CLE_ENTIERE.test(cle))) garderOrdre(cadre.conteneur, cadre.cles);
       valeur = cadre.conteneur;
     }
   }

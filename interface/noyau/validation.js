@@ -24,7 +24,7 @@ import {
 import { estDateValide, debutSemaine, jourSemaine, CALENDRIERS } from "./calendrier.js";
 import { boucle } from "./dependances.js";
 import { migrer } from "./migration.js";
-import { decoderJson, clesDe } from "./json.js";
+import { decoderJson, clesDe, ordreDuFichierGarde, peutAvoirCleEntiere } from "./json.js";
 
 export { LIMITES };
 
@@ -37,6 +37,44 @@ export class ErreurValidation extends Error {
     super(chemin + t("ponct.deuxPoints") + texte);
     this.name = "ErreurValidation";
     this.chemin = chemin;
+    this.texte = texte;
+  }
+}
+
+/**
+ * Runs `verifier` on each element; a fault's path, relative to the element,
+ * gets the element's path in front. Paths are written only for a fault: a
+ * planning's tasks and meeting summaries would otherwise make hundreds of
+ * thousands of them at each reading.
+ * @template T
+ * @param {T[]} elements
+ * @param {string} chemin the list's path
+ * @param {(element: T, a?: any, b?: any) => void} verifier
+ * @param {any} [a] passed to `verifier`, so that no function is made per list
+ * @param {any} [b]
+ */
+function verifierChacun(elements, chemin, verifier, a, b) {
+  for (let i = 0; i < elements.length; i++) {
+    try {
+      verifier(elements[i], a, b);
+    } catch (e) {
+      if (e instanceof ErreurValidation) throw new ErreurValidation(`${chemin}[${i}]${e.chemin}`, e.texte);
+      throw e;
+    }
+  }
+}
+
+/**
+ * Runs `verifier`, a fault's relative path under `chemin`.
+ * @param {string} chemin
+ * @param {() => void} verifier
+ */
+function verifierSous(chemin, verifier) {
+  try {
+    verifier();
+  } catch (e) {
+    if (e instanceof ErreurValidation) throw new ErreurValidation(chemin + e.chemin, e.texte);
+    throw e;
   }
 }
 
@@ -90,6 +128,11 @@ const ESPACE_AUX_BORDS = new RegExp(`^${ESPACE}|${ESPACE}$`);
 // length is their number of code points.
 const SIMPLE = /^[\x20-\x7e\u00a0-\u02ff]*$/;
 const SURROGAT = /[\ud800-\udfff]/;
+// The same for a multi-line text, which may hold line feeds and tabs too.
+const SIMPLE_MULTILIGNE = /^[\t\n\x20-\x7e\u00a0-\u02ff]*$/;
+
+/** @param {number} code */
+const espaceSimple = (code) => code === 0x20 || code === 0xa0;
 
 /**
  * @param {string} s
@@ -111,12 +154,13 @@ export function longueur(s) {
  */
 function texte(v, chemin, min, max, multiligne = false) {
   if (typeof v !== "string") echec(chemin, "val.texte");
-  const simple = SIMPLE.test(v);
+  const simple = (multiligne ? SIMPLE_MULTILIGNE : SIMPLE).test(v);
   const n = simple ? v.length : longueur(v);
   if (n < min) echec(chemin, "val.texteVide");
   if (n > max) echec(chemin, "val.texteLong", { n, max });
   if (simple) {
-    if (!multiligne && ESPACE_AUX_BORDS.test(v)) echec(chemin, "val.espaces");
+    // The only white space such a text can hold is U+0020 and U+00A0.
+    if (!multiligne && n > 0 && (espaceSimple(v.charCodeAt(0)) || espaceSimple(v.charCodeAt(n - 1)))) echec(chemin, "val.espaces");
     return;
   }
   if (v.normalize("NFC") !== v) echec(chemin, "val.nfc");
@@ -126,6 +170,12 @@ function texte(v, chemin, min, max, multiligne = false) {
   if (ESPACE_AUX_BORDS.test(v)) echec(chemin, "val.espaces");
 }
 
+// The rules of the numbers, made once: a planning checks some fifty thousand.
+const SANS_REGLE = Object.freeze({});
+const ENTIER = Object.freeze({ entier: true });
+const CENTIEME = Object.freeze({ pas: 0.01 });
+const DEMI_HEURE = Object.freeze({ pas: 0.5 });
+
 /**
  * @param {unknown} v
  * @param {string} chemin
@@ -133,7 +183,7 @@ function texte(v, chemin, min, max, multiligne = false) {
  * @param {number} max
  * @param {{ entier?: boolean, pas?: number }} [regle]
  */
-function nombreBorne(v, chemin, min, max, { entier = false, pas } = {}) {
+function nombreBorne(v, chemin, min, max, { entier = false, pas } = SANS_REGLE) {
   if (typeof v !== "number" || !Number.isFinite(v)) echec(chemin, "val.nombre");
   if (entier && !Number.isInteger(v)) echec(chemin, "val.entier");
   if (v < min || v > max) echec(chemin, "val.bornes", { v: ecrireNombre(v), min: ecrireNombre(min), max: ecrireNombre(max) });
@@ -192,21 +242,25 @@ function couleur(v, chemin) {
   if (typeof v !== "string" || !COULEUR.test(v)) echec(chemin, "val.couleur");
 }
 
-/** @type {Map<string, RegExp>} */
-const formesIdentifiant = new Map();
-/** @param {string} type */
-function formeIdentifiant(type) {
-  let forme = formesIdentifiant.get(type);
-  if (!forme) {
-    forme = new RegExp(`^${PREFIXES[type]}-[a-z0-9]{${LONGUEUR_IDENTIFIANT}}$`);
-    formesIdentifiant.set(type, forme);
+/**
+ * Whether `v` is the prefix, "-" and LONGUEUR_IDENTIFIANT characters of a–z
+ * and 0–9: read by character codes, a planning holds some fifty thousand.
+ * @param {unknown} v
+ * @param {string} prefixe
+ */
+function aLaFormeIdentifiant(v, prefixe) {
+  if (typeof v !== "string" || v.length !== prefixe.length + 1 + LONGUEUR_IDENTIFIANT || !v.startsWith(prefixe)) return false;
+  if (v.charCodeAt(prefixe.length) !== 0x2d) return false;
+  for (let i = prefixe.length + 1; i < v.length; i++) {
+    const c = v.charCodeAt(i);
+    if (!((c >= 0x61 && c <= 0x7a) || (c >= 0x30 && c <= 0x39))) return false;
   }
-  return forme;
+  return true;
 }
 
 /** @param {unknown} v @param {string} chemin @param {string} type a key of PREFIXES */
 function identifiant(v, chemin, type) {
-  if (typeof v !== "string" || !formeIdentifiant(type).test(v)) echec(chemin, "val.identifiant", { type });
+  if (!aLaFormeIdentifiant(v, PREFIXES[type])) echec(chemin, "val.identifiant", { type });
 }
 
 /** @type {WeakMap<readonly string[], Set<string>>} */
@@ -229,8 +283,9 @@ function ensembleDe(liste) {
  */
 function champsExacts(v, chemin, attendus) {
   if (!estObjet(v)) echec(chemin, "val.objet");
-  const connus = ensembleDe(attendus);
+  if (aSesChampsDansLOrdre(v, attendus)) return v;
   const cles = clesDe(v);
+  const connus = ensembleDe(attendus);
   for (const cle of cles) {
     if (!connus.has(cle)) echec(chemin, "val.champInconnu", { cle });
   }
@@ -242,10 +297,29 @@ function champsExacts(v, chemin, attendus) {
   return v;
 }
 
+/**
+ * Whether a record holds exactly the expected fields in their order, as the
+ * file writes it: the common case, read without building the list of its
+ * keys. Allocating while a freshly decoded planning is young makes the
+ * collector copy all of it.
+ * @param {Record<string, unknown>} v
+ * @param {readonly string[]} attendus
+ */
+function aSesChampsDansLOrdre(v, attendus) {
+  if (ordreDuFichierGarde()) return false;
+  let i = 0;
+  // Only own fields: a record's prototype adds none.
+  for (const cle in v) {
+    if (cle !== attendus[i] || !aLui.call(v, cle)) return false;
+    i++;
+  }
+  return i === attendus.length;
+}
+
 /** @param {unknown} v @param {string} chemin */
 function joursTravailles(v, chemin) {
   const jours = liste(v, chemin, 7);
-  jours.forEach((j, i) => nombreBorne(j, `${chemin}[${i}]`, 1, 7, { entier: true }));
+  jours.forEach((j, i) => nombreBorne(j, `${chemin}[${i}]`, 1, 7, ENTIER));
   if (new Set(jours).size !== jours.length) echec(chemin, "val.jourDouble");
 }
 
@@ -265,7 +339,7 @@ function feriesManuels(r, chemin) {
 
 const CHAMPS_JOUR = ["type", "date"];
 const CHAMPS_SEMAINE = ["type", "debut"];
-const TYPES_PLACEMENT = ["jour", "semaine"];
+const TYPES_PLACEMENT = /** @type {unknown[]} */ (["jour", "semaine"]);
 /**
  * @param {unknown} v
  * @param {string} chemin
@@ -273,28 +347,40 @@ const TYPES_PLACEMENT = ["jour", "semaine"];
  */
 function placement(v, chemin, premierJour) {
   if (!estObjet(v)) echec(chemin, "val.objet");
-  choix(aLui.call(v, "type") ? v.type : undefined, chemin + ".type", TYPES_PLACEMENT);
-  if (v.type === "jour") {
+  // Sub-paths are written only for a fault: every task has a placement.
+  const type = aLui.call(v, "type") ? v.type : undefined;
+  if (!TYPES_PLACEMENT.includes(type)) choix(type, chemin + ".type", TYPES_PLACEMENT);
+  if (type === "jour") {
     champsExacts(v, chemin, CHAMPS_JOUR);
-    date(v.date, chemin + ".date");
+    if (!datesValides.has(v.date)) date(v.date, chemin + ".date");
     return;
   }
   champsExacts(v, chemin, CHAMPS_SEMAINE);
-  date(v.debut, chemin + ".debut");
+  if (!datesValides.has(v.debut)) date(v.debut, chemin + ".debut");
   if (premierJour !== null && debutDeSemaine(/** @type {string} */ (v.debut), premierJour) !== v.debut) {
     echec(chemin + ".debut", "val.pasPremierJour");
   }
 }
 
 const SANS_IDENTIFIANT = Symbol("sans identifiant");
-/** @param {unknown[]} elements @param {string} chemin */
-function identifiantsUniques(elements, chemin) {
-  const vus = new Set();
-  elements.forEach((e, i) => {
+/**
+ * @param {unknown[]} elements
+ * @param {string} chemin
+ * @param {boolean} [references] whether other records name these by identifier:
+ *   the positions found are then kept for `contient`
+ */
+function identifiantsUniques(elements, chemin, references = false) {
+  /** @type {Map<unknown, number>} */
+  const vus = new Map();
+  for (let i = 0; i < elements.length; i++) {
+    const e = elements[i];
     const id = estObjet(e) && aLui.call(e, "id") ? e.id : SANS_IDENTIFIANT;
-    if (vus.has(id)) echec(`${chemin}[${i}].id`, "val.idDouble");
-    vus.add(id);
-  });
+    // One look-up: a known identifier leaves the size as it was.
+    const avant = vus.size;
+    vus.set(id, i);
+    if (vus.size === avant) echec(`${chemin}[${i}].id`, "val.idDouble");
+  }
+  if (references) positions.set(elements, vus);
 }
 
 // ---- records ----
@@ -319,17 +405,17 @@ const CHAMPS_ALERTES = ["seuil_echeance_jours", "bloquee_jours"];
  */
 export function validerReglages(r, chemin = "reglages") {
   const reglages = champsExacts(r, chemin, CHAMPS_REGLAGES);
-  nombreBorne(reglages.premier_jour_semaine, chemin + ".premier_jour_semaine", 1, 7, { entier: true });
+  nombreBorne(reglages.premier_jour_semaine, chemin + ".premier_jour_semaine", 1, 7, ENTIER);
   const cheminEquipe = chemin + ".equipe";
   const equipe = champsExacts(reglages.equipe, cheminEquipe, CHAMPS_EQUIPE);
-  nombreBorne(equipe.heures_par_jour, cheminEquipe + ".heures_par_jour", 0.25, LIMITES.heuresParJourMax, { pas: 0.01 });
+  nombreBorne(equipe.heures_par_jour, cheminEquipe + ".heures_par_jour", 0.25, LIMITES.heuresParJourMax, CENTIEME);
   joursTravailles(equipe.jours_travailles, cheminEquipe + ".jours_travailles");
   choix(equipe.feries, cheminEquipe + ".feries", Object.keys(CALENDRIERS));
   feriesManuels(equipe, cheminEquipe);
   const cheminAlertes = chemin + ".alertes";
   const alertes = champsExacts(reglages.alertes, cheminAlertes, CHAMPS_ALERTES);
-  nombreBorne(alertes.seuil_echeance_jours, cheminAlertes + ".seuil_echeance_jours", 0, LIMITES.seuilEcheanceMax, { entier: true });
-  nombreBorne(alertes.bloquee_jours, cheminAlertes + ".bloquee_jours", 1, LIMITES.bloqueeJoursMax, { entier: true });
+  nombreBorne(alertes.seuil_echeance_jours, cheminAlertes + ".seuil_echeance_jours", 0, LIMITES.seuilEcheanceMax, ENTIER);
+  nombreBorne(alertes.bloquee_jours, cheminAlertes + ".bloquee_jours", 1, LIMITES.bloqueeJoursMax, ENTIER);
 }
 
 const CHAMPS_PERSONNE = [
@@ -359,7 +445,7 @@ export function validerPersonne(p, chemin = "personne") {
   texte(personne.initiales, chemin + ".initiales", 1, 3);
   couleur(personne.couleur, chemin + ".couleur");
   if (personne.heures_par_jour !== null) {
-    nombreBorne(personne.heures_par_jour, chemin + ".heures_par_jour", 0.25, LIMITES.heuresParJourMax, { pas: 0.01 });
+    nombreBorne(personne.heures_par_jour, chemin + ".heures_par_jour", 0.25, LIMITES.heuresParJourMax, CENTIEME);
   }
   if (personne.jours_travailles !== null) joursTravailles(personne.jours_travailles, chemin + ".jours_travailles");
   if (personne.feries !== null) choix(personne.feries, chemin + ".feries", Object.keys(CALENDRIERS));
@@ -514,48 +600,63 @@ function contient(liste, id) {
  * @returns {void}
  */
 export function validerTache(planning, t, chemin = "tache") {
-  verifierTache(t, chemin, referencesDe(planning));
+  const refs = referencesDe(planning);
+  verifierSous(chemin, () => verifierTache(t, refs));
 }
 
-/** @param {unknown} tache @param {string} chemin @param {References} refs */
-function verifierTache(tache, chemin, refs) {
-  const t = champsExacts(tache, chemin, CHAMPS_TACHE);
-  identifiant(t.id, chemin + ".id", "tache");
-  texte(t.titre, chemin + ".titre", 1, LIMITES.titre);
-  identifiant(t.projet, chemin + ".projet", "projet");
-  if (!contient(refs.projets, t.projet)) echec(chemin + ".projet", "val.projetInexistant");
-  texte(t.description, chemin + ".description", 0, LIMITES.description, true);
-  if (t.duree_h !== null) nombreBorne(t.duree_h, chemin + ".duree_h", 0, LIMITES.dureeMax, { pas: 0.5 });
-  if (t.echeance !== null) date(t.echeance, chemin + ".echeance");
-  if (t.priorite !== null) choix(t.priorite, chemin + ".priorite", PRIORITES);
-  if (t.ordre !== null) nombreBorne(t.ordre, chemin + ".ordre", 0, LIMITES.ordreMax, { entier: true });
-  choix(t.statut, chemin + ".statut", STATUTS);
-  if (t.statut_depuis !== null) date(t.statut_depuis, chemin + ".statut_depuis");
-  const cheminEtiquettes = chemin + ".etiquettes";
-  const etiquettes = liste(t.etiquettes, cheminEtiquettes, LIMITES.etiquettes);
-  etiquettes.forEach((e, i) => texte(e, `${cheminEtiquettes}[${i}]`, 1, LIMITES.etiquette));
-  sansDouble(etiquettes, cheminEtiquettes, "val.etiquetteDouble");
+/**
+ * A task, its paths relative to it (see `verifierChacun`).
+ * @param {unknown} tache
+ * @param {References} refs
+ */
+function verifierTache(tache, refs) {
+  const t = champsExacts(tache, "", CHAMPS_TACHE);
+  identifiant(t.id, ".id", "tache");
+  texte(t.titre, ".titre", 1, LIMITES.titre);
+  identifiant(t.projet, ".projet", "projet");
+  if (!contient(refs.projets, t.projet)) echec(".projet", "val.projetInexistant");
+  texte(t.description, ".description", 0, LIMITES.description, true);
+  if (t.duree_h !== null) nombreBorne(t.duree_h, ".duree_h", 0, LIMITES.dureeMax, DEMI_HEURE);
+  if (t.echeance !== null) date(t.echeance, ".echeance");
+  if (t.priorite !== null) choix(t.priorite, ".priorite", PRIORITES);
+  if (t.ordre !== null) nombreBorne(t.ordre, ".ordre", 0, LIMITES.ordreMax, ENTIER);
+  choix(t.statut, ".statut", STATUTS);
+  if (t.statut_depuis !== null) date(t.statut_depuis, ".statut_depuis");
+  const etiquettes = liste(t.etiquettes, ".etiquettes", LIMITES.etiquettes);
+  verifierChacun(etiquettes, ".etiquettes", verifierEtiquette);
+  sansDouble(etiquettes, ".etiquettes", "val.etiquetteDouble");
   if (t.personne !== null) {
-    identifiant(t.personne, chemin + ".personne", "personne");
-    if (!contient(refs.personnes, t.personne)) echec(chemin + ".personne", "val.personneInexistante");
+    identifiant(t.personne, ".personne", "personne");
+    if (!contient(refs.personnes, t.personne)) echec(".personne", "val.personneInexistante");
   }
   if (t.placement !== null) {
-    placement(t.placement, chemin + ".placement", refs.premierJour);
-    if (t.personne === null) echec(chemin + ".placement", "val.placeeSansPersonne");
+    placement(t.placement, ".placement", refs.premierJour);
+    if (t.personne === null) echec(".placement", "val.placeeSansPersonne");
   }
-  const cheminDependances = chemin + ".dependances";
-  const dependances = liste(t.dependances, cheminDependances, LIMITES.dependances);
-  dependances.forEach((d, i) => {
-    const c = `${cheminDependances}[${i}]`;
-    identifiant(d, c, "tache");
-    if (d === t.id) echec(c, "hist.dependSoi");
-    if (!contient(refs.taches, d)) echec(c, "val.tacheInexistante");
-  });
-  sansDouble(dependances, cheminDependances, "val.dependanceDouble");
+  const dependances = liste(t.dependances, ".dependances", LIMITES.dependances);
+  verifierChacun(dependances, ".dependances", verifierDependance, t.id, refs);
+  sansDouble(dependances, ".dependances", "val.dependanceDouble");
+}
+
+/** @param {unknown} e */
+const verifierEtiquette = (e) => texte(e, "", 1, LIMITES.etiquette);
+
+/** @param {unknown} d @param {unknown} id the task's own @param {References} refs */
+function verifierDependance(d, id, refs) {
+  identifiant(d, "", "tache");
+  if (d === id) echec("", "hist.dependSoi");
+  if (!contient(refs.taches, d)) echec("", "val.tacheInexistante");
 }
 
 /** A value listed twice is reported at its second position. @param {unknown[]} elements @param {string} chemin @param {string} cle */
 function sansDouble(elements, chemin, cle) {
+  // Most lists hold a few values: compared pairwise, no set is built.
+  if (elements.length <= 8) {
+    for (let i = 1; i < elements.length; i++) {
+      for (let j = 0; j < i; j++) if (elements[j] === elements[i]) echec(`${chemin}[${i}]`, cle);
+    }
+    return;
+  }
   const vus = new Set();
   elements.forEach((e, i) => {
     if (vus.has(e)) echec(`${chemin}[${i}]`, cle);
@@ -582,19 +683,21 @@ export function validerReunion(r, chemin = "reunion") {
   if (typeof reunion.heure !== "string" || !HEURE.test(reunion.heure)) echec(chemin + ".heure", "val.heure");
   const cheminTaches = chemin + ".taches";
   const resumes = liste(reunion.taches, cheminTaches, LIMITES.taches);
-  resumes.forEach((s, i) => {
-    const c = `${cheminTaches}[${i}]`;
-    const resume = champsExacts(s, c, CHAMPS_RESUME);
-    identifiant(resume.id, c + ".id", "tache");
-    texte(resume.titre, c + ".titre", 1, LIMITES.titre);
-    identifiant(resume.projet, c + ".projet", "projet");
-    if (resume.personne !== null) identifiant(resume.personne, c + ".personne", "personne");
-    if (resume.placement !== null) placement(resume.placement, c + ".placement", null);
-    choix(resume.statut, c + ".statut", STATUTS);
-    if (resume.duree_h !== null) nombreBorne(resume.duree_h, c + ".duree_h", 0, LIMITES.dureeMax, { pas: 0.5 });
-    if (resume.echeance !== null) date(resume.echeance, c + ".echeance");
-  });
+  verifierChacun(resumes, cheminTaches, verifierResume);
   identifiantsUniques(resumes, cheminTaches);
+}
+
+/** A meeting's task summary, its paths relative to it. @param {unknown} s */
+function verifierResume(s) {
+  const resume = champsExacts(s, "", CHAMPS_RESUME);
+  identifiant(resume.id, ".id", "tache");
+  texte(resume.titre, ".titre", 1, LIMITES.titre);
+  identifiant(resume.projet, ".projet", "projet");
+  if (resume.personne !== null) identifiant(resume.personne, ".personne", "personne");
+  if (resume.placement !== null) placement(resume.placement, ".placement", null);
+  choix(resume.statut, ".statut", STATUTS);
+  if (resume.duree_h !== null) nombreBorne(resume.duree_h, ".duree_h", 0, LIMITES.dureeMax, DEMI_HEURE);
+  if (resume.echeance !== null) date(resume.echeance, ".echeance");
 }
 
 const CHAMPS_PLANNING = ["format", "version", "nom", "reglages", "champs_projet", "personnes", "projets", "taches", "reunions"];
@@ -621,17 +724,17 @@ function verifierPlanning(objet) {
 
   const personnes = liste(p.personnes, "personnes", LIMITES.personnes);
   personnes.forEach((x, i) => validerPersonne(x, `personnes[${i}]`));
-  identifiantsUniques(personnes, "personnes");
+  identifiantsUniques(personnes, "personnes", true);
 
   const projets = liste(p.projets, "projets", LIMITES.projets);
   const champsConnus = identifiantsDe(p.champs_projet);
   projets.forEach((x, i) => verifierProjet(x, `projets[${i}]`, champsConnus));
-  identifiantsUniques(projets, "projets");
+  identifiantsUniques(projets, "projets", true);
 
   const taches = liste(p.taches, "taches", LIMITES.taches);
-  identifiantsUniques(taches, "taches");
+  identifiantsUniques(taches, "taches", true);
   const refs = referencesDe(p);
-  taches.forEach((x, i) => verifierTache(x, `taches[${i}]`, refs));
+  verifierChacun(taches, "taches", (x) => verifierTache(x, refs));
   if (boucle(/** @type {any[]} */ (taches)) !== null) echec("taches", "val.boucle");
 
   const reunions = liste(p.reunions, "reunions", LIMITES.reunions);
@@ -672,13 +775,22 @@ export function lirePlanning(contenu) {
   if (contenu.length > LIMITES.tailleFichier) {
     return { ok: false, erreur: String(t("val.tropVolumineux", { mo: LIMITES.tailleFichier / (1024 * 1024) })) };
   }
-  let decode;
+  let lecture;
   try {
-    decode = decoderJson(contenu);
+    // JavaScript lists integer-like keys first, which only changes which
+    // fault is reported first: a valid planning holds no such key, so the
+    // text is decoded in its own order only to report a fault.
+    lecture = lireDecode(JSON.parse(contenu));
+    if (!lecture.ok && peutAvoirCleEntiere(contenu)) lecture = lireDecode(decoderJson(contenu));
   } catch (e) {
     if (e instanceof SyntaxError) return { ok: false, erreur: String(t("val.illisible")) };
     throw e;
   }
+  return lecture;
+}
+
+/** @param {unknown} decode @returns {Lecture} */
+function lireDecode(decode) {
   const { objet, depuis } = migrer(decode);
   const lecture = validerPlanning(objet);
   return lecture.ok && depuis !== null ? { ...lecture, convertiDepuis: depuis } : lecture;

@@ -10,6 +10,9 @@
 #include "fichiers/verrous.hpp"
 
 #include <cerrno>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <utility>
 
 namespace tessel {
@@ -68,11 +71,14 @@ void retenirIdentite(Etat& etat, const std::filesystem::path& planning, Identite
   if (etat.fichier_courant == planning) etat.identite_courante = std::move(identite);
 }
 
-// Reads `planning` for an opening and makes it the pending one.
+// Reads `planning` for an opening and makes it the pending one. The digest
+// of a large text takes as long as the page needs to check it: it is
+// computed once the page has the text, and the confirmation waits for it.
 Reponse preparerOuverture(Etat& etat, const std::filesystem::path& planning) {
-  LectureIdentifiee lue = lireTexteIdentifie(planning, LIMITE_PLANNING);
-  Lecture& lecture = lue.lecture;
+  Lecture lecture = lireTexteBorne(planning, LIMITE_PLANNING);
   if (!lecture.reussie) return Reponse::echec(std::move(lecture.erreur));
+  const Metadonnees metadonnees = metadonneesDe(lecture.infos);
+  auto texte = std::make_shared<const std::string>(lecture.contenu);
   const RapportVerrou verrou = inspecterVerrou(planning);
   const auto texteOuNul = [](const std::optional<std::string>& texte) {
     return texte ? nlohmann::ordered_json(*texte) : nlohmann::ordered_json(nullptr);
@@ -84,12 +90,38 @@ Reponse preparerOuverture(Etat& etat, const std::filesystem::path& planning) {
       {"verrou_irregulier", texteOuNul(verrou.irregulier)},
       {"lecture_seule", estEnLectureSeule(planning, lecture.infos)},
   };
+  auto empreinte = std::make_shared<std::promise<void>>();
+  std::uint64_t numero = 0;
   {
     std::lock_guard garde(etat.mutex);
     etat.ouverture_en_attente = planning;
-    etat.identite_en_attente = lue.identite;
+    etat.identite_en_attente = IdentiteTexte{metadonnees, {}};
+    etat.empreinte_en_attente = empreinte->get_future().share();
+    numero = ++etat.numero_ouverture;
   }
-  return Reponse::resultat(std::move(ouverture));
+  Reponse reponse = Reponse::resultat(std::move(ouverture));
+  reponse.ensuite = [&etat, numero, texte = std::move(texte), empreinte = std::move(empreinte)] {
+    const Empreinte calculee = sha256(*texte);
+    {
+      std::lock_guard garde(etat.mutex);
+      if (etat.numero_ouverture == numero && etat.identite_en_attente) etat.identite_en_attente->empreinte = calculee;
+    }
+    empreinte->set_value();
+  };
+  return reponse;
+}
+
+// Waits until the pending opening's digest is known; returns with the mutex
+// held by `garde`. The wait itself is outside the mutex, which the digest's
+// follow-up takes.
+void attendreEmpreinte(Etat& etat, std::unique_lock<std::mutex>& garde) {
+  for (;;) {
+    const std::shared_future<void> empreinte = etat.empreinte_en_attente;
+    if (!empreinte.valid() || empreinte.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return;
+    garde.unlock();
+    empreinte.wait();
+    garde.lock();
+  }
 }
 
 Reponse ouvrir(Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
@@ -136,7 +168,8 @@ Reponse confirmerOuverture(Etat& etat, bool demonstration) {
   std::filesystem::path planning;
   std::optional<IdentiteTexte> identite;
   {
-    std::lock_guard garde(etat.mutex);
+    std::unique_lock garde(etat.mutex);
+    attendreEmpreinte(etat, garde);
     if (!etat.ouverture_en_attente) return Reponse::echec(Echec{"aucune_ouverture"});
     planning = std::move(*etat.ouverture_en_attente);
     identite = std::move(etat.identite_en_attente);
@@ -220,9 +253,14 @@ Reponse enregistrer(Etat& etat, const std::string& contenu, const std::string& h
     if (lue.lecture.reussie && lue.lecture.contenu == contenu) retenirIdentite(etat, *planning, std::move(lue.identite));
     return Reponse::echec(std::move(*erreur));
   }
-  retenirIdentite(etat, *planning, identiteEcrite(*planning, contenu));
   reprendreVerrou(etat, *planning);
-  return Reponse::resultat(nomDeFichier(*planning));
+  // The digest of a large text takes longer than writing it, and only the
+  // next save of this file needs it: it is computed once the page has its
+  // answer, before the command thread runs that next save.
+  Reponse reponse = Reponse::resultat(nomDeFichier(*planning));
+  reponse.ensuite = [&etat, planning = *planning, metadonnees = metadonneesEcrites(*planning, contenu.size()),
+                     &contenu] { retenirIdentite(etat, planning, {metadonnees, sha256(contenu)}); };
+  return reponse;
 }
 
 Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, const std::string& contenu, const std::string& nomPropose) {

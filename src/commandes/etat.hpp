@@ -2,7 +2,9 @@
 
 #include "fichiers/identite.hpp"
 
+#include <cstdint>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <optional>
 
@@ -24,8 +26,13 @@ struct Etat {
   // file that no longer holds it is refused.
   std::optional<IdentiteTexte> identite_courante;
   std::optional<std::filesystem::path> ouverture_en_attente;
-  // The text read by the pending opening, adopted with it.
+  // The text read by the pending opening, adopted with it. Its digest is
+  // computed once the page has the text (see `empreinte_en_attente`).
   std::optional<IdentiteTexte> identite_en_attente;
+  // Ready once `identite_en_attente` holds the digest of the opening
+  // numbered `numero_ouverture`; an opening is confirmed only then.
+  std::shared_future<void> empreinte_en_attente;
+  std::uint64_t numero_ouverture = 0;
   // The planning this window was opened for (a file given to the program),
   // or the one it had when its page crashed: the start-up's reopening reads
   // it instead of the last planning.

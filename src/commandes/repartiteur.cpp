@@ -3,6 +3,7 @@
 #include "fichiers/utf8.hpp"
 
 #include <exception>
+#include <utility>
 
 namespace tessel {
 namespace {
@@ -44,6 +45,12 @@ bool Repartiteur::avecDialogue(const std::string& nom) const {
 }
 
 Reponse Repartiteur::appeler(const std::string& nom, const nlohmann::json& arguments) const {
+  Reponse reponse = executer(nom, arguments);
+  if (reponse.ensuite) std::exchange(reponse.ensuite, nullptr)();
+  return reponse;
+}
+
+Reponse Repartiteur::executer(const std::string& nom, const nlohmann::json& arguments) const {
   const auto trouvee = commandes_.find(nom);
   if (trouvee == commandes_.end()) return Reponse::echec(Echec{"commande_inconnue"}.avec("commande", nom));
   const Commande& commande = trouvee->second;

@@ -37,7 +37,11 @@ Echec argumentInvalide(const std::string& commande, const std::string& argument,
 class Repartiteur {
  public:
   void ajouter(std::string nom, Commande commande);
+  // The answer, its follow-up (`Reponse::ensuite`) already run.
   Reponse appeler(const std::string& nom, const nlohmann::json& arguments) const;
+  // The answer with its follow-up still to run, for a caller that sends the
+  // answer first.
+  Reponse executer(const std::string& nom, const nlohmann::json& arguments) const;
   bool existe(const std::string& nom) const;
   bool avecDialogue(const std::string& nom) const;
 

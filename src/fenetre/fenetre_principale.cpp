@@ -8,6 +8,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -37,7 +38,7 @@ class ReponseEnAttente {
   ReponseEnAttente(const ReponseEnAttente&) = delete;
   ReponseEnAttente& operator=(const ReponseEnAttente&) = delete;
 
-  void repondre(const ReponseTexte& texte) {
+  void repondre(ReponseTexte texte) {
     if (!texte.reussie) {
       webkit_script_message_reply_return_error_message(reponse_, texte.texte.c_str());
       return;
@@ -45,8 +46,20 @@ class ReponseEnAttente {
     // The result goes as its JSON text, parsed by the page's bridge script:
     // WebKit carries a reply's objects to the page through its own
     // serialisation, which does not keep the order of their keys.
-    const Objet<JSCValue> valeur(jsc_value_new_string(contexte_, texte.texte.c_str()));
-    webkit_script_message_reply_return_value(reponse_, valeur.get());
+    const Objet<JSCValue> json(jsc_value_new_string(contexte_, texte.texte.c_str()));
+    if (!texte.contenu) {
+      webkit_script_message_reply_return_value(reponse_, json.get());
+      return;
+    }
+    // With its text beside it: [JSON, text]. By its length, not up to a NUL;
+    // the bytes lent, not copied.
+    auto* contenu = new std::string(std::move(*texte.contenu));
+    const Octets octets(g_bytes_new_with_free_func(contenu->data(), contenu->size(),
+                                                   [](gpointer p) { delete static_cast<std::string*>(p); }, contenu));
+    const Objet<JSCValue> valeur(jsc_value_new_string_from_bytes(contexte_, octets.get()));
+    const Objet<JSCValue> paire(
+        jsc_value_new_array(contexte_, JSC_TYPE_VALUE, json.get(), JSC_TYPE_VALUE, valeur.get(), G_TYPE_NONE));
+    webkit_script_message_reply_return_value(reponse_, paire.get());
   }
 
  private:
@@ -107,6 +120,34 @@ gboolean surDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolic
     return TRUE;
   }
   return FALSE;
+}
+
+// Whether the machine has a graphics processor to render with (a DRM render
+// node). Without one, WebKit's accelerated compositing runs on Mesa's software
+// rasteriser: the first display then comes a second later than painting on
+// the processor, and the rasteriser's threads are where a web process was seen
+// to crash.
+bool processeurGraphique() {
+  std::error_code erreur;
+  for (std::filesystem::directory_iterator entree("/dev/dri", erreur), fin; !erreur && entree != fin;
+       entree.increment(erreur)) {
+    if (entree->path().filename().native().starts_with("renderD")) return true;
+  }
+  return false;
+}
+
+// The text sent beside a message, taken out of it so that its JSON holds the
+// rest only; std::nullopt when it carries none.
+std::optional<std::string> prendreContenu(JSCValue* message) {
+  if (!jsc_value_is_object(message) || !jsc_value_object_has_property(message, CHAMP_CONTENU)) return std::nullopt;
+  const Objet<JSCValue> contenu(jsc_value_object_get_property(message, CHAMP_CONTENU));
+  if (!jsc_value_is_string(contenu.get())) return std::nullopt;
+  // By its length: a NUL in the text is kept.
+  const Octets texte(jsc_value_to_string_as_bytes(contenu.get()));
+  jsc_value_object_delete_property(message, CHAMP_CONTENU);
+  gsize taille = 0;
+  const auto* donnees = static_cast<const char*>(g_bytes_get_data(texte.get(), &taille));
+  return std::string(donnees != nullptr ? donnees : "", taille);
 }
 
 // The script that hands an event to the page's subscribers.
@@ -196,6 +237,9 @@ FenetrePrincipale::FenetrePrincipale(ContexteWeb& contexte, Etat& etat, FilFenet
   WebKitSettings* reglages = webkit_web_view_get_settings(vue_);
   webkit_settings_set_enable_developer_extras(reglages, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(reglages, FALSE);
+  if (!processeurGraphique()) {
+    webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   connexions_.emplace_back(vue_, "decide-policy", surDecision, this);
   connexions_.emplace_back(vue_, "close", surFermetureVue, this);
   connexions_.emplace_back(vue_, "web-process-terminated", surPanneVue, this);
@@ -270,8 +314,12 @@ bool FenetrePrincipale::montrerFenetreSur(const std::filesystem::path& planning)
 }
 
 void FenetrePrincipale::recevoirAppel(JSCValue* message, WebKitScriptMessageReply* reponse) {
+  std::optional<std::string> contenu = prendreContenu(message);
   const Chaine json(jsc_value_to_json(message, 0));
-  auto lu = json ? lireAppel(json.get()) : Echec{"message_illisible"}.avec("attendu", "objet");
+  std::variant<Appel, Echec> lu = json ? lireAppel(json.get()) : Echec{"message_illisible"}.avec("attendu", "objet");
+  if (auto* appel = std::get_if<Appel>(&lu); appel != nullptr && contenu) {
+    if (auto echec = joindreContenu(*appel, std::move(*contenu))) lu = std::move(*echec);
+  }
   if (const auto* echec = std::get_if<Echec>(&lu)) {
     webkit_script_message_reply_return_error_message(reponse, texteEchec(*echec).c_str());
     return;
@@ -282,7 +330,9 @@ void FenetrePrincipale::recevoirAppel(JSCValue* message, WebKitScriptMessageRepl
   // the window's thread: it is moved along, never shared across threads.
   auto attente = std::make_shared<ReponseEnAttente>(reponse, jsc_value_get_context(message));
   ordonnanceur_->soumettre(std::move(appel), [attente, nom = std::move(nom)](Reponse resultat) mutable {
-    FilFenetre::poster([attente = std::move(attente), texte = enTexte(nom, resultat)] { attente->repondre(texte); });
+    FilFenetre::poster([attente = std::move(attente), texte = enTexte(nom, std::move(resultat))]() mutable {
+      attente->repondre(std::move(texte));
+    });
   });
 }
 

@@ -28,19 +28,43 @@ const char* const SCRIPT_PONT = R"js((() => {
     return false;
   };
 
+  // The argument "contenu" (a planning, a page, a CSV text) goes beside the
+  // message's arguments, not inside them: the host reads it as it is, where
+  // inside the arguments it would be written as JSON and parsed again. Read
+  // that way, a lone surrogate would cut the text short: each becomes U+FFFD,
+  // as writing the text in UTF-8 makes it.
+  const message = (commande, args) => {
+    const envoi = { commande: String(commande), arguments: args === undefined ? {} : args };
+    if (args !== null && typeof args === "object" && !Array.isArray(args) && typeof args.contenu === "string") {
+      const { contenu, ...autres } = args;
+      envoi.arguments = autres;
+      envoi.contenu = contenu.toWellFormed();
+    }
+    return envoi;
+  };
+
+  // The host answers with the result's JSON text, so that records keep the
+  // order of their keys; a result's "contenu" comes beside it, as
+  // [JSON, text], null in the JSON where the text goes back.
+  const lireReponse = (reponse) => {
+    if (typeof reponse === "string") return lireJson(reponse);
+    const [json, contenu] = reponse;
+    const valeur = lireJson(json);
+    valeur.contenu = contenu;
+    return valeur;
+  };
+
   // A Promise of the command's JSON result, rejected with an Error whose
   // message is the JSON text of the host's failure; arguments that cannot be
   // sent reject too, a message too deep with the host's own failure record.
-  // The host answers with the result's JSON text, so that records keep the
-  // order of their keys.
   const appeler = (commande, args) =>
     new Promise((resoudre) => {
-      const message = { commande: String(commande), arguments: args === undefined ? {} : args };
-      if (tropProfond(message)) {
+      const envoi = message(commande, args);
+      if (tropProfond(envoi)) {
         throw new Error(JSON.stringify({ code: "message_trop_profond", details: { maximum: PROFONDEUR_MAXIMALE } }));
       }
-      resoudre(canal.postMessage(message));
-    }).then((texte) => lireJson(texte));
+      resoudre(canal.postMessage(envoi));
+    }).then(lireReponse);
 
   const ecouter = (evenement, fonction) => {
     if (typeof fonction !== "function") throw new TypeError("tessel.ecouter : une fonction est attendue");

@@ -125,10 +125,40 @@ Echec impossible(const std::filesystem::path& chemin, int numero) {
   return echecSysteme("ecriture_impossible", chemin, numero);
 }
 
-}  // namespace
+// Copies the rest of `source` into `cible` by reads and writes; the failing
+// call's error number.
+std::optional<int> copierParTampon(int source, int cible) {
+  char tampon[65536];
+  for (;;) {
+    const ssize_t lus = systeme().lire(source, tampon, sizeof tampon);
+    if (lus < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (lus == 0) return std::nullopt;
+    if (auto numero = ecrireTout(cible, std::string_view(tampon, static_cast<std::size_t>(lus)))) return numero;
+  }
+}
 
-std::optional<Echec> ecrireAtomiquement(const std::filesystem::path& chemin, std::string_view octets,
-                                        std::optional<mode_t> mode) {
+// Copies the rest of `source` into `cible`, in the kernel while it can. Both
+// offsets move with what is copied, so the reads and writes go on from there.
+std::optional<int> copierTout(int source, int cible) {
+  constexpr std::size_t PLAGE = std::size_t{1} << 30;
+  for (;;) {
+    const ssize_t copies = systeme().copierPlage(source, cible, PLAGE);
+    if (copies == 0) return std::nullopt;
+    if (copies > 0) continue;
+    if (errno == EINTR) continue;
+    if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) return copierParTampon(source, cible);
+    return errno;
+  }
+}
+
+// The atomic write, the temporary file filled by `remplir`, which answers the
+// failing call's error number.
+template <typename Remplir>
+std::optional<Echec> remplacerAtomiquement(const std::filesystem::path& chemin, std::optional<mode_t> mode,
+                                           Remplir remplir) {
   // Failures name the path the caller knows; the file system sees the target.
   const std::filesystem::path cible = cibleReelle(chemin);
   // A save must not widen who can read the file it replaces; and what is not
@@ -162,7 +192,7 @@ std::optional<Echec> ecrireAtomiquement(const std::filesystem::path& chemin, std
 
   // The creation mask may have narrowed the mode asked at creation.
   if (mode && systeme().changerMode(temporaire.fd, *mode) != 0) return impossible(chemin, errno);
-  if (auto numero = ecrireTout(temporaire.fd, octets)) return impossible(chemin, *numero);
+  if (auto numero = remplir(temporaire.fd)) return impossible(chemin, *numero);
   if (systeme().synchroniser(temporaire.fd) != 0) return impossible(chemin, errno);
   if (temporaire.nom.empty()) {
     // Named only once complete and on disk.
@@ -180,6 +210,18 @@ std::optional<Echec> ecrireAtomiquement(const std::filesystem::path& chemin, std
   if (fdDossier < 0) return impossible(chemin, errno);
   if (auto numero = synchroniserEtFermer(fdDossier)) return impossible(chemin, *numero);
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Echec> ecrireAtomiquement(const std::filesystem::path& chemin, std::string_view octets,
+                                        std::optional<mode_t> mode) {
+  return remplacerAtomiquement(chemin, mode, [octets](int fd) { return ecrireTout(fd, octets); });
+}
+
+std::optional<Echec> copierAtomiquement(const std::filesystem::path& chemin, int source,
+                                        std::optional<mode_t> mode) {
+  return remplacerAtomiquement(chemin, mode, [source](int fd) { return copierTout(source, fd); });
 }
 
 void supprimerTemporairesAbandonnes(const std::filesystem::path& dossier,

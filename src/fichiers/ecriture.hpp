@@ -28,6 +28,13 @@ namespace tessel {
 std::optional<Echec> ecrireAtomiquement(const std::filesystem::path& chemin, std::string_view octets,
                                         std::optional<mode_t> mode = std::nullopt);
 
+// The same write, of what remains to read of the open file `source`: a copy
+// made by the kernel, which never passes the bytes through this process, or
+// by reads and writes where the file system cannot copy (another device, an
+// old kernel).
+std::optional<Echec> copierAtomiquement(const std::filesystem::path& chemin, int source,
+                                        std::optional<mode_t> mode = std::nullopt);
+
 // Removes, in `dossier`, the temporary files of killed writes whose target's
 // file name `cible` accepts. A write holds a lock on its temporary file until
 // its rename: a temporary file that can be locked has no writer any more. A

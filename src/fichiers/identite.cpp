@@ -24,13 +24,16 @@ LectureIdentifiee lireTexteIdentifie(const std::filesystem::path& chemin, std::u
   return resultat;
 }
 
-IdentiteTexte identiteEcrite(const std::filesystem::path& chemin, std::string_view octets) {
-  IdentiteTexte identite{std::nullopt, sha256(octets)};
+std::optional<Metadonnees> metadonneesEcrites(const std::filesystem::path& chemin, std::uintmax_t taille) {
   struct stat infos {};
-  if (systeme().etat(chemin.c_str(), &infos) == 0 && static_cast<std::uintmax_t>(infos.st_size) == octets.size()) {
-    identite.metadonnees = metadonneesDe(infos);
+  if (systeme().etat(chemin.c_str(), &infos) == 0 && static_cast<std::uintmax_t>(infos.st_size) == taille) {
+    return metadonneesDe(infos);
   }
-  return identite;
+  return std::nullopt;
+}
+
+IdentiteTexte identiteEcrite(const std::filesystem::path& chemin, std::string_view octets) {
+  return {metadonneesEcrites(chemin, octets.size()), sha256(octets)};
 }
 
 }  // namespace tessel

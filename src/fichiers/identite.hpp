@@ -56,4 +56,8 @@ LectureIdentifiee lireTexteIdentifie(const std::filesystem::path& chemin, std::u
 // matches, so that a replacement seen here forces a reading next time.
 IdentiteTexte identiteEcrite(const std::filesystem::path& chemin, std::string_view octets);
 
+// The metadata part of it, for `taille` bytes just written, to be asked right
+// after the write when the digest comes later.
+std::optional<Metadonnees> metadonneesEcrites(const std::filesystem::path& chemin, std::uintmax_t taille);
+
 }  // namespace tessel

@@ -27,45 +27,6 @@ bool aLaForme(std::string_view texte, std::string_view modele) {
   return true;
 }
 
-struct Contenu {
-  std::string octets;
-  mode_t mode = 0;
-  std::optional<Echec> erreur;
-};
-
-// The whole file, however large: a backup must hold all of the planning. Its
-// permissions come along, so that a copy is no more readable than its source.
-// Opened without waiting: what is not a regular file is refused.
-Contenu lireEntierement(const std::filesystem::path& chemin) {
-  Contenu contenu;
-  const int fd = systeme().ouvrir(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-  if (fd < 0) {
-    contenu.erreur = echecSysteme("lecture_impossible", chemin, errno);
-    return contenu;
-  }
-  struct stat infos {};
-  if (systeme().etatOuvert(fd, &infos) != 0) contenu.erreur = echecSysteme("lecture_impossible", chemin, errno);
-  else if (!S_ISREG(infos.st_mode)) contenu.erreur = pasUnFichier(chemin, infos.st_mode);
-  if (contenu.erreur) {
-    systeme().fermer(fd);
-    return contenu;
-  }
-  contenu.mode = infos.st_mode & 0777;
-  char tampon[65536];
-  for (;;) {
-    const ssize_t lus = systeme().lire(fd, tampon, sizeof tampon);
-    if (lus < 0) {
-      if (errno == EINTR) continue;
-      contenu.erreur = echecSysteme("lecture_impossible", chemin, errno);
-      break;
-    }
-    if (lus == 0) break;
-    contenu.octets.append(tampon, static_cast<std::size_t>(lus));
-  }
-  systeme().fermer(fd);
-  return contenu;
-}
-
 // Whether an entry of the folder is a regular file, by its type when the
 // listing gives it, else by its own metadata (links not followed).
 bool estFichierCopie(const std::filesystem::path& dossier, const dirent& entree) {
@@ -79,6 +40,21 @@ std::uintmax_t tailleDe(const std::filesystem::path& chemin) {
   struct stat infos {};
   if (systeme().etatLien(chemin.c_str(), &infos) != 0) return 0;
   return static_cast<std::uintmax_t>(infos.st_size);
+}
+
+// The whole file, however large: a backup must hold all of the planning. Its
+// permissions come along, so that a copy is no more readable than its source.
+// Opened without waiting: what is not a regular file is refused.
+std::optional<Echec> copierFichier(const std::filesystem::path& source, const std::filesystem::path& copie) {
+  const int fd = systeme().ouvrir(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) return echecSysteme("lecture_impossible", source, errno);
+  struct stat infos {};
+  std::optional<Echec> erreur;
+  if (systeme().etatOuvert(fd, &infos) != 0) erreur = echecSysteme("lecture_impossible", source, errno);
+  else if (!S_ISREG(infos.st_mode)) erreur = pasUnFichier(source, infos.st_mode);
+  else erreur = copierAtomiquement(copie, fd, infos.st_mode & 0777);
+  systeme().fermer(fd);
+  return erreur;
 }
 
 }  // namespace
@@ -214,9 +190,7 @@ std::optional<Echec> faireCopie(const std::filesystem::path& planning, const std
   const std::string debut = radicalCopies(planning) + "_";
   supprimerTemporairesAbandonnes(dossier, [&debut](std::string_view cible) { return cible.starts_with(debut); });
 
-  const Contenu contenu = lireEntierement(planning);
-  if (contenu.erreur) return contenu.erreur;
-  if (auto erreur = ecrireAtomiquement(dossier / nom, contenu.octets, contenu.mode)) return erreur;
+  if (auto erreur = copierFichier(planning, dossier / nom)) return erreur;
 
   ListeCopies liste = listerCopies(planning);
   if (liste.erreur) return liste.erreur;

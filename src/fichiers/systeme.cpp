@@ -26,6 +26,9 @@ std::atomic<Systeme*>& enVigueur() {
 int Systeme::ouvrir(const char* chemin, int drapeaux, mode_t mode) { return ::open(chemin, drapeaux, mode); }
 ssize_t Systeme::lire(int fd, void* tampon, size_t taille) { return ::read(fd, tampon, taille); }
 ssize_t Systeme::ecrire(int fd, const void* tampon, size_t taille) { return ::write(fd, tampon, taille); }
+ssize_t Systeme::copierPlage(int source, int cible, size_t taille) {
+  return ::copy_file_range(source, nullptr, cible, nullptr, taille, 0);
+}
 int Systeme::synchroniser(int fd) { return ::fsync(fd); }
 int Systeme::fermer(int fd) { return ::close(fd); }
 int Systeme::dupliquer(int fd) { return ::dup(fd); }

@@ -38,6 +38,7 @@ class Systeme {
   virtual int ouvrir(const char* chemin, int drapeaux, mode_t mode);       // open
   virtual ssize_t lire(int fd, void* tampon, size_t taille);               // read
   virtual ssize_t ecrire(int fd, const void* tampon, size_t taille);       // write
+  virtual ssize_t copierPlage(int source, int cible, size_t taille);  // copy_file_range(source, NULL, cible, NULL, taille, 0)
   virtual int synchroniser(int fd);                                        // fsync
   virtual int fermer(int fd);                                              // close
   virtual int dupliquer(int fd);                                           // dup

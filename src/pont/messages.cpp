@@ -1,5 +1,7 @@
 #include "messages.hpp"
 
+#include "fichiers/utf8.hpp"
+
 #include <algorithm>
 
 namespace tessel {
@@ -47,12 +49,33 @@ std::string texteEchec(const Echec& echec) {
   return echec.enJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-ReponseTexte enTexte(const std::string& commande, const Reponse& reponse) {
-  if (!reponse.reussie) return {false, texteEchec(reponse.erreur)};
+std::optional<Echec> joindreContenu(Appel& appel, std::string octets) {
+  if (!estUtf8(octets)) return Echec{"message_illisible"}.avec("attendu", "texte");
+  if (appel.arguments.is_null()) appel.arguments = nlohmann::json::object();
+  if (!appel.arguments.is_object()) return Echec{"arguments_invalides"}.avec("commande", appel.commande);
+  appel.arguments[CHAMP_CONTENU] = std::move(octets);
+  return std::nullopt;
+}
+
+ReponseTexte enTexte(const std::string& commande, Reponse reponse) {
+  if (!reponse.reussie) return {false, texteEchec(reponse.erreur), std::nullopt};
+  const auto intransmissible = [&commande](const std::string& erreur) {
+    return ReponseTexte{false, texteEchec(Echec{"reponse_intransmissible"}.avec("commande", commande).avec("erreur", erreur)),
+                        std::nullopt};
+  };
+  std::optional<std::string> contenu;
+  if (reponse.valeur.is_object()) {
+    const auto champ = reponse.valeur.find(CHAMP_CONTENU);
+    if (champ != reponse.valeur.end() && champ->is_string()) {
+      contenu = std::move(champ->get_ref<std::string&>());
+      *champ = nullptr;
+      if (!estUtf8(*contenu)) return intransmissible("invalid UTF-8 in \"contenu\"");
+    }
+  }
   try {
-    return {true, reponse.valeur.dump()};
+    return {true, reponse.valeur.dump(), std::move(contenu)};
   } catch (const nlohmann::json::exception& e) {
-    return {false, texteEchec(Echec{"reponse_intransmissible"}.avec("commande", commande).avec("erreur", e.what()))};
+    return intransmissible(e.what());
   }
 }
 

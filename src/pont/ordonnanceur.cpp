@@ -1,5 +1,7 @@
 #include "ordonnanceur.hpp"
 
+#include <utility>
+
 namespace tessel {
 namespace {
 
@@ -15,7 +17,10 @@ Ordonnanceur::Ordonnanceur(const Repartiteur& repartiteur)
 Ordonnanceur::~Ordonnanceur() { arreter(); }
 
 void Ordonnanceur::executer(Travail& travail) const {
-  travail.repondre(repartiteur_.appeler(travail.appel.commande, travail.appel.arguments));
+  Reponse reponse = repartiteur_.executer(travail.appel.commande, travail.appel.arguments);
+  std::function<void()> ensuite = std::exchange(reponse.ensuite, nullptr);
+  travail.repondre(std::move(reponse));
+  if (ensuite) ensuite();
 }
 
 void Ordonnanceur::soumettre(Appel appel, Repondre repondre) {

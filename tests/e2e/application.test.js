@@ -4,7 +4,7 @@
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
-import { writeFile } from "node:fs/promises";
+import { readFile, writeFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { binaire, dossierTemporaire, finDuProcessus, ouvrirSession } from "./webdriver.js";
@@ -67,6 +67,36 @@ describe("l'application pilotée par WebKitWebDriver", () => {
       assert.deepEqual(reponse, attendu, commande);
       if (mots !== undefined) assert.deepEqual(await motsDeLEchec(session, /** @type {any} */ (reponse.erreur)), mots, commande);
     }
+  });
+
+  // A planning, a page or a CSV text travels beside the message's JSON, in
+  // both directions: it must come out as it went in, whatever it holds.
+  test("un texte « contenu » traverse le pont tel quel, dans les deux sens", async () => {
+    const chemin = join(session.dossier, "Texte.tessel");
+    const morceaux = ["a\u0000b", "é", "🙂", "\u2028", '"\\u0000"', "\r\n", "€".repeat(100000), "x".repeat(3000000)];
+    const texte = morceaux.join("|");
+    await appeler(session, "automatisation_dialogue", { chemin });
+    assert.deepEqual(await appeler(session, "enregistrer_sous", { contenu: texte, nomPropose: "Texte" }), { resultat: "Texte.tessel" });
+    assert.equal(await readFile(chemin, "utf8"), texte);
+    await appeler(session, "automatisation_dialogue", { chemin });
+    // Compared in the page: the driver would carry the text once more.
+    const ouvert = await session.executerAsync(
+      `const [attendu, fini] = arguments;
+       window.tessel.appeler("ouvrir", {}).then((r) => fini([Object.keys(r), r.nom, r.contenu === attendu, r.verrou]), (e) => fini(e.message));`,
+      texte,
+    );
+    assert.deepEqual(ouvert, [["nom", "contenu", "verrou", "verrou_irregulier", "lecture_seule"], "Texte.tessel", true, null]);
+    assert.deepEqual(await appeler(session, "abandonner_ouverture", {}), { resultat: null });
+
+    // A lone surrogate has no UTF-8 form: the bridge itself writes it as
+    // U+FFFD, as the interface's own door does before it.
+    await appeler(session, "automatisation_dialogue", { chemin });
+    assert.deepEqual(await appeler(session, "enregistrer_sous", { contenu: "a\uD800b", nomPropose: "Texte" }), { resultat: "Texte.tessel" });
+    assert.equal(await readFile(chemin, "utf8"), "a\uFFFDb");
+    // Beside the message, only a text: anything else is the arguments' own.
+    assert.deepEqual(await appeler(session, "ecrire_preferences", { contenu: 3 }), {
+      erreur: { code: "argument_invalide", details: { commande: "ecrire_preferences", argument: "contenu", attendu: "texte" } },
+    });
   });
 
   test("des appels simultanés reçoivent chacun leur réponse, dans l'ordre des appels", async () => {

@@ -226,6 +226,9 @@ const CLIQUABLES = "[data-action], [data-vue], [data-echelle], [data-mode], #pre
  * @property {number} [tousLesCombien] steps between two undo/redo checkpoints (within the history's limit)
  * @property {number[]} [redemarrages] steps at which the application is closed and restarted, on top of those drawn
  * @property {boolean} [redemarrerAuHasard] whether a restart is one of the drawn actions
+ * @property {(moment: "depart" | "fin", session: import("./webdriver.js").Session) => Promise<void>} [observer]
+ *   called once the walk's planning is in place and after its last step, the
+ *   application still running (the memory benchmark reads it there)
  */
 
 /**
@@ -239,7 +242,7 @@ export class Defaut extends Error {}
  * @param {OptionsMarche} options
  * @returns {Promise<{ actions: Record<string, number>, redemarrages: number, pointsDeControle: number }>}
  */
-export async function marcher({ graine, pas, journal = () => {}, tousLesCombien = 25, redemarrages = [], redemarrerAuHasard = true }) {
+export async function marcher({ graine, pas, journal = () => {}, tousLesCombien = 25, redemarrages = [], redemarrerAuHasard = true, observer = async () => {} }) {
   journal(`graine ${graine} (GRAINE=${graine} pour rejouer), ${pas} pas`);
   const hasard = tirage(graine);
   /** @param {number} n */
@@ -736,6 +739,7 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
     base = depart.texte;
     modifications = depart.modifications;
     journal(`départ : ${basename(demonstration)} enregistrée sous ${basename(chemin)}, système en ${systeme.LANG}`);
+    await observer("depart", session());
 
     const tirables = Object.entries(ACTIONS).filter(([, a]) => a.poids > 0);
     const total = tirables.reduce((s, [, a]) => s + a.poids, 0);
@@ -770,6 +774,7 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
         historique.push(`${numero}. (historique plein) fermer et redémarrer`);
       }
     }
+    await observer("fin", session());
     return { actions, redemarrages: nbRedemarrages, pointsDeControle };
   } catch (erreur) {
     if (erreur instanceof Defaut) throw erreur;

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace tessel {
@@ -124,6 +125,26 @@ TEST_F(CommandesFichiersTest, OuvrirPuisConfirmerAdopteLeFichier) {
   EXPECT_TRUE(reussitAvec(appeler("ouvrir"), nullptr));
   EXPECT_EQ(dialogues.demandes().at(1).dossierDepart, plannings());
   EXPECT_EQ(etat.fichier_courant, planning());
+}
+
+// The digest of the text read is computed after `ouvrir` has answered, on
+// the dialog's thread, while the page checks the text: a confirmation that
+// comes first waits for it, so that the file adopted is known by its content.
+// Then a file that only got a new time is still taken for the one read.
+TEST_F(CommandesFichiersTest, LaConfirmationAttendLEmpreinteDuTexteLu) {
+  ecrireFichier(planning(), "texte lu");
+  dialogues.repondre(planning());
+  Reponse ouverture = repartiteur.executer("ouvrir", json::object());
+  ASSERT_TRUE(ouverture.reussie);
+  ASSERT_TRUE(ouverture.ensuite);
+  auto confirmation = std::async(std::launch::async, [this] { return confirmer(); });
+  // Time for a confirmation that would not wait to go ahead.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ouverture.ensuite();
+  EXPECT_TRUE(reussitAvec(confirmation.get(), nullptr));
+  decalerDate(planning(), std::chrono::seconds(10));
+  EXPECT_TRUE(reussitAvec(enregistrer("nouveau"), "Équipe.tessel"));
+  EXPECT_EQ(lireFichier(planning()), "nouveau");
 }
 
 TEST_F(CommandesFichiersTest, ConfirmerSansOuvertureEnCours) {

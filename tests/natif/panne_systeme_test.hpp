@@ -21,6 +21,7 @@ class Panne : public Systeme {
     etatOuvert,
     changerMode,
     ecrire,
+    copierPlage,
     synchroniser,
     lier,
     renommer,
@@ -47,6 +48,9 @@ class Panne : public Systeme {
   }
   ssize_t ecrire(int fd, const void* tampon, size_t taille) override {
     return touche(Appel::ecrire, nullptr) ? echec() : Systeme::ecrire(fd, tampon, taille);
+  }
+  ssize_t copierPlage(int source, int cible, size_t taille) override {
+    return touche(Appel::copierPlage, nullptr) ? echec() : Systeme::copierPlage(source, cible, taille);
   }
   int synchroniser(int fd) override {
     return touche(Appel::synchroniser, nullptr) ? echec() : Systeme::synchroniser(fd);

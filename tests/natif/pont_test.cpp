@@ -82,6 +82,58 @@ TEST(PontMessagesTest, EnTexte) {
   EXPECT_EQ(remplace.texte, "{\"code\":\"lecture_impossible\",\"details\":{\"erreur\":\"d\uFFFDj\uFFFD\"}}");
 }
 
+// The text sent beside a message becomes the argument "contenu", as it would
+// have been inside the arguments; anything but UTF-8 is refused as the JSON
+// reader refuses it.
+TEST(PontMessagesTest, JoindreContenu) {
+  const std::string texte("{\"a\": \"é\\u0000\"}\n\0fin", 20);
+  auto appel = std::get<Appel>(lireAppel(R"({"commande":"enregistrer","arguments":{"horodatage":"2024-05-13_09"}})"));
+  EXPECT_EQ(joindreContenu(appel, texte), std::nullopt);
+  EXPECT_EQ(appel.arguments, (nlohmann::json{{"horodatage", "2024-05-13_09"}, {"contenu", texte}}));
+
+  auto sansArguments = std::get<Appel>(lireAppel(R"({"commande":"ecrire_preferences"})"));
+  EXPECT_EQ(joindreContenu(sansArguments, "{}"), std::nullopt);
+  EXPECT_EQ(sansArguments.arguments, (nlohmann::json{{"contenu", "{}"}}));
+
+  const std::pair<std::string_view, std::string> refus[] = {
+      {R"({"commande":"enregistrer","arguments":{}})", "caf\xe9"},
+      {R"({"commande":"enregistrer","arguments":{}})", "\xed\xa0\x80"},  // a surrogate written as UTF-8
+      {R"({"commande":"enregistrer","arguments":[1]})", "texte"},
+  };
+  for (const auto& [message, octets] : refus) {
+    auto refuse = std::get<Appel>(lireAppel(message));
+    EXPECT_TRUE(joindreContenu(refuse, octets).has_value()) << message << " " << octets;
+  }
+  auto nonUtf8 = std::get<Appel>(lireAppel(R"({"commande":"enregistrer","arguments":{}})"));
+  EXPECT_EQ(joindreContenu(nonUtf8, "caf\xe9"), Echec{"message_illisible"}.avec("attendu", "texte"));
+  auto sansObjet = std::get<Appel>(lireAppel(R"({"commande":"enregistrer","arguments":[1]})"));
+  EXPECT_EQ(joindreContenu(sansObjet, "texte"), Echec{"arguments_invalides"}.avec("commande", "enregistrer"));
+}
+
+// An object result's "contenu" travels beside its JSON, null in its place
+// among the keys; the result's other texts stay in the JSON.
+TEST(PontMessagesTest, EnTexteAvecContenu) {
+  const std::string texte("ligne\n\"é\"\0", 11);
+  const ReponseTexte ouverture = enTexte(
+      "ouvrir", Reponse::resultat({{"nom", "Équipe.tessel"}, {"contenu", texte}, {"verrou", nullptr}}));
+  EXPECT_TRUE(ouverture.reussie);
+  EXPECT_EQ(ouverture.texte, R"({"nom":"Équipe.tessel","contenu":null,"verrou":null})");
+  EXPECT_EQ(ouverture.contenu, texte);
+
+  const ReponseTexte sansTexte = enTexte("essai", Reponse::resultat({{"contenu", 3}}));
+  EXPECT_EQ(sansTexte.texte, R"({"contenu":3})");
+  EXPECT_EQ(sansTexte.contenu, std::nullopt);
+  EXPECT_EQ(enTexte("version", Reponse::resultat("2.1.0")).contenu, std::nullopt);
+
+  const ReponseTexte illisible =
+      enTexte("importer_csv", Reponse::resultat({{"nom", "a.csv"}, {"contenu", std::string("caf\xe9")}}));
+  EXPECT_FALSE(illisible.reussie);
+  const auto lu = nlohmann::json::parse(illisible.texte);
+  EXPECT_EQ(lu.at("code"), "reponse_intransmissible");
+  EXPECT_EQ(lu.at("details").at("commande"), "importer_csv");
+  EXPECT_EQ(illisible.contenu, std::nullopt);
+}
+
 // Collects the answers, which arrive from the worker threads.
 class Reponses {
  public:
@@ -120,6 +172,45 @@ TEST(OrdonnanceurTest, LesCommandesSansDialogueSuiventLOrdreDesAppels) {
   for (int n = 0; n <= 50; ++n) attendues[n] = n;
   EXPECT_EQ(executions, attendues);
   EXPECT_EQ(reponses.recues().size(), 50u);
+}
+
+// A command's follow-up runs once its answer is sent, and the command thread
+// runs it before the next command: that one never sees the work undone. A
+// direct call of the dispatcher runs it before returning.
+TEST(OrdonnanceurTest, LaSuiteDUneCommandeVientApresSaReponseEtAvantLaCommandeSuivante) {
+  std::mutex mutex;
+  std::vector<std::string> journal;
+  const auto noter = [&](std::string quoi) {
+    std::lock_guard garde(mutex);
+    journal.push_back(std::move(quoi));
+  };
+  Repartiteur repartiteur;
+  repartiteur.ajouter("ecrire", {{}, false, [&](const nlohmann::json& a) {
+                                   const int n = a.at("n").get<int>();
+                                   noter("commande " + std::to_string(n));
+                                   Reponse reponse = Reponse::resultat(n);
+                                   // The call's arguments are still there.
+                                   reponse.ensuite = [&noter, &a] { noter("suite " + a.at("n").dump()); };
+                                   return reponse;
+                                 }});
+  {
+    Ordonnanceur ordonnanceur(repartiteur);
+    std::promise<void> fin;
+    for (int n = 1; n <= 3; ++n) {
+      ordonnanceur.soumettre({"ecrire", {{"n", n}}}, [&, n](Reponse) {
+        noter("réponse " + std::to_string(n));
+        if (n == 3) fin.set_value();
+      });
+    }
+    fin.get_future().wait();
+  }
+  EXPECT_EQ(journal, (std::vector<std::string>{"commande 1", "réponse 1", "suite 1", "commande 2", "réponse 2",
+                                               "suite 2", "commande 3", "réponse 3", "suite 3"}));
+
+  journal.clear();
+  const Reponse directe = repartiteur.appeler("ecrire", {{"n", 4}});
+  EXPECT_EQ(journal, (std::vector<std::string>{"commande 4", "suite 4"}));
+  EXPECT_FALSE(directe.ensuite);
 }
 
 TEST(OrdonnanceurTest, UnDialogueOuvertNeBloquePasLesAutresCommandes) {

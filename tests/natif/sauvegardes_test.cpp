@@ -437,7 +437,7 @@ TEST_F(SauvegardesDisqueTest, PannesDUneCopieLaissentLePlanningIntact) {
       {"permissions du planning", Panne::Appel::etatOuvert, EIO, "", "lecture_impossible", planning()},
       {"ouverture de la copie", Panne::Appel::ouvrir, EROFS, ".sauvegardes", "ecriture_impossible", copie},
       {"permissions de la copie", Panne::Appel::changerMode, EPERM, "", "ecriture_impossible", copie},
-      {"écriture de la copie", Panne::Appel::ecrire, ENOSPC, "", "ecriture_impossible", copie},
+      {"écriture de la copie", Panne::Appel::copierPlage, ENOSPC, "", "ecriture_impossible", copie},
       {"mise sur disque", Panne::Appel::synchroniser, EIO, "", "ecriture_impossible", copie},
       {"nom de la copie", Panne::Appel::lier, ENOSPC, "", "ecriture_impossible", copie},
       {"renommage", Panne::Appel::renommer, EXDEV, "", "ecriture_impossible", copie},
@@ -465,6 +465,61 @@ TEST_F(SauvegardesDisqueTest, PannesDUneCopieLaissentLePlanningIntact) {
     EXPECT_GE(panne.tentatives(), 1);
     EXPECT_EQ(lireFichier(planning()), "avant");
   }
+}
+
+// A file system that cannot copy in the kernel: the copy is made by reads
+// and writes, whole and with the planning's permissions; a failure there
+// stops the save as any other.
+TEST_F(SauvegardesDisqueTest, CopieParLecturesEtEcrituresQuandLeNoyauNeSaitPasCopier) {
+  struct RefusDeCopie : Systeme {
+    explicit RefusDeCopie(int numero) : refus(numero) {}
+    ssize_t copierPlage(int, int, size_t) override {
+      errno = refus;
+      return -1;
+    }
+    int refus;
+  };
+  struct RefusDeCopieEtDEcriture : RefusDeCopie {
+    using RefusDeCopie::RefusDeCopie;
+    ssize_t ecrire(int, const void*, size_t) override {
+      errno = ENOSPC;
+      return -1;
+    }
+  };
+  // More than one buffer of the copy loop, with bytes of every value.
+  std::string contenu;
+  for (int i = 0; i < 200000; ++i) contenu += static_cast<char>(i * 7 % 256);
+  const auto lectureEcriture = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  for (const int refus : {EXDEV, ENOSYS, EOPNOTSUPP, EINVAL}) {
+    SCOPED_TRACE(refus);
+    std::filesystem::remove_all(dossier());
+    ecrireFichier(planning(), contenu);
+    std::filesystem::permissions(planning(), lectureEcriture);
+    RefusDeCopie systeme(refus);
+    std::optional<Echec> erreur;
+    {
+      SubstitutionSysteme substitution(systeme);
+      erreur = copiesAvantEnregistrement(planning(), "2024-05-13_09");
+    }
+    EXPECT_EQ(erreur, std::nullopt);
+    for (const char* nom : {"Équipe_jour_2024-05-13.tessel", "Équipe_2024-05-13_09.tessel"}) {
+      EXPECT_EQ(lireFichier(dossier() / nom), contenu) << nom;
+      EXPECT_EQ(std::filesystem::status(dossier() / nom).permissions() & std::filesystem::perms::all, lectureEcriture)
+          << nom;
+    }
+  }
+
+  std::filesystem::remove_all(dossier());
+  ecrireFichier(planning(), "avant");
+  RefusDeCopieEtDEcriture panne(EXDEV);
+  std::optional<Echec> erreur;
+  {
+    SubstitutionSysteme substitution(panne);
+    erreur = enregistrer("après", "2024-05-13_09");
+  }
+  const auto copie = dossier() / "Équipe_jour_2024-05-13.tessel";
+  EXPECT_EQ(erreur, Echec{"copie_sauvegarde_impossible"}.avec("cause", echecDe("ecriture_impossible", copie, ENOSPC).enJson()));
+  EXPECT_EQ(lireFichier(planning()), "avant");
 }
 
 TEST_F(SauvegardesDisqueTest, SuppressionArreteeAuPremierEchec) {

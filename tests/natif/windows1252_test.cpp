@@ -25,6 +25,12 @@ TEST(Windows1252Test, ReconnaissanceUtf8) {
       {"\xE2\x82", false},
       {"\x80", false},                    // lone continuation byte
       {"\xFF", false},
+      // Faults within and after runs of ASCII longer than a word.
+      {"abcdefgh\xC3", false},
+      {"abcdefg\xFFhijklmnop", false},
+      {"abcdefghijklmnopq\x80rstuvwxyz", false},
+      {"abcdefghijklmno\xED\xA0\x80", false},
+      {"abcdefg\xC3\xA9hijklmnop\xF0\x9F\x93\x8Cqrstuvwxyz0123456", true},
   };
   for (const auto& [octets, valide] : cas) EXPECT_EQ(estUtf8(octets), valide) << testing::PrintToString(octets);
 }
