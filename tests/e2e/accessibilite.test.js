@@ -12,7 +12,7 @@ import { writeFile } from "node:fs/promises";
 import { dirname, join } from "node:path";
 import { attendre, binaire } from "./webdriver.js";
 import { dansLaPage, mettreEnFile, sessionAvecStatut } from "./tessel.js";
-import { auditer, decrire } from "./axe.js";
+import { ARRETE, auditer, decrire } from "./axe.js";
 import { busPrive } from "./portail.js";
 
 // The interface in French, as the demonstration's texts are.
@@ -27,10 +27,6 @@ const CSV = ["Titre;Projet;Durée estimée (h)", "Gabarit de perçage;Nouveau ba
 /** Every element hidden by its attribute that a rule of the stylesheet draws all the same. */
 const CACHES_DESSINES = `
   return [...document.querySelectorAll("[hidden]")].filter((e) => e.getClientRects().length > 0).map((e) => e.outerHTML.slice(0, 160));`;
-
-/** Nothing moves on the page: no animation runs and the message line is fully shown or hidden. */
-const ARRETE = `return document.getAnimations().every((a) => a.playState !== "running")
-  && ["0", "1"].includes(getComputedStyle(document.getElementById("message")).opacity);`;
 
 /**
  * Everything back to the grid of the Team view, day scale, panel on the tasks

@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { dirname, join } from "node:path";
 import { attendre, binaire, ouvrirSession } from "./webdriver.js";
 import { dansLaPage, mettreEnFile, pagePrete } from "./tessel.js";
-import { auditer, decrire, IMPACTS_BLOQUANTS } from "./axe.js";
+import { ARRETE, auditer, decrire, IMPACTS_BLOQUANTS } from "./axe.js";
 
 // The interface in French, whatever the machine's language.
 const FRANCAIS = { LANG: "fr_FR.UTF-8", LANGUAGE: "", LC_ALL: "" };
@@ -72,6 +72,10 @@ describe("a first start", () => {
   test("the welcome in place of the grid, free of any moderate finding; its buttons add a person and a project, each named at once", () =>
     premierDemarrage(async (session) => {
       assert.deepEqual(await dansLaPage(session, CONTENU), { personnes: [], projets: [], taches: [], actions: 0, accueil: true });
+      // Audited once settled: the start's message kept on its line for the
+      // audit's time, and not caught halfway through its fading in.
+      await dansLaPage(session, "clearTimeout(c.minuterieMessage ?? undefined); c.minuterieMessage = null;");
+      await attendre(() => session.executer(ARRETE), "fin des transitions", 10000);
       const violations = (await auditer(session.executer, {})).filter((v) => IMPACTS_BLOQUANTS.includes(v.impact));
       assert.deepEqual(violations, [], decrire(violations));
       await cliquer(session, '.accueil [data-action="accueil-personne"]');
