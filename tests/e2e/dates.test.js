@@ -8,7 +8,7 @@
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { ouvrirSession } from "./webdriver.js";
-import { dansLaPage, pagePrete } from "./tessel.js";
+import { dansLaPage, pagePrete, taper } from "./tessel.js";
 import { ajouterJours, aujourdhui, debutSemaine } from "../../interface/noyau/calendrier.js";
 
 const TOUCHE = { Entree: "\uE007", Ctrl: "\uE009" };
@@ -29,23 +29,6 @@ const MONTRER = `
   const { rendre } = await module("controleur/affichage.js");
   Object.assign(c.etat, { selection: null, apropos: false, personneOuverte: null, feriesOuverts: true, panneauOuvert: true, edition: null }, args[0]);
   rendre(c);`;
-
-/**
- * @param {import("./webdriver.js").Session} session
- * @param {(string | string[])[]} frappes
- */
-const taper = (session, frappes) =>
-  session.actions([
-    {
-      type: "key",
-      id: "clavier",
-      actions: frappes.flatMap((f) =>
-        Array.isArray(f)
-          ? [...f.map((value) => ({ type: "keyDown", value })), ...[...f].reverse().map((value) => ({ type: "keyUp", value }))]
-          : Array.from(f).flatMap((value) => [{ type: "keyDown", value }, { type: "keyUp", value }]),
-      ),
-    },
-  ]);
 
 /**
  * Types a text into an input of the page, its former text replaced.

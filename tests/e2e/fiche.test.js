@@ -5,7 +5,7 @@
 import { test, describe, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { ouvrirSession } from "./webdriver.js";
-import { dansLaPage, pagePrete } from "./tessel.js";
+import { dansLaPage, pagePrete, taper } from "./tessel.js";
 
 const TOUCHE = { Entree: "\uE007", Bas: "\uE015", Ctrl: "\uE009" };
 
@@ -24,23 +24,6 @@ const EQUIPE = `
   Object.assign(c.etat, { selection: gabarit.id, panneauOuvert: true });
   rendre(c);
   return { gabarit: gabarit.id };`;
-
-/**
- * @param {import("./webdriver.js").Session} session
- * @param {(string | string[])[]} frappes
- */
-const taper = (session, frappes) =>
-  session.actions([
-    {
-      type: "key",
-      id: "clavier",
-      actions: frappes.flatMap((f) =>
-        Array.isArray(f)
-          ? [...f.map((value) => ({ type: "keyDown", value })), ...[...f].reverse().map((value) => ({ type: "keyUp", value }))]
-          : Array.from(f).flatMap((value) => [{ type: "keyDown", value }, { type: "keyUp", value }]),
-      ),
-    },
-  ]);
 
 describe("the task sheet", () => {
   /** @type {import("./webdriver.js").Session} */

@@ -7,7 +7,7 @@ import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { dirname, join } from "node:path";
 import { attendre, binaire, ouvrirSession } from "./webdriver.js";
-import { dansLaPage, mettreEnFile, pagePrete } from "./tessel.js";
+import { dansLaPage, mettreEnFile, pagePrete, taper } from "./tessel.js";
 import { ARRETE, auditer, decrire, IMPACTS_BLOQUANTS } from "./axe.js";
 
 // The interface in French, whatever the machine's language.
@@ -28,26 +28,6 @@ async function premierDemarrage(corps) {
     await session.fermer();
   }
 }
-
-/**
- * Real keys through the driver: each entry a key pressed and released, or
- * keys held together.
- * @param {import("./webdriver.js").Session} session
- * @param {(string | string[])[]} frappes
- */
-const taper = (session, frappes) =>
-  session.actions([
-    {
-      type: "key",
-      id: "clavier",
-      actions: frappes.flatMap((f) => {
-        const touches = Array.isArray(f) ? f : Array.from(f);
-        return Array.isArray(f)
-          ? [...touches.map((value) => ({ type: "keyDown", value })), ...[...touches].reverse().map((value) => ({ type: "keyUp", value }))]
-          : touches.flatMap((value) => [{ type: "keyDown", value }, { type: "keyUp", value }]);
-      }),
-    },
-  ]);
 
 /**
  * Clicks the one element matching a selector.
