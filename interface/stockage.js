@@ -12,12 +12,24 @@
  */
 
 /**
+ * Another instance that holds a planning, by its lock file or a conflict copy
+ * of it: the lock's text, the user, machine and process it names (null when
+ * it names none), whether that machine is this one, and the lock's
+ * modification time (ms since the epoch).
+ * @typedef {{ identite: string, utilisateur: string | null, poste: string | null, processus: number | null, cePoste: boolean, modifie: number }} Detenteur
+ *
  * A planning file read for opening: its name, its text, the lock identity of
  * another instance that has it open (or null), the kind of what stands under
  * the lock's name when it is no regular file ("fifo", "lien", "dossier"…; or
- * null), and whether the file is read-only, so never written over.
- * @typedef {{ nom: string, contenu: string, verrou: string | null, verrou_irregulier?: string | null, lecture_seule?: boolean }} Ouverture
+ * null), whether the file is read-only, so never written over, and every
+ * other holder.
+ * @typedef {{ nom: string, contenu: string, verrou: string | null, verrou_irregulier?: string | null, lecture_seule?: boolean, verrous: Detenteur[] }} Ouverture
  * @typedef {{ nom: string, sorte: string, quand: string, taille: number }} Sauvegarde
+ *
+ * A conflict copy that a sync engine left beside the planning: its file name,
+ * the engine ("syncthing", "nextcloud", "owncloud", "dropbox"), the device or
+ * user its name gives (or ""), its size and modification time (ms since the epoch).
+ * @typedef {{ nom: string, service: string, appareil: string, taille: number, modifie: number }} CopieConflit
  */
 
 /** A failure of the native host: what failed, and the details it gave. */
@@ -175,6 +187,33 @@ export const enregistrer = (contenu, instant, remplace = null) =>
  */
 export const enregistrerSous = (contenu, nomPropose) => appeler("enregistrer_sous", { contenu, nomPropose });
 
+/**
+ * The current file's text when another writer left it there: neither the
+ * text last read or written here, nor the one whose digest `connue` names.
+ * @param {string | null} connue the SHA-256 of the disk's text the page already has
+ * @returns {Promise<{ contenu: string, empreinte: string } | null>}
+ */
+export const relireFichier = (connue) => appeler("relire_fichier", { connue });
+
+/** @returns {Promise<Detenteur[]>} the other instances holding the current file */
+export const lireVerrous = () => appeler("lire_verrous");
+
+/** @returns {Promise<CopieConflit[]>} the current file's conflict copies, oldest first */
+export const listerCopiesConflit = () => appeler("lister_copies_conflit");
+
+/**
+ * @param {string} nom a conflict copy's file name, as listed
+ * @returns {Promise<string>} its text
+ */
+export const lireCopieConflit = (nom) => appeler("lire_copie_conflit", { nom });
+
+/**
+ * Moves a conflict copy into the backups folder, under a name no copy kept there has.
+ * @param {string} nom
+ * @returns {Promise<null>}
+ */
+export const rangerCopieConflit = (nom) => appeler("ranger_copie_conflit", { nom });
+
 /** @returns {Promise<Sauvegarde[]>} newest first */
 export const listerSauvegardes = () => appeler("lister_sauvegardes");
 
@@ -294,6 +333,24 @@ export const fermerTout = () => appeler("fermer_tout");
  * @returns {() => void} ends the subscription
  */
 export const surFermeture = (fonction) => ecouter("tessel://fermeture", () => fonction());
+
+/**
+ * @param {() => void} fonction called when the current file changed on disk, by us or another writer
+ * @returns {() => void} ends the subscription
+ */
+export const surFichierModifie = (fonction) => ecouter("tessel://fichier-modifie", () => fonction());
+
+/**
+ * @param {() => void} fonction called when a conflict copy of the current file appeared or went
+ * @returns {() => void} ends the subscription
+ */
+export const surCopiesConflit = (fonction) => ecouter("tessel://copies-conflit", () => fonction());
+
+/**
+ * @param {() => void} fonction called when the current file's lock, or a conflict copy of it, changed
+ * @returns {() => void} ends the subscription
+ */
+export const surVerrous = (fonction) => ecouter("tessel://verrous", () => fonction());
 
 /**
  * The desktop's colour preference, as the native host reads it.

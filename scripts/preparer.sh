@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 # fonts-noto-color-emoji: the status and deadline markers of the post-its
 # (hourglass, chains, no entry) are in no font a minimal system has.
+# syncthing: the sharing tests sync a planning between two real daemons.
 # shared-mime-info, xdg-utils and libglib2.0-bin: the install's MIME type as
 # the desktop resolves it; dbus-daemon and dbus-bin: the private session bus
 # of the end-to-end tests; python3-dbus and python3-gi: the stand-in for the
@@ -22,6 +23,7 @@ paquets=(
   shared-mime-info xdg-utils libglib2.0-bin dbus-daemon dbus-bin python3-dbus python3-gi gir1.2-gtk-3.0
   lintian devscripts man-db
   libreoffice-calc-nogui locales
+  syncthing
 )
 command -v node >/dev/null 2>&1 || paquets+=(nodejs)
 command -v npm >/dev/null 2>&1 || paquets+=(npm)

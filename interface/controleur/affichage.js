@@ -15,6 +15,7 @@ import { rendreImport } from "../rendu/importcsv.js";
 import { rendreConflits } from "../rendu/conflits.js";
 import { dessinerBarres } from "./barres.js";
 import { fusionEnPause } from "./fusion.js";
+import { copieEnConflit } from "./copies.js";
 import { affiche, jourDe, premierePersonne } from "./etat.js";
 import { memoriserPreferences } from "./preferences.js";
 import { suivreSuites } from "./suites.js";
@@ -189,9 +190,12 @@ function redessinerPlateau(c, ctx) {
   if (c.etat.licences !== null) dessin.splice(-1, 1, rendreLicences(c.etat.licences, c.infos.textesLicences));
   // The CSV import preview takes the place of the whole board.
   if (c.etat.importCsv !== null) dessin.splice(0, dessin.length, rendreImport(c.planning, c.etat.importCsv));
-  // A merge waiting for the user's choices takes the place of the whole board.
+  // A merge waiting for the user's choices takes the place of the whole board:
+  // the file's first, which holds the saves, then a conflict copy's.
   const pause = fusionEnPause(c);
+  const copie = copieEnConflit(c);
   if (pause !== null) dessin.splice(0, dessin.length, rendreConflits(ctx, pause));
+  else if (copie !== null) dessin.splice(0, dessin.length, rendreConflits(ctx, copie));
   accorderEnfants(plateau, dessin);
   plateau.classList.toggle("avec-evidence", plateau.querySelector(".evidence") !== null);
   plateau.classList.toggle("avec-recherche", ctx.recherche !== null);
@@ -206,6 +210,7 @@ function redessinerPlateau(c, ctx) {
 function clePlateau(c) {
   const etat = c.etat;
   if (fusionEnPause(c) !== null) return "fusion";
+  if (copieEnConflit(c) !== null) return "copie";
   if (etat.importCsv !== null) return "import";
   if (etat.licences !== null) return "licences";
   return etat.tableau ? "tableau" : etat.vue;

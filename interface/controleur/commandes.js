@@ -15,6 +15,7 @@ import { enregistrerSous, nouveauPlanning, ouvrirDemonstration, ouvrirFichier } 
 import { COMMANDES_FUSION } from "./fusion.js";
 import { memoriserPreferences } from "./preferences.js";
 import { installerBordPanneau } from "../interactions/bordpanneau.js";
+import { COMMANDES_COPIES } from "./copies.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -217,8 +218,13 @@ export const champRecherche = (c) => /** @type {HTMLInputElement} */ (c.page.doc
  */
 export function annuler(c) {
   if (c.revue !== null) return;
-  const libelle = c.historique.annuler();
-  if (libelle !== null) message(c, String(t("app.annule", { x: libelle })));
+  // An action kept across a change made elsewhere may no longer fit.
+  try {
+    const libelle = c.historique.annuler();
+    if (libelle !== null) message(c, String(t("app.annule", { x: libelle })));
+  } catch (erreur) {
+    message(c, String(t("app.annulationRefusee", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
+  }
 }
 
 /**
@@ -227,8 +233,12 @@ export function annuler(c) {
  */
 export function retablir(c) {
   if (c.revue !== null) return;
-  const libelle = c.historique.retablir();
-  if (libelle !== null) message(c, String(t("app.retabli", { x: libelle })));
+  try {
+    const libelle = c.historique.retablir();
+    if (libelle !== null) message(c, String(t("app.retabli", { x: libelle })));
+  } catch (erreur) {
+    message(c, String(t("app.retablissementRefuse", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
+  }
 }
 
 /**
@@ -593,7 +603,7 @@ export function installerCommandes(c) {
     }
     const element = cible?.closest?.("[data-action]") ?? null;
     const nom = element?.getAttribute("data-action") ?? "";
-    const table = [COMMANDES_AFFICHAGE, COMMANDES_FICHIERS, COMMANDES_FUSION].find((commandes) => Object.hasOwn(commandes, nom));
+    const table = [COMMANDES_AFFICHAGE, COMMANDES_FICHIERS, COMMANDES_FUSION, COMMANDES_COPIES].find((commandes) => Object.hasOwn(commandes, nom));
     if (element && table !== undefined) table[nom](c, element.getAttribute("data-valeur") ?? "", element);
   });
   const recherche = champRecherche(c);

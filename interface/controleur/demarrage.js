@@ -20,6 +20,7 @@ import { installerGestes } from "./gestes.js";
 import { installerTaches } from "./ecoute.js";
 import { installerCalendrier } from "../interactions/calendrier.js";
 import { installerSaisieRapide } from "./saisierapide.js";
+import { installerPartage } from "./partage.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -46,9 +47,10 @@ export async function demarrer(c, langueDuSysteme) {
   traduirePage(c.page.document);
   adopter(c, planningVide(t("modele.nouveauPlanning")));
   c.fichier = { nom: null, statut: "vide", heure: null };
-  c.surChangement = () => {
+  c.surChangement = (evenement) => {
     rendre(c);
-    programmerEnregistrement(c);
+    // A change taken from the file is already on disk.
+    if (evenement.type !== "integrer") programmerEnregistrement(c);
   };
   suivreAncre(c);
   installerClavier(c);
@@ -60,6 +62,7 @@ export async function demarrer(c, langueDuSysteme) {
   installerTaches(c);
   installerCalendrier(c.page.document);
   installerSaisieRapide(c);
+  installerPartage(c);
   rendre(c);
   c.pont.version().then(
     (version) => {

@@ -74,7 +74,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {Page} page
  * @property {Pont} pont
  * @property {() => Date} maintenant the clock, read only here
- * @property {() => void} surChangement run by the history after each change
+ * @property {(evenement: import("../noyau/historique.js").Evenement) => void} surChangement run by the history after each change
  * @property {number} modifications changes, undos and redos so far: tells whether a written text is still the planning
  * @property {{ minuterie: ReturnType<typeof setTimeout> | null, enCours: Promise<void> | null, encore: boolean }} enregistrement
  * @property {{ appliquees: boolean, dernier: string | null, minuterie: ReturnType<typeof setTimeout> | null }} preferences
@@ -217,9 +217,9 @@ export function adopter(c, p) {
   c.revue = null;
   c.etat.reunionRef = null;
   c.historique = new Historique(p, {
-    surChangement: () => {
+    surChangement: (evenement) => {
       c.modifications += 1;
-      c.surChangement();
+      c.surChangement(evenement);
     },
   });
   c.etat.debut = debutSemaine(jourDe(c), p.reglages.premier_jour_semaine);

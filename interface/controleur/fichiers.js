@@ -23,6 +23,8 @@ import { adopter, jourDe, message } from "./etat.js";
 import { afficherStatut, rendre } from "./affichage.js";
 import { ecrirePreferencesMaintenant } from "./preferences.js";
 import { empreinteRemplacee, fusionEnPause, retenirBase, surRefus } from "./fusion.js";
+import { avertissementVerrous, retenirDetenteurs } from "./verrous.js";
+import { oublierCopies, traiterCopies } from "./copies.js";
 import { estEchec, texteEchec } from "./echecs.js";
 
 /** How long after the last change the planning is saved, in ms. */
@@ -218,13 +220,15 @@ export async function adopterFichier(c, ouverture, silencieux) {
   }
   adopter(c, planning);
   retenirBase(c, ouverture.contenu);
+  retenirDetenteurs(c, ouverture.verrous);
+  oublierCopies(c);
   c.fichier = { nom: ouverture.nom, statut: "enregistre", heure: null };
   if (ouverture.lecture_seule === true) c.fichier.lectureSeule = true;
   rendre(c);
+  const avertissement = avertissementVerrous(ouverture.nom, ouverture.verrous, c.maintenant().getTime());
   const irregulier = ouverture.verrou_irregulier ?? null;
-  if (ouverture.verrou !== null) {
-    // Written by whoever could write beside the file: shown, never obeyed.
-    message(c, String(t("app.dejaOuvert", { nom: ouverture.nom, verrou: texteVisible(ouverture.verrou) })));
+  if (avertissement !== null) {
+    message(c, avertissement);
   } else if (irregulier !== null) {
     const cle = irregulier === "dossier" ? "app.verrouDossier" : "app.verrouIrregulier";
     message(c, String(t(cle, { nom: ouverture.nom, sorte: t(`natif.sorte.${irregulier}`) })));
@@ -233,6 +237,8 @@ export async function adopterFichier(c, ouverture, silencieux) {
   } else if (!silencieux) {
     message(c, String(t("app.ouvert", { nom: planning.nom })));
   }
+  // Versions a sync engine could not reconcile while the planning was closed.
+  traiterCopies(c);
   return true;
 }
 
@@ -304,6 +310,7 @@ export async function nouveauPlanning(c, depuisModele) {
   if (nomPlanning !== "") planning.nom = nomPlanning;
   adopter(c, planning);
   retenirBase(c, texte);
+  oublierCopies(c);
   c.fichier = { nom, statut: "enregistre", heure: c.maintenant() };
   programmerEnregistrement(c);
   Object.assign(c.etat, {

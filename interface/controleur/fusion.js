@@ -10,7 +10,7 @@
 import { aTraduire, t } from "../i18n/i18n.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
 import { fusionner } from "../noyau/fusion.js";
-import { toutChoisi } from "../rendu/conflits.js";
+import { lireChoix, toutChoisi } from "../rendu/conflits.js";
 import { el } from "../rendu/dom.js";
 import { adopter, message } from "./etat.js";
 import { rendre } from "./affichage.js";
@@ -30,7 +30,13 @@ import { estEchec, texteEchec } from "./echecs.js";
  * @property {string | null} base the text last read or written, the merge's base
  * @property {string | null} remplace the fingerprint of the disk's text merged against, until a save succeeds
  * @property {Pause | null} pause
+ * @property {TexteConnu[]} connus the last texts the file held here, oldest first: bases for a conflict copy
+ *
+ * @typedef {{ texte: string, quand: number }} TexteConnu a text of the file and when it was known (ms since the epoch)
  */
+
+/** How many of the file's last texts are kept for a conflict copy's base. */
+const TEXTES_CONNUS = 6;
 
 /** @type {WeakMap<Controleur, EtatFusion>} */
 const etats = new WeakMap();
@@ -42,10 +48,20 @@ const etats = new WeakMap();
 function etatDe(c) {
   let etat = etats.get(c);
   if (etat === undefined) {
-    etat = { base: null, remplace: null, pause: null };
+    etat = { base: null, remplace: null, pause: null, connus: [] };
     etats.set(c, etat);
   }
   return etat;
+}
+
+/**
+ * Remembers a text the file held, for the base of a conflict copy.
+ * @param {Controleur} c
+ * @param {string} texte
+ */
+function connaitre(c, texte) {
+  const etat = etatDe(c);
+  etat.connus = [...etat.connus.filter((connu) => connu.texte !== texte), { texte, quand: c.maintenant().getTime() }].slice(-TEXTES_CONNUS);
 }
 
 /**
@@ -55,7 +71,35 @@ function etatDe(c) {
  */
 export function retenirBase(c, texte) {
   Object.assign(etatDe(c), { base: texte, remplace: null, pause: null });
+  connaitre(c, texte);
 }
+
+/**
+ * The disk holds `texte`, which another writer left and the planning now
+ * takes in: the new base, and the text the next save replaces.
+ * @param {Controleur} c
+ * @param {string} texte
+ * @param {string} empreinte
+ */
+export function retenirDisque(c, texte, empreinte) {
+  Object.assign(etatDe(c), { base: texte, remplace: empreinte, pause: null });
+  connaitre(c, texte);
+}
+
+/**
+ * The last texts the file held here, oldest first.
+ * @param {Controleur} c
+ * @returns {readonly TexteConnu[]}
+ */
+export const textesConnus = (c) => etatDe(c).connus;
+
+/**
+ * The fingerprint of the disk's text the page already holds, when another
+ * writer left it (merged, or waiting for the user's choices), or null.
+ * @param {Controleur} c
+ * @returns {string | null}
+ */
+export const empreinteConnue = (c) => etatDe(c).pause?.empreinte ?? etatDe(c).remplace;
 
 /**
  * The fingerprint the next save must name, or null.
@@ -93,8 +137,7 @@ export function lireRefus(erreur) {
  * @param {string} empreinte
  */
 function appliquer(c, fusion, texte, empreinte) {
-  const etat = etatDe(c);
-  Object.assign(etat, { base: texte, remplace: empreinte, pause: null });
+  retenirDisque(c, texte, empreinte);
   if (fusion.changements.length > 0) c.historique.executer(aTraduire("fusion.libelle"), fusion.changements);
   // The save loop that met the refusal writes the merged planning right away.
   const e = c.enregistrement;
@@ -115,24 +158,42 @@ function appliquer(c, fusion, texte, empreinte) {
 export function surRefus(c, erreur) {
   const refus = lireRefus(erreur);
   if (refus === null) return false;
+  fusionnerAvecDisque(c, refus);
+  return true;
+}
+
+/**
+ * Merges the disk's text, which another writer left, with the planning in
+ * memory over the base: disjoint changes become one undoable action that a
+ * save must then write (the caller's, or the one running), conflicts pause
+ * saving for the user's choices. A pause already shown is merged again with
+ * the new text, the choices made kept.
+ * @param {Controleur} c
+ * @param {{ contenu: string, empreinte: string }} disque
+ * @returns {boolean} whether the merged planning waits for a save (no pause, no fault)
+ */
+export function fusionnerAvecDisque(c, disque) {
   const etat = etatDe(c);
-  const leur = lirePlanning(refus.contenu);
+  const leur = lirePlanning(disque.contenu);
   const base = lirePlanning(etat.base ?? "");
   if (!leur.ok || !base.ok) {
     c.fichier.statut = "erreur";
     message(c, String(t("app.fichierRefuse", { nom: c.fichier.nom, e: (leur.ok ? base : leur).erreur })));
-    return true;
+    return false;
   }
+  // Choices made for an earlier text are kept on screen, not applied: they
+  // were made against another version of theirs.
+  const choix = etat.pause?.choix ?? {};
   const fusion = fusionner(base.planning, leur.planning, c.planning);
   if ("planning" in fusion) {
-    appliquer(c, fusion, refus.contenu, refus.empreinte);
+    appliquer(c, fusion, disque.contenu, disque.empreinte);
     return true;
   }
-  etat.pause = { leur: leur.planning, texte: refus.contenu, empreinte: refus.empreinte, conflits: fusion.conflits, choix: {} };
+  etat.pause = { leur: leur.planning, texte: disque.contenu, empreinte: disque.empreinte, conflits: fusion.conflits, choix };
   c.fichier.statut = "erreur";
   message(c, String(t("fusion.pause", { n: fusion.conflits.length })));
   rendre(c);
-  return true;
+  return false;
 }
 
 /**
@@ -143,10 +204,9 @@ export function surRefus(c, erreur) {
  */
 export function choisirCote(c, valeur) {
   const pause = fusionEnPause(c);
-  const separation = valeur.lastIndexOf("|");
-  const [cle, cote] = [valeur.slice(0, separation), valeur.slice(separation + 1)];
-  if (pause === null || (cote !== "notre" && cote !== "leur")) return;
-  pause.choix[cle] = cote;
+  const choix = lireChoix(valeur);
+  if (pause === null || choix === null) return;
+  pause.choix[choix.cle] = choix.cote;
   rendre(c);
 }
 

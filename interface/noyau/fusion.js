@@ -361,6 +361,34 @@ function conflitDeValidation(fusionne, base, leur, notre, chemin, message) {
 }
 
 /**
+ * One record carried over a change made elsewhere: the state `notre` (a
+ * record, or null where it has none) with what their side changed from
+ * `base` to `leur` applied to it by the merge's rules, their state winning
+ * where both changed the same field. Undo and redo keep states taken before
+ * such a change: carried over, they put back our fields and keep theirs.
+ * @param {string} collection a list of the planning, or "planning" for its name ("nom") or settings ("reglages")
+ * @param {string} id
+ * @param {any} base the record before their change (null where it had none)
+ * @param {any} leur the record after it (null when they deleted it)
+ * @param {any} notre
+ * @returns {any} the carried state, a copy; null when the record is gone
+ */
+export function reporter(collection, id, base, leur, notre) {
+  const forme = collection === "planning" ? VALEURS[id] : COLLECTIONS[collection];
+  const lieu = { collection, id, champ: null, nom: null };
+  const [b, l, n] = [base, leur, notre].map((etat) => etat ?? undefined);
+  /** @type {Decisions} */
+  const d = { choix: {}, dessous: new Set(), conflits: [] };
+  let resultat = fusionnerValeur(forme, b, l, n, lieu, d);
+  if (d.conflits.length > 0) {
+    /** @type {Choix} */
+    const choix = Object.fromEntries(d.conflits.map((c) => [cleConflit(c.collection, /** @type {string} */ (c.id), c.champ), "leur"]));
+    resultat = fusionnerValeur(forme, b, l, n, lieu, { choix, dessous: parentsDesChoix(choix), conflits: [] });
+  }
+  return resultat === undefined ? null : copieJson(resultat);
+}
+
+/**
  * Merges theirs and ours over their common base. The three plannings must be
  * valid; none is changed, and the merged planning shares nothing with them.
  * @param {any} base the planning last read or written

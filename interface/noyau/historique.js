@@ -17,6 +17,7 @@
 // button and its messages follow a change of language.
 import { t, traduire } from "../i18n/i18n.js";
 import { copieJson } from "./json.js";
+import { reporter } from "./fusion.js";
 import { boucle } from "./dependances.js";
 import {
   validerNomPlanning,
@@ -34,8 +35,11 @@ export * from "./operations.js";
  * @typedef {{ collection: string, id: string, apres: any, position?: number | null }} Changement
  * @typedef {{ collection: string, id: string, index: number, position: number | null, avant: any, apres: any }} Prepare
  * @typedef {string | import("../i18n/i18n.js").ATraduire} Libelle an undo label, as the caller gives it
- * @typedef {{ libelle: Libelle, changements: Prepare[] }} Action
- * @typedef {{ type: "executer" | "annuler" | "retablir", libelle: string }} Evenement
+ * @typedef {{ libelle: Libelle, changements: Prepare[], reportee?: boolean }} Action
+ *   `reportee`: kept across a change made elsewhere, which may have given its
+ *   records new states or made others rely on them, so undoing or redoing it
+ *   is checked like a new change
+ * @typedef {{ type: "executer" | "annuler" | "retablir" | "integrer", libelle: string }} Evenement
  */
 
 const LISTES = ["taches", "personnes", "projets", "champs_projet", "reunions"];
@@ -137,7 +141,85 @@ export class Historique {
    * @returns {boolean} true if applied and recorded, false if there was nothing to do
    */
   executer(libelle, changements) {
-    if (changements.length === 0) return false;
+    const prepares = this.#appliquerListe(libelle, changements);
+    if (prepares === null) return false;
+    this.passe.push({ libelle, changements: prepares });
+    if (this.passe.length > this.limite) this.passe.shift();
+    this.futur = [];
+    this.surChangement({ type: "executer", libelle: traduire(libelle) });
+    return true;
+  }
+
+  /**
+   * Undoes the last action. One carried over a change made elsewhere may no
+   * longer fit the planning (it would delete a person their side has given a
+   * task): it is then refused with the rule it breaks, and stays to undo.
+   * @returns {string | null} the label of the undone action, null when there was none
+   */
+  annuler() {
+    const action = this.passe[this.passe.length - 1];
+    if (action === undefined) return null;
+    this.#defaire(action.changements);
+    if (action.reportee) this.#verifierOuRemettre(action, () => this.#refaire(action.changements), "avant");
+    this.passe.pop();
+    this.futur.push(action);
+    const texte = traduire(action.libelle);
+    this.surChangement({ type: "annuler", libelle: texte });
+    return texte;
+  }
+
+  /**
+   * Redoes the last undone action; refused as `annuler` is.
+   * @returns {string | null} the label of the redone action, null when there was none
+   */
+  retablir() {
+    const action = this.futur[this.futur.length - 1];
+    if (action === undefined) return null;
+    this.#refaire(action.changements);
+    if (action.reportee) this.#verifierOuRemettre(action, () => this.#defaire(action.changements), "apres");
+    this.futur.pop();
+    this.passe.push(action);
+    const texte = traduire(action.libelle);
+    this.surChangement({ type: "retablir", libelle: texte });
+    return texte;
+  }
+
+  /**
+   * Takes in a change made elsewhere (another writer's file): applied and
+   * checked like an action, but not one of ours, so not recorded for undo.
+   * The states kept by the actions to undo and redo are carried over it
+   * (`reporter`): undoing one of ours then puts back only what we changed,
+   * never what their side did since.
+   * @param {Libelle} libelle the label of the change, for a refusal
+   * @param {Changement[]} changements
+   * @returns {boolean} true if the planning changed
+   */
+  integrer(libelle, changements) {
+    const prepares = this.#appliquerListe(libelle, changements);
+    if (prepares === null) return false;
+    const venus = new Map(prepares.map((p) => [`${p.collection}/${p.id}`, p]));
+    for (const action of [...this.passe, ...this.futur]) {
+      action.reportee = true;
+      for (const p of action.changements) {
+        const venu = venus.get(`${p.collection}/${p.id}`);
+        if (venu === undefined) continue;
+        p.avant = reporter(p.collection, p.id, venu.avant, venu.apres, p.avant);
+        p.apres = reporter(p.collection, p.id, venu.avant, venu.apres, p.apres);
+      }
+    }
+    this.surChangement({ type: "integrer", libelle: traduire(libelle) });
+    return true;
+  }
+
+  /**
+   * Applies a list of change records and checks the result; a refused list
+   * raises its error and leaves the planning exactly as it was.
+   * @param {Libelle} libelle
+   * @param {Changement[]} changements
+   * @returns {Prepare[] | null} the prepared records, null when there was nothing to do
+   */
+  #appliquerListe(libelle, changements) {
+    if (changements.length === 0) return null;
     // Each record is prepared against the planning as the records before it
     // left it, then applied: its "before" state and index are then exactly
     // what undoing that one step needs, so putting the "before" states back
@@ -151,39 +233,35 @@ export class Historique {
         prepares.push(p);
         if (!sansEffet(p)) this.#appliquer(p, "apres");
       }
-      if (prepares.every(sansEffet)) return false;
+      if (prepares.every(sansEffet)) return null;
       this.#verifier(libelle, prepares);
     } catch (e) {
       this.#defaire(prepares);
       throw e;
     }
-    this.passe.push({ libelle, changements: prepares });
-    if (this.passe.length > this.limite) this.passe.shift();
-    this.futur = [];
-    this.surChangement({ type: "executer", libelle: traduire(libelle) });
-    return true;
+    return prepares;
   }
 
-  /** @returns {string | null} the label of the undone action, null when there was none */
-  annuler() {
-    const action = this.passe.pop();
-    if (action === undefined) return null;
-    this.#defaire(action.changements);
-    this.futur.push(action);
-    const texte = traduire(action.libelle);
-    this.surChangement({ type: "annuler", libelle: texte });
-    return texte;
+  /** Puts the "after" states of prepared records in, first first. @param {Prepare[]} prepares */
+  #refaire(prepares) {
+    for (const p of prepares) this.#appliquer(p, "apres");
   }
 
-  /** @returns {string | null} the label of the redone action, null when there was none */
-  retablir() {
-    const action = this.futur.pop();
-    if (action === undefined) return null;
-    for (const p of action.changements) this.#appliquer(p, "apres");
-    this.passe.push(action);
-    const texte = traduire(action.libelle);
-    this.surChangement({ type: "retablir", libelle: texte });
-    return texte;
+  /**
+   * Checks the planning as one side of an action left it; a fault puts the
+   * other side back and is raised.
+   * @param {Action} action
+   * @param {() => void} remettre
+   * @param {"avant" | "apres"} cote the side now in the planning
+   */
+  #verifierOuRemettre(action, remettre, cote) {
+    try {
+      const etats = action.changements.map((p) => ({ ...p, avant: p[cote === "avant" ? "apres" : "avant"], apres: p[cote] }));
+      this.#verifier(action.libelle, cote === "avant" ? etats.reverse() : etats);
+    } catch (e) {
+      remettre();
+      throw e;
+    }
   }
 
   /**

@@ -1,9 +1,10 @@
-// The conflicts of a merge with the file changed elsewhere, drawn in the board
-// instead of the grid: one card per record, and in it each change in conflict
-// — a field changed on both sides, or the record deleted on one side and
-// edited on the other — with its two versions side by side and a choice
-// between them; then the merge with the choices, or the disk's file taken
-// with ours kept as a copy.
+// The conflicts of a merge with the file changed elsewhere, or with a sync
+// engine's conflict copy of it, drawn in the board instead of the grid: one
+// card per record, and in it each change in conflict — a field changed on
+// both sides, or the record deleted on one side and edited on the other —
+// with its two versions side by side and a choice between them; then the
+// merge with the choices, or else the disk's file taken with ours kept as a
+// copy (the file), or the copy left aside (a conflict copy).
 import { t } from "../i18n/i18n.js";
 import { cleConflit } from "../noyau/fusion.js";
 import { el, classes } from "./dom.js";
@@ -14,8 +15,9 @@ import { el, classes } from "./dom.js";
  * @typedef {import("./contexte.js").Contexte} Contexte
  *
  * What the screen shows beyond the render context: the conflicts of the last
- * merge and the sides chosen so far, by `cleConflit`.
- * @typedef {{ conflits: Conflit[], choix: Choix }} EcranConflits
+ * merge and the sides chosen so far, by `cleConflit`; `copie`, the file name
+ * of the conflict copy merged, when it is not the file itself.
+ * @typedef {{ conflits: Conflit[], choix: Choix, copie?: string }} EcranConflits
  */
 
 /** Fields that name another record, shown by that record's name. */
@@ -53,16 +55,22 @@ function texteValeur(ctx, champ, valeur) {
 }
 
 /**
- * The label of a field: its stored name, or for a project's value the name
- * of its project field.
+ * The label of a field in the interface's language ("champ.titre",
+ * "champ.equipe.heures_par_jour"), or for a project's value the name of its
+ * project field; the stored name for a field the dictionaries do not know.
  * @param {Contexte} ctx
  * @param {string} champ
  * @returns {string}
  */
-function libelleChamp(ctx, champ) {
+export function libelleChamp(ctx, champ) {
   const valeurDe = /^champs\.(.+)$/.exec(champ)?.[1];
-  const champProjet = valeurDe === undefined ? undefined : ctx.planning.champs_projet.find((/** @type {any} */ c) => c.id === valeurDe);
-  return champProjet?.nom ?? champ;
+  if (valeurDe !== undefined) {
+    const champProjet = ctx.planning.champs_projet.find((/** @type {any} */ c) => c.id === valeurDe);
+    return champProjet?.nom ?? valeurDe;
+  }
+  const cle = `champ.${champ}`;
+  const libelle = String(t(cle));
+  return libelle === cle ? champ : libelle;
 }
 
 /**
@@ -132,9 +140,11 @@ function nomEnregistrement(conflit) {
  * @param {Contexte} ctx
  * @param {Conflit} conflit
  * @param {Choix} choix
+ * @param {string | undefined} copie the conflict copy merged, if it is not the file
  * @returns {HTMLElement}
  */
-function rendreChange(ctx, conflit, choix) {
+function rendreChange(ctx, conflit, choix, copie) {
+  const action = copie === undefined ? "fusion-choisir" : "copie-choisir";
   const cle = cleDe(conflit);
   const choisi = cle === null ? undefined : choix[cle];
   /** @param {"notre" | "leur"} valeur @param {string} libelle */
@@ -143,7 +153,7 @@ function rendreChange(ctx, conflit, choix) {
       type: "button",
       class: classes("bouton", choisi === valeur && "actif"),
       "aria-pressed": String(choisi === valeur),
-      "data-action": "fusion-choisir",
+      "data-action": action,
       "data-valeur": `${cle}|${valeur}`,
       texte: t(libelle),
     });
@@ -151,9 +161,23 @@ function rendreChange(ctx, conflit, choix) {
     "div",
     { class: classes("conflit-change", choisi !== undefined && "choisi"), "data-cle": cle },
     conflit.message === undefined ? null : el("p", { class: "conflit-message", texte: t("fusion.invalide", { e: conflit.message }) }),
-    el("div", { class: "conflit-cotes" }, cote(ctx, String(t("fusion.notre")), conflit, conflit.notre), cote(ctx, String(t("fusion.leur")), conflit, conflit.leur)),
-    cle === null ? null : el("div", { class: "conflit-choix" }, bouton("notre", "fusion.garderNotre"), bouton("leur", "fusion.prendreLeur")),
+    el("div", { class: "conflit-cotes" }, cote(ctx, String(t("fusion.notre")), conflit, conflit.notre), cote(ctx, String(t(copie === undefined ? "fusion.leur" : "copies.leur")), conflit, conflit.leur)),
+    cle === null
+      ? null
+      : el("div", { class: "conflit-choix" }, bouton("notre", "fusion.garderNotre"), bouton("leur", copie === undefined ? "fusion.prendreLeur" : "copies.prendreLeur")),
   );
+}
+
+/**
+ * The conflict and the side a choice button names ("taches/t-…/titre|notre"),
+ * or null for a value that names no side.
+ * @param {string} valeur a choice button's `data-valeur`
+ * @returns {{ cle: string, cote: "notre" | "leur" } | null}
+ */
+export function lireChoix(valeur) {
+  const separation = valeur.lastIndexOf("|");
+  const [cle, cote] = [valeur.slice(0, separation), valeur.slice(separation + 1)];
+  return cote === "notre" || cote === "leur" ? { cle, cote } : null;
 }
 
 /**
@@ -197,6 +221,7 @@ function parEnregistrement(conflits) {
  * @returns {HTMLElement}
  */
 export function rendreConflits(ctx, ecran) {
+  const copie = ecran.copie;
   const cartes = parEnregistrement(ecran.conflits).map((groupe) => {
     const [premier] = groupe;
     return el(
@@ -206,20 +231,28 @@ export function rendreConflits(ctx, ecran) {
         "data-cle": premier.id === null ? null : cleConflit(premier.collection, premier.id),
       },
       el("h3", { texte: nomEnregistrement(premier) }),
-      groupe.map((conflit) => rendreChange(ctx, conflit, ecran.choix)),
+      groupe.map((conflit) => rendreChange(ctx, conflit, ecran.choix, copie)),
     );
   });
   return el(
     "div",
     { class: "ecran-conflits", role: "region", "aria-label": t("fusion.titre") },
     el("h2", { texte: t("fusion.titre") }),
-    el("p", { class: "conflits-intro", texte: t("fusion.intro") }),
+    el("p", { class: "conflits-intro", texte: copie === undefined ? t("fusion.intro") : t("copies.intro", { copie }) }),
     cartes,
     el(
       "div",
       { class: "conflits-actions" },
-      el("button", { type: "button", class: "bouton principal", "data-action": "fusion-appliquer", disabled: !toutChoisi(ecran), texte: t("fusion.appliquer") }),
-      el("button", { type: "button", class: "bouton", "data-action": "fusion-prendre-disque", texte: t("fusion.prendreDisque") }),
+      el("button", {
+        type: "button",
+        class: "bouton principal",
+        "data-action": copie === undefined ? "fusion-appliquer" : "copie-appliquer",
+        disabled: !toutChoisi(ecran),
+        texte: t("fusion.appliquer"),
+      }),
+      copie === undefined
+        ? el("button", { type: "button", class: "bouton", "data-action": "fusion-prendre-disque", texte: t("fusion.prendreDisque") })
+        : el("button", { type: "button", class: "bouton", "data-action": "copie-ecarter", texte: t("copies.ecarter") }),
     ),
   );
 }

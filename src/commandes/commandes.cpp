@@ -10,6 +10,7 @@ void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialo
   enregistrerCommandesFichiers(repartiteur, etat, dialogues, fenetre);
   enregistrerCommandesPreferences(repartiteur);
   enregistrerCommandesSauvegardes(repartiteur, etat);
+  enregistrerCommandesPartage(repartiteur, etat);
   enregistrerCommandesExports(repartiteur, dialogues);
   enregistrerCommandesApparence(repartiteur, apparence);
   enregistrerCommandesImpression(repartiteur, dialogues, impression);

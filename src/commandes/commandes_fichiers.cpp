@@ -71,6 +71,25 @@ void retenirIdentite(Etat& etat, const std::filesystem::path& planning, Identite
   if (etat.fichier_courant == planning) etat.identite_courante = std::move(identite);
 }
 
+// The other instances that hold a planning, for the page: the lock's text,
+// the user, machine and process it names (null for a text that names none),
+// whether that machine is this one, and the lock's modification time.
+nlohmann::ordered_json detenteursEnJson(const std::filesystem::path& planning) {
+  nlohmann::ordered_json liste = nlohmann::ordered_json::array();
+  for (const Detenteur& d : inspecterVerrous(planning)) {
+    const auto ou = [&](auto IdentiteLue::*champ) {
+      return d.lue ? nlohmann::ordered_json((*d.lue).*champ) : nlohmann::ordered_json(nullptr);
+    };
+    liste.push_back({{"identite", d.identite},
+                     {"utilisateur", ou(&IdentiteLue::utilisateur)},
+                     {"poste", ou(&IdentiteLue::poste)},
+                     {"processus", ou(&IdentiteLue::processus)},
+                     {"cePoste", d.cePoste},
+                     {"modifie", d.modifie_ms}});
+  }
+  return liste;
+}
+
 // Reads `planning` for an opening and makes it the pending one. The digest
 // of a large text takes as long as the page needs to check it: it is
 // computed once the page has the text, and the confirmation waits for it.
@@ -89,6 +108,7 @@ Reponse preparerOuverture(Etat& etat, const std::filesystem::path& planning) {
       {"verrou", texteOuNul(verrou.identite)},
       {"verrou_irregulier", texteOuNul(verrou.irregulier)},
       {"lecture_seule", estEnLectureSeule(planning, lecture.infos)},
+      {"verrous", detenteursEnJson(planning)},
   };
   auto empreinte = std::make_shared<std::promise<void>>();
   std::uint64_t numero = 0;
@@ -263,6 +283,37 @@ Reponse enregistrer(Etat& etat, const std::string& contenu, const std::string& h
   return reponse;
 }
 
+// The current file's text when it is no longer the one this process last read
+// or wrote, nor the one whose digest `connue` names (which the page already
+// has): what another writer left there. A file that only got a new time
+// keeps its content: its new identity is recorded. Null otherwise, and
+// without a current file or with the file gone.
+Reponse relireFichier(Etat& etat, const std::optional<std::string>& connue) {
+  std::optional<std::filesystem::path> planning;
+  std::optional<IdentiteTexte> identite;
+  {
+    std::lock_guard garde(etat.mutex);
+    planning = etat.fichier_courant;
+    identite = etat.identite_courante;
+  }
+  if (!planning) return Reponse::resultat();
+  struct stat infos {};
+  if (systeme().etat(planning->c_str(), &infos) != 0) {
+    if (errno == ENOENT) return Reponse::resultat();
+    return Reponse::echec(echecSysteme("lecture_impossible", *planning, errno));
+  }
+  if (identite && identite->metadonnees == metadonneesDe(infos)) return Reponse::resultat();
+  LectureIdentifiee lue = lireTexteIdentifie(*planning, LIMITE_PLANNING);
+  if (!lue.lecture.reussie) return Reponse::echec(std::move(lue.lecture.erreur));
+  const std::string empreinte = enHexadecimal(lue.identite.empreinte);
+  if (identite && lue.identite.empreinte == identite->empreinte) {
+    retenirIdentite(etat, *planning, std::move(lue.identite));
+    return Reponse::resultat();
+  }
+  if (connue && *connue == empreinte) return Reponse::resultat();
+  return Reponse::resultat({{"contenu", std::move(lue.lecture.contenu)}, {"empreinte", empreinte}});
+}
+
 Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, const std::string& contenu, const std::string& nomPropose) {
   if (contenu.size() > LIMITE_PLANNING) return Reponse::echec(tropVolumineux());
   const auto choisi = dialogues.choisirFichierAEnregistrer("Enregistrer le planning", FILTRE_PLANNINGS,
@@ -324,6 +375,22 @@ void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogue
                          return enregistrer(etat, a.at("contenu").get_ref<const std::string&>(),
                                             a.at("horodatage").get_ref<const std::string&>(), remplace);
                        }});
+  repartiteur.ajouter("relire_fichier", {{}, false, [&etat](const nlohmann::json& a) {
+                        // Optional: the digest of the disk's text the page already has.
+                        std::optional<std::string> connue;
+                        if (const auto valeur = a.find("connue"); valeur != a.end() && !valeur->is_null()) {
+                          if (!valeur->is_string()) {
+                            return Reponse::echec(argumentInvalide("relire_fichier", "connue", "texte"));
+                          }
+                          connue = valeur->get<std::string>();
+                        }
+                        return relireFichier(etat, connue);
+                      }});
+  repartiteur.ajouter("lire_verrous", {{}, false, [&etat](const nlohmann::json&) {
+                        const auto planning = fichierCourant(etat);
+                        if (!planning) return Reponse::resultat(nlohmann::ordered_json::array());
+                        return Reponse::resultat(detenteursEnJson(*planning));
+                      }});
   repartiteur.ajouter("enregistrer_sous",
                       {{{"contenu", TypeArgument::texte}, {"nomPropose", TypeArgument::texte}}, true,
                        [&etat, &dialogues](const nlohmann::json& a) {

@@ -12,12 +12,15 @@ namespace tessel {
 
 // version, plein_ecran, demander_fermeture, quitter
 void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre);
-// ouvrir, rouvrir_dernier, confirmer_ouverture, abandonner_ouverture, enregistrer, enregistrer_sous
+// ouvrir, rouvrir_dernier, confirmer_ouverture, abandonner_ouverture, enregistrer, enregistrer_sous,
+// relire_fichier, lire_verrous
 void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre);
 // lire_preferences, ecrire_preferences
 void enregistrerCommandesPreferences(Repartiteur& repartiteur);
 // lister_sauvegardes, lire_sauvegarde, copie_avant_restauration
 void enregistrerCommandesSauvegardes(Repartiteur& repartiteur, Etat& etat);
+// lister_copies_conflit, lire_copie_conflit, ranger_copie_conflit
+void enregistrerCommandesPartage(Repartiteur& repartiteur, Etat& etat);
 // exporter_html, exporter_html_dossier, exporter_csv, importer_csv
 void enregistrerCommandesExports(Repartiteur& repartiteur, Dialogues& dialogues);
 // theme_systeme, theme_fenetre

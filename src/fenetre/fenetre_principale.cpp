@@ -20,6 +20,9 @@ constexpr const char* TITRE = "Tessel'";
 constexpr const char* PAGE = "tessel://app/index.html";
 constexpr const char* NOM_APPLICATION = "Tessel";
 constexpr const char* EVENEMENT_FERMETURE = "tessel://fermeture";
+constexpr const char* EVENEMENT_FICHIER = "tessel://fichier-modifie";
+constexpr const char* EVENEMENT_COPIES = "tessel://copies-conflit";
+constexpr const char* EVENEMENT_VERROUS = "tessel://verrous";
 constexpr int LARGEUR = 1280;
 constexpr int HAUTEUR = 800;
 constexpr int LARGEUR_MINIMALE = 800;
@@ -205,7 +208,15 @@ void FenetrePrincipale::vueEnPanne() {
 
 FenetrePrincipale::FenetrePrincipale(ContexteWeb& contexte, Etat& etat, FilFenetre& fil,
                                      GtkApplication* application, Application rappels)
-    : etat_(etat), fil_(fil), application_(std::move(rappels)), annulation_(g_cancellable_new()) {
+    : etat_(etat),
+      fil_(fil),
+      application_(std::move(rappels)),
+      annulation_(g_cancellable_new()),
+      surveillance_(std::make_shared<Surveillance>([this](const Surveillance::Touches& t) {
+        if (t.planning) emettre(EVENEMENT_FICHIER, nullptr);
+        if (t.copies) emettre(EVENEMENT_COPIES, nullptr);
+        if (t.verrous) emettre(EVENEMENT_VERROUS, nullptr);
+      })) {
   contenus_.reset(webkit_user_content_manager_new());
   WebKitUserScript* script = webkit_user_script_new(SCRIPT_PONT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -329,9 +340,15 @@ void FenetrePrincipale::recevoirAppel(JSCValue* message, WebKitScriptMessageRepl
   // The reply travels to the command's thread and back, and is released on
   // the window's thread: it is moved along, never shared across threads.
   auto attente = std::make_shared<ReponseEnAttente>(reponse, jsc_value_get_context(message));
-  ordonnanceur_->soumettre(std::move(appel), [attente, nom = std::move(nom)](Reponse resultat) mutable {
-    FilFenetre::poster([attente = std::move(attente), texte = enTexte(nom, std::move(resultat))]() mutable {
+  // Only a command changes the current file: once one is answered, the watch
+  // follows the file it left current, unless the window is gone meanwhile.
+  std::weak_ptr<Surveillance> suivi = surveillance_;
+  Etat* etat = &etat_;
+  ordonnanceur_->soumettre(std::move(appel), [attente, suivi, etat, nom = std::move(nom)](Reponse resultat) mutable {
+    FilFenetre::poster([attente = std::move(attente), suivi = std::move(suivi), etat,
+                        texte = enTexte(nom, std::move(resultat))]() mutable {
       attente->repondre(std::move(texte));
+      if (const auto surveillance = suivi.lock()) surveillance->suivre(fichierCourant(*etat));
     });
   });
 }

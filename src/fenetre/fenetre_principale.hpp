@@ -5,6 +5,7 @@
 #include "fil_fenetre.hpp"
 #include "gobjet.hpp"
 #include "pont/ordonnanceur.hpp"
+#include "surveillance.hpp"
 
 #include <gtk/gtk.h>
 
@@ -48,8 +49,8 @@ class ContexteWeb {
 };
 
 // One window of the application: its web view showing the interface, the
-// bridge between the page and the window's own commands, and the close
-// sequence. Lives on the window's thread; the command threads reach it only
+// bridge between the page and the window's own commands, the close sequence,
+// and the watch over the folder of the planning it holds. Lives on the window's thread; the command threads reach it only
 // through `Fenetre`.
 class FenetrePrincipale final : public Fenetre {
  public:
@@ -111,6 +112,9 @@ class FenetrePrincipale final : public Fenetre {
   GtkWidget* fenetre_ = nullptr;  // owned by GTK until destroyed
   WebKitWebView* vue_ = nullptr;  // owned by fenetre_
   std::vector<Connexion> connexions_;
+  // Shared with the answers of the commands in flight, which make it follow
+  // the current file once answered, and may arrive after the window is gone.
+  std::shared_ptr<Surveillance> surveillance_;
 };
 
 }  // namespace tessel

@@ -74,8 +74,9 @@ export function pageParTest({ minuteries = true } = {}) {
 /**
  * A native host for the tests: each command answers with the next queued
  * answer, else its default one.
- * @returns {{ pont: any, appels: Appel[], noms: () => string[], repondre: (nom: string, ...r: Reponse[]) => void, fermeture: () => void, themeSysteme: (theme: unknown) => void }}
- *   `themeSysteme` tells the page, as the host's event does, that the desktop's preference changed
+ * @returns {{ pont: any, appels: Appel[], noms: () => string[], repondre: (nom: string, ...r: Reponse[]) => void, fermeture: () => void, themeSysteme: (theme: unknown) => void, evenement: (nom: string) => void }}
+ *   `themeSysteme` tells the page, as the host's event does, that the desktop's preference changed;
+ *   `evenement` sends another host's event to the page, by the name of the function that subscribes to it ("surFichierModifie")
  */
 export function pontEssai() {
   /** @type {Appel[]} */
@@ -84,6 +85,8 @@ export function pontEssai() {
   const files = new Map();
   /** @type {() => void} */
   let surFermeture = () => {};
+  /** @type {Map<string, () => void>} the host's events, by the function that subscribes to each */
+  const evenements = new Map();
   /** @type {(theme: unknown) => void} */
   let surTheme = () => {};
   /** @type {Record<string, Reponse>} */
@@ -106,6 +109,11 @@ export function pontEssai() {
     demanderFermeture: "annuler",
     fermerTout: null,
     quitter: null,
+    relireFichier: null,
+    lireVerrous: [],
+    listerCopiesConflit: [],
+    lireCopieConflit: (/** @type {string} */ nom) => new ErreurNative("copie_conflit_inconnue", { nom }),
+    rangerCopieConflit: null,
     themeSysteme: "clair",
     themeFenetre: null,
   };
@@ -124,6 +132,12 @@ export function pontEssai() {
     surFermeture = fonction;
     return () => {};
   };
+  for (const nom of ["surFichierModifie", "surCopiesConflit", "surVerrous"]) {
+    pont[nom] = (/** @type {() => void} */ fonction) => {
+      evenements.set(nom, fonction);
+      return () => {};
+    };
+  }
   pont.surThemeSysteme = (/** @type {(theme: unknown) => void} */ fonction) => {
     surTheme = fonction;
     return () => {};
@@ -135,6 +149,7 @@ export function pontEssai() {
     repondre: (nom, ...reponses) => files.set(nom, [...(files.get(nom) ?? []), ...reponses]),
     fermeture: () => surFermeture(),
     themeSysteme: (theme) => surTheme(theme),
+    evenement: (nom) => evenements.get(nom)?.(),
   };
 }
 
@@ -161,12 +176,29 @@ export async function controleurDemarre(hote, { langue = "fr-FR", maintenant = (
 }
 
 /**
- * An opening of a planning file, as `ouvrir` or `rouvrir_dernier` answers.
- * @param {any} planning
- * @param {{ nom?: string, verrou?: string | null, contenu?: string, irregulier?: string | null, lectureSeule?: boolean }} [options]
+ * Another instance of this machine holding the planning, as the host lists it.
+ * @param {string} identite
+ * @returns {import("../../interface/stockage.js").Detenteur}
  */
-export function ouverture(planning, { nom = "Équipe.tessel", verrou = null, contenu, irregulier = null, lectureSeule = false } = {}) {
-  return { nom, contenu: contenu ?? ecrirePlanning(planning), verrou, verrou_irregulier: irregulier, lecture_seule: lectureSeule };
+export const detenteurIci = (identite) => ({ identite, utilisateur: null, poste: null, processus: null, cePoste: true, modifie: 0 });
+
+/**
+ * An opening of a planning file, as `ouvrir` or `rouvrir_dernier` answers;
+ * a lock `verrou` comes from an instance of this machine unless `verrous`
+ * lists the holders.
+ * @param {any} planning
+ * @param {{ nom?: string, verrou?: string | null, verrous?: import("../../interface/stockage.js").Detenteur[], contenu?: string, irregulier?: string | null, lectureSeule?: boolean }} [options]
+ * @returns {import("../../interface/stockage.js").Ouverture}
+ */
+export function ouverture(planning, { nom = "Équipe.tessel", verrou = null, verrous, contenu, irregulier = null, lectureSeule = false } = {}) {
+  return {
+    nom,
+    contenu: contenu ?? ecrirePlanning(planning),
+    verrou,
+    verrou_irregulier: irregulier,
+    lecture_seule: lectureSeule,
+    verrous: verrous ?? (verrou === null ? [] : [detenteurIci(verrou)]),
+  };
 }
 
 /**

@@ -20,7 +20,7 @@ import {
   restaurerSauvegarde,
 } from "../../interface/controleur/fichiers.js";
 import { planningEssai } from "../commun/planning.js";
-import { controleurDemarre, echecNatif, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
+import { controleurDemarre, detenteurIci, echecNatif, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
 
 const page = pageParTest();
 
@@ -179,7 +179,7 @@ describe("l'ouverture d'un fichier", () => {
     const c = await surFichier(hote);
     const { planning } = planningEssai({ nom: "Démo", personnes: { alice: {} }, taches: { a: { qui: "alice", jour: "2026-01-06" } } });
     const texte = JSON.stringify({ ...planning, demonstration: "2026-01-05" }, null, 2);
-    assert.ok(await adopterFichier(c, { nom: "demo.tessel", contenu: texte, verrou: "quelqu'un" }, false));
+    assert.ok(await adopterFichier(c, { nom: "demo.tessel", contenu: texte, verrou: "quelqu'un", verrous: [detenteurIci("quelqu'un")] }, false));
     assert.deepEqual(c.fichier, { nom: null, statut: "demo", heure: null });
     assert.ok(!("demonstration" in c.planning));
     assert.equal(c.planning.taches[0].placement.date, "2026-03-10", "le mardi de la référence devient celui de la semaine");
@@ -229,7 +229,8 @@ describe("l'ouverture d'un fichier", () => {
     await ouvrirFichier(c);
     assert.deepEqual(ecrits(hote), ["Modifié", "Modifié"]);
     assert.equal(c.planning.nom, "Autre");
-    assert.deepEqual(hote.noms().slice(-3), ["enregistrer", "ouvrir", "confirmerOuverture"]);
+    // The conflict copies a sync engine left are looked for once the file is adopted.
+    assert.deepEqual(hote.noms().slice(-4), ["enregistrer", "ouvrir", "confirmerOuverture", "listerCopiesConflit"]);
   });
 });
 
@@ -303,7 +304,7 @@ describe("enregistrer sous et nouveau planning", () => {
     const hote = pontEssai();
     const c = await controleurDemarre(hote);
     const { planning } = planningEssai({ nom: "Démo" });
-    await adopterFichier(c, { nom: "d.tessel", contenu: JSON.stringify({ ...planning, demonstration: "2026-03-09" }), verrou: null }, true);
+    await adopterFichier(c, { nom: "d.tessel", contenu: JSON.stringify({ ...planning, demonstration: "2026-03-09" }), verrou: null, verrous: [] }, true);
     hote.repondre("enregistrerSous", "Essais.tessel");
     await enregistrerSous(c);
     assert.deepEqual([c.fichier.nom, c.page.etatFichier.textContent], ["Essais.tessel", "enregistré à 14 h 05"]);

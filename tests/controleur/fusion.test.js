@@ -206,7 +206,7 @@ describe("les deux côtés ont changé le même élément", () => {
     assert.ok(bandeau.classList.contains("alerte"));
     const conflits = [...document.querySelectorAll("#plateau .ecran-conflits .conflit")];
     assert.equal(conflits.length, 1, "la durée changée ailleurs seulement n'est pas en conflit");
-    assert.match(String(conflits[0].textContent), /Tâche « Titre ici ».*Votre version.*titre.*Titre ici.*Version du fichier.*titre.*Titre ailleurs/);
+    assert.match(String(conflits[0].textContent), /Tâche « Titre ici ».*Votre version.*Titre.*Titre ici.*Version du fichier.*Titre.*Titre ailleurs/);
     assert.ok(/** @type {HTMLButtonElement} */ (document.querySelector('[data-action="fusion-appliquer"]')).disabled);
     assert.match(String(c.page.message.textContent), /1 modification en conflit/);
 

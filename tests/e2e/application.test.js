@@ -85,7 +85,7 @@ describe("l'application pilotée par WebKitWebDriver", () => {
        window.tessel.appeler("ouvrir", {}).then((r) => fini([Object.keys(r), r.nom, r.contenu === attendu, r.verrou]), (e) => fini(e.message));`,
       texte,
     );
-    assert.deepEqual(ouvert, [["nom", "contenu", "verrou", "verrou_irregulier", "lecture_seule"], "Texte.tessel", true, null]);
+    assert.deepEqual(ouvert, [["nom", "contenu", "verrou", "verrou_irregulier", "lecture_seule", "verrous"], "Texte.tessel", true, null]);
     assert.deepEqual(await appeler(session, "abandonner_ouverture", {}), { resultat: null });
 
     // A lone surrogate has no UTF-8 form: the bridge itself writes it as
@@ -171,7 +171,7 @@ describe("l'application pilotée par WebKitWebDriver", () => {
       resultat: null,
     });
     assert.deepEqual(await appeler(session, "ouvrir", {}), {
-      resultat: { nom: "Équipe.tessel", contenu: '{"format":"tessel"}', verrou: null, verrou_irregulier: null, lecture_seule: false },
+      resultat: { nom: "Équipe.tessel", contenu: '{"format":"tessel"}', verrou: null, verrou_irregulier: null, lecture_seule: false, verrous: [] },
     });
     assert.deepEqual(await appeler(session, "abandonner_ouverture", {}), { resultat: null });
 

@@ -291,7 +291,8 @@ describe("ouvrir des fichiers, enregistrer, créer, restaurer, fermer, redémarr
     await writeFile(partage, texteEquipe("Partagé"));
     await writeFile(`${partage}.verrou`, "bruno@poste-2 (processus 4242)");
     const e = await ouvrir(partage, /Attention/);
-    assert.match(e.message, /^Attention : « Partagé\.tessel » semble déjà ouvert ailleurs \(bruno@poste-2 \(processus 4242\)\)/);
+    // Another machine's lock came through the shared folder: its user and machine.
+    assert.match(e.message, /^Attention : « Partagé\.tessel » est aussi ouvert par bruno sur le poste poste-2\. /);
     assert.equal(e.nom, "Partagé");
     assert.match(readFileSync(`${partage}.verrou`, "utf8"), new RegExp(`^${NOMS_DU_SYSTEME} `), "le verrou est repris");
   });

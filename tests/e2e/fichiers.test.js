@@ -118,7 +118,7 @@ describe("un planning ouvert, enregistré, enregistré sous, puis rouvert au dé
     // As JSON text, to see the keys in their order.
     await mettreEnFile(session, planning);
     assert.deepEqual(await appelerEnJson(session, "ouvrir", {}), {
-      resultat: JSON.stringify({ nom: "Équipe.tessel", contenu, verrou: null, verrou_irregulier: null, lecture_seule: false }),
+      resultat: JSON.stringify({ nom: "Équipe.tessel", contenu, verrou: null, verrou_irregulier: null, lecture_seule: false, verrous: [] }),
     });
     assert.ok(!existsSync(`${planning}.verrou`), "ouvrir ne fait que lire");
 
@@ -247,7 +247,7 @@ describe("un planning ouvert, enregistré, enregistré sous, puis rouvert au dé
     seconde = await ouvrirSession({ maison });
     await pagePrete(seconde);
     assert.deepEqual(await appeler(seconde, "rouvrir_dernier", {}), {
-      resultat: { nom: "Équipe 2027.tessel", contenu: courant.contenu, verrou: null, verrou_irregulier: null, lecture_seule: false },
+      resultat: { nom: "Équipe 2027.tessel", contenu: courant.contenu, verrou: null, verrou_irregulier: null, lecture_seule: false, verrous: [] },
     });
   });
 });

@@ -11,7 +11,7 @@ import { existsSync, readFileSync } from "node:fs";
 import { rename, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { attendre, dossierTemporaire } from "./webdriver.js";
-import { dansLaPage, mettreEnFile, sessionAvecStatut } from "./tessel.js";
+import { cliquerDans as cliquer, dansLaPage, mettreEnFile, modifierTache as modifier, sessionAvecStatut } from "./tessel.js";
 import { planningEssai } from "../commun/planning.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { ajouterJours, aujourdhui, debutSemaine } from "../../interface/noyau/calendrier.js";
@@ -65,28 +65,6 @@ async function attendreEcran(session, condition, quoi) {
     throw new Error(`${erreur.message} : ${JSON.stringify(dernier)}`);
   });
   return dernier;
-}
-
-/**
- * A change to one task through the history, as any edit goes.
- * @param {SessionTessel} session
- * @param {string} id
- * @param {object} champs
- */
-const modifier = (session, id, champs) =>
-  dansLaPage(session, "c.historique.executer('Modifier', historique.modifierTache(c.planning, args[0], args[1]));", id, champs);
-
-/**
- * Clicks the element naming a command.
- * @param {SessionTessel} session
- * @param {string} selecteur
- */
-async function cliquer(session, selecteur) {
-  const trouve = await session.executer(
-    "const e = document.querySelector(arguments[0]); if (e === null) return false; e.click(); return true;",
-    selecteur,
-  );
-  assert.ok(trouve, `${selecteur} affiché`);
 }
 
 describe("un planning ouvert dans deux instances, ou remplacé par un service de synchronisation", () => {

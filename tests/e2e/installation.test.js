@@ -395,7 +395,7 @@ describe("l'installation sous un préfixe quelconque", () => {
         const chemin = join(dossierProgramme, nom);
         const avant = await readFile(chemin, "utf8");
         const ouverture = await appelerAvecDialogue(session, chemin, "ouvrir");
-        assert.deepEqual(ouverture.resultat, { nom, contenu: avant, verrou: null, verrou_irregulier: null, lecture_seule: false }, nom);
+        assert.deepEqual(ouverture.resultat, { nom, contenu: avant, verrou: null, verrou_irregulier: null, lecture_seule: false, verrous: [] }, nom);
         // The installed interface's own reading of the file: valid, and a
         // demonstration.
         const lecture = await session.executerAsync(

@@ -236,6 +236,31 @@ export async function dansLaPage(session, corps, ...args) {
 }
 
 /**
+ * A change to one task through the history, as any edit goes; saved one
+ * second later by the application itself.
+ * @param {import("./webdriver.js").Session} session
+ * @param {string} id
+ * @param {object} champs
+ * @returns {Promise<void>}
+ */
+export const modifierTache = (session, id, champs) =>
+  dansLaPage(session, "c.historique.executer('Modifier', historique.modifierTache(c.planning, args[0], args[1]));", id, champs);
+
+/**
+ * Clicks the element a selector finds in the page; fails when there is none.
+ * @param {import("./webdriver.js").Session} session
+ * @param {string} selecteur
+ * @returns {Promise<void>}
+ */
+export async function cliquerDans(session, selecteur) {
+  const trouve = await session.executer(
+    "const e = document.querySelector(arguments[0]); if (e === null) return false; e.click(); return true;",
+    selecteur,
+  );
+  if (!trouve) throw new Error(`${selecteur} n'est pas affiché`);
+}
+
+/**
  * Waits until the interface has started: its first display is done and the
  * last planning reopened (or not).
  * @param {import("./webdriver.js").Session} session

@@ -20,8 +20,8 @@ export function binaire() {
   return resolve(process.env.TESSEL_BINAIRE ?? join(RACINE, "build", "tessel"));
 }
 
-/** @returns {Promise<number>} a port nobody listens on */
-function portLibre() {
+/** @returns {Promise<number>} a port of the loopback address nobody listens on */
+export function portLibre() {
   return new Promise((resoudre, rejeter) => {
     const serveur = createServer();
     serveur.once("error", rejeter);

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <glib.h>
+
 #include <chrono>
 #include <functional>
 #include <future>
@@ -39,14 +41,16 @@ const Echec TROP_VOLUMINEUX = Echec{"contenu_trop_volumineux"}.avec("limite", 20
 }
 
 // The result of an opening: the file's name and text, and what the host saw
-// around it (another instance's lock, a lock that is no file, a read-only file).
+// around it (another instance's lock, a lock that is no file, a read-only
+// file), with no other holder.
 nlohmann::ordered_json ouverture(const std::string& nom, const std::string& contenu, json verrou = nullptr,
                                  json irregulier = nullptr, bool lectureSeule = false) {
   return {{"nom", nom},
           {"contenu", contenu},
           {"verrou", verrou},
           {"verrou_irregulier", irregulier},
-          {"lecture_seule", lectureSeule}};
+          {"lecture_seule", lectureSeule},
+          {"verrous", nlohmann::ordered_json::array()}};
 }
 
 // Moves the modification time of `chemin` by `decalage`, as a sync service or
@@ -193,6 +197,37 @@ TEST_F(CommandesFichiersTest, VerrouRapporteALOuverture) {
   ecrireFichier(verrouDe(planning()), "marie@poste-2 (processus 4242)");
   adopter(planning());
   EXPECT_EQ(lireFichier(verrouDe(planning())), identiteVerrou());
+}
+
+TEST_F(CommandesFichiersTest, LesDetenteursDisentLeurPosteEtLAgeDeLeurVerrou) {
+  const std::string ici = g_get_host_name();
+  ecrireFichier(planning(), "{}");
+  ecrireFichier(verrouDe(planning()), "marie@poste-2 (processus 4242)");
+  decalerDate(verrouDe(planning()), -std::chrono::hours(30));
+  const std::filesystem::path copie = plannings() / "Équipe.tessel (conflicted copy 2024-05-13 093012).verrou";
+  ecrireFichier(copie, "jean@" + ici + " (processus 99)");
+  const Reponse reponse = ouvrir(planning());
+  ASSERT_TRUE(reponse.reussie) << reponse.erreur.enJson().dump();
+  const auto& verrous = reponse.valeur.at("verrous");
+  ASSERT_EQ(verrous.size(), 2u);
+  EXPECT_EQ(verrous[0].at("identite"), "marie@poste-2 (processus 4242)");
+  EXPECT_EQ(verrous[0].at("utilisateur"), "marie");
+  EXPECT_EQ(verrous[0].at("poste"), "poste-2");
+  EXPECT_EQ(verrous[0].at("processus"), 4242);
+  EXPECT_EQ(verrous[0].at("cePoste"), false);
+  const auto maintenant = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+  EXPECT_NEAR(maintenant - verrous[0].at("modifie").get<std::int64_t>(), 30 * 3600 * 1000, 60 * 1000);
+  EXPECT_EQ(verrous[1].at("identite"), "jean@" + ici + " (processus 99)");
+  EXPECT_EQ(verrous[1].at("cePoste"), true);
+
+  // Once adopted, the same holders are read again for the watch over the folder.
+  adopter(planning());
+  const Reponse lus = appeler("lire_verrous");
+  ASSERT_TRUE(lus.reussie) << lus.erreur.enJson().dump();
+  ASSERT_EQ(lus.valeur.size(), 1u);  // ours replaced marie's lock
+  EXPECT_EQ(lus.valeur[0].at("identite"), "jean@" + ici + " (processus 99)");
 }
 
 TEST_F(CommandesFichiersTest, UnVerrouQuiNEstPasUnFichierEstRapportePuisRemplace) {
@@ -451,11 +486,7 @@ TEST_F(CommandesFichiersTest, RouvrirDernierLitUneFoisLePlanningProposeAuLieuDuD
 
   const Reponse propose = appeler("rouvrir_dernier");
   ASSERT_TRUE(propose.reussie) << propose.erreur.enJson().dump();
-  EXPECT_EQ(propose.valeur, nlohmann::ordered_json({{"nom", "Autre.tessel"},
-                                                    {"contenu", "{\"b\":2}"},
-                                                    {"verrou", nullptr},
-                                                    {"verrou_irregulier", nullptr},
-                                                    {"lecture_seule", false}}));
+  EXPECT_EQ(propose.valeur, ouverture("Autre.tessel", "{\"b\":2}"));
   EXPECT_EQ(etat.ouverture_en_attente, autre);
   EXPECT_FALSE(etat.fichier_propose);
   const Reponse dernier = appeler("rouvrir_dernier");
@@ -707,6 +738,38 @@ TEST_F(CommandesFichiersTest, UnEchecApresLeRenommageLaisseNotreTexteConnu) {
   }
   ASSERT_EQ(lireFichier(planning()), "v2");
   EXPECT_TRUE(reussitAvec(enregistrer("v3"), "Équipe.tessel"));
+}
+
+TEST_F(CommandesFichiersTest, RelireDonneLeTexteQuUnAutreALaisse) {
+  const auto relire = [&](const std::optional<std::string>& connue = std::nullopt) {
+    return appeler("relire_fichier", connue ? json{{"connue", *connue}} : json::object());
+  };
+  EXPECT_TRUE(reussitAvec(relire(), nullptr));  // no current file
+  ecrireFichier(planning(), "{\"a\":1}");
+  adopter(planning());
+  EXPECT_TRUE(reussitAvec(relire(), nullptr));  // the text opened
+  ASSERT_TRUE(enregistrer("{\"a\":2}").reussie);
+  EXPECT_TRUE(reussitAvec(relire(), nullptr));  // our own write
+
+  // Another writer's text, by a rename over the file as sync engines do.
+  ecrireFichier(plannings() / "ailleurs", "{\"a\":3}");
+  std::filesystem::rename(plannings() / "ailleurs", planning());
+  const nlohmann::ordered_json attendu = {{"contenu", "{\"a\":3}"}, {"empreinte", enHexadecimal(sha256("{\"a\":3}"))}};
+  EXPECT_TRUE(reussitAvec(relire(), attendu));
+  EXPECT_TRUE(reussitAvec(relire(), attendu));  // told again until the page has it
+  EXPECT_TRUE(reussitAvec(relire(attendu.at("empreinte").get<std::string>()), nullptr));
+  // Relire never makes that text ours: a save still has to name it.
+  EXPECT_TRUE(refuseCarModifie(enregistrer("{\"a\":4}"), "{\"a\":3}"));
+
+  // Our own text again with a new time only: nothing to tell, and known from now on.
+  ecrireFichier(planning(), "{\"a\":2}");
+  decalerDate(planning(), std::chrono::seconds(5));
+  EXPECT_TRUE(reussitAvec(relire(), nullptr));
+  EXPECT_TRUE(reussitAvec(enregistrer("{\"a\":5}"), "Équipe.tessel"));
+
+  std::filesystem::remove(planning());
+  EXPECT_TRUE(reussitAvec(relire(), nullptr));  // gone: written again by the next save
+  EXPECT_TRUE(echoueAvec(appeler("relire_fichier", {{"connue", 3}}), argumentInvalide("relire_fichier", "connue", "texte")));
 }
 
 TEST_F(CommandesFichiersTest, EnregistrerSousProposeUnNomNettoye) {

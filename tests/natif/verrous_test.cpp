@@ -210,5 +210,65 @@ TEST_F(VerrouFichierTest, NotreVerrouEstReconnuEtLibere) {
   EXPECT_FALSE(std::filesystem::exists(verrou()));
 }
 
+TEST(VerrousTest, AnalyserIdentite) {
+  struct Cas {
+    const char* texte;
+    std::optional<IdentiteLue> lue;
+  };
+  const Cas cas[] = {
+      {"marie@poste-2 (processus 4242)", IdentiteLue{"marie", "poste-2", 4242}},
+      {"@ce poste (processus 7)", IdentiteLue{"", "ce poste", 7}},
+      {"marie@exemple.fr@portable (processus 12)", IdentiteLue{"marie@exemple.fr", "portable", 12}},
+      {"marie@poste (processus 0)", std::nullopt},
+      {"marie@poste (processus -3)", std::nullopt},
+      {"marie@poste (processus 12a)", std::nullopt},
+      {"marie@poste (processus )", std::nullopt},
+      {"marie poste (processus 12)", std::nullopt},
+      {"marie@poste", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte);
+    const auto lue = analyserIdentite(c.texte);
+    ASSERT_EQ(lue.has_value(), c.lue.has_value());
+    if (!lue) continue;
+    EXPECT_EQ(lue->utilisateur, c.lue->utilisateur);
+    EXPECT_EQ(lue->poste, c.lue->poste);
+    EXPECT_EQ(lue->processus, c.lue->processus);
+  }
+}
+
+TEST_F(VerrouFichierTest, LesCopiesEnConflitDuVerrouSontDAutresDetenteursOuSontSupprimees) {
+  const std::string ici = g_get_host_name();
+  const auto copie = [&](const char* appareil) {
+    return racine() / ("Équipe.tessel.sync-conflict-20240513-093012-" + std::string(appareil) + ".verrou");
+  };
+  ecrireFichier(verrou(), "marie@poste-2 (processus 4242)");
+  ecrireFichier(copie("AAAAAAA"), identiteVerrou());
+  ecrireFichier(copie("BBBBBBB"), "jean@" + ici + " (processus 99)\n");
+  ecrireFichier(copie("CCCCCCC"), "illisible \xFF");
+
+  const std::vector<Detenteur> detenteurs = inspecterVerrous(planning());
+  ASSERT_EQ(detenteurs.size(), 2u);
+  EXPECT_EQ(detenteurs[0].identite, "marie@poste-2 (processus 4242)");
+  EXPECT_FALSE(detenteurs[0].cePoste);
+  EXPECT_EQ(detenteurs[0].lue->poste, "poste-2");
+  EXPECT_GT(detenteurs[0].modifie_ms, 0);
+  EXPECT_EQ(detenteurs[1].identite, "jean@" + ici + " (processus 99)");
+  EXPECT_TRUE(detenteurs[1].cePoste);
+  // Ours only repeated our lock; the others are never touched.
+  EXPECT_FALSE(std::filesystem::exists(copie("AAAAAAA")));
+  EXPECT_TRUE(std::filesystem::exists(copie("BBBBBBB")));
+  EXPECT_TRUE(std::filesystem::exists(copie("CCCCCCC")));
+
+  // Taking and releasing the lock drop our copies too.
+  for (void (*operation)(const std::filesystem::path&) : {prendreVerrou, libererVerrou}) {
+    ecrireFichier(copie("AAAAAAA"), identiteVerrou());
+    operation(planning());
+    EXPECT_FALSE(std::filesystem::exists(copie("AAAAAAA")));
+  }
+  EXPECT_EQ(inspecterVerrous(racine() / "absent" / "x.tessel").size(), 0u);
+}
+
 }  // namespace
 }  // namespace tessel

@@ -7,10 +7,11 @@
 // record never choosable.
 import { test, describe, afterEach } from "node:test";
 import assert from "node:assert/strict";
-import { rendreConflits } from "../../interface/rendu/conflits.js";
+import { libelleChamp, rendreConflits } from "../../interface/rendu/conflits.js";
 import { construireContexte } from "../../interface/rendu/contexte.js";
 import { fusionner } from "../../interface/noyau/fusion.js";
 import { copieJson } from "../../interface/noyau/json.js";
+import { nouveauChampProjet, nouveauProjet, nouvellePersonne, nouvelleTache, planningVide } from "../../interface/noyau/modele.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { planningEssai, identifiant } from "../commun/planning.js";
 import { installerDom } from "../commun/dom.js";
@@ -71,10 +72,10 @@ describe("rendreConflits", () => {
       ],
     );
     assert.deepEqual(changes(carte(ecran, `taches/${a}`)), [
-      [["Votre version", "titre", "Rédiger ici"], ["Version du fichier", "titre", "Rédiger ailleurs"]],
-      [["Votre version", "priorite", "haute"], ["Version du fichier", "priorite", "basse"]],
+      [["Votre version", "Titre", "Rédiger ici"], ["Version du fichier", "Titre", "Rédiger ailleurs"]],
+      [["Votre version", "Priorité", "haute"], ["Version du fichier", "Priorité", "basse"]],
     ], "la durée changée d'un côté et la personne de l'autre sont fusionnées, pas montrées");
-    assert.deepEqual(changes(carte(ecran, `personnes/${bruno}`)), [[["Votre version", "nom", "Bruno Petit-Martin"], ["Version du fichier", "supprimé"]]]);
+    assert.deepEqual(changes(carte(ecran, `personnes/${bruno}`)), [[["Votre version", "Nom", "Bruno Petit-Martin"], ["Version du fichier", "supprimé"]]]);
     assert.deepEqual(changes(carte(ecran, `projets/${banc}`)), [[["Votre version", "Responsable", "Bruno"], ["Version du fichier", "Responsable", "Alice"]]]);
     assert.deepEqual(changes(carte(ecran, "planning/nom")), [[["Votre version", "Équipe B"], ["Version du fichier", "Équipe A"]]]);
   });
@@ -117,7 +118,7 @@ describe("rendreConflits", () => {
     const dependances = { collection: "taches", id: a, champ: "dependances", nom: "Rédiger ici", base: [], leur: [], notre: [b, disparue], message: "tâche inexistante" };
     let ecran = rendreConflits(ctx, { conflits: [dependances], choix: {} });
     assert.equal(ecran.querySelector(".conflit-message")?.textContent, "Le planning fusionné serait refusé : tâche inexistante");
-    assert.deepEqual(changes(carte(ecran, `taches/${a}`)), [[["Votre version", "dependances", `Relire, ${disparue}`], ["Version du fichier", "dependances", "—"]]]);
+    assert.deepEqual(changes(carte(ecran, `taches/${a}`)), [[["Votre version", "Dépend de", `Relire, ${disparue}`], ["Version du fichier", "Dépend de", "—"]]]);
     assert.equal(ecran.querySelectorAll('[data-action="fusion-choisir"]').length, 2);
 
     const liste = { collection: "taches", id: null, champ: null, nom: null, base: null, leur: null, notre: null, message: "liste trop longue" };
@@ -135,5 +136,43 @@ describe("rendreConflits", () => {
       [...tache.querySelectorAll("h3, h4, button")].map((e) => e.textContent),
       ["Task “Rédiger ici”", "Your version", "The file's version", "Keep mine", "Take the file's", "Your version", "The file's version", "Keep mine", "Take the file's"],
     );
+    assert.deepEqual([...tache.querySelectorAll("dt")].map((e) => e.textContent), ["Title", "Title", "Priority", "Priority"]);
+  });
+
+  test("every field a record holds has its name in both languages, never its stored key", () => {
+    const planning = planningVide("Essai");
+    const enregistrements = [
+      nouvelleTache({ titre: "T", projet: "j-0000000000000000" }),
+      nouvellePersonne({ nom: "Alice" }),
+      nouveauProjet({ nom: "Banc" }),
+      nouveauChampProjet({ nom: "Site" }),
+      { id: "r-0000000000000000", nom: "Point", date: "2026-03-09", heure: "09:30", taches: [] },
+      planning.reglages,
+    ];
+    const champs = enregistrements.flatMap((e) =>
+      Object.entries(e).flatMap(([cle, v]) => (cle === "id" ? [] : v !== null && typeof v === "object" && !Array.isArray(v) && cle !== "champs" && cle !== "placement" ? [cle, ...Object.keys(v).map((k) => `${cle}.${k}`)] : [cle])),
+    );
+    const ctx = /** @type {any} */ ({ planning });
+    for (const langue of ["fr", "en"]) {
+      choisirLangue(langue);
+      const sansNom = champs.filter((champ) => libelleChamp(ctx, champ) === champ);
+      assert.deepEqual(sansNom, [], langue);
+    }
+  });
+
+  test("a conflict copy's screen names the copy and offers to leave it aside, not the disk's file", () => {
+    const { ctx, conflits, a } = essai();
+    const ecran = rendreConflits(ctx, { conflits, choix: {}, copie: "Équipe.sync-conflict-20260311-101500-ABCDEF7.tessel" });
+    assert.match(String(ecran.querySelector(".conflits-intro")?.textContent), /« Équipe\.sync-conflict-20260311-101500-ABCDEF7\.tessel »/);
+    assert.deepEqual(
+      [...carte(ecran, `taches/${a}`).querySelectorAll("h4")].map((e) => e.textContent),
+      ["Votre version", "Version de la copie", "Votre version", "Version de la copie"],
+    );
+    assert.deepEqual(
+      [...ecran.querySelectorAll(".conflits-actions button")].map((b) => b.getAttribute("data-action")),
+      ["copie-appliquer", "copie-ecarter"],
+    );
+    assert.ok([...ecran.querySelectorAll(".conflit-choix button")].every((b) => b.getAttribute("data-action") === "copie-choisir"));
+    assert.deepEqual([...carte(ecran, `taches/${a}`).querySelectorAll(".conflit-choix button")].slice(0, 2).map((b) => b.textContent), ["Garder la mienne", "Prendre celle de la copie"]);
   });
 });
