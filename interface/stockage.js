@@ -151,6 +151,41 @@ export const rouvrirDernier = () => appeler("rouvrir_dernier");
 export const ouvrirDemonstration = (langue) => appeler("ouvrir_demonstration", { langue });
 
 /**
+ * The desktop's recent plannings, the last used first, without the one shown.
+ * @returns {Promise<{ nom: string, chemin: string }[]>}
+ */
+export const planningsRecents = () => appeler("plannings_recents");
+
+/**
+ * Reads a planning of that list for an opening, as `ouvrir` does; null when
+ * another window shows it (that window comes forward).
+ * @param {string} chemin as the list gives it
+ * @returns {Promise<Ouverture | null>}
+ */
+export const ouvrirRecent = (chemin) => appeler("ouvrir_recent", { chemin });
+
+/**
+ * The next planning handed to this window (dropped on it), read for an
+ * opening as `ouvrir` does; null when there is none left.
+ * @returns {Promise<Ouverture | null>}
+ */
+export const planningRecu = () => appeler("planning_recu");
+
+/**
+ * The next CSV file handed to this window (dropped on it, or given to a
+ * later launch), read as `importer_csv` does; null when there is none left.
+ * @returns {Promise<{ nom: string, contenu: string } | null>}
+ */
+export const csvRecu = () => appeler("csv_recu");
+
+/**
+ * Tells the native host the interface's language, which its file dialogs speak.
+ * @param {string} langue "fr" or "en"
+ * @returns {Promise<null>}
+ */
+export const langueInterface = (langue) => appeler("langue_interface", { langue });
+
+/**
  * Whether this page was loaded again after its web process ended; asked once
  * at start-up (the host then forgets it).
  * @returns {Promise<boolean>}
@@ -333,6 +368,12 @@ export const fermerTout = () => appeler("fermer_tout");
  * @returns {() => void} ends the subscription
  */
 export const surFermeture = (fonction) => ecouter("tessel://fermeture", () => fonction());
+
+/**
+ * @param {() => void} fonction called when files are handed to this window, to take with `planningRecu` and `csvRecu`
+ * @returns {() => void} ends the subscription
+ */
+export const surFichiersRecus = (fonction) => ecouter("tessel://fichiers-recus", () => fonction());
 
 /**
  * @param {() => void} fonction called when the current file changed on disk, by us or another writer

@@ -80,6 +80,8 @@ struct FenetreSeule final : Fenetre {
   void terminer() override {}
   bool montrerFenetreSur(const std::filesystem::path&) override { return false; }
   void fermerToutes() override {}
+  void retenirRecent(const std::filesystem::path&) override {}
+  std::vector<std::filesystem::path> planningsRecents() override { return {}; }
 };
 
 std::string horodatage(int jour, int heure) {

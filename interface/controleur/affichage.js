@@ -11,6 +11,7 @@ import { rendreGrille, rendreResume } from "../rendu/grille.js";
 import { rendrePanneau } from "../rendu/panneau.js";
 import { TRANCHE } from "../rendu/listes.js";
 import { rendreLicences } from "../rendu/licences.js";
+import { rendreRaccourcis } from "../rendu/raccourcis.js";
 import { rendreImport } from "../rendu/importcsv.js";
 import { rendreConflits } from "../rendu/conflits.js";
 import { dessinerBarres } from "./barres.js";
@@ -22,6 +23,7 @@ import { suivreSuites } from "./suites.js";
 import { lignesEnVue, lireAncre, suivreLignes } from "./lignes.js";
 import { accorderEnfants } from "./accord.js";
 import { projetParDefaut } from "./creation.js";
+import { raccourcis } from "./clavier.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -72,8 +74,29 @@ export function titreStatut(fichier) {
 }
 
 /**
- * Writes the file status into the top bar; called at every display and at
- * every change of status between displays.
+ * Whether changes wait for their save: to be written, being written, refused,
+ * or with no file to go to (a new planning or a demonstration, changed).
+ * @param {Controleur} c
+ * @returns {boolean}
+ */
+export function changementsEnAttente(c) {
+  const { statut, nom } = c.fichier;
+  if (statut === "modifie" || statut === "enregistrement" || statut === "erreur") return true;
+  return nom === null && (c.historique?.peutAnnuler ?? false);
+}
+
+/**
+ * The window's title, which the native host gives its window: the planning's
+ * name, marked while changes wait for their save.
+ * @param {string} nom
+ * @param {boolean} enAttente
+ * @returns {string}
+ */
+export const titreFenetre = (nom, enAttente) => `${enAttente ? "• " : ""}${nom} — Tessel'`;
+
+/**
+ * Writes the file status into the top bar and the window's title; called at
+ * every display and at every change of status between displays.
  * @param {Controleur} c
  */
 export function afficherStatut(c) {
@@ -81,6 +104,7 @@ export function afficherStatut(c) {
   element.textContent = texteStatut(c.fichier);
   element.className = `marque-fichier ${c.fichier.statut}`;
   element.title = titreStatut(c.fichier);
+  c.page.document.title = titreFenetre(c.planning.nom, changementsEnAttente(c));
 }
 
 /**
@@ -162,6 +186,7 @@ export function contexte(c) {
       statut: texteStatut(c.fichier),
       disponible: true,
       demo: c.fichier.statut === "demo",
+      recents: c.infos.recents,
     },
   };
 }
@@ -188,6 +213,8 @@ function redessinerPlateau(c, ctx) {
   const dessin = dessinPlateau(ctx);
   // The licences window takes the place of the grid, under the person's summary.
   if (c.etat.licences !== null) dessin.splice(-1, 1, rendreLicences(c.etat.licences, c.infos.textesLicences));
+  // So does the shortcuts window.
+  if (c.etat.raccourcis) dessin.splice(-1, 1, rendreRaccourcis(raccourcis()));
   // The CSV import preview takes the place of the whole board.
   if (c.etat.importCsv !== null) dessin.splice(0, dessin.length, rendreImport(c.planning, c.etat.importCsv));
   // A merge waiting for the user's choices takes the place of the whole board:

@@ -3,15 +3,18 @@
 // Escape); the search box has its own two keys; any other input, menu or text
 // area keeps its keys; a post-it in hand takes the arrows, Enter and Space;
 // everywhere else the shortcuts below apply. Every key taken here is taken
-// from the web view's own use of it.
+// from the web view's own use of it. Each key of the tables says what it
+// does, which the shortcuts window (F1) lists.
 import { enregistrerMaintenant, enregistrerSous, fermer, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
 import { imprimer } from "./impression.js";
 import { annulerGeste, focaliserPostit, poserAuClavier, selectionner, viserAuClavier } from "./gestes.js";
 import { dupliquer } from "./taches.js";
+import { EN_SAISIE } from "./edition.js";
 import {
   allerVersTache,
   annuler,
   basculerPresentation,
+  basculerRaccourcis,
   basculerRepli,
   champRecherche,
   chercher,
@@ -24,7 +27,9 @@ import {
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
- * @typedef {(c: Controleur, evenement: KeyboardEvent) => unknown} Touche
+ * @typedef {(c: Controleur, evenement: KeyboardEvent) => unknown} Effet
+ * @typedef {import("../rendu/raccourcis.js").Aides} Aides
+ * @typedef {{ effet: Effet, aides: Aides }} Touche a key's command, and what the shortcuts window says it does
  */
 
 /**
@@ -33,16 +38,35 @@ import {
  * @type {Record<string, Touche>}
  */
 export const AVEC_CTRL = {
-  s: (c, e) => (e.shiftKey || c.fichier.nom === null ? enregistrerSous(c) : enregistrerMaintenant(c)),
-  o: (c) => ouvrirFichier(c),
-  n: (c) => nouveauPlanning(c, false),
-  p: (c) => imprimer(c, false),
+  s: {
+    effet: (c, e) => (e.shiftKey || c.fichier.nom === null ? enregistrerSous(c) : enregistrerMaintenant(c)),
+    aides: { seule: "touches.enregistrer", maj: "touches.enregistrerSous" },
+  },
+  o: { effet: (c) => ouvrirFichier(c), aides: { seule: "touches.ouvrir" } },
+  n: { effet: (c) => nouveauPlanning(c, false), aides: { seule: "touches.nouveau" } },
+  p: { effet: (c) => imprimer(c, false), aides: { seule: "touches.imprimer" } },
   // This window, or every window of the application, each through its close sequence.
-  w: (c) => fermer(c),
-  q: (c) => c.pont.fermerTout().catch(() => {}),
-  z: (c, e) => (e.shiftKey ? retablir(c) : annuler(c)),
-  y: (c) => retablir(c),
-  d: (c, e) => dupliquerSelection(c, e),
+  w: { effet: (c) => fermer(c), aides: { seule: "touches.fermer" } },
+  q: { effet: (c) => c.pont.fermerTout().catch(() => {}), aides: { seule: "touches.quitter" } },
+  z: { effet: (c, e) => (e.shiftKey ? retablir(c) : annuler(c)), aides: { seule: "touches.annuler", maj: "touches.retablir" } },
+  y: { effet: (c) => retablir(c), aides: { seule: "touches.retablir" } },
+  d: { effet: (c, e) => dupliquerSelection(c, e), aides: { seule: "touches.dupliquer" } },
+  "?": { effet: (c) => basculerRaccourcis(c), aides: { seule: "touches.raccourcis" } },
+};
+
+/**
+ * Ctrl shortcuts everywhere but in an in-place input.
+ * @type {Record<string, Touche>}
+ */
+export const PARTOUT = {
+  f: {
+    effet: (c) => {
+      const champ = champRecherche(c);
+      champ.focus();
+      champ.select();
+    },
+    aides: { seule: "touches.chercher" },
+  },
 };
 
 /**
@@ -62,12 +86,13 @@ function dupliquerSelection(c, e) {
  * @type {Record<string, Touche>}
  */
 export const SANS_CTRL = {
-  F11: (c) => basculerPresentation(c),
-  F9: (c) => basculerRepli(c),
+  F1: { effet: (c) => basculerRaccourcis(c), aides: { seule: "touches.raccourcis" } },
+  F9: { effet: (c) => basculerRepli(c), aides: { seule: "touches.replierPanneau" } },
+  F11: { effet: (c) => basculerPresentation(c), aides: { seule: "touches.presentation" } },
   // A drag or a post-it in hand is put down first; nothing else closes then.
-  Escape: (c) => annulerGeste(c) || fermerEtRevenir(c),
-  Enter: (c, e) => activer(c, e),
-  " ": (c, e) => activer(c, e),
+  Escape: { effet: (c) => annulerGeste(c) || fermerEtRevenir(c), aides: { seule: "touches.fermerUneChose" } },
+  Enter: { effet: (c, e) => activer(c, e), aides: { seule: "touches.activer" } },
+  " ": { effet: (c, e) => activer(c, e), aides: { seule: "touches.activer" } },
 };
 
 /**
@@ -110,14 +135,14 @@ function activer(c, e) {
 
 /**
  * Keys of presentation mode, without Ctrl and with nothing being dragged.
- * @type {Record<string, (c: Controleur) => void>}
+ * @type {Record<string, Touche>}
  */
 export const PRESENTATION = {
-  ArrowLeft: (c) => decaler(c, -1),
-  PageUp: (c) => decaler(c, -1),
-  ArrowRight: (c) => decaler(c, 1),
-  PageDown: (c) => decaler(c, 1),
-  Home: (c) => revenirAujourdhui(c),
+  ArrowLeft: { effet: (c) => decaler(c, -1), aides: { seule: "touches.precedent" } },
+  PageUp: { effet: (c) => decaler(c, -1), aides: { seule: "touches.precedent" } },
+  ArrowRight: { effet: (c) => decaler(c, 1), aides: { seule: "touches.suivant" } },
+  PageDown: { effet: (c) => decaler(c, 1), aides: { seule: "touches.suivant" } },
+  Home: { effet: (c) => revenirAujourdhui(c), aides: { seule: "touches.aujourdhui" } },
 };
 
 /**
@@ -126,30 +151,67 @@ export const PRESENTATION = {
  * @type {Record<string, Touche>}
  */
 export const EN_MAIN = {
-  ArrowLeft: (c) => viserAuClavier(c, "gauche"),
-  ArrowRight: (c) => viserAuClavier(c, "droite"),
-  ArrowUp: (c) => viserAuClavier(c, "haut"),
-  ArrowDown: (c) => viserAuClavier(c, "bas"),
-  Enter: (c, e) => poserAuClavier(c, /** @type {Element | null} */ (e.target)),
-  " ": (c, e) => poserAuClavier(c, /** @type {Element | null} */ (e.target)),
+  ArrowLeft: { effet: (c) => viserAuClavier(c, "gauche"), aides: { seule: "touches.viser" } },
+  ArrowRight: { effet: (c) => viserAuClavier(c, "droite"), aides: { seule: "touches.viser" } },
+  ArrowUp: { effet: (c) => viserAuClavier(c, "haut"), aides: { seule: "touches.viser" } },
+  ArrowDown: { effet: (c) => viserAuClavier(c, "bas"), aides: { seule: "touches.viser" } },
+  Enter: { effet: (c, e) => poserAuClavier(c, /** @type {Element | null} */ (e.target)), aides: { seule: "touches.poser" } },
+  " ": { effet: (c, e) => poserAuClavier(c, /** @type {Element | null} */ (e.target)), aides: { seule: "touches.poser" } },
 };
 
 /**
  * Keys of the search box.
- * @type {Record<string, (c: Controleur, champ: HTMLInputElement) => unknown>}
+ * @type {Record<string, Touche>}
  */
-const RECHERCHE = {
-  Escape: (c, champ) => {
-    champ.value = "";
-    champ.blur();
-    chercher(c, "");
+export const RECHERCHE = {
+  Escape: {
+    effet: (c) => {
+      const champ = champRecherche(c);
+      champ.value = "";
+      champ.blur();
+      chercher(c, "");
+    },
+    aides: { seule: "touches.finirRecherche" },
   },
-  Enter: (c) => {
-    const premier = c.ctx?.recherche?.resultats[0];
-    if (premier === undefined) return false;
-    allerVersTache(c, premier.id);
+  Enter: {
+    effet: (c) => {
+      const premier = c.ctx?.recherche?.resultats[0];
+      if (premier === undefined) return false;
+      allerVersTache(c, premier.id);
+    },
+    aides: { seule: "touches.premierResultat" },
   },
 };
+
+/**
+ * Every key of the keyboard's tables, as the shortcuts window lists them: by
+ * the place the focus is, each thing done once with all the keys that do it.
+ * Drawn from the tables themselves, so that the window shows what the keys do.
+ * @returns {import("../rendu/raccourcis.js").GroupeRaccourcis[]}
+ */
+export function raccourcis() {
+  /** @type {[string, [Record<string, Touche>, boolean][]][]} */
+  const places = [
+    ["touches.ou.general", [[PARTOUT, true], [AVEC_CTRL, true], [SANS_CTRL, false]]],
+    ["touches.ou.enMain", [[EN_MAIN, false]]],
+    ["touches.ou.presentation", [[PRESENTATION, false]]],
+    ["touches.ou.recherche", [[RECHERCHE, false]]],
+    ["touches.ou.saisie", [[EN_SAISIE, false]]],
+  ];
+  return places.map(([ou, tables]) => {
+    /** @type {Map<string, import("../rendu/raccourcis.js").ToucheDecrite[]>} */
+    const parAide = new Map();
+    for (const [table, ctrl] of tables) {
+      for (const [cle, { aides }] of Object.entries(table)) {
+        for (const [variante, aide] of Object.entries(aides)) {
+          const touche = { cle, ctrl: ctrl || variante === "ctrl", maj: variante === "maj" };
+          parAide.set(aide, [...(parAide.get(aide) ?? []), touche]);
+        }
+      }
+    }
+    return { ou, entrees: [...parAide].map(([aide, touches]) => ({ aide, touches })) };
+  });
+}
 
 /**
  * @param {EventTarget | null} cible
@@ -170,32 +232,19 @@ export function commandeDeTouche(c, e) {
   if (cible?.closest?.("[data-saisie]")) return undefined;
   const ctrl = (e.ctrlKey || e.metaKey) && !e.altKey;
   const lettre = e.key.toLowerCase();
-  if (ctrl && lettre === "f") {
-    return () => {
-      const champ = champRecherche(c);
-      champ.focus();
-      champ.select();
-    };
-  }
-  const champ = champRecherche(c);
-  if (cible === champ) {
-    const touche = e.ctrlKey || e.metaKey || e.altKey ? undefined : RECHERCHE[e.key];
-    return touche && (() => touche(c, champ));
-  }
+  /** @param {Record<string, Touche>} table @param {string} cle */
+  const dans = (table, cle) => {
+    const touche = Object.hasOwn(table, cle) ? table[cle] : undefined;
+    return touche && (() => touche.effet(c, e));
+  };
+  if (ctrl && Object.hasOwn(PARTOUT, lettre)) return dans(PARTOUT, lettre);
+  if (cible === champRecherche(c)) return e.ctrlKey || e.metaKey || e.altKey ? undefined : dans(RECHERCHE, e.key);
   if (dansSaisie(cible)) return undefined;
-  if (ctrl) {
-    const touche = Object.hasOwn(AVEC_CTRL, lettre) ? AVEC_CTRL[lettre] : undefined;
-    return touche && (() => touche(c, e));
-  }
+  if (ctrl) return dans(AVEC_CTRL, lettre);
   if (e.ctrlKey || e.metaKey || e.altKey) return undefined;
-  if ((c.gestes?.idEnMain ?? null) !== null && Object.hasOwn(EN_MAIN, e.key)) {
-    return () => EN_MAIN[e.key](c, e);
-  }
-  if (enPresentation(c) && Object.hasOwn(PRESENTATION, e.key) && !(c.gestes?.occupe ?? false)) {
-    return () => PRESENTATION[e.key](c);
-  }
-  const touche = Object.hasOwn(SANS_CTRL, e.key) ? SANS_CTRL[e.key] : undefined;
-  return touche && (() => touche(c, e));
+  if ((c.gestes?.idEnMain ?? null) !== null && Object.hasOwn(EN_MAIN, e.key)) return dans(EN_MAIN, e.key);
+  if (enPresentation(c) && Object.hasOwn(PRESENTATION, e.key) && !(c.gestes?.occupe ?? false)) return dans(PRESENTATION, e.key);
+  return dans(SANS_CTRL, e.key);
 }
 
 /**

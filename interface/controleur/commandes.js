@@ -16,6 +16,7 @@ import { COMMANDES_FUSION } from "./fusion.js";
 import { memoriserPreferences } from "./preferences.js";
 import { installerBordPanneau } from "../interactions/bordpanneau.js";
 import { COMMANDES_COPIES } from "./copies.js";
+import { ouvrirRecent, rafraichirRecents } from "./recents.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -115,6 +116,7 @@ export function basculerReglages(c) {
   etat.apropos = !ouverts;
   etat.panneauOuvert = !ouverts;
   rendre(c);
+  if (!ouverts) rafraichirRecents(c);
 }
 
 /**
@@ -281,6 +283,7 @@ async function chargerTextesLicences(l) {
  */
 export async function ouvrirLicences(c, charger = chargerTextesLicences) {
   c.etat.licences = "tessel";
+  c.etat.raccourcis = false;
   rendre(c);
   if (c.infos.textesLicences !== null) return;
   /** @type {TextesLicences} */
@@ -321,11 +324,23 @@ function finirRevue(c) {
 }
 
 /**
+ * The shortcuts window (F1, Ctrl+?), shown in the board in place of the
+ * licences window, or closed.
+ * @param {Controleur} c
+ */
+export function basculerRaccourcis(c) {
+  c.etat.raccourcis = !c.etat.raccourcis;
+  c.etat.licences = null;
+  rendre(c);
+}
+
+/**
  * Escape outside any input: closes the first thing open, in this order.
  * The drag or post-it in hand comes before, in the keyboard's table.
  * @type {[(c: Controleur) => boolean, (c: Controleur) => void][]}
  */
 export const FERMETURES = [
+  [(c) => c.etat.raccourcis, (c) => (c.etat.raccourcis = false)],
   [(c) => c.etat.licences !== null, (c) => (c.etat.licences = null)],
   [(c) => c.etat.exporter !== null, (c) => (c.etat.exporter = null)],
   [(c) => c.etat.evidence !== null, (c) => (c.etat.evidence = null)],
@@ -497,6 +512,10 @@ export const COMMANDES_AFFICHAGE = {
     rendre(c);
   },
   "replier-panneau": basculerRepli,
+  "fermer-raccourcis": (c) => {
+    c.etat.raccourcis = false;
+    rendre(c);
+  },
 };
 
 /**
@@ -505,16 +524,19 @@ export const COMMANDES_AFFICHAGE = {
  */
 export const COMMANDES_FICHIERS = {
   ouvrir: (c) => {
-    ouvrirFichier(c);
+    ouvrirFichier(c).then(() => rafraichirRecents(c));
+  },
+  "ouvrir-recent": (c, chemin) => {
+    ouvrirRecent(c, chemin);
   },
   "nouveau-planning": (c) => {
-    nouveauPlanning(c, false);
+    nouveauPlanning(c, false).then(() => rafraichirRecents(c));
   },
   "nouveau-depuis-modele": (c) => {
-    nouveauPlanning(c, true);
+    nouveauPlanning(c, true).then(() => rafraichirRecents(c));
   },
   "enregistrer-sous": (c) => {
-    enregistrerSous(c);
+    enregistrerSous(c).then(() => rafraichirRecents(c));
   },
   "ouvrir-demonstration": (c) => {
     ouvrirDemonstration(c);

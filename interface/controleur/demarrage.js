@@ -21,6 +21,8 @@ import { installerTaches } from "./ecoute.js";
 import { installerCalendrier } from "../interactions/calendrier.js";
 import { installerSaisieRapide } from "./saisierapide.js";
 import { installerPartage } from "./partage.js";
+import { prendreFichiersRecus } from "./recus.js";
+import { rafraichirRecents } from "./recents.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -89,5 +91,11 @@ export async function demarrer(c, langueDuSysteme) {
   if (await c.pont.repriseApresPanne().catch(() => false)) {
     message(c, String(t(c.fichier.nom !== null ? "app.reprisePanne" : "app.reprisePanneSansFichier")));
   }
+  c.pont.langueInterface(langue()).catch(() => {});
   rendre(c);
+  // Files handed to this window (a CSV file given with the planning it
+  // opens for): taken once the planning is there, and whenever more come.
+  c.pont.surFichiersRecus(() => prendreFichiersRecus(c));
+  await prendreFichiersRecus(c);
+  rafraichirRecents(c);
 }

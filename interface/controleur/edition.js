@@ -326,9 +326,34 @@ function revenirALaValeur(c, cle) {
 }
 
 /**
+ * The keys of an in-place input, the focus back on the value after each; the
+ * other keys edit its text. A command that answers false leaves the key to
+ * the input: Enter alone makes a new line in a text area.
+ * @type {Record<string, import("./clavier.js").Touche>}
+ */
+export const EN_SAISIE = {
+  Escape: {
+    effet: (c) => {
+      const cle = /** @type {string} */ (c.etat.edition);
+      annulerEdition(c);
+      revenirALaValeur(c, cle);
+    },
+    aides: { seule: "touches.annulerSaisie" },
+  },
+  Enter: {
+    effet: (c, e) => {
+      const multiligne = /** @type {Element} */ (e.target).closest("[data-saisie]")?.tagName === "TEXTAREA";
+      if (multiligne && !e.ctrlKey && !e.metaKey) return false;
+      const cle = /** @type {string} */ (c.etat.edition);
+      if (validerEdition(c)) revenirALaValeur(c, cle);
+    },
+    aides: { seule: "touches.validerSaisie", ctrl: "touches.validerTexte" },
+  },
+};
+
+/**
  * Listens to the page for in-place editing: a click on a value starts its
- * edit; in its input, Enter (Ctrl+Enter in a text area) validates and Escape
- * cancels, the focus then back on the value; leaving the input validates.
+ * edit; in its input, the keys above; leaving the input validates.
  * @param {Controleur} c
  */
 export function installerEdition(c) {
@@ -339,17 +364,8 @@ export function installerEdition(c) {
   });
   document.addEventListener("keydown", (evenement) => {
     const saisie = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-saisie]") ?? null;
-    if (saisie === null || c.etat.edition === null) return;
-    const multiligne = saisie.tagName === "TEXTAREA";
-    const cle = c.etat.edition;
-    if (evenement.key === "Escape") {
-      evenement.preventDefault();
-      annulerEdition(c);
-      revenirALaValeur(c, cle);
-    } else if (evenement.key === "Enter" && (!multiligne || evenement.ctrlKey || evenement.metaKey)) {
-      evenement.preventDefault();
-      if (validerEdition(c)) revenirALaValeur(c, cle);
-    }
+    if (saisie === null || c.etat.edition === null || !Object.hasOwn(EN_SAISIE, evenement.key)) return;
+    if (EN_SAISIE[evenement.key].effet(c, evenement) !== false) evenement.preventDefault();
   });
   document.addEventListener("focusout", (evenement) => {
     const saisie = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-saisie]") ?? null;

@@ -33,6 +33,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {string | null} selection
  * @property {boolean} apropos
  * @property {string | null} licences
+ * @property {boolean} raccourcis the shortcuts window is shown
  * @property {boolean} panneauOuvert
  * @property {number | null} largeurPanneau the side panel's width as the user dragged it, px; null for its own
  * @property {import("../rendu/contexte.js").Evidence | null} evidence
@@ -67,8 +68,8 @@ export const DUREE_MESSAGE = 3500;
  * @property {Historique} historique
  * @property {{ reunion: any, planning: any } | null} revue
  * @property {import("../rendu/contexte.js").Contexte | null} ctx
- * @property {{ version: string, textesLicences: any, themeSysteme: string | null }} infos
- *   what the host tells: its version, the licence texts, the desktop's colour scheme (null until known)
+ * @property {{ version: string, textesLicences: any, themeSysteme: string | null, recents: { nom: string, chemin: string }[] }} infos
+ *   what the host told: the version, the licence texts once loaded, the desktop's colour scheme (null until known), the desktop's recent plannings
  * @property {Fichier} fichier
  * @property {EtatAffichage} etat
  * @property {Page} page
@@ -80,6 +81,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {{ appliquees: boolean, dernier: string | null, minuterie: ReturnType<typeof setTimeout> | null }} preferences
  * @property {ReturnType<typeof setTimeout> | null} minuterieMessage
  * @property {boolean} fermetureEnCours a close request is being decided
+ * @property {{ enCours: boolean, encore: boolean }} reception the taking of the files handed to this window
  * @property {{ cle: string | null, ancre: { element: Element, selecteurs: string[] } | null, lignes: number, observateur: IntersectionObserver | null }} placePanneau
  *   the screen the panel shows, the control last acted on, the lines its long list has drawn and the watch on the rest
  * @property {import("../interactions/glisser.js").PoigneeGlisser | null} gestes the drag gestures, once installed
@@ -106,6 +108,7 @@ export function etatInitial() {
     selection: null,
     apropos: false,
     licences: null,
+    raccourcis: false,
     panneauOuvert: true,
     largeurPanneau: null,
     evidence: null,
@@ -164,7 +167,7 @@ export function creerControleur(document, pont, maintenant = () => new Date()) {
     historique: /** @type {any} */ (null),
     revue: null,
     ctx: null,
-    infos: { version: "…", textesLicences: null, themeSysteme: null },
+    infos: { version: "…", textesLicences: null, themeSysteme: null, recents: [] },
     fichier: { nom: null, statut: "vide", heure: null },
     etat: etatInitial(),
     page: elementsDe(document),
@@ -176,6 +179,7 @@ export function creerControleur(document, pont, maintenant = () => new Date()) {
     preferences: { appliquees: false, dernier: null, minuterie: null },
     minuterieMessage: null,
     fermetureEnCours: false,
+    reception: { enCours: false, encore: false },
     placePanneau: { cle: null, ancre: null, lignes: TRANCHE, observateur: null },
     gestes: null,
     defilements: { ecran: null, positions: new Map() },

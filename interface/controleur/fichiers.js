@@ -243,34 +243,34 @@ export async function adopterFichier(c, ouverture, silencieux) {
 }
 
 /**
- * Opens what a native command reads, once the current planning is on disk.
+ * "Ouvrir…": the file chosen in the dialog, once the current planning is on
+ * disk. A planning the native host hands over otherwise (a recent one, one
+ * dropped on the window, the demonstration) opens the same way, `demander`
+ * reading it.
  * @param {Controleur} c
- * @param {() => Promise<Ouverture | null>} lire null when the user cancelled
+ * @param {() => Promise<Ouverture | null>} [demander]
+ * @returns {Promise<boolean>} whether the host answered with a file or its failure (not "nothing")
  */
-async function ouvrirDepuis(c, lire) {
-  if (!(await terminerEnregistrement(c))) return;
+export async function ouvrirFichier(c, demander = () => c.pont.ouvrir()) {
+  if (!(await terminerEnregistrement(c))) return false;
   let ouverture;
   try {
-    ouverture = await lire();
+    ouverture = await demander();
   } catch (erreur) {
     message(c, String(t("app.ouvertureImpossible", { e: texteEchec(erreur) })));
-    return;
+    return true;
   }
-  if (ouverture !== null) await adopterFichier(c, ouverture, false);
+  if (ouverture === null) return false;
+  await adopterFichier(c, ouverture, false);
+  return true;
 }
-
-/**
- * "Ouvrir…": the file chosen in the dialog, once the current planning is on disk.
- * @param {Controleur} c
- */
-export const ouvrirFichier = (c) => ouvrirDepuis(c, () => c.pont.ouvrir());
 
 /**
  * The demonstration planning of the interface's language, delivered beside
  * the program: one click from the welcome, no dialog.
  * @param {Controleur} c
  */
-export const ouvrirDemonstration = (c) => ouvrirDepuis(c, () => c.pont.ouvrirDemonstration(langue()));
+export const ouvrirDemonstration = (c) => ouvrirFichier(c, () => c.pont.ouvrirDemonstration(langue()));
 
 /**
  * The planning's name taken from its file's name: without ".tessel", cleaned,

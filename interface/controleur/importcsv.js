@@ -10,6 +10,7 @@ import { rendre } from "./affichage.js";
 import { message } from "./etat.js";
 import { executer } from "./executer.js";
 import { texteEchec } from "./echecs.js";
+import { prendreFichiersRecus } from "./recus.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -96,29 +97,33 @@ export function projetParDefautImport(c, nom, projet) {
 }
 
 /**
- * Asks the native host for a CSV file and opens its preview.
+ * Asks the native host for a CSV file and opens its preview. A CSV file the
+ * host hands over otherwise (dropped on the window, given to a later
+ * launch) opens the same way, `demander` reading it.
  * @param {Controleur} c
  * @param {string} projet the project of the card it was asked from, "" from the settings
+ * @param {() => Promise<{ nom: string, contenu: string } | null>} [demander]
+ * @returns {Promise<boolean>} whether the host answered with a file or its failure (not "nothing")
  */
-export async function ouvrirImport(c, projet) {
+export async function ouvrirImport(c, projet, demander = () => c.pont.importerCsv()) {
   // Importing works on the planning being edited.
   c.revue = null;
   let fichier;
   try {
-    fichier = await c.pont.importerCsv();
+    fichier = await demander();
   } catch (erreur) {
     message(c, String(t("app.lectureImpossible", { e: texteEchec(erreur) })));
-    return;
+    return true;
   }
-  if (fichier === null) return;
+  if (fichier === null) return false;
   const analyse = analyserCsv(c.planning, fichier.contenu);
   if ("erreur" in analyse) {
     message(c, String(t("app.importImpossible", { e: analyse.erreur })));
-    return;
+    return true;
   }
   if (analyse.lignes.length === 0) {
     message(c, String(t("app.csvVide")));
-    return;
+    return true;
   }
   const defaut = projetParDefautImport(c, fichier.nom, projet === "" ? null : projet);
   const inconnus = Object.fromEntries(analyse.projetsInconnus.map((nom) => [nom, ""]));
@@ -138,6 +143,7 @@ export async function ouvrirImport(c, projet) {
   });
   if (c.etat.vue === "kanban") c.etat.vue = "equipe";
   rendre(c);
+  return true;
 }
 
 /**
@@ -164,6 +170,8 @@ export function validerImport(c) {
   Object.assign(c.etat, { importCsv: null, panneauOuvert: true, onglet: "afaire", selection: null });
   rendre(c);
   message(c, String(t("app.importees", { n: resultat.nbTaches, j: resultat.nbProjets })));
+  // The next CSV file handed to this window, if any, now has the preview.
+  prendreFichiersRecus(c);
 }
 
 /**
@@ -186,9 +194,12 @@ const existe = (c, id) => c.planning.projets.some((/** @type {any} */ j) => j.id
 /** @type {Record<string, Commande>} */
 export const COMMANDES_IMPORT = {
   "importer-csv": (c, projet) => ouvrirImport(c, projet),
-  "annuler-import": surImport((etat, _valeur, c) => {
+  "annuler-import": (c) => {
+    if (c.etat.importCsv === null) return;
     c.etat.importCsv = null;
-  }),
+    rendre(c);
+    prendreFichiersRecus(c);
+  },
   "valider-import": validerImport,
 };
 

@@ -1,5 +1,6 @@
 // The change of the interface language at run time: the page's static texts
-// are translated again, every other text follows at the next display.
+// are translated again, every other text follows at the next display, and
+// the native host's dialogs follow as well.
 import { LANGUES, choisirLangue } from "../i18n/i18n.js";
 import { traduirePage } from "../rendu/textes.js";
 import { rendre } from "./affichage.js";
@@ -17,5 +18,7 @@ export function changerLangue(c, l, memoriser) {
   // The licence texts are loaded in the language they are shown in.
   c.infos.textesLicences = null;
   if (memoriser) memoriserPreferences(c);
+  // The native file dialogs speak it too.
+  c.pont.langueInterface(l).catch(() => {});
   rendre(c);
 }

@@ -144,7 +144,7 @@ const RANG_ALERTE = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
  *   the quick entry of tasks open, in a cell or (no target) the list of tasks to schedule, and what it asks for
  * @property {string} [version] application version
  * @property {string} [theme] the colour scheme chosen in the settings
- * @property {{ nom: string | null, statut: string, disponible: boolean, demo: boolean }} [fichier]
+ * @property {{ nom: string | null, statut: string, disponible: boolean, demo: boolean, recents?: { nom: string, chemin: string }[] }} [fichier]
  */
 
 /** @typedef {ContexteRendu & ChampsPanneau} Contexte the one input of every view */

@@ -33,6 +33,38 @@ function boutonFichier(action, cle, titre, inactif = false) {
   return el("button", { type: "button", class: "bouton", "data-action": action, title: titre, disabled: inactif, texte: t(cle) });
 }
 
+/**
+ * The desktop's recent plannings, each opened by one click: its name, and
+ * its folder to tell two of one name apart.
+ * @param {{ nom: string, chemin: string }[]} recents
+ */
+function planningsRecents(recents) {
+  if (recents.length === 0) return null;
+  return el(
+    "div",
+    { class: "recents" },
+    el("p", { class: "recents-titre", id: "titre-recents", texte: t("cfg.recents") }),
+    el(
+      "ul",
+      { class: "liste-recents", "aria-labelledby": "titre-recents" },
+      recents.map(({ nom, chemin }) =>
+        el(
+          "li",
+          {},
+          ligneConfig(
+            "ouvrir-recent",
+            chemin,
+            t("cfg.ouvrirRecent", { chemin }),
+            false,
+            el("span", { class: "ligne-config-nom", texte: nom.replace(/\.tessel$/iu, "") }),
+            el("span", { class: "ligne-config-info", texte: chemin.slice(0, Math.max(0, chemin.length - nom.length - 1)) }),
+          ),
+        ),
+      ),
+    ),
+  );
+}
+
 /** @param {Contexte} ctx */
 function fichier(ctx) {
   const f = ctx.fichier ?? { nom: null, statut: "", disponible: false, demo: false };
@@ -52,6 +84,7 @@ function fichier(ctx) {
       boutonFichier("enregistrer-sous", "cfg.enregistrerSous", t("cfg.raccourciEnregistrerSous"), sansNatif),
       boutonFichier("importer-csv", "cfg.importer", t("cfg.importerTitre")),
     ),
+    planningsRecents(f.recents ?? []),
   );
 }
 

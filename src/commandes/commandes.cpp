@@ -11,7 +11,7 @@ void enregistrerCommandes(Repartiteur& repartiteur, Etat& etat, Dialogues& dialo
   enregistrerCommandesPreferences(repartiteur);
   enregistrerCommandesSauvegardes(repartiteur, etat);
   enregistrerCommandesPartage(repartiteur, etat);
-  enregistrerCommandesExports(repartiteur, dialogues);
+  enregistrerCommandesExports(repartiteur, etat, dialogues);
   enregistrerCommandesApparence(repartiteur, apparence);
   enregistrerCommandesImpression(repartiteur, dialogues, impression);
 }

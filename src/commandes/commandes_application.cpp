@@ -57,6 +57,17 @@ void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Dialo
                          return Reponse::resultat(nomChoix(dialogues.choisirFermeture(textes)));
                        }});
 
+  // The file dialogs speak the interface's language, which the page gives.
+  repartiteur.ajouter("langue_interface", {{{"langue", TypeArgument::texte}}, false, [&etat](const nlohmann::json& a) {
+                        const std::string& code = a.at("langue").get_ref<const std::string&>();
+                        if (code != "fr" && code != "en") {
+                          return Reponse::echec(argumentInvalide("langue_interface", "langue", "langue"));
+                        }
+                        std::lock_guard garde(etat.mutex);
+                        etat.langue = code == "fr" ? Langue::francais : Langue::anglais;
+                        return Reponse::resultat();
+                      }});
+
   repartiteur.ajouter("fermer_tout", {{}, false, [&fenetre](const nlohmann::json&) {
                         fenetre.fermerToutes();
                         return Reponse::resultat();

@@ -1,4 +1,5 @@
 #include "commandes/groupes.hpp"
+#include "commandes/textes_dialogues.hpp"
 
 #include "fichiers/dossiers.hpp"
 #include "fichiers/ecriture.hpp"
@@ -22,9 +23,9 @@ Reponse tropVolumineux(std::size_t limite) {
   return Reponse::echec(Echec{"contenu_trop_volumineux"}.avec("limite", limite));
 }
 
-Reponse exporterHtml(Dialogues& dialogues, const std::string& contenu, const std::string& nomPropose) {
+Reponse exporterHtml(Dialogues& dialogues, Langue langue, const std::string& contenu, const std::string& nomPropose) {
   if (contenu.size() > limitePageHtml) return tropVolumineux(limitePageHtml);
-  const auto choisi = dialogues.choisirFichierAEnregistrer("Exporter le planning en page HTML", {"Page HTML", {"html"}},
+  const auto choisi = dialogues.choisirFichierAEnregistrer(texteDialogue(SorteDialogue::exporter_html, langue),
                                                            nettoyerNomFichier(nomPropose) + ".html",
                                                            dossierDeDepart(SorteDossier::exports));
   if (!choisi) return Reponse::resultat();
@@ -39,7 +40,7 @@ bool estPage(const nlohmann::json& page) {
          page.at("contenu").is_string();
 }
 
-Reponse exporterHtmlDossier(Dialogues& dialogues, const nlohmann::json& pages) {
+Reponse exporterHtmlDossier(Dialogues& dialogues, Langue langue, const nlohmann::json& pages) {
   if (pages.empty() || pages.size() > pagesAuPlus) {
     return Reponse::echec(Echec{"nombre_de_pages"}.avec("nombre", pages.size()).avec("maximum", pagesAuPlus));
   }
@@ -51,7 +52,7 @@ Reponse exporterHtmlDossier(Dialogues& dialogues, const nlohmann::json& pages) {
   });
   if (tropGrande) return tropVolumineux(limitePageHtml);
 
-  const auto choisi = dialogues.choisirDossier("Dossier où écrire une page par personne",
+  const auto choisi = dialogues.choisirDossier(texteDialogue(SorteDialogue::exporter_pages, langue).textes,
                                                dossierDeDepart(SorteDossier::exports));
   if (!choisi) return Reponse::resultat();
   // A chosen path may end with a separator; the folder is the same without it.
@@ -68,11 +69,11 @@ Reponse exporterHtmlDossier(Dialogues& dialogues, const nlohmann::json& pages) {
   return Reponse::resultat(nlohmann::json::array({nomDeFichier(dossier), fichiers.size()}));
 }
 
-Reponse exporterCsv(Dialogues& dialogues, const std::string& contenu, const std::string& nomPropose) {
+Reponse exporterCsv(Dialogues& dialogues, Langue langue, const std::string& contenu, const std::string& nomPropose) {
   if (contenu.size() > limiteCsvExporte) return tropVolumineux(limiteCsvExporte);
-  const auto choisi = dialogues.choisirFichierAEnregistrer(
-      "Enregistrer le fichier CSV", {"Fichier CSV (Excel, LibreOffice)", {"csv"}}, nettoyerNomFichier(nomPropose) + ".csv",
-      dossierDeDepart(SorteDossier::exports));
+  const auto choisi = dialogues.choisirFichierAEnregistrer(texteDialogue(SorteDialogue::exporter_csv, langue),
+                                                           nettoyerNomFichier(nomPropose) + ".csv",
+                                                           dossierDeDepart(SorteDossier::exports));
   if (!choisi) return Reponse::resultat();
   const std::filesystem::path chemin = avecExtension(*choisi, {"csv"});
   if (auto erreur = ecrireAtomiquement(chemin, contenu)) return Reponse::echec(std::move(*erreur));
@@ -80,35 +81,57 @@ Reponse exporterCsv(Dialogues& dialogues, const std::string& contenu, const std:
   return Reponse::resultat(nomDeFichier(chemin));
 }
 
-Reponse importerCsv(Dialogues& dialogues) {
-  const auto choisi = dialogues.choisirFichierAOuvrir("Importer des tâches depuis un fichier CSV",
-                                                      {"Fichier CSV", {"csv", "txt"}},
+// A CSV file's bytes as the import preview reads them, decoded from UTF-8 or
+// Windows-1252; its folder is remembered for the next export or import.
+Reponse lireCsvImporte(const std::filesystem::path& chemin) {
+  const Lecture lecture = lireOctetsBorne(chemin, limiteCsvImporte);
+  if (!lecture.reussie) return Reponse::echec(lecture.erreur);
+  memoriserDossier(SorteDossier::exports, chemin);
+  return Reponse::resultat({{"nom", nomDeFichier(chemin)}, {"contenu", decoderTexteImporte(lecture.contenu)}});
+}
+
+Reponse importerCsv(Dialogues& dialogues, Langue langue) {
+  const auto choisi = dialogues.choisirFichierAOuvrir(texteDialogue(SorteDialogue::importer_csv, langue),
                                                       dossierDeDepart(SorteDossier::exports));
   if (!choisi) return Reponse::resultat();
-  const Lecture lecture = lireOctetsBorne(*choisi, limiteCsvImporte);
-  if (!lecture.reussie) return Reponse::echec(lecture.erreur);
-  memoriserDossier(SorteDossier::exports, *choisi);
-  return Reponse::resultat({{"nom", nomDeFichier(*choisi)}, {"contenu", decoderTexteImporte(lecture.contenu)}});
+  return lireCsvImporte(*choisi);
 }
 
 }  // namespace
 
-void enregistrerCommandesExports(Repartiteur& repartiteur, Dialogues& dialogues) {
+void enregistrerCommandesExports(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues) {
   repartiteur.ajouter("exporter_html", {{{"contenu", TypeArgument::texte}, {"nomPropose", TypeArgument::texte}}, true,
-                                        [&dialogues](const nlohmann::json& arguments) {
-                                          return exporterHtml(dialogues, arguments.at("contenu").get_ref<const std::string&>(),
+                                        [&etat, &dialogues](const nlohmann::json& arguments) {
+                                          return exporterHtml(dialogues, langueDe(etat),
+                                                              arguments.at("contenu").get_ref<const std::string&>(),
                                                               arguments.at("nomPropose").get_ref<const std::string&>());
                                         }});
   repartiteur.ajouter("exporter_html_dossier", {{{"pages", TypeArgument::tableau}}, true,
-                                                [&dialogues](const nlohmann::json& arguments) {
-                                                  return exporterHtmlDossier(dialogues, arguments.at("pages"));
+                                                [&etat, &dialogues](const nlohmann::json& arguments) {
+                                                  return exporterHtmlDossier(dialogues, langueDe(etat), arguments.at("pages"));
                                                 }});
   repartiteur.ajouter("exporter_csv", {{{"contenu", TypeArgument::texte}, {"nomPropose", TypeArgument::texte}}, true,
-                                       [&dialogues](const nlohmann::json& arguments) {
-                                         return exporterCsv(dialogues, arguments.at("contenu").get_ref<const std::string&>(),
+                                       [&etat, &dialogues](const nlohmann::json& arguments) {
+                                         return exporterCsv(dialogues, langueDe(etat),
+                                                            arguments.at("contenu").get_ref<const std::string&>(),
                                                             arguments.at("nomPropose").get_ref<const std::string&>());
                                        }});
-  repartiteur.ajouter("importer_csv", {{}, true, [&dialogues](const nlohmann::json&) { return importerCsv(dialogues); }});
+  repartiteur.ajouter("importer_csv", {{}, true, [&etat, &dialogues](const nlohmann::json&) {
+                        return importerCsv(dialogues, langueDe(etat));
+                      }});
+  // The next CSV file handed to this window (dropped on it, or given to a
+  // later launch), read as the import dialog's choice is; none when there is
+  // no other.
+  repartiteur.ajouter("csv_recu", {{}, false, [&etat](const nlohmann::json&) {
+                        std::filesystem::path recu;
+                        {
+                          std::lock_guard garde(etat.mutex);
+                          if (etat.csv_recus.empty()) return Reponse::resultat();
+                          recu = std::move(etat.csv_recus.front());
+                          etat.csv_recus.pop_front();
+                        }
+                        return lireCsvImporte(recu);
+                      }});
 }
 
 }  // namespace tessel

@@ -1,4 +1,5 @@
 #include "groupes.hpp"
+#include "textes_dialogues.hpp"
 
 #include "fichiers/dossiers.hpp"
 #include "fichiers/ecriture.hpp"
@@ -9,6 +10,7 @@
 #include "fichiers/systeme.hpp"
 #include "fichiers/verrous.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <future>
@@ -45,8 +47,6 @@ std::optional<Echec> refusLectureSeule(const std::filesystem::path& planning) {
   if (!estEnLectureSeule(planning, infos)) return std::nullopt;
   return Echec{"lecture_seule"}.avec("chemin", texteChemin(planning));
 }
-
-const FiltreFichiers FILTRE_PLANNINGS{"Planning Tessel'", {"tessel"}};
 
 // Best effort, like the locks: a start without the last planning is no loss.
 void memoriserDernierFichier(const std::filesystem::path& planning) { ecrireMemoire(NOM_MEMOIRE, planning); }
@@ -145,8 +145,8 @@ void attendreEmpreinte(Etat& etat, std::unique_lock<std::mutex>& garde) {
 }
 
 Reponse ouvrir(Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
-  const auto choisi =
-      dialogues.choisirFichierAOuvrir("Ouvrir un planning", FILTRE_PLANNINGS, dossierDeDepart(SorteDossier::plannings));
+  const auto choisi = dialogues.choisirFichierAOuvrir(texteDialogue(SorteDialogue::ouvrir_planning, langueDe(etat)),
+                                                      dossierDeDepart(SorteDossier::plannings));
   if (!choisi) return Reponse::resultat();
   // Already open in another window: that window comes forward instead, and
   // nothing changes here, as when the dialog is cancelled.
@@ -163,6 +163,56 @@ Reponse ouvrirDemonstration(Etat& etat, const std::string& langue) {
   const auto programme = dossierProgramme();
   if (!programme) return Reponse::echec(Echec{"dossier_programme_inconnu"});
   return preparerOuverture(etat, *programme / nom);
+}
+
+// The desktop's recent plannings the page may offer: those still files, at
+// most RECENTS_AU_PLUS, the one this window shows left out.
+constexpr std::size_t RECENTS_AU_PLUS = 8;
+
+std::vector<std::filesystem::path> planningsRecents(Etat& etat, Fenetre& fenetre) {
+  const auto courant = fichierCourant(etat);
+  std::vector<std::filesystem::path> liste;
+  for (std::filesystem::path& planning : fenetre.planningsRecents()) {
+    if (liste.size() == RECENTS_AU_PLUS) break;
+    if (planning == courant || !estFichierOrdinaire(planning)) continue;
+    liste.push_back(std::move(planning));
+  }
+  return liste;
+}
+
+Reponse listerRecents(Etat& etat, Fenetre& fenetre) {
+  auto liste = nlohmann::ordered_json::array();
+  for (const std::filesystem::path& planning : planningsRecents(etat, fenetre)) {
+    liste.push_back({{"nom", nomDeFichier(planning)}, {"chemin", texteChemin(planning)}});
+  }
+  return Reponse::resultat(std::move(liste));
+}
+
+// The page names the recent planning to open by its path; only one of the
+// list the page may be offered is opened, never any other path.
+Reponse ouvrirRecent(Etat& etat, Fenetre& fenetre, const std::string& chemin) {
+  const auto liste = planningsRecents(etat, fenetre);
+  const auto trouve =
+      std::find_if(liste.begin(), liste.end(), [&chemin](const auto& planning) { return texteChemin(planning) == chemin; });
+  if (trouve == liste.end()) return Reponse::echec(Echec{"recent_inconnu"}.avec("chemin", chemin));
+  if (fenetre.montrerFenetreSur(*trouve)) return Reponse::resultat();
+  return preparerOuverture(etat, *trouve);
+}
+
+// The next planning handed to this window that no other window shows (such
+// a one comes forward instead), read for an opening as "Ouvrir…" reads the
+// file chosen; none when there is no other.
+Reponse planningRecu(Etat& etat, Fenetre& fenetre) {
+  for (;;) {
+    std::filesystem::path recu;
+    {
+      std::lock_guard garde(etat.mutex);
+      if (etat.plannings_recus.empty()) return Reponse::resultat();
+      recu = std::move(etat.plannings_recus.front());
+      etat.plannings_recus.pop_front();
+    }
+    if (!fenetre.montrerFenetreSur(recu)) return preparerOuverture(etat, recu);
+  }
 }
 
 Reponse rouvrirDernier(Etat& etat) {
@@ -183,7 +233,7 @@ Reponse rouvrirDernier(Etat& etat) {
   return preparerOuverture(etat, dernier);
 }
 
-Reponse confirmerOuverture(Etat& etat, bool demonstration) {
+Reponse confirmerOuverture(Etat& etat, Fenetre& fenetre, bool demonstration) {
   std::lock_guard changement(etat.changement);
   std::filesystem::path planning;
   std::optional<IdentiteTexte> identite;
@@ -206,6 +256,7 @@ Reponse confirmerOuverture(Etat& etat, bool demonstration) {
     etat.identite_courante.reset();
   } else {
     adopter(etat, planning, std::move(identite));
+    fenetre.retenirRecent(planning);
   }
   return Reponse::resultat();
 }
@@ -314,9 +365,10 @@ Reponse relireFichier(Etat& etat, const std::optional<std::string>& connue) {
   return Reponse::resultat({{"contenu", std::move(lue.lecture.contenu)}, {"empreinte", empreinte}});
 }
 
-Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, const std::string& contenu, const std::string& nomPropose) {
+Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, Fenetre& fenetre, const std::string& contenu,
+                        const std::string& nomPropose) {
   if (contenu.size() > LIMITE_PLANNING) return Reponse::echec(tropVolumineux());
-  const auto choisi = dialogues.choisirFichierAEnregistrer("Enregistrer le planning", FILTRE_PLANNINGS,
+  const auto choisi = dialogues.choisirFichierAEnregistrer(texteDialogue(SorteDialogue::enregistrer_planning, langueDe(etat)),
                                                            nettoyerNomFichier(nomPropose) + ".tessel",
                                                            dossierDeDepart(SorteDossier::plannings));
   if (!choisi) return Reponse::resultat();
@@ -333,6 +385,7 @@ Reponse enregistrerSous(Etat& etat, Dialogues& dialogues, const std::string& con
   std::lock_guard changement(etat.changement);
   adopter(etat, planning, std::move(identite));
   memoriserDossier(SorteDossier::plannings, planning);
+  fenetre.retenirRecent(planning);
   return Reponse::resultat(nomDeFichier(planning));
 }
 
@@ -351,9 +404,18 @@ void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogue
                         std::lock_guard garde(etat.mutex);
                         return Reponse::resultat(std::exchange(etat.reprise_apres_panne, false));
                       }});
+  repartiteur.ajouter("plannings_recents", {{}, false, [&etat, &fenetre](const nlohmann::json&) {
+                        return listerRecents(etat, fenetre);
+                      }});
+  repartiteur.ajouter("ouvrir_recent", {{{"chemin", TypeArgument::texte}}, false, [&etat, &fenetre](const nlohmann::json& a) {
+                        return ouvrirRecent(etat, fenetre, a.at("chemin").get_ref<const std::string&>());
+                      }});
+  repartiteur.ajouter("planning_recu", {{}, false, [&etat, &fenetre](const nlohmann::json&) {
+                        return planningRecu(etat, fenetre);
+                      }});
   repartiteur.ajouter("confirmer_ouverture",
-                      {{{"demonstration", TypeArgument::booleen}}, false, [&etat](const nlohmann::json& a) {
-                         return confirmerOuverture(etat, a.at("demonstration").get<bool>());
+                      {{{"demonstration", TypeArgument::booleen}}, false, [&etat, &fenetre](const nlohmann::json& a) {
+                         return confirmerOuverture(etat, fenetre, a.at("demonstration").get<bool>());
                        }});
   repartiteur.ajouter("abandonner_ouverture", {{}, false, [&etat](const nlohmann::json&) {
                         std::lock_guard garde(etat.mutex);
@@ -393,8 +455,8 @@ void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogue
                       }});
   repartiteur.ajouter("enregistrer_sous",
                       {{{"contenu", TypeArgument::texte}, {"nomPropose", TypeArgument::texte}}, true,
-                       [&etat, &dialogues](const nlohmann::json& a) {
-                         return enregistrerSous(etat, dialogues, a.at("contenu").get_ref<const std::string&>(),
+                       [&etat, &dialogues, &fenetre](const nlohmann::json& a) {
+                         return enregistrerSous(etat, dialogues, fenetre, a.at("contenu").get_ref<const std::string&>(),
                                                 a.at("nomPropose").get_ref<const std::string&>());
                        }});
 }

@@ -1,4 +1,5 @@
 #include "commandes/groupes.hpp"
+#include "commandes/textes_dialogues.hpp"
 
 #include "fichiers/dossiers.hpp"
 #include "fichiers/ecriture.hpp"
@@ -86,9 +87,8 @@ class Impressions {
     const bool francais = langue == "fr";
     retenir(std::nullopt);
     const auto choisi = dialogues_.choisirFichierAEnregistrer(
-        francais ? "Exporter le planning en PDF" : "Export the schedule as PDF",
-        {francais ? "Document PDF" : "PDF document", {"pdf"}}, nettoyerNomFichier(nomPropose) + ".pdf",
-        dossierDeDepart(SorteDossier::exports));
+        texteDialogue(SorteDialogue::exporter_pdf, francais ? Langue::francais : Langue::anglais),
+        nettoyerNomFichier(nomPropose) + ".pdf", dossierDeDepart(SorteDossier::exports));
     if (!choisi) return Reponse::resultat();
     return versPdf(avecExtension(*choisi, {"pdf"}), langue, true);
   }

@@ -8,8 +8,21 @@
 namespace tessel {
 
 struct FiltreFichiers {
-  std::string nom;                       // "Planning Tessel'"
+  std::string nom;                       // "Plannings Tessel' (*.tessel)"
   std::vector<std::string> extensions;   // without the dot: {"tessel"}
+};
+
+// A file dialog's title and the labels of its two buttons, in the
+// interface's language; "_" marks a button's access key ("_Ouvrir").
+struct TextesDialogue {
+  std::string titre, valider, annuler;
+};
+
+// A file dialog's words and the filter it offers (no extension: no filter,
+// as for a folder).
+struct TexteDialogue {
+  TextesDialogue textes;
+  FiltreFichiers filtre;
 };
 
 // The texts of the question asked before a window closes on work that is not
@@ -31,16 +44,15 @@ class Dialogues {
   virtual ~Dialogues() = default;
 
   virtual std::optional<std::filesystem::path> choisirFichierAOuvrir(
-      const std::string& titre, const FiltreFichiers& filtre,
-      const std::optional<std::filesystem::path>& dossierDepart) = 0;
+      const TexteDialogue& dialogue, const std::optional<std::filesystem::path>& dossierDepart) = 0;
 
   // The dialog itself confirms overwriting an existing file.
   virtual std::optional<std::filesystem::path> choisirFichierAEnregistrer(
-      const std::string& titre, const FiltreFichiers& filtre, const std::string& nomPropose,
+      const TexteDialogue& dialogue, const std::string& nomPropose,
       const std::optional<std::filesystem::path>& dossierDepart) = 0;
 
   virtual std::optional<std::filesystem::path> choisirDossier(
-      const std::string& titre, const std::optional<std::filesystem::path>& dossierDepart) = 0;
+      const TextesDialogue& textes, const std::optional<std::filesystem::path>& dossierDepart) = 0;
 
   // Modal to the window; closing the dialog otherwise is a cancel.
   virtual ChoixFermeture choisirFermeture(const TextesFermeture& textes) = 0;

@@ -22,24 +22,23 @@ std::optional<std::filesystem::path> DialoguesScriptes::suivante(Demande demande
 }
 
 std::optional<std::filesystem::path> DialoguesScriptes::choisirFichierAOuvrir(
-    const std::string& titre, const FiltreFichiers& filtre,
-    const std::optional<std::filesystem::path>& dossierDepart) {
-  return suivante({Sorte::ouvrir, titre, filtre, {}, dossierDepart});
+    const TexteDialogue& dialogue, const std::optional<std::filesystem::path>& dossierDepart) {
+  return suivante({Sorte::ouvrir, dialogue, {}, dossierDepart});
 }
 
 std::optional<std::filesystem::path> DialoguesScriptes::choisirFichierAEnregistrer(
-    const std::string& titre, const FiltreFichiers& filtre, const std::string& nomPropose,
+    const TexteDialogue& dialogue, const std::string& nomPropose,
     const std::optional<std::filesystem::path>& dossierDepart) {
-  return suivante({Sorte::enregistrer, titre, filtre, nomPropose, dossierDepart});
+  return suivante({Sorte::enregistrer, dialogue, nomPropose, dossierDepart});
 }
 
 std::optional<std::filesystem::path> DialoguesScriptes::choisirDossier(
-    const std::string& titre, const std::optional<std::filesystem::path>& dossierDepart) {
-  return suivante({Sorte::dossier, titre, {}, {}, dossierDepart});
+    const TextesDialogue& textes, const std::optional<std::filesystem::path>& dossierDepart) {
+  return suivante({Sorte::dossier, {textes, {}}, {}, dossierDepart});
 }
 
 std::optional<std::filesystem::path> DialoguesScriptes::choisirImpression(const std::string& titre) {
-  return suivante({Sorte::impression, titre, {}, {}, std::nullopt});
+  return suivante({Sorte::impression, {{titre, "", ""}, {}}, {}, std::nullopt});
 }
 
 void DialoguesScriptes::repondreFermeture(ChoixFermeture choix) {

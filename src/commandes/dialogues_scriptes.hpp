@@ -18,9 +18,8 @@ class DialoguesScriptes final : public Dialogues {
 
   struct Demande {
     Sorte sorte;
-    std::string titre;
-    FiltreFichiers filtre;  // empty for a folder or a print
-    std::string nomPropose; // empty unless saving
+    TexteDialogue dialogue;  // no filter for a folder or a print
+    std::string nomPropose;  // empty unless saving
     std::optional<std::filesystem::path> dossierDepart;
   };
 
@@ -31,13 +30,12 @@ class DialoguesScriptes final : public Dialogues {
   std::vector<TextesFermeture> questionsFermeture() const;
 
   std::optional<std::filesystem::path> choisirFichierAOuvrir(
-      const std::string& titre, const FiltreFichiers& filtre,
-      const std::optional<std::filesystem::path>& dossierDepart) override;
+      const TexteDialogue& dialogue, const std::optional<std::filesystem::path>& dossierDepart) override;
   std::optional<std::filesystem::path> choisirFichierAEnregistrer(
-      const std::string& titre, const FiltreFichiers& filtre, const std::string& nomPropose,
+      const TexteDialogue& dialogue, const std::string& nomPropose,
       const std::optional<std::filesystem::path>& dossierDepart) override;
   std::optional<std::filesystem::path> choisirDossier(
-      const std::string& titre, const std::optional<std::filesystem::path>& dossierDepart) override;
+      const TextesDialogue& textes, const std::optional<std::filesystem::path>& dossierDepart) override;
   ChoixFermeture choisirFermeture(const TextesFermeture& textes) override;
   std::optional<std::filesystem::path> choisirImpression(const std::string& titre);
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "fichiers/identite.hpp"
+#include "langue.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <future>
 #include <mutex>
@@ -10,10 +12,11 @@
 
 namespace tessel {
 
-// The native process state: one for the whole process, guarded by `mutex`,
-// which is held only to read or change its fields: never during a dialog nor
-// any file operation, which may wait on the disk, so that the window's thread,
-// which takes it too, never waits on the disk.
+// The native state of one window (each has its own planning, lock and
+// pending opening), guarded by `mutex`, which is held only to read or change
+// its fields: never during a dialog nor any file operation, which may wait on
+// the disk, so that the window's thread, which takes it too, never waits on
+// the disk.
 struct Etat {
   std::mutex mutex;
   // Orders the changes of the current file (the previous lock released, the
@@ -40,6 +43,13 @@ struct Etat {
   // Set when the page was loaded again after its web process ended, until
   // the page has asked (to tell the user).
   bool reprise_apres_panne = false;
+  // Files handed to this window (dropped on it, or given to a later launch)
+  // until its page takes them: plannings to open, CSV files to import.
+  std::deque<std::filesystem::path> plannings_recus;
+  std::deque<std::filesystem::path> csv_recus;
+  // The interface's language, which the file dialogs speak; the page gives
+  // it at its start and at each change.
+  Langue langue = Langue::francais;
 };
 
 // A copy of the current file, taken under the mutex, for a command that then
@@ -47,6 +57,11 @@ struct Etat {
 inline std::optional<std::filesystem::path> fichierCourant(Etat& etat) {
   std::lock_guard garde(etat.mutex);
   return etat.fichier_courant;
+}
+
+inline Langue langueDe(Etat& etat) {
+  std::lock_guard garde(etat.mutex);
+  return etat.langue;
 }
 
 }  // namespace tessel

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace tessel {
 
@@ -25,6 +26,11 @@ class Fenetre {
   // Asks every window of the application to close, each through its own
   // close sequence (its page may save, ask, or stay open).
   virtual void fermerToutes() = 0;
+  // Records `planning` among the desktop's recent files, so that the
+  // desktop's own recent list shows it too.
+  virtual void retenirRecent(const std::filesystem::path& planning) = 0;
+  // The plannings of the desktop's recent files, the last used first.
+  virtual std::vector<std::filesystem::path> planningsRecents() = 0;
 };
 
 }  // namespace tessel

@@ -10,9 +10,10 @@
 // Each group of native commands registers itself from its own file.
 namespace tessel {
 
-// version, plein_ecran, demander_fermeture, quitter
+// version, plein_ecran, demander_fermeture, langue_interface, fermer_tout, quitter
 void enregistrerCommandesApplication(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre);
-// ouvrir, rouvrir_dernier, confirmer_ouverture, abandonner_ouverture, enregistrer, enregistrer_sous,
+// ouvrir, rouvrir_dernier, reprise_apres_panne, plannings_recents, ouvrir_recent,
+// planning_recu, confirmer_ouverture, abandonner_ouverture, enregistrer, enregistrer_sous,
 // relire_fichier, lire_verrous
 void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues, Fenetre& fenetre);
 // lire_preferences, ecrire_preferences
@@ -21,8 +22,8 @@ void enregistrerCommandesPreferences(Repartiteur& repartiteur);
 void enregistrerCommandesSauvegardes(Repartiteur& repartiteur, Etat& etat);
 // lister_copies_conflit, lire_copie_conflit, ranger_copie_conflit
 void enregistrerCommandesPartage(Repartiteur& repartiteur, Etat& etat);
-// exporter_html, exporter_html_dossier, exporter_csv, importer_csv
-void enregistrerCommandesExports(Repartiteur& repartiteur, Dialogues& dialogues);
+// exporter_html, exporter_html_dossier, exporter_csv, importer_csv, csv_recu
+void enregistrerCommandesExports(Repartiteur& repartiteur, Etat& etat, Dialogues& dialogues);
 // theme_systeme, theme_fenetre
 void enregistrerCommandesApparence(Repartiteur& repartiteur, Apparence& apparence);
 // preparer_impression, preparer_pdf, imprimer

@@ -1,6 +1,7 @@
 #include "application.hpp"
 
 #include "gobjet.hpp"
+#include "lancement/fichiers_recus.hpp"
 #include "lancement/ligne_commande.hpp"
 
 #include <gtk/gtk.h>
@@ -123,13 +124,48 @@ void Application::activation() {
 
 void Application::ouverture(const std::vector<std::filesystem::path>& fichiers) {
   if (!contexte_) return;
-  for (const std::filesystem::path& fichier : fichiers) {
-    if (!montrerFenetreSur(fichier, -1)) ouvrirFenetre(fichier);
+  const FichiersRecus recus = trierFichiersRecus(fichiers);
+  FenetrePlanning* derniere = nullptr;
+  for (const std::filesystem::path& planning : recus.plannings) derniere = fenetrePour(planning);
+  if (!recus.csv.empty()) {
+    FenetrePlanning* cible = derniere != nullptr ? derniere : derniereUtilisee();
+    if (cible == nullptr) cible = ouvrirFenetre(std::nullopt);
+    if (cible != nullptr) {
+      cible->fenetre().recevoir({}, recus.csv);
+      cible->fenetre().presenter();
+    }
   }
   if (fenetres_.empty()) activation();
 }
 
-void Application::ouvrirFenetre(std::optional<std::filesystem::path> planning) {
+FenetrePlanning* Application::fenetrePour(const std::filesystem::path& planning) {
+  FenetrePlanning* fenetre = fenetreSur(planning, -1);
+  if (fenetre == nullptr) return ouvrirFenetre(planning);
+  fenetre->fenetre().presenter();
+  return fenetre;
+}
+
+FenetrePlanning* Application::derniereUtilisee() {
+  // GTK keeps the application's windows with the last one used first.
+  GList* fenetres = gtk_application_get_windows(application_);
+  if (fenetres == nullptr) return nullptr;
+  for (auto& [numero, fenetre] : fenetres_) {
+    if (fenetre->fenetre().fenetreGtk() == fenetres->data) return fenetre.get();
+  }
+  return nullptr;
+}
+
+void Application::deposer(int numero, const std::vector<std::filesystem::path>& fichiers) {
+  const auto trouvee = fenetres_.find(numero);
+  if (trouvee == fenetres_.end()) return;
+  FichiersRecus recus = trierFichiersRecus(fichiers);
+  std::vector<std::filesystem::path> ici;
+  if (!recus.plannings.empty()) ici.push_back(recus.plannings.front());
+  trouvee->second->fenetre().recevoir(std::move(ici), std::move(recus.csv));
+  for (std::size_t i = 1; i < recus.plannings.size(); ++i) fenetrePour(recus.plannings[i]);
+}
+
+FenetrePlanning* Application::ouvrirFenetre(std::optional<std::filesystem::path> planning) {
   const int numero = prochainNumero_++;
   FenetrePrincipale::Application rappels{
       [this, numero] { retirer(numero); },
@@ -137,12 +173,18 @@ void Application::ouvrirFenetre(std::optional<std::filesystem::path> planning) {
       [this] {
         for (auto& [autre, fenetre] : fenetres_) fenetre->fenetre().demanderFermeture();
       },
+      // Later, out of GTK's drag signal: the sharing may open windows.
+      [this, numero](std::vector<std::filesystem::path> fichiers) {
+        FilFenetre::poster([this, numero, fichiers = std::move(fichiers)] { deposer(numero, fichiers); });
+      },
   };
   try {
-    fenetres_.emplace(numero, std::make_unique<FenetrePlanning>(*contexte_, *theme_, application_,
-                                                                std::move(rappels), std::move(planning)));
+    const auto [place, ajoutee] = fenetres_.emplace(
+        numero, std::make_unique<FenetrePlanning>(*contexte_, *theme_, application_, std::move(rappels), std::move(planning)));
+    return place->second.get();
   } catch (const std::exception& e) {
     std::cerr << "impossible d'ouvrir une fenêtre de Tessel'\n" << e.what() << '\n';
+    return nullptr;
   }
 }
 
@@ -156,13 +198,17 @@ void Application::retirer(int numero) {
   fenetre.reset();
 }
 
-bool Application::montrerFenetreSur(const std::filesystem::path& planning, int sauf) {
+FenetrePlanning* Application::fenetreSur(const std::filesystem::path& planning, int sauf) {
   for (auto& [numero, fenetre] : fenetres_) {
-    if (numero == sauf || !fenetre->tient(planning)) continue;
-    fenetre->fenetre().presenter();
-    return true;
+    if (numero != sauf && fenetre->tient(planning)) return fenetre.get();
   }
-  return false;
+  return nullptr;
+}
+
+bool Application::montrerFenetreSur(const std::filesystem::path& planning, int sauf) {
+  FenetrePlanning* fenetre = fenetreSur(planning, sauf);
+  if (fenetre != nullptr) fenetre->fenetre().presenter();
+  return fenetre != nullptr;
 }
 
 // The driver's session asks for a view to drive: the first window's, or a

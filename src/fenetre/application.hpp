@@ -17,7 +17,9 @@ namespace tessel {
 // session (GtkApplication, registered on the session bus under the desktop
 // entry's id). A second launch hands its files to the first and ends: a
 // planning already open in a window brings that window forward, another one
-// opens in a window of its own, and no file raises the last window used.
+// opens in a window of its own, a CSV file goes to the import preview of the
+// window of the last planning given (or of the last window used), and no
+// file raises the last window used.
 // `executer` returns the exit status.
 class Application {
  public:
@@ -29,9 +31,19 @@ class Application {
   void ouverture(const std::vector<std::filesystem::path>& fichiers);
 
  private:
-  void ouvrirFenetre(std::optional<std::filesystem::path> planning);
+  FenetrePlanning* ouvrirFenetre(std::optional<std::filesystem::path> planning);
   void retirer(int numero);
+  // The window, other than `sauf`, that shows `planning` or is about to.
+  FenetrePlanning* fenetreSur(const std::filesystem::path& planning, int sauf);
   bool montrerFenetreSur(const std::filesystem::path& planning, int sauf);
+  // The window that shows `planning` (brought forward), or a new one for it.
+  FenetrePlanning* fenetrePour(const std::filesystem::path& planning);
+  // The window used last, if any.
+  FenetrePlanning* derniereUtilisee();
+  // Files dropped on window `numero`: the first planning opens there, as
+  // "Ouvrir…" would, the others each in a window of their own; the CSV
+  // files go to its import preview.
+  void deposer(int numero, const std::vector<std::filesystem::path>& fichiers);
   WebKitWebView* vuePilotee();
 
   bool automatisation_ = false;

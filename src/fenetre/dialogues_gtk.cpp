@@ -93,10 +93,10 @@ DialoguesGtk::~DialoguesGtk() {
   }
 }
 
-Reponse DialoguesGtk::choisir(const std::string& titre, GtkFileChooserAction action, const char* bouton,
-                              Preparer preparer) {
-  const auto choix = fil_.attendre<Reponse>([this, titre, action, bouton, preparer](std::function<void(Reponse)> terminer) {
-    GtkFileChooserNative* dialogue = gtk_file_chooser_native_new(titre.c_str(), parent_, action, bouton, "_Annuler");
+Reponse DialoguesGtk::choisir(const TextesDialogue& textes, GtkFileChooserAction action, Preparer preparer) {
+  const auto choix = fil_.attendre<Reponse>([this, textes, action, preparer](std::function<void(Reponse)> terminer) {
+    GtkFileChooserNative* dialogue = gtk_file_chooser_native_new(textes.titre.c_str(), parent_, action,
+                                                                 textes.valider.c_str(), textes.annuler.c_str());
     auto* ouvert = new Ouvert{Objet<GtkFileChooserNative>(dialogue), std::move(terminer), &ouverts_, {}};
     ouvert->reponse = Connexion(dialogue, "response", surReponse, ouvert);
     ouverts_.insert(ouvert);
@@ -108,19 +108,18 @@ Reponse DialoguesGtk::choisir(const std::string& titre, GtkFileChooserAction act
   return choix ? *choix : std::nullopt;
 }
 
-Reponse DialoguesGtk::choisirFichierAOuvrir(const std::string& titre, const FiltreFichiers& filtre,
+Reponse DialoguesGtk::choisirFichierAOuvrir(const TexteDialogue& dialogue,
                                             const std::optional<std::filesystem::path>& dossierDepart) {
-  return choisir(titre, GTK_FILE_CHOOSER_ACTION_OPEN, "_Ouvrir", [filtre, dossierDepart](GtkFileChooser* chooser) {
+  return choisir(dialogue.textes, GTK_FILE_CHOOSER_ACTION_OPEN, [filtre = dialogue.filtre, dossierDepart](GtkFileChooser* chooser) {
     ajouterFiltre(chooser, filtre);
     placerDansDossier(chooser, dossierDepart);
   });
 }
 
-Reponse DialoguesGtk::choisirFichierAEnregistrer(const std::string& titre, const FiltreFichiers& filtre,
-                                                 const std::string& nomPropose,
+Reponse DialoguesGtk::choisirFichierAEnregistrer(const TexteDialogue& dialogue, const std::string& nomPropose,
                                                  const std::optional<std::filesystem::path>& dossierDepart) {
-  return choisir(titre, GTK_FILE_CHOOSER_ACTION_SAVE, "_Enregistrer",
-                 [filtre, nomPropose, dossierDepart](GtkFileChooser* chooser) {
+  return choisir(dialogue.textes, GTK_FILE_CHOOSER_ACTION_SAVE,
+                 [filtre = dialogue.filtre, nomPropose, dossierDepart](GtkFileChooser* chooser) {
                    ajouterFiltre(chooser, filtre);
                    placerDansDossier(chooser, dossierDepart);
                    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
@@ -128,9 +127,9 @@ Reponse DialoguesGtk::choisirFichierAEnregistrer(const std::string& titre, const
                  });
 }
 
-Reponse DialoguesGtk::choisirDossier(const std::string& titre,
+Reponse DialoguesGtk::choisirDossier(const TextesDialogue& textes,
                                      const std::optional<std::filesystem::path>& dossierDepart) {
-  return choisir(titre, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Choisir",
+  return choisir(textes, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
                  [dossierDepart](GtkFileChooser* chooser) { placerDansDossier(chooser, dossierDepart); });
 }
 

@@ -22,21 +22,20 @@ class DialoguesGtk final : public Dialogues {
   DialoguesGtk& operator=(const DialoguesGtk&) = delete;
 
   std::optional<std::filesystem::path> choisirFichierAOuvrir(
-      const std::string& titre, const FiltreFichiers& filtre,
-      const std::optional<std::filesystem::path>& dossierDepart) override;
+      const TexteDialogue& dialogue, const std::optional<std::filesystem::path>& dossierDepart) override;
   std::optional<std::filesystem::path> choisirFichierAEnregistrer(
-      const std::string& titre, const FiltreFichiers& filtre, const std::string& nomPropose,
+      const TexteDialogue& dialogue, const std::string& nomPropose,
       const std::optional<std::filesystem::path>& dossierDepart) override;
   std::optional<std::filesystem::path> choisirDossier(
-      const std::string& titre, const std::optional<std::filesystem::path>& dossierDepart) override;
+      const TextesDialogue& textes, const std::optional<std::filesystem::path>& dossierDepart) override;
   ChoixFermeture choisirFermeture(const TextesFermeture& textes) override;
 
   struct Ouvert;
 
  private:
   using Preparer = std::function<void(GtkFileChooser*)>;
-  std::optional<std::filesystem::path> choisir(const std::string& titre, GtkFileChooserAction action,
-                                               const char* bouton, Preparer preparer);
+  std::optional<std::filesystem::path> choisir(const TextesDialogue& textes, GtkFileChooserAction action,
+                                               Preparer preparer);
 
   FilFenetre& fil_;
   GtkWindow* parent_;

@@ -1,6 +1,7 @@
 #include "fenetre_principale.hpp"
 
 #include "commandes/commandes.hpp"
+#include "recents.hpp"
 #include "ressources/ressources.hpp"
 #include "schema.hpp"
 #include "script_pont.hpp"
@@ -20,13 +21,14 @@ constexpr const char* TITRE = "Tessel'";
 constexpr const char* PAGE = "tessel://app/index.html";
 constexpr const char* NOM_APPLICATION = "Tessel";
 constexpr const char* EVENEMENT_FERMETURE = "tessel://fermeture";
+constexpr const char* EVENEMENT_FICHIERS_RECUS = "tessel://fichiers-recus";
 constexpr const char* EVENEMENT_FICHIER = "tessel://fichier-modifie";
 constexpr const char* EVENEMENT_COPIES = "tessel://copies-conflit";
 constexpr const char* EVENEMENT_VERROUS = "tessel://verrous";
 constexpr int LARGEUR = 1280;
 constexpr int HAUTEUR = 800;
-constexpr int LARGEUR_MINIMALE = 800;
-constexpr int HAUTEUR_MINIMALE = 500;
+constexpr GdkWindowState NON_LIBRE =
+    static_cast<GdkWindowState>(GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED);
 
 // A call waiting for its command: the reply and the JavaScript context its
 // result is built in. Created, answered and released on the window's thread.
@@ -90,6 +92,15 @@ void surFermetureSignalee(GObject* vue, GAsyncResult* resultat, gpointer soi) {
   if (erreur && g_error_matches(erreur.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
   const bool entendue = valeur && jsc_value_is_number(valeur.get()) && jsc_value_to_int32(valeur.get()) > 0;
   static_cast<FenetrePrincipale*>(soi)->fermetureEntendue(entendue);
+}
+
+void surTitre(WebKitWebView*, GParamSpec*, gpointer soi) { static_cast<FenetrePrincipale*>(soi)->titreChange(); }
+
+void surAllocation(GtkWidget*, GdkRectangle*, gpointer soi) { static_cast<FenetrePrincipale*>(soi)->tailleChangee(); }
+
+gboolean surEtat(GtkWidget*, GdkEventWindowState* evenement, gpointer soi) {
+  static_cast<FenetrePrincipale*>(soi)->etatChange(evenement->new_window_state);
+  return FALSE;
 }
 
 void surFermetureVue(WebKitWebView*, gpointer soi) { static_cast<FenetrePrincipale*>(soi)->fermerSansAttendre(); }
@@ -231,13 +242,19 @@ FenetrePrincipale::FenetrePrincipale(ContexteWeb& contexte, Etat& etat, FilFenet
   if (fenetre_ == nullptr) throw std::runtime_error("fenêtre impossible à créer");
   gtk_widget_set_name(fenetre_, "main");
   gtk_window_set_title(GTK_WINDOW(fenetre_), TITRE);
-  gtk_window_set_default_size(GTK_WINDOW(fenetre_), LARGEUR, HAUTEUR);
+  // The size and state the user last left a window in.
+  taille_ = lireTailleFenetre().value_or(TailleFenetre{LARGEUR, HAUTEUR, false});
+  gtk_window_set_default_size(GTK_WINDOW(fenetre_), taille_.largeur, taille_.hauteur);
+  if (taille_.maximisee) gtk_window_maximize(GTK_WINDOW(fenetre_));
+  tailleLibre_ = !taille_.maximisee;
   GdkGeometry minimum{};
-  minimum.min_width = LARGEUR_MINIMALE;
-  minimum.min_height = HAUTEUR_MINIMALE;
+  minimum.min_width = LARGEUR_MINIMALE_FENETRE;
+  minimum.min_height = HAUTEUR_MINIMALE_FENETRE;
   gtk_window_set_geometry_hints(GTK_WINDOW(fenetre_), nullptr, &minimum, GDK_HINT_MIN_SIZE);
   connexions_.emplace_back(fenetre_, "delete-event", surSuppression, this);
   connexions_.emplace_back(fenetre_, "destroy", surDestruction, this);
+  connexions_.emplace_back(fenetre_, "size-allocate", surAllocation, this);
+  connexions_.emplace_back(fenetre_, "window-state-event", surEtat, this);
 
   // A view driven by WebKitWebDriver must be created as such.
   vue_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte.get(), "user-content-manager",
@@ -254,11 +271,16 @@ FenetrePrincipale::FenetrePrincipale(ContexteWeb& contexte, Etat& etat, FilFenet
   connexions_.emplace_back(vue_, "decide-policy", surDecision, this);
   connexions_.emplace_back(vue_, "close", surFermetureVue, this);
   connexions_.emplace_back(vue_, "web-process-terminated", surPanneVue, this);
+  // The page's title ("Équipe — Tessel'", marked while changes wait for
+  // their save) is the window's.
+  connexions_.emplace_back(vue_, "notify::title", surTitre, this);
+  depot_ = std::make_unique<DepotFichiers>(GTK_WIDGET(vue_), application_.deposer);
 }
 
 FenetrePrincipale::~FenetrePrincipale() {
   g_cancellable_cancel(annulation_.get());
   connexions_.clear();
+  depot_.reset();
   if (fenetre_ != nullptr) gtk_widget_destroy(fenetre_);
 }
 
@@ -302,6 +324,8 @@ void FenetrePrincipale::fermerSansAttendre() {
 }
 
 void FenetrePrincipale::fenetreDetruite() {
+  retenirTailleFenetre(taille_);
+  depot_.reset();
   fenetre_ = nullptr;
   vue_ = nullptr;
   // Removed later, once GTK is done with the signal.
@@ -312,6 +336,46 @@ void FenetrePrincipale::fermerToutes() { FilFenetre::poster(application_.fermerT
 
 void FenetrePrincipale::demanderFermeture() {
   if (fenetre_ != nullptr && demandeDeFermeture()) gtk_widget_destroy(fenetre_);
+}
+
+void FenetrePrincipale::titreChange() {
+  if (fenetre_ == nullptr || vue_ == nullptr) return;
+  const char* titre = webkit_web_view_get_title(vue_);
+  gtk_window_set_title(GTK_WINDOW(fenetre_), titre != nullptr && *titre != '\0' ? titre : TITRE);
+}
+
+void FenetrePrincipale::tailleChangee() {
+  if (fenetre_ != nullptr && tailleLibre_) gtk_window_get_size(GTK_WINDOW(fenetre_), &taille_.largeur, &taille_.hauteur);
+}
+
+// Full screen (the presentation mode) leaves the remembered state as it was.
+void FenetrePrincipale::etatChange(GdkWindowState etat) {
+  tailleLibre_ = (etat & NON_LIBRE) == 0;
+  if ((etat & GDK_WINDOW_STATE_FULLSCREEN) == 0) taille_.maximisee = (etat & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+}
+
+void FenetrePrincipale::recevoir(std::vector<std::filesystem::path> plannings, std::vector<std::filesystem::path> csv) {
+  {
+    std::lock_guard garde(etat_.mutex);
+    for (auto& planning : plannings) etat_.plannings_recus.push_back(std::move(planning));
+    for (auto& fichier : csv) etat_.csv_recus.push_back(std::move(fichier));
+  }
+  // A page not listening yet takes them at its start.
+  emettre(EVENEMENT_FICHIERS_RECUS, nullptr);
+}
+
+void FenetrePrincipale::retenirRecent(const std::filesystem::path& planning) {
+  fil_.attendre<bool>([planning](std::function<void(bool)> terminer) {
+    retenirPlanningRecent(planning);
+    terminer(true);
+  });
+}
+
+std::vector<std::filesystem::path> FenetrePrincipale::planningsRecents() {
+  return fil_
+      .attendre<std::vector<std::filesystem::path>>(
+          [](std::function<void(std::vector<std::filesystem::path>)> terminer) { terminer(planningsRecentsDuBureau()); })
+      .value_or(std::vector<std::filesystem::path>{});
 }
 
 void FenetrePrincipale::presenter() {

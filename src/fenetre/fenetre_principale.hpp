@@ -2,6 +2,8 @@
 
 #include "commandes/etat.hpp"
 #include "commandes/fenetre.hpp"
+#include "depot.hpp"
+#include "fichiers/taille_fenetre.hpp"
 #include "fil_fenetre.hpp"
 #include "gobjet.hpp"
 #include "pont/ordonnanceur.hpp"
@@ -10,6 +12,7 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -55,12 +58,14 @@ class ContexteWeb {
 class FenetrePrincipale final : public Fenetre {
  public:
   // What the window asks of the application: to be removed once it is gone
-  // (called on the window's thread, never from within a GTK signal), and to
-  // bring forward another window that holds a planning.
+  // (called on the window's thread, never from within a GTK signal), to
+  // bring forward another window that holds a planning, to close them all,
+  // and to share out the files dropped on this one.
   struct Application {
     std::function<void()> retirer;
     std::function<bool(const std::filesystem::path&)> montrerFenetreSur;
     std::function<void()> fermerToutes;
+    std::function<void(std::vector<std::filesystem::path>)> deposer;
   };
 
   // Throws std::runtime_error when the window or the web view cannot be built.
@@ -85,6 +90,12 @@ class FenetrePrincipale final : public Fenetre {
   void terminer() override;
   bool montrerFenetreSur(const std::filesystem::path& planning) override;
   void fermerToutes() override;
+  void retenirRecent(const std::filesystem::path& planning) override;
+  std::vector<std::filesystem::path> planningsRecents() override;
+
+  // On the window's thread: files handed to this window, for its page to
+  // take (plannings to open, CSV files to import), and the page told.
+  void recevoir(std::vector<std::filesystem::path> plannings, std::vector<std::filesystem::path> csv);
 
   // A close request as the window manager makes it (the close sequence).
   void demanderFermeture();
@@ -99,6 +110,9 @@ class FenetrePrincipale final : public Fenetre {
   void fermetureEntendue(bool entendue);
   void vueEnPanne();
   void fermerSansAttendre();
+  void titreChange();
+  void tailleChangee();
+  void etatChange(GdkWindowState etat);
 
  private:
   Etat& etat_;
@@ -106,6 +120,11 @@ class FenetrePrincipale final : public Fenetre {
   Application application_;
   Ordonnanceur* ordonnanceur_ = nullptr;
   int pannes_ = 0;
+  // The size and state to remember when the window goes: its size when last
+  // neither maximised nor full screen.
+  TailleFenetre taille_;
+  bool tailleLibre_ = true;  // neither maximised, full screen nor tiled, as far as known
+  std::unique_ptr<DepotFichiers> depot_;
   Objet<WebKitUserContentManager> contenus_;
   // Cancels, when the window goes, the scripts whose answers would reach it.
   Objet<GCancellable> annulation_;

@@ -70,8 +70,9 @@ std::variant<LigneCommande, OptionInconnue> lireLigneCommande(std::span<const ch
 std::string texteAide(Langue langue) {
   if (langue == Langue::francais) {
     return "Usage : tessel [OPTION…] [FICHIER…]\n"
-           "Planifie le travail d'une petite équipe. Ouvre chaque FICHIER donné : un planning\n"
-           "(.tessel), par son chemin ou son adresse file://.\n"
+           "Planifie le travail d'une petite équipe. Ouvre chaque FICHIER donné, par son chemin\n"
+           "ou son adresse file:// : un planning (.tessel), chacun dans sa fenêtre, ou un\n"
+           "fichier CSV (.csv) de tâches à importer, montré dans l'aperçu d'import.\n"
            "\n"
            "Options :\n"
            "  -h, --help      affiche cette aide et quitte\n"
@@ -80,8 +81,9 @@ std::string texteAide(Langue langue) {
            "                  permet le pilotage de l'application par WebKitWebDriver (tests)\n";
   }
   return "Usage: tessel [OPTION…] [FILE…]\n"
-         "Plans a small team's work. Opens each FILE given: a schedule (.tessel), by its path\n"
-         "or its file:// address.\n"
+         "Plans a small team's work. Opens each FILE given, by its path or its file://\n"
+         "address: a schedule (.tessel), each in its own window, or a CSV file (.csv) of\n"
+         "tasks to import, shown in the import preview.\n"
          "\n"
          "Options:\n"
          "  -h, --help      show this help and exit\n"

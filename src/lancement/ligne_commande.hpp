@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commandes/langue.hpp"
+
 #include <functional>
 #include <span>
 #include <string>
@@ -7,8 +9,6 @@
 #include <vector>
 
 namespace tessel {
-
-enum class Langue { francais, anglais };
 
 // The language of the system's messages as gettext chooses it: LANGUAGE's
 // first French or English entry (ignored when the locale is C or POSIX), else

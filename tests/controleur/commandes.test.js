@@ -90,6 +90,7 @@ function effet(c, hote, avant) {
   if (c.page.document.body.classList.contains("presentation")) faits.push("presentation");
   if (c.page.document.activeElement?.id === "recherche") faits.push("focus-recherche");
   if (c.etat.debut !== avant.debut) faits.push(`debut ${c.etat.debut}`);
+  if (c.etat.raccourcis) faits.push("raccourcis");
   return faits;
 }
 
@@ -116,6 +117,10 @@ describe("keyboard", () => {
     ["F11", "page", {}, "presentation mode", ["pleinEcran", "presentation"]],
     ["F11", "autre", {}, "no presentation from an input", []],
     ["PageDown", "page", {}, "no period keys outside presentation", []],
+    ["F1", "page", {}, "the shortcuts window", ["raccourcis"]],
+    ["?", "page", { ctrlKey: true, shiftKey: true }, "the shortcuts window, as GNOME applications open it", ["raccourcis"]],
+    ["F1", "autre", {}, "no shortcuts window from an input", []],
+    ["?", "saisie", { ctrlKey: true, shiftKey: true }, "no shortcuts window from an in-place input", []],
   ];
   for (const [key, ou, mods, nom, attendu] of TABLE) {
     test(`${Object.keys(mods).join("+")}${Object.keys(mods).length ? "+" : ""}${key} in ${ou}: ${nom}`, async () => {

@@ -95,6 +95,11 @@ export function pontEssai() {
     rouvrirDernier: null,
     ouvrirDemonstration: new Error("aucune démonstration"),
     repriseApresPanne: false,
+    planningsRecents: [],
+    ouvrirRecent: null,
+    planningRecu: null,
+    csvRecu: null,
+    langueInterface: null,
     confirmerOuverture: null,
     abandonnerOuverture: null,
     enregistrer: "Équipe.tessel",
@@ -132,7 +137,7 @@ export function pontEssai() {
     surFermeture = fonction;
     return () => {};
   };
-  for (const nom of ["surFichierModifie", "surCopiesConflit", "surVerrous"]) {
+  for (const nom of ["surFichierModifie", "surCopiesConflit", "surVerrous", "surFichiersRecus"]) {
     pont[nom] = (/** @type {() => void} */ fonction) => {
       evenements.set(nom, fonction);
       return () => {};

@@ -32,8 +32,8 @@ describe("l'application pilotée par WebKitWebDriver", () => {
   });
   after(() => session?.fermer());
 
-  test("la fenêtre s'appelle Tessel', montre le nom du produit, et l'interface a reçu la version", async () => {
-    assert.equal(await session.titre(), "Tessel'");
+  test("la fenêtre porte le nom du planning et de Tessel', montre le nom du produit, et l'interface a reçu la version", async () => {
+    assert.equal(await session.titre(), "Nouveau planning — Tessel'");
     assert.equal(await session.texte(await session.trouver(".marque-nom")), "Tessel'");
     assert.equal(await dansLaPage(session, "return c.infos.version;"), versionProjet());
   });

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Lists the top-level windows of the display that belong to the given
-processes, as JSON: [{"titre", "pid", "largeur", "hauteur"}], what the window
-system itself shows of Tessel''s windows (title, size).
+processes, as JSON: [{"titre", "pid", "largeur", "hauteur", "maximisee"}],
+what the window system itself shows of Tessel''s windows (title, size, and
+whether the window asks to be maximised).
 
     fenetres.py --pid PID [--pid PID]..."""
 import argparse
@@ -30,6 +31,8 @@ def main():
     nom = affichage.intern_atom("_NET_WM_NAME")
     utf8 = affichage.intern_atom("UTF8_STRING")
     atome_pid = affichage.intern_atom("_NET_WM_PID")
+    etat = affichage.intern_atom("_NET_WM_STATE")
+    maximisee = {affichage.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"), affichage.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ")}
     trouvees = []
     for fenetre in fenetres(affichage.screen().root):
         try:
@@ -42,6 +45,7 @@ def main():
             if attributs.map_state != X.IsViewable:
                 continue
             geometrie = fenetre.get_geometry()
+            etats = fenetre.get_full_property(etat, X.AnyPropertyType)
         except error.BadWindow:
             continue
         trouvees.append({
@@ -49,6 +53,7 @@ def main():
             "pid": pid.value[0],
             "largeur": geometrie.width,
             "hauteur": geometrie.height,
+            "maximisee": etats is not None and maximisee <= set(etats.value),
         })
     json.dump(trouvees, sys.stdout, ensure_ascii=False)
     return 0

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Asks Tessel''s window to close, as a window manager does: a WM_PROTOCOLS /
 WM_DELETE_WINDOW client message to the top-level window whose _NET_WM_NAME is
-"Tessel'" (optionally, whose _NET_WM_PID is one of the given pids).
+Tessel''s ("Tessel'" while the page loads, "{planning} — Tessel'" then;
+optionally, whose _NET_WM_PID is one of the given pids).
 
     fermer_fenetre.py [--pid PID]... [--fois N]
 
@@ -14,6 +15,7 @@ from Xlib import X, display, error
 from Xlib.protocol import event
 
 TITRE = "Tessel'"
+SUFFIXE = " — Tessel'"
 
 
 def fenetres(racine):
@@ -39,7 +41,8 @@ def trouver(affichage, pids):
     atome_pid = affichage.intern_atom("_NET_WM_PID")
     for fenetre in fenetres(affichage.screen().root):
         titre = propriete(fenetre, nom, utf8)
-        if titre is None or titre.value.decode("utf-8", "replace") != TITRE:
+        texte = None if titre is None else titre.value.decode("utf-8", "replace")
+        if texte != TITRE and not (texte or "").endswith(SUFFIXE):
             continue
         if pids:
             pid = propriete(fenetre, atome_pid, X.AnyPropertyType)

@@ -36,12 +36,42 @@ export function versionProjet() {
 const FERMER = join(dirname(fileURLToPath(import.meta.url)), "fermer_fenetre.py");
 const VARIANTE = join(dirname(fileURLToPath(import.meta.url)), "variante_fenetre.py");
 const FENETRES = join(dirname(fileURLToPath(import.meta.url)), "fenetres.py");
+const DEPOSER = join(dirname(fileURLToPath(import.meta.url)), "deposer.py");
+const REDIMENSIONNER = join(dirname(fileURLToPath(import.meta.url)), "redimensionner.py");
+
+/**
+ * Runs one of the tests' window-system helpers with the system's python3
+ * (Debian's python3-xlib and python3-gi belong to it), bounded in time.
+ * @param {string} script
+ * @param {string[]} args
+ */
+function aide(script, args) {
+  const sortie = spawnSync("/usr/bin/python3", [script, ...args], { encoding: "utf8", timeout: 30000 });
+  if (sortie.status !== 0) throw new Error(`${script} : ${sortie.error ?? ""}${sortie.stderr}`);
+}
+
+/**
+ * Drops files on the window of the process `pid` from another program, a
+ * GTK drag source driven by the pointer as a file manager's would be.
+ * @param {number} pid
+ * @param {string[]} fichiers
+ */
+export const deposer = (pid, fichiers) => aide(DEPOSER, ["--pid", String(pid), ...fichiers]);
+
+/**
+ * Gives the windows of the process `pid` a new size, as a window manager would.
+ * @param {number} pid
+ * @param {number} largeur
+ * @param {number} hauteur
+ */
+export const redimensionner = (pid, largeur, hauteur) =>
+  aide(REDIMENSIONNER, ["--pid", String(pid), "--largeur", String(largeur), "--hauteur", String(hauteur)]);
 
 /**
  * The windows shown on the display by these processes, as the window system
  * sees them.
  * @param {number[]} pids
- * @returns {{ titre: string, pid: number, largeur: number, hauteur: number }[]}
+ * @returns {{ titre: string, pid: number, largeur: number, hauteur: number, maximisee: boolean }[]}
  */
 export function fenetresAffichees(pids) {
   const sortie = spawnSync("/usr/bin/python3", [FENETRES, ...pids.flatMap((p) => ["--pid", String(p)])], {
@@ -220,7 +250,7 @@ const AVEC_CONTROLEUR = (/** @type {string} */ corps) => `
     const fichiers = await module("controleur/fichiers.js");
     const historique = await module("noyau/historique.js");
     ${corps}
-  })().then((r) => fini({ r: r === undefined ? null : r }), (e) => fini({ erreur: String((e && e.stack) || e) }));`;
+  })().then((r) => fini({ r: r === undefined ? null : r }), (e) => fini({ erreur: String(e) + (e && e.stack ? " " + e.stack : "") }));`;
 
 /**
  * Runs `corps` in the page against the running controller (see above).

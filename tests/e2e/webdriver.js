@@ -95,6 +95,8 @@ export async function dossierTemporaire() {
       ...process.env,
       HOME: dossier,
       XDG_CONFIG_HOME: config,
+      // The desktop's data (GTK's recent files) in it too, whatever the machine's own setting.
+      XDG_DATA_HOME: join(dossier, ".local", "share"),
       GSETTINGS_BACKEND: "memory",
       DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(dossier, "aucun-bus")}`,
     },

@@ -17,7 +17,7 @@ using Sorte = DialoguesScriptes::Sorte;
 
 class CommandesExportsTest : public essais_fichiers::DossierExports {
  protected:
-  CommandesExportsTest() { enregistrerCommandesExports(repartiteur_, dialogues_); }
+  CommandesExportsTest() { enregistrerCommandesExports(repartiteur_, etat_, dialogues_); }
 
   Reponse appeler(const std::string& nom, const nlohmann::json& arguments = nlohmann::json::object()) {
     return repartiteur_.appeler(nom, arguments);
@@ -27,6 +27,7 @@ class CommandesExportsTest : public essais_fichiers::DossierExports {
   std::vector<DialoguesScriptes::Demande> demandes() const { return dialogues_.demandes(); }
 
  private:
+  Etat etat_;
   DialoguesScriptes dialogues_;
   Repartiteur repartiteur_;
 };
@@ -45,9 +46,9 @@ TEST_F(CommandesExportsTest, ExportHtml) {
                           "Équipe   semaine 20.html"));
   const auto demande = demandes().at(0);
   EXPECT_EQ(demande.sorte, Sorte::enregistrer);
-  EXPECT_EQ(demande.titre, "Exporter le planning en page HTML");
-  EXPECT_EQ(demande.filtre.nom, "Page HTML");
-  EXPECT_EQ(demande.filtre.extensions, std::vector<std::string>{"html"});
+  EXPECT_EQ(demande.dialogue.textes.titre, "Exporter le planning en page HTML");
+  EXPECT_EQ(demande.dialogue.filtre.nom, "Pages HTML (*.html)");
+  EXPECT_EQ(demande.dialogue.filtre.extensions, std::vector<std::string>{"html"});
   EXPECT_EQ(demande.nomPropose, "Équipe   semaine 20.html");
   EXPECT_EQ(lireFichier(exports() / "Équipe   semaine 20.html"), "<!doctype html>");
   EXPECT_EQ(dossierRetenu(), exports().string());
@@ -59,9 +60,9 @@ TEST_F(CommandesExportsTest, ExportCsvEcritLeTexteTelQuel) {
   EXPECT_TRUE(reussitAvec(appeler("exporter_csv", {{"contenu", csv}, {"nomPropose", "Tâches: mai"}}), "Tâches.csv"));
   const auto demande = demandes().at(0);
   EXPECT_EQ(demande.sorte, Sorte::enregistrer);
-  EXPECT_EQ(demande.titre, "Enregistrer le fichier CSV");
-  EXPECT_EQ(demande.filtre.nom, "Fichier CSV (Excel, LibreOffice)");
-  EXPECT_EQ(demande.filtre.extensions, std::vector<std::string>{"csv"});
+  EXPECT_EQ(demande.dialogue.textes.titre, "Enregistrer le fichier CSV");
+  EXPECT_EQ(demande.dialogue.filtre.nom, "Fichiers CSV (*.csv)");
+  EXPECT_EQ(demande.dialogue.filtre.extensions, std::vector<std::string>{"csv"});
   EXPECT_EQ(demande.nomPropose, "Tâches  mai.csv");
   EXPECT_EQ(lireFichier(exports() / "Tâches.csv"), csv);
   EXPECT_EQ(dossierRetenu(), exports().string());
@@ -158,7 +159,7 @@ TEST_F(CommandesExportsTest, UnePageParPersonne) {
   EXPECT_TRUE(reussitAvec(appeler("exporter_html_dossier", {{"pages", pages}}), nlohmann::json::array({"Équipe", 3})));
   const auto demande = demandes().at(0);
   EXPECT_EQ(demande.sorte, Sorte::dossier);
-  EXPECT_EQ(demande.titre, "Dossier où écrire une page par personne");
+  EXPECT_EQ(demande.dialogue.textes.titre, "Dossier où écrire une page par personne");
   EXPECT_EQ(entrees(dossier), (std::vector<std::string>{"Anne (3).html", "Anne.html", "anne (2).html"}));
   EXPECT_EQ(lireFichier(dossier / "Anne.html"), "<p>1</p>");
   EXPECT_EQ(lireFichier(dossier / "anne (2).html"), "<p>2</p>");
@@ -223,9 +224,9 @@ TEST_F(CommandesExportsTest, ImportCsv) {
   }
   const auto demande = demandes().at(0);
   EXPECT_EQ(demande.sorte, Sorte::ouvrir);
-  EXPECT_EQ(demande.titre, "Importer des tâches depuis un fichier CSV");
-  EXPECT_EQ(demande.filtre.nom, "Fichier CSV");
-  EXPECT_EQ(demande.filtre.extensions, (std::vector<std::string>{"csv", "txt"}));
+  EXPECT_EQ(demande.dialogue.textes.titre, "Importer des tâches depuis un fichier CSV");
+  EXPECT_EQ(demande.dialogue.filtre.nom, "Fichiers CSV (*.csv)");
+  EXPECT_EQ(demande.dialogue.filtre.extensions, (std::vector<std::string>{"csv", "txt"}));
   EXPECT_EQ(dossierRetenu(), exports().string());
 }
 

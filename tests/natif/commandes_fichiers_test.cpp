@@ -109,9 +109,9 @@ TEST_F(CommandesFichiersTest, OuvrirPuisConfirmerAdopteLeFichier) {
   EXPECT_TRUE(reussitAvec(ouvrir(planning()), ouverture("Équipe.tessel", "{\"format\":\"tessel\"}")));
   const auto demande = dialogues.demandes().at(0);
   EXPECT_EQ(demande.sorte, DialoguesScriptes::Sorte::ouvrir);
-  EXPECT_EQ(demande.titre, "Ouvrir un planning");
-  EXPECT_EQ(demande.filtre.nom, "Planning Tessel'");
-  EXPECT_EQ(demande.filtre.extensions, std::vector<std::string>{"tessel"});
+  EXPECT_EQ(demande.dialogue.textes.titre, "Ouvrir un planning");
+  EXPECT_EQ(demande.dialogue.filtre.nom, "Plannings Tessel' (*.tessel)");
+  EXPECT_EQ(demande.dialogue.filtre.extensions, std::vector<std::string>{"tessel"});
   // Opening only reads: no lock, no memory, no current file yet.
   EXPECT_FALSE(std::filesystem::exists(verrouDe(planning())));
   EXPECT_FALSE(etat.fichier_courant);
@@ -784,8 +784,8 @@ TEST_F(CommandesFichiersTest, EnregistrerSousProposeUnNomNettoye) {
     EXPECT_TRUE(reussitAvec(enregistrerSous(std::nullopt, "{}", propose), nullptr));  // cancelled
     const auto demande = dialogues.demandes().back();
     EXPECT_EQ(demande.sorte, DialoguesScriptes::Sorte::enregistrer);
-    EXPECT_EQ(demande.titre, "Enregistrer le planning");
-    EXPECT_EQ(demande.filtre.nom, "Planning Tessel'");
+    EXPECT_EQ(demande.dialogue.textes.titre, "Enregistrer le planning");
+    EXPECT_EQ(demande.dialogue.filtre.nom, "Plannings Tessel' (*.tessel)");
     EXPECT_EQ(demande.nomPropose, nom);
   }
   EXPECT_FALSE(etat.fichier_courant);
@@ -887,7 +887,7 @@ struct MutexLibre final : Dialogues, Systeme {
     reponses.erase(reponses.begin());
     return reponse;
   }
-  std::optional<std::filesystem::path> choisirFichierAOuvrir(const std::string&, const FiltreFichiers&,
+  std::optional<std::filesystem::path> choisirFichierAOuvrir(const TexteDialogue&,
                                                              const std::optional<std::filesystem::path>&) override {
     return suivante();
   }
@@ -896,11 +896,10 @@ struct MutexLibre final : Dialogues, Systeme {
     return ChoixFermeture::annuler;
   }
   std::optional<std::filesystem::path> choisirFichierAEnregistrer(
-      const std::string&, const FiltreFichiers&, const std::string&,
-      const std::optional<std::filesystem::path>&) override {
+      const TexteDialogue&, const std::string&, const std::optional<std::filesystem::path>&) override {
     return suivante();
   }
-  std::optional<std::filesystem::path> choisirDossier(const std::string&,
+  std::optional<std::filesystem::path> choisirDossier(const TextesDialogue&,
                                                       const std::optional<std::filesystem::path>&) override {
     return suivante();
   }

@@ -94,7 +94,7 @@ TEST_F(CommandesImpressionTest, PdfAuNomProposeNettoyeEcritSeulementQuandLImpres
   const auto demande = demandes().at(0);
   EXPECT_EQ(demande.sorte, Sorte::enregistrer);
   EXPECT_EQ(demande.nomPropose, "Atelier   Semaine 1   4   10 janv.pdf");
-  EXPECT_EQ(demande.filtre.extensions, std::vector<std::string>{"pdf"});
+  EXPECT_EQ(demande.dialogue.filtre.extensions, std::vector<std::string>{"pdf"});
   EXPECT_TRUE(entrees(exports()).empty());
 
   // The print goes to a folder of its own, gone once the file is in place.
@@ -117,8 +117,8 @@ TEST_F(CommandesImpressionTest, LaLangueDonneLesTitresEtLePapier) {
     Papier papier;
   };
   const std::vector<Cas> cas = {
-      {"fr", "Imprimer le planning", "Exporter le planning en PDF", "Document PDF", Papier::a4},
-      {"en", "Print the schedule", "Export the schedule as PDF", "PDF document", Papier::systeme},
+      {"fr", "Imprimer le planning", "Exporter le planning en PDF", "Documents PDF (*.pdf)", Papier::a4},
+      {"en", "Print the schedule", "Export the schedule as PDF", "PDF documents (*.pdf)", Papier::systeme},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.langue);
@@ -133,8 +133,8 @@ TEST_F(CommandesImpressionTest, LaLangueDonneLesTitresEtLePapier) {
     repondre(exports() / ("planning-" + c.langue + ".pdf"));
     ASSERT_TRUE(reussitAvec(preparerPdf("p", c.langue), pageA4));
     const auto demande = demandes().back();
-    EXPECT_EQ(demande.titre, c.titrePdf);
-    EXPECT_EQ(demande.filtre.nom, c.filtre);
+    EXPECT_EQ(demande.dialogue.textes.titre, c.titrePdf);
+    EXPECT_EQ(demande.dialogue.filtre.nom, c.filtre);
     ASSERT_EQ(impression_.fichiers.size(), 1u);
     EXPECT_EQ(impression_.fichiers[0].second, c.papier);
   }
@@ -154,7 +154,7 @@ TEST_F(CommandesImpressionTest, DialogueDImpressionScripteUnCheminEstLeFichierPd
   EXPECT_TRUE(reussitAvec(appelerScripte("preparer_impression", {{"langue", "en"}}), pageA4));
   const auto demande = demandes().at(0);
   EXPECT_EQ(demande.sorte, Sorte::impression);
-  EXPECT_EQ(demande.titre, "Print the schedule");
+  EXPECT_EQ(demande.dialogue.textes.titre, "Print the schedule");
   EXPECT_FALSE(std::filesystem::exists(racine() / "semaine.pdf"));
   EXPECT_TRUE(reussitAvec(appelerScripte("imprimer"), "semaine.pdf"));
   EXPECT_EQ(lireFichier(racine() / "semaine.pdf"), "%PDF-1.5 planning");

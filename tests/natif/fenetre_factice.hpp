@@ -31,6 +31,13 @@ struct FenetreFactice final : Fenetre {
     montres.push_back(planning);
     return true;
   }
+  // The desktop's recent files, the last used first, as the window records them.
+  std::vector<std::filesystem::path> recents;
+  void retenirRecent(const std::filesystem::path& planning) override {
+    std::erase(recents, planning);
+    recents.insert(recents.begin(), planning);
+  }
+  std::vector<std::filesystem::path> planningsRecents() override { return recents; }
 };
 
 }  // namespace tessel::essais_fichiers
