@@ -5,7 +5,7 @@
 // everywhere else the shortcuts below apply. Every key taken here is taken
 // from the web view's own use of it. Each key of the tables says what it
 // does, which the shortcuts window (F1) lists.
-import { enregistrerMaintenant, enregistrerSous, fermer, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
+import { enregistrerMaintenant, fermer } from "./fichiers.js";
 import { imprimer } from "./impression.js";
 import { annulerGeste, focaliserPostit, poserAuClavier, selectionner, viserAuClavier } from "./gestes.js";
 import { dupliquer } from "./taches.js";
@@ -20,7 +20,10 @@ import {
   chercher,
   decaler,
   enPresentation,
+  enregistrerSousPuisRecents,
   fermerUneChose,
+  nouveauPuisRecents,
+  ouvrirPuisRecents,
   retablir,
   revenirAujourdhui,
 } from "./commandes.js";
@@ -38,12 +41,14 @@ import {
  * @type {Record<string, Touche>}
  */
 export const AVEC_CTRL = {
+  // The file keys run their buttons' operations, the recent plannings asked
+  // again after them.
   s: {
-    effet: (c, e) => (e.shiftKey || c.fichier.nom === null ? enregistrerSous(c) : enregistrerMaintenant(c)),
+    effet: (c, e) => (e.shiftKey || c.fichier.nom === null ? enregistrerSousPuisRecents(c) : enregistrerMaintenant(c)),
     aides: { seule: "touches.enregistrer", maj: "touches.enregistrerSous" },
   },
-  o: { effet: (c) => ouvrirFichier(c), aides: { seule: "touches.ouvrir" } },
-  n: { effet: (c) => nouveauPlanning(c, false), aides: { seule: "touches.nouveau" } },
+  o: { effet: (c) => ouvrirPuisRecents(c), aides: { seule: "touches.ouvrir" } },
+  n: { effet: (c) => nouveauPuisRecents(c), aides: { seule: "touches.nouveau" } },
   p: { effet: (c) => imprimer(c, false), aides: { seule: "touches.imprimer" } },
   // This window, or every window of the application, each through its close sequence.
   w: { effet: (c) => fermer(c), aides: { seule: "touches.fermer" } },

@@ -519,27 +519,43 @@ export const COMMANDES_AFFICHAGE = {
 };
 
 /**
- * The file commands of the settings screen, by `data-action` name.
+ * A file operation that may change the planning shown, then the desktop's
+ * recent plannings asked again: the one left joins them, the one shown
+ * leaves them. A button and its key run the same one.
+ * @param {(c: Controleur) => Promise<unknown>} operation
+ * @returns {(c: Controleur) => Promise<void>}
+ */
+const puisRecents = (operation) => (c) => operation(c).then(() => rafraichirRecents(c));
+
+export const ouvrirPuisRecents = puisRecents((c) => ouvrirFichier(c));
+export const nouveauPuisRecents = puisRecents((c) => nouveauPlanning(c, false));
+export const enregistrerSousPuisRecents = puisRecents((c) => enregistrerSous(c));
+const modelePuisRecents = puisRecents((c) => nouveauPlanning(c, true));
+const demonstrationPuisRecents = puisRecents((c) => ouvrirDemonstration(c));
+
+/**
+ * The file commands of the settings screen and of the welcome, by
+ * `data-action` name.
  * @type {Record<string, Commande>}
  */
 export const COMMANDES_FICHIERS = {
   ouvrir: (c) => {
-    ouvrirFichier(c).then(() => rafraichirRecents(c));
+    ouvrirPuisRecents(c);
   },
   "ouvrir-recent": (c, chemin) => {
     ouvrirRecent(c, chemin);
   },
   "nouveau-planning": (c) => {
-    nouveauPlanning(c, false).then(() => rafraichirRecents(c));
+    nouveauPuisRecents(c);
   },
   "nouveau-depuis-modele": (c) => {
-    nouveauPlanning(c, true).then(() => rafraichirRecents(c));
+    modelePuisRecents(c);
   },
   "enregistrer-sous": (c) => {
-    enregistrerSous(c).then(() => rafraichirRecents(c));
+    enregistrerSousPuisRecents(c);
   },
   "ouvrir-demonstration": (c) => {
-    ouvrirDemonstration(c);
+    demonstrationPuisRecents(c);
   },
 };
 

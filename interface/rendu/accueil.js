@@ -1,11 +1,13 @@
 // The welcome of a planning that is not set up yet: in place of a grid with
 // no row, the steps that lead to a planned week (the team, the projects, the
 // tasks), each with the button that does it, and the ways to start from an
-// existing planning instead. What is already done is shown done; the grid
-// comes back as soon as the planning has both a member and a project.
+// existing planning instead (the desktop's recent plannings among them).
+// What is already done is shown done; the grid comes back as soon as the
+// planning has both a member and a project.
 import { t } from "../i18n/i18n.js";
 import { el, classes } from "./dom.js";
 import { avatar } from "./postit.js";
+import { planningsRecents } from "./reglages.js";
 
 /** @typedef {import("./contexte.js").Contexte} Contexte */
 
@@ -88,6 +90,7 @@ export function rendreAccueil(ctx) {
         el("button", { type: "button", class: "bouton", "data-action": "ouvrir", title: "Ctrl+O", texte: t("accueil.ouvrir") }),
         el("button", { type: "button", class: "bouton", "data-action": "ouvrir-demonstration", title: t("accueil.demonstrationTitre"), texte: t("accueil.demonstration") }),
       ),
+      planningsRecents(ctx.fichier?.recents ?? [], "accueil-recents"),
     ),
   );
 }

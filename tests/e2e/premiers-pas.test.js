@@ -1,8 +1,9 @@
 // A first start in the real application: the welcome takes the grid's place
-// and each of its buttons does its job in one click; a task typed while the
-// planning has no project ends with the project and the task, undone in one
-// step; ten tasks entered with the keyboard alone, their durations typed after
-// their titles; a task duplicated beside itself, and the copy undone.
+// and each of its buttons does its job in one click, a planning saved before
+// offered among them; a task typed while the planning has no project ends
+// with the project and the task, undone in one step; ten tasks entered with
+// the keyboard alone, their durations typed after their titles; a task
+// duplicated beside itself, and the copy undone.
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { dirname, join } from "node:path";
@@ -13,7 +14,7 @@ import { ARRETE, auditer, decrire, IMPACTS_BLOQUANTS } from "./axe.js";
 // The interface in French, whatever the machine's language.
 const FRANCAIS = { LANG: "fr_FR.UTF-8", LANGUAGE: "", LC_ALL: "" };
 
-const TOUCHE = { Entree: "\uE007", Echap: "\uE00C", Ctrl: "\uE009" };
+const TOUCHE = { Entree: "\uE007", Echap: "\uE00C", Ctrl: "\uE009", Maj: "\uE008" };
 
 /**
  * A fresh application, started for one test and stopped after it.
@@ -85,6 +86,27 @@ describe("a first start", () => {
         assert.equal(await session.executer("return document.querySelector('#plateau .accueil');"), null);
       }),
     ));
+
+  test("a planning saved before is offered on the welcome of a new one, and opens in one click", () =>
+    premierDemarrage(async (session) => {
+      const atelier = join(session.dossier, "Atelier.tessel");
+      const fichierOuvert = () => dansLaPage(session, "return c.fichier.nom;");
+      await cliquer(session, '.accueil [data-action="ouvrir-demonstration"]');
+      await attendre(async () => (await dansLaPage(session, "return c.fichier.statut;")) === "demo", "démonstration ouverte");
+      await mettreEnFile(session, atelier);
+      await taper(session, [[TOUCHE.Ctrl, TOUCHE.Maj, "s"]]);
+      await attendre(async () => (await fichierOuvert()) === "Atelier.tessel", "démonstration enregistrée sous Atelier.tessel");
+      await mettreEnFile(session, join(session.dossier, "Semaine 2.tessel"));
+      await taper(session, [[TOUCHE.Ctrl, "n"]]);
+      await attendre(
+        async () => (await session.executer("return [...document.querySelectorAll('.accueil [data-action=\"ouvrir-recent\"]')].map((b) => b.dataset.valeur).join();")) === atelier,
+        "le planning enregistré offert sur l'accueil du nouveau",
+      );
+      await cliquer(session, '.accueil [data-action="ouvrir-recent"]');
+      await attendre(async () => (await fichierOuvert()) === "Atelier.tessel", "planning récent rouvert");
+      assert.match(await dansLaPage(session, "return c.planning.nom;"), /^Atelier Prototypes/);
+      assert.equal(await session.executer("return document.querySelector('#plateau .accueil');"), null);
+    }));
 
   test("a task typed while there is no project ends with the project and the task, undone in one step", () =>
     premierDemarrage(async (session) => {

@@ -63,6 +63,35 @@ test("each step shows what it holds; the next thing to do has the main button", 
   assert.equal(accueil.getAttribute("aria-labelledby"), accueil.querySelector("h2")?.id);
 });
 
+test("the desktop's recent plannings offered among the ways to start, each opened by its path; none listed when there is none", () => {
+  const vide = planningEssai({ projets: {} }).planning;
+  const recents = [
+    { nom: "Équipe du lundi.tessel", chemin: "/home/alice/Plannings/Équipe du lundi.tessel" },
+    { nom: "Atelier.tessel", chemin: "/srv/partage/Atelier.tessel" },
+  ];
+  const fichier = { nom: null, statut: "vide", disponible: true, demo: false };
+  const accueil = rendreAccueil(contexte(vide, { fichier: { ...fichier, recents } }));
+  assert.deepEqual(
+    [...accueil.querySelectorAll('.accueil-existant [data-action="ouvrir-recent"]')].map((b) => [
+      b.getAttribute("data-valeur"),
+      b.querySelector(".ligne-config-nom")?.textContent,
+      b.querySelector(".ligne-config-info")?.textContent,
+    ]),
+    [
+      ["/home/alice/Plannings/Équipe du lundi.tessel", "Équipe du lundi", "/home/alice/Plannings"],
+      ["/srv/partage/Atelier.tessel", "Atelier", "/srv/partage"],
+    ],
+  );
+  // Its own title id: the settings screen's list may be in the panel beside it.
+  const liste = accueil.querySelector(".liste-recents");
+  const titre = accueil.querySelector(`#${liste?.getAttribute("aria-labelledby")}`);
+  assert.equal(titre?.textContent, "Plannings récents");
+  assert.notEqual(titre?.id, "titre-recents");
+  for (const sans of [{ ...fichier, recents: [] }, fichier, undefined]) {
+    assert.equal(rendreAccueil(contexte(vide, { fichier: sans })).querySelector(".recents"), null);
+  }
+});
+
 test("shown for an editable planning without a member or an active project, never read-only", () => {
   const complet = planningEssai({ personnes: { alice: {} } }).planning;
   const sansMembre = planningEssai({ personnes: { zoe: { archivee: true } } }).planning;
