@@ -3,9 +3,10 @@
 // on; `demarrage` settles when the start-up has reopened the last planning.
 import * as stockage from "./stockage.js";
 import { creerControleur } from "./controleur/etat.js";
+import { REGLES_APPLICATION } from "./controleur/application.js";
 import { demarrer } from "./controleur/demarrage.js";
 
-export const controleur = creerControleur(document, stockage);
+export const controleur = creerControleur(document, stockage, REGLES_APPLICATION);
 
 export const demarrage = demarrer(controleur, navigator.language);
 

@@ -105,7 +105,7 @@ try {
     // Ctrl+S: from the key in the page to the file replaced on disk.
     const ctrlS = [];
     for (let i = 0; i < TOURS; i++) {
-      await dansLaPage(session, "await fichiers.enregistrerMaintenant(c);");
+      await dansLaPage(session, "await enregistrement.enregistrerMaintenant(c);");
       const avant = statSync(chemin).ino;
       await dansLaPage(session, GUETTER, i);
       const envoi = session.actions([{ type: "key", id: "clavier", actions: [

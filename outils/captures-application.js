@@ -6,13 +6,13 @@
 // The binary (build/tessel --automation) is started by WebKitWebDriver with a
 // temporary HOME; each PNG is written to the folder (a new temporary one by
 // default) for a person to look at.
-import { mkdtemp, writeFile } from "node:fs/promises";
+import { mkdtemp } from "node:fs/promises";
 import { readdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { binaire, ouvrirSession, attendre } from "../tests/e2e/webdriver.js";
 import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
-import { SCHEMAS, choisirSchema } from "./scenes.js";
+import { SCHEMAS, choisirSchema, ecrireCapture } from "./scenes.js";
 
 const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-captures-"));
 const programme = dirname(binaire());
@@ -24,9 +24,7 @@ try {
   await pagePrete(session);
   /** @param {string} nom */
   const capturer = async (nom) => {
-    const chemin = join(dossier, nom);
-    await writeFile(chemin, new Uint8Array(Buffer.from(await session.capture(), "base64")));
-    console.log(chemin);
+    console.log(await ecrireCapture(session, dossier, nom));
   };
   // The welcome stays on the message line for both pictures.
   await dansLaPage(session, "clearTimeout(c.minuterieMessage ?? undefined); c.minuterieMessage = null;");

@@ -7,13 +7,13 @@
 //   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" node outils/captures-barres.js [folder]
 // Each PNG is written to the folder (a new temporary one by default) for a
 // person to look at.
-import { mkdtemp, writeFile } from "node:fs/promises";
+import { mkdtemp } from "node:fs/promises";
 import { readdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { binaire, ouvrirSession, attendre } from "../tests/e2e/webdriver.js";
 import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
-import { SCHEMAS, choisirSchema } from "./scenes.js";
+import { SCHEMAS, choisirSchema, ecrireCapture } from "./scenes.js";
 
 const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-captures-"));
 const programme = dirname(binaire());
@@ -25,9 +25,7 @@ try {
   await pagePrete(session);
   /** @param {string} nom */
   const capturer = async (nom) => {
-    const chemin = join(dossier, nom);
-    await writeFile(chemin, new Uint8Array(Buffer.from(await session.capture(), "base64")));
-    console.log(chemin);
+    console.log(await ecrireCapture(session, dossier, nom));
   };
   /** @param {string} css */
   const cliquer = (css) => session.executer("document.querySelector(arguments[0]).click()", css);
@@ -43,7 +41,7 @@ try {
     await dansLaPage(
       session,
       `const { rendre } = await module("controleur/affichage.js");
-       Object.assign(c.etat, { vue: "equipe", licences: null, evidence: null, personneKanban: null, onglet: "afaire", panneauOuvert: true });
+       Object.assign(c.etat, { vue: "equipe", ecranPlateau: { type: "vue" }, evidence: null, personneKanban: null, onglet: "afaire", panneauOuvert: true, ecran: { type: "onglets" } });
        Object.assign(c.etat.couleurPar, { equipe: "projet", personne: "projet", kanban: "projet" });
        rendre(c);`,
     );
@@ -54,15 +52,15 @@ try {
     await capturer(`barres-alerte${suffixe}.png`);
 
     await cliquer('[data-action="fermer-evidence"]');
-    await cliquer('.barre [data-vue="kanban"]');
+    await cliquer('.barre [data-action="vue"][data-valeur="kanban"]');
     await cliquer('[data-action="filtre-personne-kanban"]');
     await capturer(`barres-kanban${suffixe}.png`);
 
-    await cliquer('.barre [data-vue="personne"]');
+    await cliquer('.barre [data-action="vue"][data-valeur="personne"]');
     await cliquer('[data-action="couleur-par"][data-valeur="personne"]');
     await capturer(`barres-personne${suffixe}.png`);
 
-    await cliquer('.barre [data-vue="equipe"]');
+    await cliquer('.barre [data-action="vue"][data-valeur="equipe"]');
     await cliquer('[data-action="couleur-par"][data-valeur="personne"]');
     await cliquer("#presentation");
     await capturer(`barres-presentation${suffixe}.png`);

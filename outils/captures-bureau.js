@@ -13,6 +13,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { attendre, binaire, dossierTemporaire, finDuProcessus, ouvrirSession } from "../tests/e2e/webdriver.js";
 import { dansLaPage, fenetresAffichees, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
+import { ecrireCapture } from "./scenes.js";
 
 const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const DIALOGUE = join(RACINE, "outils", "dialogue-natif.py");
@@ -30,13 +31,11 @@ try {
       await mettreEnFile(session, DEMONSTRATIONS[i]);
       await dansLaPage(session, "await fichiers.ouvrirFichier(c);");
       await mettreEnFile(session, planning);
-      await dansLaPage(session, "await fichiers.enregistrerSous(c);");
+      await dansLaPage(session, "await enregistrement.enregistrerSous(c);");
     }
     /** @param {string} nom */
     const capturer = async (nom) => {
-      const chemin = join(dossier, nom);
-      await writeFile(chemin, new Uint8Array(Buffer.from(await session.capture(), "base64")));
-      console.log(chemin);
+      console.log(await ecrireCapture(session, dossier, nom));
     };
     for (const l of ["fr", "en"]) {
       await dansLaPage(session, "(await module('controleur/langue.js')).changerLangue(c, args[0], false);", l);

@@ -37,19 +37,13 @@ const MONTRER = `
   copie.reunions.pop();
   const choix = { sauvegarde: liste[1], planning: copie, chiffres: chiffres(copie), differences: differences(p, copie) };
   const ecrans = {
-    personne: { apropos: true, personneOuverte: personne.id },
-    projet: { apropos: true, projetOuvert: projet.id },
-    sauvegardes: { apropos: true, sauvegardes: { liste, chargement: false, choix: null } },
-    choix: { apropos: true, sauvegardes: { liste, chargement: false, choix } },
-    export: {},
+    personne: { type: "carte-personne", id: personne.id },
+    projet: { type: "carte-projet", id: projet.id },
+    sauvegardes: { type: "sauvegardes", liste, chargement: false, choix: null },
+    choix: { type: "sauvegardes", liste, chargement: false, choix },
+    export: { type: "export", sorte: scene.exporter, personne: scene.exporter === "personne" ? personne.id : null, sous: { type: "onglets" } },
   };
-  Object.assign(
-    c.etat,
-    { apropos: false, personneOuverte: null, projetOuvert: null, sauvegardes: null, exporter: null, edition: null, feriesOuverts: false },
-    ecrans[scene.ecran],
-    scene.etat,
-  );
-  if (scene.exporter) c.etat.exporter = { sorte: scene.exporter, personne: scene.exporter === "personne" ? personne.id : null };
+  Object.assign(c.etat, { ecran: ecrans[scene.ecran], edition: null, feriesOuverts: false }, scene.etat);
   affichage.rendre(c);
   const contenu = c.page.panneau.querySelector(".panneau-contenu");
   const cible = scene.vers ? c.page.panneau.querySelector(scene.vers) : null;

@@ -14,6 +14,7 @@ import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
 import { planningEssai } from "../tests/commun/planning.js";
 import { ecrirePlanning } from "../interface/noyau/validation.js";
 import { aujourdhui } from "../interface/noyau/calendrier.js";
+import { ecrireCapture } from "./scenes.js";
 
 const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-captures-"));
 const maison = await dossierTemporaire();
@@ -33,9 +34,7 @@ try {
   await pagePrete(session);
   /** @param {string} nom */
   const capturer = async (nom) => {
-    const chemin = join(dossier, nom);
-    await writeFile(chemin, new Uint8Array(Buffer.from(await session.capture(), "base64")));
-    console.log(chemin);
+    console.log(await ecrireCapture(session, dossier, nom));
   };
   /** @param {string} chemin */
   const ouvrir = async (chemin) => {

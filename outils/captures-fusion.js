@@ -39,13 +39,13 @@ const MONTRER = `
   const [langue, choisir, tache] = args;
   const { rendre } = await module("controleur/affichage.js");
   const { changerLangue } = await module("controleur/langue.js");
-  const { fusionEnPause } = await module("controleur/fusion.js");
-  const { message } = await module("controleur/etat.js");
+  const { message } = await module("controleur/afficheur.js");
   const { t } = await module("i18n/i18n.js");
   changerLangue(c, langue, false);
-  const pause = fusionEnPause(c);
-  if (choisir) pause.choix["taches/" + tache + "/titre"] = "notre";
-  else delete pause.choix["taches/" + tache + "/titre"];
+  const pause = c.etat.conflits;
+  const cle = "taches/" + tache + "/titre";
+  const { [cle]: _, ...autres } = pause.choix;
+  c.etat.conflits = { ...pause, choix: choisir ? { ...autres, [cle]: "notre" } : autres };
   rendre(c);
   // The pause's message as it reads in that language.
   message(c, String(t("fusion.pause", { n: pause.conflits.length })));

@@ -32,7 +32,7 @@ const MONTRER = `
   changerLangue(c, scene.langue ?? "fr", false);
   const analyse = verifierLignes(c.planning, analyserCsv(c.planning, texte));
   const inconnus = Object.fromEntries(analyse.projetsInconnus.map((nom) => [nom, scene.creer ? "creer" : ""]));
-  c.etat.importCsv = { nom: "taches-atelier.csv", analyse, choix: { defaut: projetParDefautImport(c, "taches-atelier.csv", null), inconnus } };
+  c.etat.ecranPlateau = { type: "import", nom: "taches-atelier.csv", analyse, choix: { defaut: projetParDefautImport(c, "taches-atelier.csv", null), inconnus } };
   rendre(c);
   return c.page.plateau.querySelectorAll("tbody tr").length;`;
 

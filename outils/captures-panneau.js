@@ -23,11 +23,12 @@ const MONTRER = `
   const riche = [...c.planning.taches].sort((a, b) => poids(b) - poids(a))[0];
   const reunion = derniereReunion(c.planning);
   c.revue = scene.revue ? { reunion, planning: planningDeReunion(c.planning, reunion) } : null;
+  const { decoupe = false, ...etat } = scene.etat ?? {};
   Object.assign(
     c.etat,
-    { onglet: "afaire", selection: null, edition: null, decoupe: false, recherche: "", mode: "postit", evidence: null },
-    scene.etat,
-    { selection: scene.fiche ? riche.id : null },
+    { onglet: "afaire", edition: null, recherche: "", mode: "postit", evidence: null },
+    etat,
+    { ecran: scene.fiche ? { type: "fiche", id: riche.id, decoupe } : { type: "onglets" } },
   );
   if (scene.alerte) {
     affichage.rendre(c);

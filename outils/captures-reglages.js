@@ -17,7 +17,7 @@ const MONTRER = `
   const affichage = await module("controleur/affichage.js");
   const { changerLangue } = await module("controleur/langue.js");
   changerLangue(c, scene.langue ?? "fr", false);
-  Object.assign(c.etat, { apropos: true, edition: null, feriesOuverts: false, voirAnciens: false, voirInactifs: false }, scene.etat);
+  Object.assign(c.etat, { ecran: { type: "reglages" }, edition: null, feriesOuverts: false, voirAnciens: false, voirInactifs: false }, scene.etat);
   affichage.rendre(c);
   const contenu = c.page.panneau.querySelector(".panneau-contenu");
   const cible = scene.vers ? c.page.panneau.querySelector(scene.vers) : null;

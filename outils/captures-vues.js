@@ -8,29 +8,26 @@
 // The binary (build/tessel --automation) is started by WebKitWebDriver with a
 // temporary HOME; each PNG is written to the folder (a new temporary one by
 // default).
-import { mkdtemp, writeFile } from "node:fs/promises";
+import { mkdtemp } from "node:fs/promises";
 import { readdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { binaire, ouvrirSession, attendre } from "../tests/e2e/webdriver.js";
 import { dansLaPage, mettreEnFile, pagePrete } from "../tests/e2e/tessel.js";
-import { SCHEMAS, choisirSchema } from "./scenes.js";
+import { SCHEMAS, choisirSchema, ecrireCapture } from "./scenes.js";
 
 const dossier = process.argv[2] ? resolve(process.argv[2]) : await mkdtemp(join(tmpdir(), "tessel-vues-"));
 const programme = dirname(binaire());
 const demonstration = readdirSync(programme).filter((n) => n.endsWith(".tessel")).sort()[0];
 if (demonstration === undefined) throw new Error(`aucune démonstration à côté de ${binaire()}`);
 
-// Sets display fields and draws; `presentation` toggles the page class, and
-// the page's "panneau-ferme" follows the panel as the top bar sets it.
+// Sets display fields and draws; `fiche` opens the sheet of that task.
 const AFFICHER = `
-  const { presentation, ...etat } = args[0];
+  const { fiche, ...etat } = args[0];
   const affichage = await module("controleur/affichage.js");
-  const page = c.page.document.body.classList;
-  if (presentation !== undefined) page.toggle("presentation", presentation);
+  if (fiche !== undefined) etat.ecran = fiche === null ? { type: "onglets" } : { type: "fiche", id: fiche, decoupe: false };
   Object.assign(c.etat, etat);
-  affichage.rendre(c);
-  page.toggle("panneau-ferme", !c.etat.panneauOuvert);`;
+  affichage.rendre(c);`;
 
 const session = await ouvrirSession();
 try {
@@ -39,9 +36,7 @@ try {
   const capturer = async (nom) => {
     // A frame painted first: the shot shows the page as last changed.
     await session.executerAsync("requestAnimationFrame(() => requestAnimationFrame(arguments[arguments.length - 1]));");
-    const chemin = join(dossier, nom);
-    await writeFile(chemin, new Uint8Array(Buffer.from(await session.capture(), "base64")));
-    console.log(chemin);
+    console.log(await ecrireCapture(session, dossier, nom));
   };
   /** @param {string} nom @param {object} etat */
   const vue = async (nom, etat) => {
@@ -64,8 +59,8 @@ try {
     await vue(`tableau${suffixe}.png`, { vue: "equipe", tableau: true });
     await vue(`kanban${suffixe}.png`, { vue: "kanban", tableau: false });
     const tache = await dansLaPage(session, "return c.planning.taches.find((t) => t.placement !== null && t.personne !== null)?.id ?? null;");
-    await vue(`fiche${suffixe}.png`, { vue: "equipe", selection: tache, panneauOuvert: true });
-    await vue(`presentation${suffixe}.png`, { selection: null, panneauOuvert: false, presentation: true });
+    await vue(`fiche${suffixe}.png`, { vue: "equipe", fiche: tache, panneauOuvert: true });
+    await vue(`presentation${suffixe}.png`, { fiche: null, panneauOuvert: false, presentation: true });
     await vue(`alertes${suffixe}.png`, { presentation: false, panneauOuvert: true, onglet: "alertes" });
     // The first alert with a task highlighted on the grid, as going to it does.
     const evidence = await dansLaPage(

@@ -152,9 +152,10 @@ export function genererPlanning({ graine = 1, personnes = 8, projets = 12, tache
  * @param {(n: number) => number} entier
  * @param {<T>(liste: readonly T[]) => T} parmi
  * @param {(p: number) => boolean} chance
+ * @returns {import("../interface/noyau/types.js").Absence}
  */
 function absence(debut, entier, parmi, chance) {
-  const demi = chance(0.2) ? parmi(["matin", "apres_midi"]) : null;
+  const demi = chance(0.2) ? parmi(/** @type {const} */ (["matin", "apres_midi"])) : null;
   return {
     debut,
     fin: demi === null ? ajouterJours(debut, entier(5)) : debut,

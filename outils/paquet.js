@@ -28,8 +28,27 @@ export const SORTIE = join(INTERFACE, "export", "paquet.js");
 /** The module that starts the viewer; the bundle is the closure of its imports. */
 const ENTREE = "export/visionneuse.js";
 
-/** What a read-only page must not hold: it changes, stores or exchanges. */
-const EXCLUS = [/^app$/, /^stockage$/, /^controleur\//, /^interactions\//, /^noyau\/(csv|historique|demonstration)$/, /^rendu\/importcsv$/];
+/**
+ * The modules of the controller that make the display itself, shared with the
+ * application: its state and rules, its cycle, bars, rows and lists drawn as
+ * they come into view, the dispatcher, the panel's screens, the display
+ * commands, the keyboard and the page's listeners.
+ */
+const AFFICHAGE_PARTAGE = ["accord", "affichage", "afficheur", "barres", "clavier", "ecoute", "ecrans", "envoi", "lignes", "navigation", "suites"];
+
+/**
+ * What a read-only page must not hold: it changes, stores or exchanges (every
+ * other module of the controller: the file workflow, the history, editing, the
+ * exchanges…).
+ */
+const EXCLUS = [
+  /^app$/,
+  /^stockage$/,
+  new RegExp(`^controleur/(?!(?:${AFFICHAGE_PARTAGE.join("|")})$)`),
+  /^interactions\//,
+  /^noyau\/(csv|historique|demonstration)$/,
+  /^rendu\/importcsv$/,
+];
 
 const POLICES_STYLE = [
   ["../polices/atkinson-400.woff2", "atkinson-hyperlegible-latin-400-normal.woff2"],

@@ -23,6 +23,19 @@ export const SCHEMAS = /** @type {const} */ ([
 ]);
 
 /**
+ * Writes the window's screenshot, as PNG, to `{dossier}/{nom}`.
+ * @param {import("../tests/e2e/webdriver.js").Session} session
+ * @param {string} dossier
+ * @param {string} nom
+ * @returns {Promise<string>} the file's path
+ */
+export async function ecrireCapture(session, dossier, nom) {
+  const fichier = join(dossier, nom);
+  await writeFile(fichier, await session.capture(), "base64");
+  return fichier;
+}
+
+/**
  * Puts the page in a colour scheme as the settings' choice does; the message
  * line hidden unless asked otherwise, so that it covers nothing.
  * @param {import("../tests/e2e/webdriver.js").Session} session

@@ -1,8 +1,10 @@
 // The display cycle: one render context per display, built from the state and
-// today's date read again, then the top bar, the board and the side panel
-// rebuilt from it, with each board screen's scroll and the reader's place in
-// the panel kept across displays.
-import { t } from "../i18n/i18n.js";
+// today's date read again, then the bars, the board and the side panel drawn
+// from it, with each board screen's scroll, its rows in view and the reader's
+// place in the panel kept across displays. It only reads the state; the dispatcher
+// (envoi.js) runs it once after each command. The same cycle draws the
+// application and an exported page, each by its rules.
+import { t, langue } from "../i18n/i18n.js";
 import { PALETTE_PERSONNES, PALETTE_PROJETS } from "../noyau/modele.js";
 import { reunionDeReference, reunionsRecentes, rappelReunion } from "../noyau/reunions.js";
 import { toutesLesEtiquettes } from "../noyau/etiquettes.js";
@@ -10,25 +12,16 @@ import { construireContexte } from "../rendu/contexte.js";
 import { rendreGrille, rendreResume } from "../rendu/grille.js";
 import { rendrePanneau } from "../rendu/panneau.js";
 import { TRANCHE } from "../rendu/listes.js";
-import { rendreLicences } from "../rendu/licences.js";
-import { rendreRaccourcis } from "../rendu/raccourcis.js";
-import { rendreImport } from "../rendu/importcsv.js";
-import { rendreConflits } from "../rendu/conflits.js";
 import { dessinerBarres } from "./barres.js";
-import { fusionEnPause } from "./fusion.js";
-import { copieEnConflit } from "./copies.js";
-import { affiche, jourDe, premierePersonne } from "./etat.js";
-import { memoriserPreferences } from "./preferences.js";
+import { affiche, jourDe, personneMontree, selectionDe } from "./afficheur.js";
 import { suivreSuites } from "./suites.js";
 import { lignesEnVue, lireAncre, suivreLignes } from "./lignes.js";
 import { accorderEnfants } from "./accord.js";
-import { projetParDefaut } from "./creation.js";
-import { raccourcis } from "./clavier.js";
 
 /**
- * @typedef {import("./etat.js").Controleur} Controleur
+ * @typedef {import("./afficheur.js").Afficheur} Afficheur
+ * @typedef {import("./afficheur.js").EtatAffichage} EtatAffichage
  * @typedef {import("./etat.js").Fichier} Fichier
- * @typedef {import("./etat.js").EtatAffichage} EtatAffichage
  * @typedef {import("../rendu/contexte.js").Contexte} Contexte
  */
 
@@ -74,15 +67,15 @@ export function titreStatut(fichier) {
 }
 
 /**
- * Whether changes wait for their save: to be written, being written, refused,
+* Whether changes wait for their save: to be written, being written, refused,
  * or with no file to go to (a new planning or a demonstration, changed).
- * @param {Controleur} c
+ * @param {Fichier} fichier
+ * @param {boolean} peutAnnuler the planning was changed since it was adopted
  * @returns {boolean}
  */
-export function changementsEnAttente(c) {
-  const { statut, nom } = c.fichier;
+export function changementsEnAttente({ statut, nom }, peutAnnuler) {
   if (statut === "modifie" || statut === "enregistrement" || statut === "erreur") return true;
-  return nom === null && (c.historique?.peutAnnuler ?? false);
+  return nom === null && peutAnnuler;
 }
 
 /**
@@ -95,50 +88,68 @@ export function changementsEnAttente(c) {
 export const titreFenetre = (nom, enAttente) => `${enAttente ? "• " : ""}${nom} — Tessel'`;
 
 /**
- * Writes the file status into the top bar and the window's title; called at
- * every display and at every change of status between displays.
- * @param {Controleur} c
+ * Writes the file status into the top bar and the window's title: at every
+ * display, and at every change of status between displays (a save does not
+ * draw the page again). A display without a file (an exported page) keeps
+ * the line and the title it was given.
+ * @param {Afficheur} c
  */
 export function afficherStatut(c) {
+  if (c.fichier === undefined) return;
   const element = c.page.etatFichier;
   element.textContent = texteStatut(c.fichier);
   element.className = `marque-fichier ${c.fichier.statut}`;
   element.title = titreStatut(c.fichier);
-  c.page.document.title = titreFenetre(c.planning.nom, changementsEnAttente(c));
+  c.page.document.title = titreFenetre(c.planning.nom, changementsEnAttente(c.fichier, c.historique?.peutAnnuler ?? false));
 }
 
 /**
- * The panel tab shown: none while a task sheet, the settings or the export
- * screen takes the panel, or when it is closed.
+ * The panel tab shown: none while another screen takes the panel, or when
+ * it is closed.
  * @param {EtatAffichage} etat
  * @returns {string | null}
  */
 export function ongletAffiche(etat) {
-  return etat.panneauOuvert && etat.selection === null && !etat.apropos && etat.exporter === null ? etat.onglet : null;
+  return etat.panneauOuvert && etat.ecran.type === "onglets" ? etat.onglet : null;
+}
+
+/**
+ * What a display reads: the dispatcher displays again when one of these is
+ * no longer what the last display read. Records of the state are replaced,
+ * never changed in place, so that comparing them is comparing identities.
+ * The file's status is not among them: it is written on its own (a save
+ * must leave what is typed in the panel's forms as it is).
+ * @param {Afficheur} c
+ * @returns {unknown[]}
+ */
+export function lus(c) {
+  return [c.planning, c.modifications, c.revue, c.fichier?.nom, c.fichier?.lectureSeule, c.infos, c.gestes?.idEnMain ?? null, langue(), ...Object.values(c.etat)];
 }
 
 /**
  * The render context of the current state.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @returns {Contexte}
  */
 export function contexte(c) {
-  const { etat, planning, revue } = c;
+  const { etat, planning, revue, regles } = c;
   const jour = jourDe(c);
   const onglet = ongletAffiche(etat);
+  const reunion = revue === null ? reunionDeReference(planning, etat.reunionRef) : null;
   const base = construireContexte(
     affiche(c),
     {
       vue: etat.vue,
       echelle: etat.echelle,
       debut: etat.debut,
-      personneVue: etat.personneVue,
+      personneVue: personneMontree(c),
       projets: etat.projets,
       couleurPar: etat.couleurPar[etat.vue],
-      selection: etat.selection,
+      selection: selectionDe(etat),
       evidence: etat.evidence,
+      masquerFaites: etat.masquerFaites,
       recherche: etat.recherche,
-      reunion: revue === null ? reunionDeReference(planning, etat.reunionRef) : null,
+      reunion,
       reperes: revue === null && onglet === "changements",
       tableau: etat.tableau,
       personneKanban: etat.personneKanban,
@@ -147,24 +158,22 @@ export function contexte(c) {
     jour,
   );
   const projets = etat.projets;
+  const ecran = etat.ecran;
   return {
     ...base,
-    ongletChangements: true,
+    ecran,
+    ongletDefaut: regles.ongletDefaut,
+    ongletChangements: regles.changementsSansReunion || reunion !== null,
     reunions: reunionsRecentes(planning),
-    rappelReunion: rappelReunion(planning, jour),
+    // A read-only page has no meeting to hold.
+    rappelReunion: !regles.lectureSeule && rappelReunion(planning, jour),
     revue: revue?.reunion ?? null,
-    lectureSeule: revue !== null,
+    lectureSeule: regles.lectureSeule || revue !== null,
     onglet: etat.onglet,
-    apropos: etat.apropos,
     edition: etat.edition,
-    projetOuvert: etat.projetOuvert,
-    personneOuverte: etat.personneOuverte,
     voirAnciens: etat.voirAnciens,
     voirInactifs: etat.voirInactifs,
-    decoupe: etat.decoupe,
     feriesOuverts: etat.feriesOuverts,
-    sauvegardes: etat.sauvegardes,
-    exporter: etat.exporter,
     champsProjetOuverts: etat.champsProjetOuverts,
     paletteProjets: PALETTE_PROJETS,
     palettePersonnes: PALETTE_PERSONNES,
@@ -172,28 +181,34 @@ export function contexte(c) {
     // large planning: worked out only while that screen is shown.
     etiquettes: etat.edition === "etiquette" ? toutesLesEtiquettes(planning) : undefined,
     lignesPanneau: clePanneau(etat) === c.placePanneau.cle ? c.placePanneau.lignes : TRANCHE,
-    nbTachesCsv:
-      etat.exporter === null ? undefined : planning.taches.filter((/** @type {any} */ tache) => projets === null || projets.has(tache.projet)).length,
+    nbTachesCsv: ecran.type === "export" ? planning.taches.filter((tache) => projets === null || projets.has(tache.projet)).length : undefined,
     lignesVisibles: lignesEnVue(c.page.plateau),
-    saisieRapide:
-      etat.saisieRapide === null
-        ? null
-        : { cible: etat.saisieRapide.cible, etape: etat.saisieRapide.projet === null && projetParDefaut(c) === null ? "projet" : "titre" },
-    version: c.infos.version,
+    saisieRapide: saisieRapideDe(c),
+    version: c.infos?.version,
     theme: etat.theme,
-    fichier: {
-      nom: c.fichier.nom,
-      statut: texteStatut(c.fichier),
-      disponible: true,
-      demo: c.fichier.statut === "demo",
-      recents: c.infos.recents,
-    },
+    fichier:
+      c.fichier === undefined
+        ? undefined
+        : { nom: c.fichier.nom, statut: texteStatut(c.fichier), disponible: true, demo: c.fichier.statut === "demo", recents: c.infos?.recents },
   };
 }
 
 /**
- * What the board shows: in the Person view, the person's summary above the
- * grid; the dashboard instead of the grid when it is shown.
+ * The quick entry as the views draw it: asking first for a project's name in
+ * a planning without an active project, until one is typed.
+ * @param {Afficheur} c
+ * @returns {Contexte["saisieRapide"]}
+ */
+function saisieRapideDe(c) {
+  const saisie = c.etat.saisieRapide;
+  if (saisie === null) return null;
+  const sansProjet = saisie.projet === null && !c.planning.projets.some((j) => !j.archive);
+  return { cible: saisie.cible, etape: sansProjet ? "projet" : "titre" };
+}
+
+/**
+ * What the board shows of the view: in the Person view, the person's
+ * summary above the grid; the dashboard instead of the grid when it is shown.
  * @param {Contexte} ctx
  * @returns {HTMLElement[]}
  */
@@ -204,26 +219,14 @@ export function dessinPlateau(ctx) {
 }
 
 /**
- * Draws the board from the context.
- * @param {Controleur} c
+ * Draws the board from the context, or what the display's rules put in its
+ * place.
+ * @param {Afficheur} c
  * @param {Contexte} ctx
  */
 function redessinerPlateau(c, ctx) {
   const plateau = c.page.plateau;
-  const dessin = dessinPlateau(ctx);
-  // The licences window takes the place of the grid, under the person's summary.
-  if (c.etat.licences !== null) dessin.splice(-1, 1, rendreLicences(c.etat.licences, c.infos.textesLicences));
-  // So does the shortcuts window.
-  if (c.etat.raccourcis) dessin.splice(-1, 1, rendreRaccourcis(raccourcis()));
-  // The CSV import preview takes the place of the whole board.
-  if (c.etat.importCsv !== null) dessin.splice(0, dessin.length, rendreImport(c.planning, c.etat.importCsv));
-  // A merge waiting for the user's choices takes the place of the whole board:
-  // the file's first, which holds the saves, then a conflict copy's.
-  const pause = fusionEnPause(c);
-  const copie = copieEnConflit(c);
-  if (pause !== null) dessin.splice(0, dessin.length, rendreConflits(ctx, pause));
-  else if (copie !== null) dessin.splice(0, dessin.length, rendreConflits(ctx, copie));
-  accorderEnfants(plateau, dessin);
+  accorderEnfants(plateau, c.regles.plateau(c, ctx, dessinPlateau(ctx)));
   plateau.classList.toggle("avec-evidence", plateau.querySelector(".evidence") !== null);
   plateau.classList.toggle("avec-recherche", ctx.recherche !== null);
 }
@@ -231,33 +234,44 @@ function redessinerPlateau(c, ctx) {
 /**
  * Identifies the screen shown by the board: each keeps its own scroll
  * position, and none opens at another one's.
- * @param {Controleur} c
+ * @param {EtatAffichage} etat
  * @returns {string}
  */
-function clePlateau(c) {
-  const etat = c.etat;
-  if (fusionEnPause(c) !== null) return "fusion";
-  if (copieEnConflit(c) !== null) return "copie";
-  if (etat.importCsv !== null) return "import";
-  if (etat.licences !== null) return "licences";
+function clePlateau(etat) {
+  if (etat.conflits !== null) return "conflits";
+  if (etat.conflitsCopie !== null) return "conflits-copie";
+  if (etat.ecranPlateau.type !== "vue") return etat.ecranPlateau.type;
   return etat.tableau ? "tableau" : etat.vue;
 }
 
 /**
+ * Where the board is to be scrolled after this display: where it is when it
+ * shows the same screen, else where its new screen was left (its top the
+ * first time), the screen left keeping its own place.
+ * @param {Afficheur} c
+ * @returns {{ gauche: number, haut: number, memeEcran: boolean }}
+ */
+function placePlateau(c) {
+  const plateau = c.page.plateau;
+  const defilements = c.defilements;
+  const ecran = clePlateau(c.etat);
+  const actuelle = { gauche: plateau.scrollLeft, haut: plateau.scrollTop };
+  if (ecran === defilements.ecran) return { ...actuelle, memeEcran: true };
+  if (defilements.ecran !== null) defilements.positions.set(defilements.ecran, actuelle);
+  defilements.ecran = ecran;
+  return { ...(defilements.positions.get(ecran) ?? { gauche: 0, haut: 0 }), memeEcran: false };
+}
+
+/**
  * Identifies the screen shown by the panel: a new screen starts at its top.
+ * The tabs are one screen per tab; a record's screen, one per record.
  * @param {EtatAffichage} etat
  * @returns {string}
  */
 function clePanneau(etat) {
-  return [
-    etat.apropos,
-    etat.projetOuvert,
-    etat.personneOuverte,
-    etat.selection,
-    etat.onglet,
-    etat.sauvegardes !== null,
-    etat.exporter !== null,
-  ].join("|");
+  const ecran = etat.ecran;
+  if (ecran.type === "onglets") return `onglets|${etat.onglet}`;
+  return "id" in ecran ? `${ecran.type}|${ecran.id}` : ecran.type;
 }
 
 /**
@@ -266,7 +280,7 @@ function clePanneau(etat) {
 
 /**
  * Reads the panel's place before the display changes the page.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @returns {PlaceLue}
  */
 function lirePanneau(c) {
@@ -284,7 +298,7 @@ function lirePanneau(c) {
 
 /**
  * Redraws the side panel.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @param {Contexte} ctx
  */
 function redessinerPanneau(c, ctx) {
@@ -299,7 +313,7 @@ function redessinerPanneau(c, ctx) {
  * Puts the panel back at the reader's place: the same scroll offset on the
  * same screen, and the element the user last acted on at the same place on
  * screen.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @param {PlaceLue} lu the panel's place before the display
  */
 function replacerPanneau(c, lu) {
@@ -356,7 +370,7 @@ function selecteursDe(element) {
 /**
  * Follows the last control the user acted on, before its own handlers run,
  * so that a redraw of the panel keeps it in view.
- * @param {Controleur} c
+ * @param {Afficheur} c
  */
 export function suivreAncre(c) {
   const selecteur = ATTRIBUTS_COMMANDE.map((a) => `[${a}]`).join(",");
@@ -370,50 +384,28 @@ export function suivreAncre(c) {
 }
 
 /**
- * Draws the top bar with the planning name and file status, the banner and
- * the filter bar.
- * @param {Controleur} c
- * @param {Contexte} ctx
- */
-function redessinerBarre(c, ctx) {
-  // The planning being edited, also while a past meeting is reviewed.
-  c.page.nomPlanning.textContent = c.planning.nom;
-  afficherStatut(c);
-  dessinerBarres(c, ctx, ongletAffiche(c.etat));
-}
-
-/**
- * One display of the current state.
- * @param {Controleur} c
+ * One display of the current state; it changes nothing of it.
+ * @param {Afficheur} c
  */
 export function rendre(c) {
-  const { etat } = c;
-  const montre = affiche(c);
-  if (etat.selection !== null && !montre.taches.some((/** @type {any} */ tache) => tache.id === etat.selection)) {
-    etat.selection = null;
-  }
-  const personne = c.planning.personnes.find((/** @type {any} */ p) => p.id === etat.personneVue);
-  if (!personne || personne.archivee) etat.personneVue = premierePersonne(c.planning);
+  c.envoi.lu = lus(c);
   const ctx = contexte(c);
   c.ctx = ctx;
   // Every position is read before the page changes and put back after both
   // drawings, so that the display costs one layout, not one per region.
   const plateau = c.page.plateau;
-  const defilements = c.defilements;
-  const ecran = clePlateau(c);
-  const memeEcran = ecran === defilements.ecran;
-  const actuelle = { gauche: plateau.scrollLeft, haut: plateau.scrollTop };
-  if (defilements.ecran !== null && !memeEcran) defilements.positions.set(defilements.ecran, actuelle);
-  const { gauche, haut } = memeEcran ? actuelle : (defilements.positions.get(ecran) ?? { gauche: 0, haut: 0 });
-  defilements.ecran = ecran;
-  const ancre = memeEcran ? lireAncre(plateau) : null;
+  const place = placePlateau(c);
+  const ancre = place.memeEcran ? lireAncre(plateau) : null;
   const lu = lirePanneau(c);
-  redessinerBarre(c, ctx);
+  // The planning being edited, also while a past meeting is reviewed.
+  c.page.nomPlanning.textContent = c.planning.nom;
+  afficherStatut(c);
+  dessinerBarres(c, ctx, ongletAffiche(c.etat));
   redessinerPlateau(c, ctx);
   redessinerPanneau(c, ctx);
-  plateau.scrollLeft = gauche;
-  plateau.scrollTop = haut;
+  plateau.scrollLeft = place.gauche;
+  plateau.scrollTop = place.haut;
   suivreLignes(c, ancre);
   replacerPanneau(c, lu);
-  memoriserPreferences(c);
+  c.regles.apresRendu(c);
 }

@@ -1,64 +1,62 @@
 // The three bars drawn at every display from the render context and the few
-// controller facts it does not hold; the banner also when a post-it is taken
-// in hand or put down.
+// facts of the display it does not hold.
 import { dessinerBarre, rendreBandeau, rendreBandeauLectureSeule, rendreFiltres } from "../rendu/barres.js";
-import { bandeauFusion } from "./fusion.js";
 import { accorderEnfants } from "./accord.js";
 
 /**
- * @typedef {import("./etat.js").Controleur} Controleur
+ * @typedef {import("./afficheur.js").Afficheur} Afficheur
  * @typedef {import("../rendu/contexte.js").Contexte} Contexte
  */
 
 /**
  * What the bars show beyond the render context.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @param {string | null} ongletAffiche
  * @returns {import("../rendu/barres.js").EtatBarres}
  */
 function etatBarres(c, ongletAffiche) {
-  const historique = c.historique;
+  const { etat, historique } = c;
   return {
-    panneauOuvert: c.etat.panneauOuvert,
-    largeurPanneau: c.etat.largeurPanneau,
+    panneauOuvert: etat.panneauOuvert,
+    largeurPanneau: etat.largeurPanneau,
     ongletAffiche,
-    annulable: historique.dernierLibelle,
-    retablissable: historique.peutRetablir,
-    presentation: c.page.document.body.classList.contains("presentation"),
-    vueAvantPersonne: c.etat.vueAvantPersonne,
+    annulable: historique?.dernierLibelle ?? null,
+    retablissable: historique?.peutRetablir ?? false,
+    presentation: etat.presentation,
+    vueAvantPersonne: etat.vueAvantPersonne,
+    filtreFaites: c.regles.filtreFaites,
+    masquerFaites: etat.masquerFaites,
+    conflits: etat.conflits !== null,
   };
 }
 
 /**
- * Redraws the information banner from the last render context.
- * @param {Controleur} c
+ * The information banner: what passes (paused saving, a review, a post-it
+ * in hand, an alert), else, for a file that is read-only, that it is.
+ * @param {Afficheur} c
+ * @param {Contexte} ctx
+ * @param {boolean} conflits
  */
-export function dessinerBandeau(c) {
-  const element = c.page.document.getElementById("bandeau-info");
-  if (element === null || c.ctx === null) return;
-  // Paused saving is said before anything else: changes are not on disk. A
-  // read-only file is said whenever nothing passing (a review, a post-it in
-  // hand, an alert) takes the banner.
-  const passager = rendreBandeau(c.ctx, c.gestes?.idEnMain ?? null);
-  const { nom, lectureSeule } = c.fichier;
-  const permanent = lectureSeule === true && nom !== null ? rendreBandeauLectureSeule(nom) : passager;
-  const { enfants, alerte } = bandeauFusion(c) ?? (passager.enfants.length > 0 ? passager : permanent);
-  accorderEnfants(element, enfants);
-  element.hidden = enfants.length === 0;
-  element.classList.toggle("alerte", alerte);
+function bandeau(c, ctx, conflits) {
+  const passager = rendreBandeau(ctx, c.gestes?.idEnMain ?? null, conflits);
+  const fichier = c.fichier;
+  if (passager.enfants.length > 0 || fichier?.lectureSeule !== true || fichier.nom === null) return passager;
+  return rendreBandeauLectureSeule(fichier.nom);
 }
 
 /**
  * Draws the top bar, the banner and the filter bar.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @param {Contexte} ctx
  * @param {string | null} ongletAffiche
  */
 export function dessinerBarres(c, ctx, ongletAffiche) {
-  const document = c.page.document;
+  const { document, filtres, bandeau: element } = c.page;
   const barres = etatBarres(c, ongletAffiche);
   dessinerBarre(document, ctx, barres);
-  const filtres = document.getElementById("filtres");
-  if (filtres !== null) accorderEnfants(filtres, rendreFiltres(ctx, barres));
-  dessinerBandeau(c);
+  accorderEnfants(filtres, rendreFiltres(ctx, barres));
+  const { enfants, alerte } = bandeau(c, ctx, barres.conflits === true);
+  accorderEnfants(element, enfants);
+  element.hidden = enfants.length === 0;
+  element.classList.toggle("alerte", alerte);
 }

@@ -7,66 +7,62 @@
 // ancetre.js: the backups and the texts the file held here); disjoint changes
 // become one undoable action, conflicts go to the conflicts screen. Once the
 // merge is saved, the copy is moved into the backups folder, never deleted,
-// so that the sync engine stops showing it and it stays at hand.
-import { t } from "../i18n/i18n.js";
+// so that the sync engine stops showing it and it stays at hand. The copy
+// whose conflicts wait for the user is display state, drawn in place of the
+// board after the file's own; the passes and the copies left aside are the
+// controller's.
+import { aTraduire, t } from "../i18n/i18n.js";
 import { lirePlanning } from "../noyau/validation.js";
 import { fusionner } from "../noyau/fusion.js";
 import { baseVide, choisirBase } from "../noyau/ancetre.js";
-import { lireChoix, toutChoisi } from "../rendu/conflits.js";
+import { avecChoix, toutChoisi } from "../rendu/conflits.js";
 import { heureTexte } from "../rendu/textes.js";
-import { message } from "./etat.js";
-import { rendre } from "./affichage.js";
+import { message } from "./afficheur.js";
+import { envoyer } from "./envoi.js";
 import { executer } from "./executer.js";
-import { enregistrerMaintenant } from "./fichiers.js";
+import { enregistrerMaintenant } from "./enregistrement.js";
 import { texteEchec } from "./echecs.js";
 import { fusionEnPause, textesConnus } from "./fusion.js";
 import { serie } from "./serie.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
+ * @typedef {import("./etat.js").SuiviCopies} SuiviCopies
+ * @typedef {import("./afficheur.js").ConflitsCopie} ConflitsCopie
+ * @typedef {import("./afficheur.js").Origine} Origine
  * @typedef {import("../stockage.js").CopieConflit} CopieConflit
  * @typedef {import("../stockage.js").Sauvegarde} Sauvegarde
- * @typedef {import("../noyau/fusion.js").Conflit} Conflit
- * @typedef {import("../noyau/fusion.js").Choix} Choix
- *
- * Where a base came from, to tell the user.
- * @typedef {{ sorte: "connu", quand: number } | { sorte: "sauvegarde", nom: string } | { sorte: "aucune" }} Origine
- *
- * A copy whose merge waits for the user's choices.
- * @typedef {{ copie: string, leur: any, base: any, origine: Origine, conflits: Conflit[], choix: Choix }} EcranCopie
- *
- * @typedef {{ passes: import("./serie.js").Serie, ecran: EcranCopie | null, ecartees: Set<string> }} EtatCopies
+ * @typedef {import("../noyau/historique.js").Changement} Changement
  */
 
 /** How many backups older than a copy are read as candidate bases, newest first. */
 const SAUVEGARDES_LUES = 3;
 
-/** @type {WeakMap<Controleur, EtatCopies>} */
-const etats = new WeakMap();
-
-/** @param {Controleur} c @returns {EtatCopies} */
-function etatDe(c) {
-  let etat = etats.get(c);
-  if (etat === undefined) {
-    etat = { passes: serie(() => traiterUneFois(c)), ecran: null, ecartees: new Set() };
-    etats.set(c, etat);
-  }
-  return etat;
+/**
+ * The copies' follow-up of the current file, its passes created at the first.
+ * @param {Controleur} c
+ * @returns {SuiviCopies & { passes: import("./serie.js").Serie }}
+ */
+function suiviDe(c) {
+  const suivi = c.copies;
+  suivi.passes ??= serie(() => traiterUneFois(c));
+  return /** @type {SuiviCopies & { passes: import("./serie.js").Serie }} */ (suivi);
 }
 
 /**
  * The copy whose conflicts are on screen, if any.
  * @param {Controleur} c
- * @returns {EcranCopie | null}
+ * @returns {ConflitsCopie | null}
  */
-export const copieEnConflit = (c) => etatDe(c).ecran;
+export const copieEnConflit = (c) => c.etat.conflitsCopie;
 
 /**
  * A new planning adopted: its copies are its own.
  * @param {Controleur} c
  */
 export function oublierCopies(c) {
-  etats.delete(c);
+  c.copies = { passes: null, ecartees: new Set() };
+  c.etat.conflitsCopie = null;
 }
 
 /**
@@ -138,13 +134,13 @@ async function ranger(c, copie, n, origine) {
   await enregistrerMaintenant(c);
   if (c.fichier.statut !== "enregistre") {
     // Not on disk yet: the copy stays where it is, offered again.
-    etatDe(c).ecartees.add(copie);
+    c.copies.ecartees.add(copie);
     return;
   }
   try {
     await c.pont.rangerCopieConflit(copie);
   } catch (erreur) {
-    etatDe(c).ecartees.add(copie);
+    c.copies.ecartees.add(copie);
     message(c, String(t("copies.rangementImpossible", { copie, e: texteEchec(erreur) })));
     return;
   }
@@ -156,15 +152,14 @@ async function ranger(c, copie, n, origine) {
  * puts the copy away.
  * @param {Controleur} c
  * @param {string} copie
- * @param {{ nombre: number, changements: any[] }} fusion
+ * @param {{ nombre: number, changements: Changement[] }} fusion
  * @param {Origine} origine
  */
 async function appliquer(c, copie, fusion, origine) {
-  if (fusion.changements.length > 0 && !executer(c, String(t("copies.libelle", { copie })), fusion.changements)) {
-    etatDe(c).ecartees.add(copie);
+  if (fusion.changements.length > 0 && !executer(c, aTraduire("copies.libelle", { copie }), fusion.changements)) {
+    c.copies.ecartees.add(copie);
     return;
   }
-  rendre(c);
   await ranger(c, copie, fusion.nombre, origine);
 }
 
@@ -174,18 +169,18 @@ async function appliquer(c, copie, fusion, origine) {
  * @param {CopieConflit} copie
  */
 async function fusionnerCopie(c, copie) {
-  const etat = etatDe(c);
+  const suivi = c.copies;
   let texte;
   try {
     texte = await c.pont.lireCopieConflit(copie.nom);
   } catch (erreur) {
-    etat.ecartees.add(copie.nom);
+    suivi.ecartees.add(copie.nom);
     message(c, String(t("copies.illisible", { copie: copie.nom, e: texteEchec(erreur) })));
     return;
   }
   const lecture = lirePlanning(texte);
   if (!lecture.ok) {
-    etat.ecartees.add(copie.nom);
+    suivi.ecartees.add(copie.nom);
     message(c, String(t("copies.refusee", { copie: copie.nom, e: lecture.erreur })));
     return;
   }
@@ -199,16 +194,17 @@ async function fusionnerCopie(c, copie) {
     await appliquer(c, copie.nom, fusion, origine);
     return;
   }
-  etat.ecran = { copie: copie.nom, leur: lecture.planning, base, origine, conflits: fusion.conflits, choix: {} };
+  envoyer(c, () => {
+    c.etat.conflitsCopie = { copie: copie.nom, leur: lecture.planning, base, origine, conflits: fusion.conflits, choix: {} };
+  });
   message(c, String(t("copies.conflits", { copie: copie.nom, n: fusion.conflits.length })));
-  rendre(c);
 }
 
 /**
  * @param {Controleur} c
  */
 async function traiterUneFois(c) {
-  const etat = etatDe(c);
+  const suivi = c.copies;
   if (c.fichier.nom === null || c.revue !== null || fusionEnPause(c) !== null) return;
   let liste;
   try {
@@ -219,17 +215,18 @@ async function traiterUneFois(c) {
   }
   // Another member merged the copy on screen and put it away: the file now
   // holds what they chose, which reaches us as any change from elsewhere.
-  const ecran = etat.ecran;
+  const ecran = copieEnConflit(c);
   if (ecran !== null) {
     if (liste.some((copie) => copie.nom === ecran.copie)) return;
-    etat.ecran = null;
+    envoyer(c, () => {
+      c.etat.conflitsCopie = null;
+    });
     message(c, String(t("copies.disparue", { copie: ecran.copie })));
-    rendre(c);
   }
   const planning = c.planning;
   for (const copie of liste) {
-    if (etat.ecartees.has(copie.nom)) continue;
-    if (c.planning !== planning || etat.ecran !== null || fusionEnPause(c) !== null) return;
+    if (suivi.ecartees.has(copie.nom)) continue;
+    if (c.planning !== planning || copieEnConflit(c) !== null || fusionEnPause(c) !== null) return;
     await fusionnerCopie(c, copie);
   }
 }
@@ -241,7 +238,7 @@ async function traiterUneFois(c) {
  * @param {Controleur} c
  * @returns {Promise<void>}
  */
-export const traiterCopies = (c) => etatDe(c).passes.lancer();
+export const traiterCopies = (c) => suiviDe(c).passes.lancer();
 
 /**
  * "copie-choisir": a side for one conflict of the copy on screen.
@@ -250,10 +247,8 @@ export const traiterCopies = (c) => etatDe(c).passes.lancer();
  */
 export function choisirCoteCopie(c, valeur) {
   const ecran = copieEnConflit(c);
-  const choix = lireChoix(valeur);
-  if (ecran === null || choix === null) return;
-  ecran.choix[choix.cle] = choix.cote;
-  rendre(c);
+  const choisie = ecran === null ? null : avecChoix(ecran, valeur);
+  if (choisie !== null) c.etat.conflitsCopie = choisie;
 }
 
 /**
@@ -262,16 +257,18 @@ export function choisirCoteCopie(c, valeur) {
  * @param {Controleur} c
  */
 export async function appliquerChoixCopie(c) {
-  const etat = etatDe(c);
-  const ecran = etat.ecran;
+  const ecran = copieEnConflit(c);
   if (ecran === null || !toutChoisi(ecran)) return;
   const fusion = fusionner(ecran.base, ecran.leur, c.planning, ecran.choix);
   if (!("planning" in fusion)) {
-    ecran.conflits = fusion.conflits;
-    rendre(c);
+    envoyer(c, () => {
+      c.etat.conflitsCopie = { ...ecran, conflits: fusion.conflits };
+    });
     return;
   }
-  etat.ecran = null;
+  envoyer(c, () => {
+    c.etat.conflitsCopie = null;
+  });
   await appliquer(c, ecran.copie, fusion, ecran.origine);
   await traiterCopies(c);
 }
@@ -282,12 +279,13 @@ export async function appliquerChoixCopie(c) {
  * @param {Controleur} c
  */
 export async function ecarterCopie(c) {
-  const etat = etatDe(c);
-  if (etat.ecran === null) return;
-  etat.ecartees.add(etat.ecran.copie);
-  message(c, String(t("copies.ecartee", { copie: etat.ecran.copie })));
-  etat.ecran = null;
-  rendre(c);
+  const ecran = copieEnConflit(c);
+  if (ecran === null) return;
+  envoyer(c, () => {
+    c.copies.ecartees.add(ecran.copie);
+    c.etat.conflitsCopie = null;
+  });
+  message(c, String(t("copies.ecartee", { copie: ecran.copie })));
   await traiterCopies(c);
 }
 

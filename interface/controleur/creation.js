@@ -3,9 +3,10 @@
 import { aTraduire, t } from "../i18n/i18n.js";
 import { nouvelleTache } from "../noyau/modele.js";
 import { creerObjet } from "../noyau/operations.js";
-import { jourDe, message } from "./etat.js";
+import { jourDe, message } from "./afficheur.js";
 import { executer } from "./executer.js";
 import { commencerEdition } from "./edition.js";
+import { ecranFiche, montrer } from "./ecrans.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -22,7 +23,7 @@ const STATUTS = ["a_faire", "en_cours", "bloque", "fait"];
  * @returns {string | null}
  */
 export function projetParDefaut(c) {
-  const actifs = c.planning.projets.filter((/** @type {any} */ j) => !j.archive).map((/** @type {any} */ j) => j.id);
+  const actifs = c.planning.projets.filter((j) => !j.archive).map((j) => j.id);
   const filtre = c.etat.projets;
   if (filtre !== null && filtre.size === 1) {
     const [seul] = filtre;
@@ -57,6 +58,6 @@ export function creerTacheKanban(c, cible) {
     statut_depuis: statut === "a_faire" ? null : jourDe(c),
   });
   if (!executer(c, aTraduire("h.creerTache"), creerObjet("taches", tache))) return;
-  Object.assign(c.etat, { dernierProjet: projet, selection: tache.id, apropos: false, decoupe: false, panneauOuvert: true });
+  Object.assign(c.etat, { dernierProjet: projet }, montrer(ecranFiche(tache.id)));
   commencerEdition(c, "titre");
 }

@@ -3,21 +3,22 @@
 // arrive from the native host a little later.
 import { choisirLangue, langue, langueSysteme, t } from "../i18n/i18n.js";
 import { planningVide } from "../noyau/modele.js";
+import { construireBarre } from "../rendu/barres.js";
 import { traduirePage } from "../rendu/textes.js";
-import { adopter, message } from "./etat.js";
-import { rendre, suivreAncre } from "./affichage.js";
-import { adopterFichier, fermer, programmerEnregistrement } from "./fichiers.js";
+import { message } from "./afficheur.js";
+import { adopter } from "./etat.js";
+import { suivreAncre } from "./affichage.js";
+import { envoyer } from "./envoi.js";
+import { ecouter } from "./ecoute.js";
+import { adopterFichier, fermer } from "./fichiers.js";
+import { programmerEnregistrement } from "./enregistrement.js";
 import { prendrePreferences, preferencesAppliquees } from "./preferences.js";
 import { changerLangue } from "./langue.js";
 import { appliquerTheme, suivreThemeSysteme } from "./theme.js";
 import { texteEchec } from "./echecs.js";
-import { installerClavier } from "./clavier.js";
-import { installerCommandes } from "./commandes.js";
 import { installerEdition } from "./edition.js";
-import { installerReglages } from "./reglages.js";
-import { installerEchanges } from "./echanges.js";
 import { installerGestes } from "./gestes.js";
-import { installerTaches } from "./ecoute.js";
+import { ecouterDoubleClic } from "./commandes.js";
 import { installerCalendrier } from "../interactions/calendrier.js";
 import { installerSaisieRapide } from "./saisierapide.js";
 import { installerPartage } from "./partage.js";
@@ -32,10 +33,12 @@ import { rafraichirRecents } from "./recents.js";
  * @param {unknown} texte
  */
 export function appliquerPreferences(c, texte) {
-  const voulue = prendrePreferences(c, texte);
-  if (voulue !== null && voulue !== langue()) changerLangue(c, voulue, false);
-  preferencesAppliquees(c);
-  appliquerTheme(c);
+  envoyer(c, () => {
+    const voulue = prendrePreferences(c, texte);
+    if (voulue !== null && voulue !== langue()) changerLangue(c, voulue, false);
+    preferencesAppliquees(c);
+    appliquerTheme(c);
+  });
 }
 
 /**
@@ -46,33 +49,31 @@ export function appliquerPreferences(c, texte) {
  */
 export async function demarrer(c, langueDuSysteme) {
   choisirLangue(langueSysteme(langueDuSysteme));
+  c.page.barre.append(...construireBarre({ lectureSeule: false }));
   traduirePage(c.page.document);
-  adopter(c, planningVide(t("modele.nouveauPlanning")));
-  c.fichier = { nom: null, statut: "vide", heure: null };
-  c.surChangement = (evenement) => {
-    rendre(c);
-    // A change taken from the file is already on disk.
-    if (evenement.type !== "integrer") programmerEnregistrement(c);
-  };
+  c.surChangement = (evenement) =>
+    envoyer(c, () => {
+      // A change taken from the file is already on disk.
+      if (evenement.type !== "integrer") programmerEnregistrement(c);
+    });
   suivreAncre(c);
-  installerClavier(c);
-  installerCommandes(c);
+  ecouter(c);
   installerEdition(c);
-  installerReglages(c);
-  installerEchanges(c);
-  installerGestes(c);
-  installerTaches(c);
+  ecouterDoubleClic(c);
   installerCalendrier(c.page.document);
   installerSaisieRapide(c);
+  installerGestes(c);
   installerPartage(c);
-  rendre(c);
+  envoyer(c, () => {
+    adopter(c, planningVide(t("modele.nouveauPlanning")));
+    c.fichier = { nom: null, statut: "vide", heure: null };
+  });
   c.pont.version().then(
-    (version) => {
-      c.infos.version = version;
-      rendre(c);
-    },
+    (version) => envoyer(c, () => {
+      c.infos = { ...c.infos, version };
+    }),
     () => {
-      c.infos.version = "?";
+      c.infos = { ...c.infos, version: "?" };
     },
   );
   c.pont.surFermeture(() => fermer(c));
@@ -92,7 +93,6 @@ export async function demarrer(c, langueDuSysteme) {
     message(c, String(t(c.fichier.nom !== null ? "app.reprisePanne" : "app.reprisePanneSansFichier")));
   }
   c.pont.langueInterface(langue()).catch(() => {});
-  rendre(c);
   // Files handed to this window (a CSV file given with the planning it
   // opens for): taken once the planning is there, and whenever more come.
   c.pont.surFichiersRecus(() => prendreFichiersRecus(c));

@@ -7,19 +7,22 @@ import { t } from "../i18n/i18n.js";
 import { exporterTaches, modeleVierge } from "../noyau/csv.js";
 import { nomExport, pageExport, planningPourPersonne } from "../export/exporter.js";
 import { libelleSauvegarde } from "../rendu/sauvegardes.js";
-import { rendre } from "./affichage.js";
-import { jourDe, message } from "./etat.js";
-import { annulerChoixSauvegarde, choisirSauvegarde, fermerSauvegardes, ouvrirSauvegardes, restaurerSauvegarde } from "./fichiers.js";
-import { deleguer, dansTable } from "./delegation.js";
+import { SORTES } from "../rendu/ecranexport.js";
+import { jourDe, message } from "./afficheur.js";
+import { fermer } from "./ecrans.js";
+import { annulerChoixSauvegarde, choisirSauvegarde, ouvrirSauvegardes, restaurerSauvegarde } from "./fichiers.js";
 import { texteEchec } from "./echecs.js";
 import { imprimer } from "./impression.js";
 
 /**
- * @typedef {import("./etat.js").Controleur} Controleur
- * @typedef {(c: Controleur, valeur: string) => unknown} Commande
+ * @typedef {import("../noyau/types.js").Personne} Personne
  */
 
-const SORTES = ["equipe", "personne", "chacun"];
+/**
+ * @typedef {import("./etat.js").Controleur} Controleur
+ * @typedef {(c: Controleur, valeur: string) => unknown} Commande
+ * @typedef {import("../rendu/ecranexport.js").EcranExport} EcranExport
+ */
 
 /**
  * The display settings the page opens on, in the given view.
@@ -36,7 +39,7 @@ function optionsPage(c, vue, pour) {
 /**
  * One person's page and its name.
  * @param {Controleur} c
- * @param {any} personne
+ * @param {Personne} personne
  */
 function pagePersonne(c, personne) {
   return {
@@ -51,9 +54,9 @@ function pagePersonne(c, personne) {
  * @param {Controleur} c
  */
 export async function lancerExport(c) {
-  const { sorte, personne: id } = c.etat.exporter ?? { sorte: "equipe", personne: null };
-  /** @type {any[]} */
-  const actives = c.planning.personnes.filter((/** @type {any} */ p) => !p.archivee);
+  const ecran = c.etat.ecran;
+  const { sorte, personne: id } = ecran.type === "export" ? ecran : { sorte: "equipe", personne: null };
+  const actives = c.planning.personnes.filter((p) => !p.archivee);
   try {
     if (sorte === "chacun") {
       const resultat = await c.pont.exporterHtmlDossier(actives.map((p) => pagePersonne(c, p)));
@@ -84,7 +87,7 @@ export async function lancerExport(c) {
  */
 export async function exporterCsv(c) {
   const filtre = c.etat.projets;
-  const taches = c.planning.taches.filter((/** @type {any} */ tache) => filtre === null || filtre.has(tache.projet));
+  const taches = c.planning.taches.filter((tache) => filtre === null || filtre.has(tache.projet));
   try {
     const texte = exporterTaches(c.planning, taches);
     const nom = await c.pont.exporterCsv(texte, String(t("app.nomExportCsv", { nom: c.planning.nom, jour: jourDe(c) })));
@@ -99,7 +102,8 @@ export async function exporterCsv(c) {
  * @param {Controleur} c
  */
 export async function enregistrerModeleCsv(c) {
-  const projet = c.planning.projets.find((/** @type {any} */ j) => j.id === c.etat.projetOuvert);
+  const ecran = c.etat.ecran;
+  const projet = ecran.type === "carte-projet" ? c.planning.projets.find((j) => j.id === ecran.id) : undefined;
   if (projet === undefined) return;
   try {
     const nom = await c.pont.exporterCsv(modeleVierge(), String(t("app.nomModeleCsv", { nom: projet.nom })));
@@ -110,15 +114,16 @@ export async function enregistrerModeleCsv(c) {
 }
 
 /**
- * A change of the export screen's state, then a display; nothing when the
+ * A change of the export screen: the fields it changes; nothing when the
  * screen is closed.
- * @param {(exporter: { sorte: string, personne: string | null }, valeur: string) => void} changer
+ * @param {(ecran: EcranExport, valeur: string) => Partial<EcranExport>} changer
  * @returns {Commande}
  */
 const surExport = (changer) => (c, valeur) => {
-  if (c.etat.exporter === null) return;
-  changer(c.etat.exporter, valeur);
-  rendre(c);
+  const ecran = c.etat.ecran;
+  if (ecran.type !== "export") return;
+  const champs = changer(ecran, valeur);
+  if (Object.keys(champs).length > 0) c.etat.ecran = { ...ecran, ...champs };
 };
 
 /** @type {Record<string, Commande>} */
@@ -126,14 +131,13 @@ export const COMMANDES_ECHANGES = {
   sauvegardes: ouvrirSauvegardes,
   "choisir-sauvegarde": choisirSauvegarde,
   "annuler-choix-sauvegarde": annulerChoixSauvegarde,
-  "fermer-sauvegardes": fermerSauvegardes,
-  "restaurer-sauvegarde": (c) => restaurerSauvegarde(c, libelleSauvegarde),
-  "fermer-export": (c) => {
-    c.etat.exporter = null;
-    rendre(c);
+  "fermer-sauvegardes": (c) => {
+    Object.assign(c.etat, fermer(c.etat, "sauvegardes"));
   },
-  "export-sorte": surExport((exporter, sorte) => {
-    if (SORTES.includes(sorte)) exporter.sorte = sorte;
+  "restaurer-sauvegarde": (c) => restaurerSauvegarde(c, libelleSauvegarde),
+  "export-sorte": surExport((ecran, sorte) => {
+    const connue = SORTES.find(([valeur]) => valeur === sorte);
+    return connue === undefined ? {} : { sorte: connue[0] };
   }),
   "lancer-export": lancerExport,
   "export-csv": exporterCsv,
@@ -144,17 +148,5 @@ export const COMMANDES_ECHANGES = {
 
 /** @type {Record<string, Commande>} */
 export const CHOIX_ECHANGES = {
-  "export.personne": surExport((exporter, id) => {
-    exporter.personne = id === "" ? null : id;
-  }),
+  "export.personne": surExport((ecran, id) => ({ personne: id === "" ? null : id })),
 };
-
-/**
- * Listens to the page for these commands: a click on an element that names
- * one of them (a disabled button sends none), a change of a menu that names
- * one of the choices.
- * @param {Controleur} c
- */
-export function installerEchanges(c) {
-  deleguer(c, COMMANDES_ECHANGES, dansTable(CHOIX_ECHANGES));
-}

@@ -1,65 +1,106 @@
 // Values edited in place: a click turns a value into its input, Enter or
 // leaving the input (or a day picked in a date's calendar) reads, checks and
-// applies it as one undoable change, Escape gives up. Each edit key has one
-// rule: where it is valid, how the typed text is read, what it is refused
-// with, and the change it makes.
+// applies it as one undoable change, Escape gives up. Each edit key has one rule: where it is valid, how the
+// typed text is read, what it is refused with, and the change it makes.
 import { aTraduire, t } from "../i18n/i18n.js";
 import { codeLibre, initialesDe, nettoyerTexte } from "../noyau/modele.js";
 import { modifierChampProjet, modifierPersonne, modifierProjet, modifierReglages, modifierTache, renommerPlanning, valeurChampProjet } from "../noyau/operations.js";
 import { ajouterEtiquettes } from "../noyau/etiquettes.js";
 import { codeSaisi, dateSaisie, dureeSaisie, heuresSaisies, initialesSaisies, joursSaisis, ligneSaisie } from "./saisies.js";
-import { ongletAffiche, rendre } from "./affichage.js";
+import { ongletAffiche } from "./affichage.js";
 import { executer } from "./executer.js";
-import { message } from "./etat.js";
+import { message } from "./afficheur.js";
+import { envoyer, ensuite } from "./envoi.js";
+import { dansReglages } from "./ecrans.js";
 import { CHOIX_DATE } from "../interactions/calendrier.js";
+
+/**
+ * @typedef {import("../noyau/types.js").Projet} Projet
+ */
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
  * @typedef {import("../noyau/historique.js").Changement} Changement
- *
- * @typedef {object} Regle how one edit key is read and applied
- * @property {(c: Controleur) => any} cible the record edited, undefined when it is not on screen
- * @property {(texte: string, c: Controleur, cible: any) => { valeur: any } | { refus: string }} lire
- * @property {(cible: any, c: Controleur) => any} actuelle the value as it is
- * @property {(c: Controleur, cible: any, valeur: any) => Changement[]} changer
- * @property {(cible: any) => import("../i18n/i18n.js").ATraduire} libelle the undo label
+ * @typedef {import("../noyau/types.js").Planning} Planning
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ * @typedef {import("../noyau/types.js").Personne} Personne
  */
 
 /**
- * @param {any[]} liste
+ * How one edit key is read and applied: on a record of type T, a value of
+ * type V.
+ * @template T, V
+ * @typedef {object} Regle
+ * @property {(c: Controleur) => T | undefined} cible the record edited, undefined when it is not on screen
+ * @property {(texte: string, c: Controleur, cible: T) => Lu<V>} lire
+ * @property {(cible: T, c: Controleur) => unknown} actuelle the value as it is
+ * @property {(c: Controleur, cible: T, valeur: V) => Changement[]} changer
+ * @property {(cible: T) => import("../i18n/i18n.js").ATraduire} libelle the undo label
+ */
+
+/**
+ * A typed value, or why it is refused.
+ * @template V
+ * @typedef {{ valeur: V } | { refus: string }} Lu
+ */
+
+/**
+ * A rule, its record's and value's types taken from its functions.
+ * @template T, V
+ * @param {Regle<T, V>} regle
+ * @returns {Regle<T, V>}
+ */
+const regle = (regle) => regle;
+
+/**
+ * @template {{ id: string }} T
+ * @param {readonly T[]} liste
  * @param {string | null} id
+ * @returns {T | undefined}
  */
 const parId = (liste, id) => (id === null ? undefined : liste.find((o) => o.id === id));
 
+/**
+ * The identifier of the record the panel's screen shows, when it is of that type.
+ * @param {Controleur} c
+ * @param {"fiche" | "carte-projet" | "carte-personne"} type
+ * @returns {string | null}
+ */
+const ouvert = (c, type) => {
+  const ecran = c.etat.ecran;
+  return ecran.type === type ? ecran.id : null;
+};
+
 /** @param {Controleur} c the open task, while its sheet is shown */
-const tacheOuverte = (c) => (c.etat.apropos ? undefined : parId(c.planning.taches, c.etat.selection));
+const tacheOuverte = (c) => parId(c.planning.taches, ouvert(c, "fiche"));
 /** @param {Controleur} c the project whose card is open */
-const projetOuvert = (c) => (c.etat.apropos ? parId(c.planning.projets, c.etat.projetOuvert) : undefined);
+const projetOuvert = (c) => parId(c.planning.projets, ouvert(c, "carte-projet"));
 /** @param {Controleur} c the person whose card is open */
-const personneOuverte = (c) => (c.etat.apropos ? parId(c.planning.personnes, c.etat.personneOuverte) : undefined);
+const personneOuverte = (c) => parId(c.planning.personnes, ouvert(c, "carte-personne"));
 /** @param {Controleur} c the planning, while the settings are shown */
-const reglagesOuverts = (c) => (c.etat.apropos ? c.planning : undefined);
+const reglagesOuverts = (c) => (dansReglages(c.etat.ecran) ? c.planning : undefined);
 
 /**
  * A reading that refuses an empty one-line text.
  * @param {string} refus message key
- * @returns {Regle["lire"]}
+ * @returns {(texte: string) => Lu<string>}
  */
 const ligneNonVide = (refus) => (texte) => {
   const valeur = ligneSaisie(texte);
   return valeur === "" ? { refus: t(refus) } : { valeur };
 };
 
-/** @type {Regle["lire"]} */
+/** @type {(texte: string) => Lu<string>} */
 const ligneLibre = (texte) => ({ valeur: ligneSaisie(texte) });
 
 /**
  * A reading by one of the value readers: `undefined` is refused, and so is
  * null (an empty entry) unless it is allowed.
- * @param {(texte: string) => any} lecteur
+ * @template V
+ * @param {(texte: string) => V | null | undefined} lecteur
  * @param {string} refus message key
  * @param {boolean} videPermis
- * @returns {Regle["lire"]}
+ * @returns {(texte: string) => Lu<V | null>}
  */
 const parLecteur = (lecteur, refus, videPermis) => (texte) => {
   const valeur = lecteur(texte);
@@ -68,10 +109,11 @@ const parLecteur = (lecteur, refus, videPermis) => (texte) => {
 
 /**
  * A field of the open task.
- * @param {string} champ
- * @param {Regle["lire"]} lire
+ * @template V
+ * @param {keyof Tache} champ
+ * @param {(texte: string) => Lu<V>} lire
  * @param {string} libelle the key of the undo label
- * @returns {Regle}
+ * @returns {Regle<Tache, V>}
  */
 const champTache = (champ, lire, libelle) => ({
   cible: tacheOuverte,
@@ -83,25 +125,27 @@ const champTache = (champ, lire, libelle) => ({
 
 /**
  * A setting of the team or of the alerts.
+ * @template V
  * @param {"equipe" | "alertes"} groupe
  * @param {string} champ
- * @param {Regle["lire"]} lire
- * @returns {Regle}
+ * @param {(texte: string) => Lu<V>} lire
+ * @returns {Regle<Planning, V>}
  */
 const reglage = (groupe, champ, lire) => ({
   cible: reglagesOuverts,
   lire,
-  actuelle: (p) => p.reglages[groupe][champ],
+  actuelle: (p) => /** @type {Record<string, unknown>} */ (p.reglages[groupe])[champ],
   changer: (c, p, valeur) => modifierReglages(p, { [groupe]: { [champ]: valeur } }),
   libelle: () => aTraduire("h.reglages"),
 });
 
 /**
  * A field of the open person.
- * @param {string} champ
- * @param {Regle["lire"]} lire
- * @param {(c: Controleur, personne: any, valeur: any) => Record<string, unknown>} [champs] the fields changed
- * @returns {Regle}
+ * @template V
+ * @param {keyof Personne} champ
+ * @param {(texte: string) => Lu<V>} lire
+ * @param {(c: Controleur, personne: Personne, valeur: V) => Record<string, unknown>} [champs] the fields changed
+ * @returns {Regle<Personne, V>}
  */
 const champPersonne = (champ, lire, champs = (c, personne, valeur) => ({ [champ]: valeur })) => ({
   cible: personneOuverte,
@@ -114,18 +158,21 @@ const champPersonne = (champ, lire, champs = (c, personne, valeur) => ({ [champ]
 /**
  * The projects other than one.
  * @param {Controleur} c
- * @param {any} projet
+ * @param {Projet} projet
  */
-const autresProjets = (c, projet) => ({ projets: c.planning.projets.filter((/** @type {any} */ j) => j.id !== projet.id) });
+const autresProjets = (c, projet) => ({ projets: c.planning.projets.filter((j) => j.id !== projet.id) });
 
-/** Rules of the keys that are a fixed name. */
-/** @type {Record<string, Regle>} */
+/**
+ * Rules of the keys that are a fixed name; each rule is over its own kind of
+ * record, hence the table's any.
+ * @type {Record<string, Regle<any, any>>}
+ */
 const REGLES = {
   titre: champTache("titre", ligneNonVide("app.s.titreVide"), "h.modifier.titre"),
   description: champTache("description", (texte) => ({ valeur: nettoyerTexte(texte) }), "h.modifier.description"),
   duree: champTache("duree_h", parLecteur(dureeSaisie, "app.s.duree", true), "h.modifier.duree"),
   echeance: champTache("echeance", parLecteur(dateSaisie, "app.s.date", true), "h.modifier.echeance"),
-  etiquette: {
+  etiquette: regle({
     cible: tacheOuverte,
     lire: (texte, c, tache) => {
       const lu = ajouterEtiquettes(c.planning, tache, texte);
@@ -134,18 +181,18 @@ const REGLES = {
     actuelle: (tache) => tache.etiquettes,
     changer: (c, tache, etiquettes) => modifierTache(c.planning, tache.id, { etiquettes }),
     libelle: () => aTraduire("h.ajouterEtiquettes"),
-  },
-  "planning.nom": {
+  }),
+  "planning.nom": regle({
     cible: reglagesOuverts,
     lire: ligneNonVide("app.s.nomPlanningVide"),
     actuelle: (p) => p.nom,
     changer: (c, p, nom) => renommerPlanning(nom),
     libelle: () => aTraduire("h.reglages"),
-  },
+  }),
   "equipe.heures": reglage("equipe", "heures_par_jour", parLecteur(heuresSaisies, "app.s.heuresEquipe", false)),
   "alertes.bloquee": reglage("alertes", "bloquee_jours", parLecteur((x) => joursSaisis(x, 1, 365), "app.s.jours365", false)),
   "alertes.seuil": reglage("alertes", "seuil_echeance_jours", parLecteur((x) => (ligneSaisie(x) === "" ? 0 : joursSaisis(x, 0, 60)), "app.s.jours60", true)),
-  "projet.nom": {
+  "projet.nom": regle({
     cible: projetOuvert,
     lire: ligneNonVide("app.s.nomProjetVide"),
     actuelle: (projet) => projet.nom,
@@ -156,26 +203,26 @@ const REGLES = {
       return modifierProjet(c.planning, projet.id, suit ? { nom, code: codeLibre(autres, nom) } : { nom });
     },
     libelle: () => aTraduire("h.projet.nom"),
-  },
-  "projet.code": {
+  }),
+  "projet.code": regle({
     cible: projetOuvert,
     lire: (texte, c, projet) => {
       const code = codeSaisi(texte);
       if (code === undefined) return { refus: t("app.s.code") };
-      if (autresProjets(c, projet).projets.some((/** @type {any} */ j) => j.code === code)) return { refus: t("app.s.codePris", { code }) };
+      if (autresProjets(c, projet).projets.some((j) => j.code === code)) return { refus: t("app.s.codePris", { code }) };
       return { valeur: code };
     },
     actuelle: (projet) => projet.code,
     changer: (c, projet, code) => modifierProjet(c.planning, projet.id, { code }),
     libelle: () => aTraduire("h.projet.code"),
-  },
-  "projet.description": {
+  }),
+  "projet.description": regle({
     cible: projetOuvert,
     lire: ligneLibre,
     actuelle: (projet) => projet.description,
     changer: (c, projet, description) => modifierProjet(c.planning, projet.id, { description }),
     libelle: () => aTraduire("h.projet.description"),
-  },
+  }),
   "personne.nom": champPersonne("nom", ligneNonVide("app.s.nomVide"), (c, personne, nom) =>
     // The initials follow the name while they are the ones the name gave.
     personne.initiales === initialesDe(personne.nom) ? { nom, initiales: initialesDe(nom) } : { nom },
@@ -186,13 +233,13 @@ const REGLES = {
 
 /**
  * Rules of the keys that end with an identifier.
- * @type {Array<[string, (id: string) => Regle]>}
+ * @type {Array<[string, (id: string) => Regle<any, any>]>}
  */
 const REGLES_A_ID = [
   [
     "champ.nom.",
-    (id) => ({
-      cible: (c) => (c.etat.apropos ? parId(c.planning.champs_projet, id) : undefined),
+    (id) => regle({
+      cible: (c) => (dansReglages(c.etat.ecran) ? parId(c.planning.champs_projet, id) : undefined),
       lire: ligneNonVide("app.s.nomChampVide"),
       actuelle: (champ) => champ.nom,
       changer: (c, champ, nom) => modifierChampProjet(c.planning, champ.id, { nom }),
@@ -201,7 +248,7 @@ const REGLES_A_ID = [
   ],
   [
     "projet.champ.",
-    (id) => ({
+    (id) => regle({
       cible: (c) => (parId(c.planning.champs_projet, id) === undefined ? undefined : projetOuvert(c)),
       lire: ligneLibre,
       actuelle: (projet) => projet.champs[id] ?? "",
@@ -211,7 +258,7 @@ const REGLES_A_ID = [
   ],
   [
     "reunion.nom.",
-    (id) => ({
+    (id) => regle({
       cible: (c) => (c.revue === null && ongletAffiche(c.etat) === "changements" ? parId(c.planning.reunions, id) : undefined),
       lire: (texte) => {
         const nom = ligneSaisie(texte);
@@ -228,7 +275,7 @@ const REGLES_A_ID = [
 /**
  * The rule of an edit key, or undefined for an unknown key.
  * @param {string} cle
- * @returns {Regle | undefined}
+ * @returns {Regle<any, any> | undefined}
  */
 export function regleDe(cle) {
   if (Object.hasOwn(REGLES, cle)) return REGLES[cle];
@@ -240,7 +287,7 @@ export function regleDe(cle) {
  * The record a key edits, when the key is valid now.
  * @param {Controleur} c
  * @param {string} cle
- * @returns {{ regle: Regle, cible: any } | null}
+ * @returns {{ regle: Regle<any, any>, cible: unknown } | null}
  */
 function cibleDe(c, cle) {
   const regle = regleDe(cle);
@@ -267,11 +314,12 @@ function saisieDe(c, cle) {
 export function commencerEdition(c, cle) {
   if (cibleDe(c, cle) === null) return;
   c.etat.edition = cle;
-  rendre(c);
-  const saisie = saisieDe(c, cle);
-  if (saisie === null) return;
-  saisie.focus();
-  saisie.select();
+  ensuite(c, () => {
+    const saisie = saisieDe(c, cle);
+    if (saisie === null) return;
+    saisie.focus();
+    saisie.select();
+  });
 }
 
 /**
@@ -280,7 +328,6 @@ export function commencerEdition(c, cle) {
  */
 export function annulerEdition(c) {
   c.etat.edition = null;
-  rendre(c);
 }
 
 /**
@@ -304,12 +351,9 @@ export function validerEdition(c) {
     return false;
   }
   c.etat.edition = null;
-  const avant = c.modifications;
   if (JSON.stringify(lu.valeur) !== JSON.stringify(regle.actuelle(cible, c))) {
     executer(c, regle.libelle(cible), regle.changer(c, cible, lu.valeur));
   }
-  // Unchanged, refused, or changing nothing: the history did not display.
-  if (c.modifications === avant) rendre(c);
   return true;
 }
 
@@ -321,15 +365,17 @@ export function validerEdition(c) {
  * @param {string} cle
  */
 function revenirALaValeur(c, cle) {
-  const valeur = [...c.page.panneau.querySelectorAll("[data-editer]")].find((e) => e.getAttribute("data-editer") === cle);
-  /** @type {HTMLElement | undefined} */ (valeur)?.focus();
+  ensuite(c, () => {
+    const valeur = [...c.page.panneau.querySelectorAll("[data-editer]")].find((e) => e.getAttribute("data-editer") === cle);
+    /** @type {HTMLElement | undefined} */ (valeur)?.focus();
+  });
 }
 
 /**
  * The keys of an in-place input, the focus back on the value after each; the
  * other keys edit its text. A command that answers false leaves the key to
  * the input: Enter alone makes a new line in a text area.
- * @type {Record<string, import("./clavier.js").Touche>}
+ * @type {Record<string, import("./etat.js").ToucheControleur>}
  */
 export const EN_SAISIE = {
   Escape: {
@@ -360,23 +406,24 @@ export function installerEdition(c) {
   const document = c.page.document;
   document.addEventListener("click", (evenement) => {
     const valeur = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-editer]") ?? null;
-    if (valeur !== null) commencerEdition(c, valeur.getAttribute("data-editer") ?? "");
+    if (valeur !== null) envoyer(c, () => commencerEdition(c, valeur.getAttribute("data-editer") ?? ""));
   });
   document.addEventListener("keydown", (evenement) => {
     const saisie = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-saisie]") ?? null;
     if (saisie === null || c.etat.edition === null || !Object.hasOwn(EN_SAISIE, evenement.key)) return;
-    if (EN_SAISIE[evenement.key].effet(c, evenement) !== false) evenement.preventDefault();
+    const touche = EN_SAISIE[evenement.key];
+    if (envoyer(c, () => touche.effet(c, evenement)) !== false) evenement.preventDefault();
   });
   document.addEventListener("focusout", (evenement) => {
     const saisie = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-saisie]") ?? null;
     // Going to the calendar of a date entry is not leaving the entry.
     const vers = /** @type {Node | null} */ (evenement.relatedTarget);
     if (vers !== null && saisie?.closest(".saisie-date")?.contains(vers)) return;
-    if (saisie !== null && c.etat.edition !== null) validerEdition(c);
+    if (saisie !== null && c.etat.edition !== null) envoyer(c, () => validerEdition(c));
   });
   // A day picked in the calendar of the value being edited is that value.
   document.addEventListener(CHOIX_DATE, (evenement) => {
     const saisie = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-saisie]") ?? null;
-    if (saisie !== null && saisie.getAttribute("data-saisie") === c.etat.edition) validerEdition(c);
+    if (saisie !== null && saisie.getAttribute("data-saisie") === c.etat.edition) envoyer(c, () => validerEdition(c));
   });
 }

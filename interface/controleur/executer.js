@@ -1,7 +1,7 @@
 // Carrying out a change: the only way commands change the planning. A
 // refusal is always shown on the message line, never swallowed.
 import { t } from "../i18n/i18n.js";
-import { message } from "./etat.js";
+import { message } from "./afficheur.js";
 
 /**
  * Hands the change records to the history as one undoable action.

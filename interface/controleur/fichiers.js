@@ -1,186 +1,34 @@
-// The planning's file: the automatic save one second after the last change
-// (one save at a time, a save requested meanwhile run right after), "save as",
-// opening with validation, the new planning, the backups and their restore,
-// and the close of the window.
+// The planning's file beyond its save (enregistrement.js): opening with
+// validation, the new planning, the backups and their restore, and the close
+// of the window.
 //
-// Nothing the user changed is ever dropped while it is not on disk: a failed
-// save keeps the planning in memory with the status "erreur", the next change
-// or Ctrl+S tries again, and the operations that replace or leave the
-// planning (opening, new planning, restore, close) first save it and stop
-// when that save fails. A save refused because the file changed elsewhere
-// goes to the merge (fusion.js), which may pause saving until the user chooses;
-// one refused because the file is read-only keeps the planning on screen and
-// points to "Enregistrer sous…", as the banner does.
-import { aTraduire, dansChaqueLangue, langue, t } from "../i18n/i18n.js";
-import { renommerPlanning } from "../noyau/operations.js";
-import { executer } from "./executer.js";
+// The operations that replace or leave the planning (opening, new planning,
+// restore, close) first save what is not on disk yet and stop when that save
+// fails: nothing the user changed is dropped while it is not in a file.
+import { langue, t } from "../i18n/i18n.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
 import { nettoyerTexte, planningVide, planningDepuisModele } from "../noyau/modele.js";
 import { recalerDemonstration } from "../noyau/demonstration.js";
 import { chiffres, differences } from "../noyau/comparaison.js";
-import { texteVisible } from "../rendu/textes.js";
-import { adopter, jourDe, message } from "./etat.js";
-import { afficherStatut, rendre } from "./affichage.js";
+import { REGLAGES } from "../rendu/panneau.js";
+import { jourDe, message } from "./afficheur.js";
+import { adopter } from "./etat.js";
+import { envoyer } from "./envoi.js";
+import { montrer } from "./ecrans.js";
 import { ecrirePreferencesMaintenant } from "./preferences.js";
-import { empreinteRemplacee, fusionEnPause, retenirBase, surRefus } from "./fusion.js";
+import { retenirBase } from "./fusion.js";
+import { enregistrerMaintenant, enregistrerSous, programmerEnregistrement, surDisque, terminerEnregistrement } from "./enregistrement.js";
 import { avertissementVerrous, retenirDetenteurs } from "./verrous.js";
 import { oublierCopies, traiterCopies } from "./copies.js";
-import { estEchec, texteEchec } from "./echecs.js";
-
-/** How long after the last change the planning is saved, in ms. */
-export const DELAI_ENREGISTREMENT = 1000;
+import { texteEchec } from "./echecs.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
  * @typedef {import("../stockage.js").Ouverture} Ouverture
+ * @typedef {import("../stockage.js").Sauvegarde} Sauvegarde
+ * @typedef {import("../rendu/sauvegardes.js").EcranSauvegardes} EcranSauvegardes
+ * @typedef {import("../noyau/types.js").Planning} Planning
  */
-
-/**
- * The status after a successful write: a change made during the write still
- * waits for its own save. A file written is not read-only (any more).
- * @param {Controleur} c
- * @param {number} modifications the change count when the written text was made
- */
-function apresEcriture(c, modifications) {
-  c.fichier.heure = c.maintenant();
-  c.fichier.statut = c.modifications === modifications ? "enregistre" : "modifie";
-  delete c.fichier.lectureSeule;
-}
-
-/**
- * Schedules the automatic save, after every change, undo and redo. A planning
- * without a file (new, or a demonstration) is never written.
- * @param {Controleur} c
- */
-export function programmerEnregistrement(c) {
-  // A merge waiting for the user's choices keeps the failed status.
-  if (c.fichier.nom === null || fusionEnPause(c) !== null) return;
-  c.fichier.statut = "modifie";
-  afficherStatut(c);
-  const e = c.enregistrement;
-  if (e.minuterie !== null) clearTimeout(e.minuterie);
-  e.minuterie = setTimeout(() => {
-    e.minuterie = null;
-    enregistrerMaintenant(c);
-  }, DELAI_ENREGISTREMENT);
-}
-
-/**
- * One write of the planning as it is now.
- * @param {Controleur} c
- */
-async function ecrire(c) {
-  const planning = c.planning;
-  const modifications = c.modifications;
-  c.fichier.statut = "enregistrement";
-  afficherStatut(c);
-  const texte = ecrirePlanning(planning);
-  try {
-    const nom = await c.pont.enregistrer(texte, c.maintenant(), empreinteRemplacee(c));
-    // Another planning adopted meanwhile has a file state of its own.
-    if (c.planning !== planning) return;
-    c.fichier.nom = nom;
-    retenirBase(c, texte);
-    const lectureSeule = c.fichier.lectureSeule === true;
-    apresEcriture(c, modifications);
-    // Writable again: its banner goes.
-    if (lectureSeule) rendre(c);
-  } catch (erreur) {
-    if (c.planning !== planning) return;
-    if (surRefus(c, erreur)) {
-      afficherStatut(c);
-      return;
-    }
-    c.fichier.statut = "erreur";
-    if (estEchec(erreur, "lecture_seule")) {
-      // Made read-only since it was opened: the banner says so from now on.
-      c.fichier.lectureSeule = true;
-      message(c, String(t("app.lectureSeuleRefus", { nom: c.fichier.nom })));
-      rendre(c);
-      return;
-    }
-    message(c, String(t("app.enregistrementImpossibleAuto", { e: texteEchec(erreur) })));
-  }
-  afficherStatut(c);
-}
-
-/**
- * Saves now. While a save runs, another is remembered and run right after
- * it; the promise ends when both have.
- * @param {Controleur} c
- * @returns {Promise<void>}
- */
-export function enregistrerMaintenant(c) {
-  const e = c.enregistrement;
-  if (e.minuterie !== null) clearTimeout(e.minuterie);
-  e.minuterie = null;
-  if (c.fichier.nom === null || fusionEnPause(c) !== null) return Promise.resolve();
-  if (e.enCours !== null) {
-    e.encore = true;
-    return e.enCours;
-  }
-  e.enCours = (async () => {
-    try {
-      do {
-        e.encore = false;
-        await ecrire(c);
-      } while (e.encore && c.fichier.nom !== null && fusionEnPause(c) === null);
-    } finally {
-      e.enCours = null;
-    }
-  })();
-  return e.enCours;
-}
-
-/**
- * @param {Controleur} c
- * @returns {boolean} whether the file holds the planning as of its last write (no failed save)
- */
-const surDisque = (c) => c.fichier.statut !== "erreur";
-
-/**
- * Before the planning is replaced or left: writes what is not on disk yet and
- * waits for it.
- * @param {Controleur} c
- * @returns {Promise<boolean>} false when the file does not hold the planning (the save failed)
- */
-async function terminerEnregistrement(c) {
-  const { statut } = c.fichier;
-  if (statut === "modifie" || statut === "erreur" || c.enregistrement.enCours !== null) await enregistrerMaintenant(c);
-  return surDisque(c);
-}
-
-/**
- * "Enregistrer sous…": the planning gets the chosen file, saved
- * automatically from then on; a demonstration becomes an ordinary planning.
- * A planning that still bears the default name, in either language, is named
- * after its file as a new one is, by one undoable change; a name the user
- * gave stays.
- * @param {Controleur} c
- */
-export async function enregistrerSous(c) {
-  const modifications = c.modifications;
-  const texte = ecrirePlanning(c.planning);
-  let nom;
-  try {
-    nom = await c.pont.enregistrerSous(texte, c.planning.nom);
-  } catch (erreur) {
-    message(c, String(t("app.enregistrementImpossible", { e: texteEchec(erreur) })));
-    return;
-  }
-  if (nom === null) return;
-  c.fichier.nom = nom;
-  retenirBase(c, texte);
-  apresEcriture(c, modifications);
-  const nomPlanning = nomDepuisFichier(nom);
-  if (nomPlanning !== "" && dansChaqueLangue("modele.nouveauPlanning").includes(c.planning.nom)) {
-    executer(c, aTraduire("h.nomDuFichier"), renommerPlanning(nomPlanning));
-  }
-  message(c, String(t("app.enregistreDans", { nom })));
-  rendre(c);
-  // Changes made while the dialog was open were not scheduled: there was no file.
-  if (c.fichier.statut === "modifie") programmerEnregistrement(c);
-}
 
 /**
  * Adopts an opened file after reading it; a refused file is reported and
@@ -212,19 +60,22 @@ export async function adopterFichier(c, ouverture, silencieux) {
     return false;
   }
   if (demonstration) {
-    adopter(c, recalerDemonstration(planning, jourDe(c)));
-    c.fichier = { nom: null, statut: "demo", heure: null };
-    rendre(c);
+    envoyer(c, () => {
+      adopter(c, recalerDemonstration(planning, jourDe(c)));
+      oublierCopies(c);
+      c.fichier = { nom: null, statut: "demo", heure: null };
+    });
     message(c, String(t("app.demoOuverte", { nom: c.planning.nom })));
     return true;
   }
-  adopter(c, planning);
-  retenirBase(c, ouverture.contenu);
-  retenirDetenteurs(c, ouverture.verrous);
-  oublierCopies(c);
-  c.fichier = { nom: ouverture.nom, statut: "enregistre", heure: null };
-  if (ouverture.lecture_seule === true) c.fichier.lectureSeule = true;
-  rendre(c);
+  envoyer(c, () => {
+    adopter(c, planning);
+    retenirBase(c, ouverture.contenu);
+    retenirDetenteurs(c, ouverture.verrous);
+    oublierCopies(c);
+    c.fichier = { nom: ouverture.nom, statut: "enregistre", heure: null };
+    if (ouverture.lecture_seule === true) c.fichier.lectureSeule = true;
+  });
   const avertissement = avertissementVerrous(ouverture.nom, ouverture.verrous, c.maintenant().getTime());
   const irregulier = ouverture.verrou_irregulier ?? null;
   if (avertissement !== null) {
@@ -295,7 +146,9 @@ export function nomDepuisFichier(nom) {
  */
 export async function nouveauPlanning(c, depuisModele) {
   const planning = depuisModele ? planningDepuisModele(c.planning, jourDe(c)) : planningVide(t("modele.nouveauPlanning"));
-  c.revue = null;
+  envoyer(c, () => {
+    c.revue = null;
+  });
   if (!(await terminerEnregistrement(c))) return;
   const texte = ecrirePlanning(planning);
   let nom;
@@ -308,20 +161,14 @@ export async function nouveauPlanning(c, depuisModele) {
   if (nom === null) return;
   const nomPlanning = nomDepuisFichier(nom);
   if (nomPlanning !== "") planning.nom = nomPlanning;
-  adopter(c, planning);
-  retenirBase(c, texte);
-  oublierCopies(c);
-  c.fichier = { nom, statut: "enregistre", heure: c.maintenant() };
-  programmerEnregistrement(c);
-  Object.assign(c.etat, {
-    apropos: true,
-    panneauOuvert: true,
-    projetOuvert: null,
-    personneOuverte: null,
-    decoupe: false,
-    edition: null,
+  envoyer(c, () => {
+    adopter(c, planning);
+    retenirBase(c, texte);
+    oublierCopies(c);
+    c.fichier = { nom, statut: "enregistre", heure: c.maintenant() };
+    programmerEnregistrement(c);
+    Object.assign(c.etat, montrer(REGLAGES));
   });
-  rendre(c);
   message(
     c,
     String(
@@ -342,19 +189,21 @@ export async function ouvrirSauvegardes(c) {
     return;
   }
   await terminerEnregistrement(c);
-  const ecran = { liste: /** @type {import("../stockage.js").Sauvegarde[]} */ ([]), choix: null, chargement: true };
-  Object.assign(c.etat, { sauvegardes: ecran, projetOuvert: null, personneOuverte: null, edition: null });
-  rendre(c);
+  /** @type {EcranSauvegardes} */
+  const ecran = { type: "sauvegardes", liste: [], choix: null, chargement: true };
+  envoyer(c, () => Object.assign(c.etat, montrer(ecran)));
   try {
     const liste = await c.pont.listerSauvegardes();
-    if (c.etat.sauvegardes !== ecran) return;
-    c.etat.sauvegardes = { liste, choix: null, chargement: false };
+    envoyer(c, () => {
+      if (c.etat.ecran === ecran) c.etat.ecran = { type: "sauvegardes", liste, choix: null, chargement: false };
+    });
   } catch (erreur) {
-    if (c.etat.sauvegardes !== ecran) return;
-    c.etat.sauvegardes = null;
+    if (c.etat.ecran !== ecran) return;
+    envoyer(c, () => {
+      c.etat.ecran = REGLAGES;
+    });
     message(c, String(t("app.sauvegardesIllisibles", { e: texteEchec(erreur) })));
   }
-  rendre(c);
 }
 
 /**
@@ -363,9 +212,9 @@ export async function ouvrirSauvegardes(c) {
  * @param {string} nom the copy's file name
  */
 export async function choisirSauvegarde(c, nom) {
-  const ecran = c.etat.sauvegardes;
-  const sauvegarde = ecran?.liste.find((s) => s.nom === nom);
-  if (!ecran || !sauvegarde) return;
+  const ecran = c.etat.ecran;
+  const sauvegarde = ecran.type === "sauvegardes" ? ecran.liste.find((s) => s.nom === nom) : undefined;
+  if (ecran.type !== "sauvegardes" || sauvegarde === undefined) return;
   let texte;
   try {
     texte = await c.pont.lireSauvegarde(nom);
@@ -378,14 +227,11 @@ export async function choisirSauvegarde(c, nom) {
     message(c, String(t("app.sauvegardeRefusee", { e: lecture.erreur })));
     return;
   }
-  if (c.etat.sauvegardes !== ecran) return;
-  ecran.choix = {
-    sauvegarde,
-    planning: lecture.planning,
-    chiffres: chiffres(lecture.planning),
-    differences: differences(c.planning, lecture.planning),
-  };
-  rendre(c);
+  const planning = lecture.planning;
+  envoyer(c, () => {
+    if (c.etat.ecran !== ecran) return;
+    c.etat.ecran = { ...ecran, choix: { sauvegarde, planning, chiffres: chiffres(planning), differences: differences(c.planning, planning) } };
+  });
 }
 
 /**
@@ -393,17 +239,8 @@ export async function choisirSauvegarde(c, nom) {
  * @param {Controleur} c
  */
 export function annulerChoixSauvegarde(c) {
-  if (c.etat.sauvegardes) c.etat.sauvegardes.choix = null;
-  rendre(c);
-}
-
-/**
- * "fermer-sauvegardes".
- * @param {Controleur} c
- */
-export function fermerSauvegardes(c) {
-  c.etat.sauvegardes = null;
-  rendre(c);
+  const ecran = c.etat.ecran;
+  if (ecran.type === "sauvegardes") c.etat.ecran = { ...ecran, choix: null };
 }
 
 /**
@@ -414,8 +251,9 @@ export function fermerSauvegardes(c) {
  * @param {(sauvegarde: import("../stockage.js").Sauvegarde, jour: string) => string} libelle the label of a copy
  */
 export async function restaurerSauvegarde(c, libelle) {
-  const choix = c.etat.sauvegardes?.choix;
-  if (!choix) return;
+  const ecran = c.etat.ecran;
+  const choix = ecran.type === "sauvegardes" ? ecran.choix : null;
+  if (choix === null) return;
   // The safety copy is made from the file: what is only in memory would be lost.
   await enregistrerMaintenant(c);
   if (!surDisque(c)) return;
@@ -426,9 +264,10 @@ export async function restaurerSauvegarde(c, libelle) {
     return;
   }
   const texteLibelle = libelle(choix.sauvegarde, jourDe(c));
-  adopter(c, choix.planning);
-  c.fichier.statut = "modifie";
-  rendre(c);
+  envoyer(c, () => {
+    adopter(c, choix.planning);
+    c.fichier.statut = "modifie";
+  });
   await enregistrerMaintenant(c);
   if (surDisque(c)) message(c, String(t("app.restaure", { libelle: texteLibelle })));
   await ouvrirSauvegardes(c);

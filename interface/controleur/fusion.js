@@ -6,62 +6,37 @@
 // (undo gives ours back), then saved over the disk's text named by its
 // fingerprint. Conflicts pause automatic saving until the user settles each
 // of them (ours or theirs) or takes the disk's file, ours kept as a copy; the
-// planning in memory is never dropped before it is in a file.
+// planning in memory is never dropped before it is in a file. The merge's
+// base is kept in the controller; the conflicts waiting for the user are
+// display state, shown in place of the board (their commands: conflits.js).
 import { aTraduire, t } from "../i18n/i18n.js";
-import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
+import { lirePlanning } from "../noyau/validation.js";
 import { fusionner } from "../noyau/fusion.js";
-import { lireChoix, toutChoisi } from "../rendu/conflits.js";
-import { el } from "../rendu/dom.js";
-import { adopter, message } from "./etat.js";
-import { rendre } from "./affichage.js";
-import { enregistrerMaintenant } from "./fichiers.js";
-import { estEchec, texteEchec } from "./echecs.js";
+import { message } from "./afficheur.js";
+import { estEchec } from "./echecs.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
- * @typedef {import("../noyau/fusion.js").Conflit} Conflit
- * @typedef {import("../noyau/fusion.js").Choix} Choix
- *
- * The merge waiting for the user: the disk's planning, its text and
- * fingerprint, the conflicts of the last attempt and the choices made.
- * @typedef {{ leur: any, texte: string, empreinte: string, conflits: Conflit[], choix: Choix }} Pause
- *
- * @typedef {object} EtatFusion
- * @property {string | null} base the text last read or written, the merge's base
- * @property {string | null} remplace the fingerprint of the disk's text merged against, until a save succeeds
- * @property {Pause | null} pause
- * @property {TexteConnu[]} connus the last texts the file held here, oldest first: bases for a conflict copy
- *
- * @typedef {{ texte: string, quand: number }} TexteConnu a text of the file and when it was known (ms since the epoch)
+ * @typedef {import("./etat.js").TexteConnu} TexteConnu
+ * @typedef {import("./afficheur.js").Conflits} Conflits
+ * @typedef {import("../noyau/historique.js").Changement} Changement
  */
 
 /** How many of the file's last texts are kept for a conflict copy's base. */
 const TEXTES_CONNUS = 6;
 
-/** @type {WeakMap<Controleur, EtatFusion>} */
-const etats = new WeakMap();
-
 /**
- * @param {Controleur} c
- * @returns {EtatFusion}
- */
-function etatDe(c) {
-  let etat = etats.get(c);
-  if (etat === undefined) {
-    etat = { base: null, remplace: null, pause: null, connus: [] };
-    etats.set(c, etat);
-  }
-  return etat;
-}
-
-/**
- * Remembers a text the file held, for the base of a conflict copy.
+ * The file holds `texte` (opened, written, or left by another writer): the
+ * merge's new base, `remplace` the fingerprint the next save names, the text
+ * remembered among the last ones, and no merge waits any more.
  * @param {Controleur} c
  * @param {string} texte
+ * @param {string | null} remplace
  */
-function connaitre(c, texte) {
-  const etat = etatDe(c);
-  etat.connus = [...etat.connus.filter((connu) => connu.texte !== texte), { texte, quand: c.maintenant().getTime() }].slice(-TEXTES_CONNUS);
+function retenir(c, texte, remplace) {
+  const connus = [...c.fusion.connus.filter((connu) => connu.texte !== texte), { texte, quand: c.maintenant().getTime() }].slice(-TEXTES_CONNUS);
+  c.fusion = { base: texte, remplace, connus };
+  c.etat.conflits = null;
 }
 
 /**
@@ -70,8 +45,7 @@ function connaitre(c, texte) {
  * @param {string} texte
  */
 export function retenirBase(c, texte) {
-  Object.assign(etatDe(c), { base: texte, remplace: null, pause: null });
-  connaitre(c, texte);
+  retenir(c, texte, null);
 }
 
 /**
@@ -82,8 +56,7 @@ export function retenirBase(c, texte) {
  * @param {string} empreinte
  */
 export function retenirDisque(c, texte, empreinte) {
-  Object.assign(etatDe(c), { base: texte, remplace: empreinte, pause: null });
-  connaitre(c, texte);
+  retenir(c, texte, empreinte);
 }
 
 /**
@@ -91,7 +64,7 @@ export function retenirDisque(c, texte, empreinte) {
  * @param {Controleur} c
  * @returns {readonly TexteConnu[]}
  */
-export const textesConnus = (c) => etatDe(c).connus;
+export const textesConnus = (c) => c.fusion.connus;
 
 /**
  * The fingerprint of the disk's text the page already holds, when another
@@ -99,21 +72,21 @@ export const textesConnus = (c) => etatDe(c).connus;
  * @param {Controleur} c
  * @returns {string | null}
  */
-export const empreinteConnue = (c) => etatDe(c).pause?.empreinte ?? etatDe(c).remplace;
+export const empreinteConnue = (c) => c.etat.conflits?.empreinte ?? c.fusion.remplace;
 
 /**
  * The fingerprint the next save must name, or null.
  * @param {Controleur} c
  * @returns {string | null}
  */
-export const empreinteRemplacee = (c) => etatDe(c).remplace;
+export const empreinteRemplacee = (c) => c.fusion.remplace;
 
 /**
  * The merge waiting for the user's choices, if any: saving is paused.
  * @param {Controleur} c
- * @returns {Pause | null}
+ * @returns {Conflits | null}
  */
-export const fusionEnPause = (c) => etatDe(c).pause;
+export const fusionEnPause = (c) => c.etat.conflits;
 
 /**
  * The disk's text and fingerprint carried by the native host's refusal of a
@@ -132,11 +105,11 @@ export function lireRefus(erreur) {
  * over the disk's text. A meeting review shows another planning but does not
  * stop the merge of the one edited.
  * @param {Controleur} c
- * @param {{ nombre: number, changements: any[] }} fusion
+ * @param {{ nombre: number, changements: Changement[] }} fusion
  * @param {string} texte the disk's text, the new base
  * @param {string} empreinte
  */
-function appliquer(c, fusion, texte, empreinte) {
+export function appliquerFusion(c, fusion, texte, empreinte) {
   retenirDisque(c, texte, empreinte);
   if (fusion.changements.length > 0) c.historique.executer(aTraduire("fusion.libelle"), fusion.changements);
   // The save loop that met the refusal writes the merged planning right away.
@@ -173,9 +146,8 @@ export function surRefus(c, erreur) {
  * @returns {boolean} whether the merged planning waits for a save (no pause, no fault)
  */
 export function fusionnerAvecDisque(c, disque) {
-  const etat = etatDe(c);
   const leur = lirePlanning(disque.contenu);
-  const base = lirePlanning(etat.base ?? "");
+  const base = lirePlanning(c.fusion.base ?? "");
   if (!leur.ok || !base.ok) {
     c.fichier.statut = "erreur";
     message(c, String(t("app.fichierRefuse", { nom: c.fichier.nom, e: (leur.ok ? base : leur).erreur })));
@@ -183,128 +155,14 @@ export function fusionnerAvecDisque(c, disque) {
   }
   // Choices made for an earlier text are kept on screen, not applied: they
   // were made against another version of theirs.
-  const choix = etat.pause?.choix ?? {};
+  const choix = c.etat.conflits?.choix ?? {};
   const fusion = fusionner(base.planning, leur.planning, c.planning);
   if ("planning" in fusion) {
-    appliquer(c, fusion, disque.contenu, disque.empreinte);
+    appliquerFusion(c, fusion, disque.contenu, disque.empreinte);
     return true;
   }
-  etat.pause = { leur: leur.planning, texte: disque.contenu, empreinte: disque.empreinte, conflits: fusion.conflits, choix };
+  c.etat.conflits = { leur: leur.planning, texte: disque.contenu, empreinte: disque.empreinte, conflits: fusion.conflits, choix };
   c.fichier.statut = "erreur";
   message(c, String(t("fusion.pause", { n: fusion.conflits.length })));
-  rendre(c);
   return false;
-}
-
-/**
- * "fusion-choisir": a side for one conflict, valued by its key and the side
- * ("taches/t-…/titre|notre").
- * @param {Controleur} c
- * @param {string} valeur
- */
-export function choisirCote(c, valeur) {
-  const pause = fusionEnPause(c);
-  const choix = lireChoix(valeur);
-  if (pause === null || choix === null) return;
-  pause.choix[choix.cle] = choix.cote;
-  rendre(c);
-}
-
-/**
- * "fusion-appliquer": the merge again with the choices, over the planning as
- * it is now; conflicts left (or new ones) stay on screen.
- * @param {Controleur} c
- */
-export async function appliquerChoix(c) {
-  const etat = etatDe(c);
-  const pause = etat.pause;
-  if (pause === null || etat.base === null || !toutChoisi(pause)) return;
-  const base = /** @type {any} */ (lirePlanning(etat.base)).planning;
-  const fusion = fusionner(base, pause.leur, c.planning, pause.choix);
-  if (!("planning" in fusion)) {
-    pause.conflits = fusion.conflits;
-    rendre(c);
-    return;
-  }
-  appliquer(c, fusion, pause.texte, pause.empreinte);
-  rendre(c);
-  await enregistrerMaintenant(c);
-}
-
-/**
- * "fusion-prendre-disque": the planning becomes the disk's file, ours first
- * written as a copy under a name the user chooses. The opening of the file
- * is prepared before the copy (saving as makes the copy the current file,
- * the prepared opening makes the planning's file current again); nothing is
- * adopted unless the copy is written and the file is current again.
- * @param {Controleur} c
- */
-export async function prendreDisque(c) {
-  const pause = fusionEnPause(c);
-  if (pause === null) return;
-  const nomFichier = c.fichier.nom;
-  let ouverture;
-  try {
-    ouverture = await c.pont.rouvrirDernier();
-  } catch (erreur) {
-    message(c, String(t("fusion.copieImpossible", { e: texteEchec(erreur) })));
-    return;
-  }
-  const lecture = ouverture === null ? null : lirePlanning(ouverture.contenu);
-  if (ouverture === null || ouverture.nom !== nomFichier || lecture === null || !lecture.ok) {
-    if (ouverture !== null) await c.pont.abandonnerOuverture().catch(() => {});
-    message(c, String(t("fusion.copieImpossible", { e: t("fusion.fichierPerdu", { nom: nomFichier }) })));
-    return;
-  }
-  let copie;
-  try {
-    copie = await c.pont.enregistrerSous(ecrirePlanning(c.planning), String(t("fusion.nomCopie", { nom: c.planning.nom })));
-  } catch (erreur) {
-    await c.pont.abandonnerOuverture().catch(() => {});
-    message(c, String(t("fusion.copieImpossible", { e: texteEchec(erreur) })));
-    return;
-  }
-  if (copie === null) {
-    await c.pont.abandonnerOuverture().catch(() => {});
-    return;
-  }
-  try {
-    await c.pont.confirmerOuverture(false);
-  } catch (erreur) {
-    // Ours is in the copy, now the current file: go on editing it there.
-    retenirBase(c, ecrirePlanning(c.planning));
-    c.fichier = { nom: copie, statut: "enregistre", heure: c.maintenant() };
-    rendre(c);
-    message(c, String(t("app.ouvertureImpossible", { e: texteEchec(erreur) })));
-    return;
-  }
-  adopter(c, lecture.planning);
-  retenirBase(c, ouverture.contenu);
-  c.fichier = { nom: ouverture.nom, statut: "enregistre", heure: null };
-  rendre(c);
-  message(c, String(t("fusion.disquePris", { nom: ouverture.nom, copie })));
-}
-
-/**
- * The commands of the conflicts screen, by `data-action` name.
- * @type {Record<string, (c: Controleur, valeur: string) => void>}
- */
-export const COMMANDES_FUSION = {
-  "fusion-choisir": choisirCote,
-  "fusion-appliquer": (c) => {
-    appliquerChoix(c);
-  },
-  "fusion-prendre-disque": (c) => {
-    prendreDisque(c);
-  },
-};
-
-/**
- * The banner while saving is paused, or null.
- * @param {Controleur} c
- * @returns {{ enfants: HTMLElement[], alerte: boolean } | null}
- */
-export function bandeauFusion(c) {
-  if (fusionEnPause(c) === null) return null;
-  return { enfants: [el("span", { class: "pastille-alerte", "aria-hidden": "true", texte: "!" }), el("strong", { texte: t("fusion.bandeau") })], alerte: true };
 }

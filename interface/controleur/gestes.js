@@ -1,13 +1,16 @@
 // The drag gestures wired to the board: which targets light up, what a drop
-// does to the planning, what a simple click on a post-it opens, Escape
-// putting down a drag or a post-it in hand, and the keys that place it.
+// does to the planning, what a simple click on a post-it opens, and the keys
+// that aim and place a post-it in hand. Each end of a gesture is a command of
+// the dispatcher.
 import { t } from "../i18n/i18n.js";
 import { actionDeDepot, cibleAcceptee } from "../interactions/depot.js";
-import { installerGlisser, postitDe } from "../interactions/glisser.js";
+import { installerGlisser } from "../interactions/glisser.js";
 import { dateLongue, numeroSemaine } from "../rendu/textes.js";
-import { jourDe, message } from "./etat.js";
+import { jourDe, message } from "./afficheur.js";
 import { executer } from "./executer.js";
-import { rendre } from "./affichage.js";
+import { envoyer, ensuite, redessiner } from "./envoi.js";
+import { selectionner } from "./navigation.js";
+import { focaliserPostit } from "./clavier.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -30,35 +33,8 @@ export function deposer(c, id, cible) {
     return;
   }
   if (action.message !== undefined) message(c, action.message);
-  rendre(c);
-}
-
-/**
- * Opens the sheet of a task, or closes it when it is the one open.
- * @param {Controleur} c
- * @param {string} id
- */
-export function selectionner(c, id) {
-  const etat = c.etat;
-  etat.edition = null;
-  etat.decoupe = false;
-  etat.selection = etat.selection === id ? null : id;
-  etat.apropos = false;
-  etat.exporter = null;
-  if (etat.selection !== null) etat.panneauOuvert = true;
-  rendre(c);
-}
-
-/**
- * Cancels a drag in progress or puts down the post-it in hand.
- * @param {Controleur} c
- * @returns {boolean} true when there was one
- */
-export function annulerGeste(c) {
-  if (c.gestes === null || !c.gestes.annuler()) return false;
-  rendre(c);
-  message(c, String(t("app.placementAnnule")));
-  return true;
+  // Nothing moved: the post-it is drawn again where it was.
+  redessiner(c);
 }
 
 /**
@@ -105,18 +81,23 @@ export function viserAuClavier(c, direction) {
 export function poserAuClavier(c, focus) {
   const id = c.gestes?.idEnMain ?? null;
   if (c.gestes === null || id === null || !c.gestes.poser(focus)) return false;
-  focaliserPostit(c, id);
+  ensuite(c, () => focaliserPostit(c, id));
   return true;
 }
 
 /**
- * Gives the focus to a task's post-it on the board, where it is drawn.
- * @param {Controleur} c
- * @param {string} id
+ * The keys while a post-it is in hand, without Ctrl: the arrows aim it at the
+ * next target that way, Enter or Space on the aimed target places it.
+ * @type {Record<string, import("./etat.js").ToucheControleur>}
  */
-export function focaliserPostit(c, id) {
-  postitDe(c.page.plateau, id)?.focus();
-}
+export const EN_MAIN = {
+  ArrowLeft: { effet: (c) => viserAuClavier(c, "gauche"), aides: { seule: "touches.viser" } },
+  ArrowRight: { effet: (c) => viserAuClavier(c, "droite"), aides: { seule: "touches.viser" } },
+  ArrowUp: { effet: (c) => viserAuClavier(c, "haut"), aides: { seule: "touches.viser" } },
+  ArrowDown: { effet: (c) => viserAuClavier(c, "bas"), aides: { seule: "touches.viser" } },
+  Enter: { effet: (c, e) => poserAuClavier(c, /** @type {Element | null} */ (e.target)), aides: { seule: "touches.poser" } },
+  " ": { effet: (c, e) => poserAuClavier(c, /** @type {Element | null} */ (e.target)), aides: { seule: "touches.poser" } },
+};
 
 /**
  * Installs the gestures on the page, once.
@@ -132,7 +113,7 @@ export function installerGestes(c) {
     },
     // A past meeting under review is read-only: a press only selects.
     peutGlisser: () => c.revue === null,
-    surDepot: (id, cible) => deposer(c, id, cible),
-    surClic: (id) => selectionner(c, id),
+    surDepot: (id, cible) => envoyer(c, () => deposer(c, id, cible)),
+    surClic: (id) => envoyer(c, () => selectionner(c, id)),
   });
 }

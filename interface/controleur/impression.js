@@ -17,9 +17,10 @@ import { dernierJour } from "../rendu/barres.js";
 import { decouper, pageImprimee, texteEntete } from "../rendu/impression.js";
 import { paginerColonnes } from "../rendu/pagination.js";
 import { textePeriode } from "../rendu/textes.js";
+import { ONGLETS } from "../rendu/panneau.js";
 import { contexte, dessinPlateau } from "./affichage.js";
 import { texteEchec } from "./echecs.js";
-import { message } from "./etat.js";
+import { message } from "./afficheur.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -36,9 +37,6 @@ const JEU = 4;
 /** Steps of the search for the narrowest width that holds on one sheet. */
 const ESSAIS = 5;
 
-/** Controllers with a print under way: one print at a time. */
-const enCours = new WeakSet();
-
 /**
  * The render context of what is shown, for paper: every row drawn, and none
  * of the screen's passing states (the selected task, the highlighted alert,
@@ -47,7 +45,7 @@ const enCours = new WeakSet();
  * @returns {Contexte}
  */
 function contexteImpression(c) {
-  const etat = { ...c.etat, selection: null, evidence: null, recherche: "", panneauOuvert: false };
+  const etat = { ...c.etat, ecran: ONGLETS, evidence: null, recherche: "", panneauOuvert: false };
   return { ...contexte({ ...c, etat }), lignesVisibles: undefined, lectureSeule: true };
 }
 
@@ -140,8 +138,9 @@ export function remplirImpression(racine, ctx, entete, format) {
  * @param {boolean} versPdf
  */
 export async function imprimer(c, versPdf) {
-  if (enCours.has(c) || c.planning === null) return;
-  enCours.add(c);
+  // One print at a time.
+  if (c.impressionEnCours || c.planning === null) return;
+  c.impressionEnCours = true;
   const document = c.page.document;
   const racine = document.createElement("div");
   racine.className = "impression";
@@ -161,6 +160,6 @@ export async function imprimer(c, versPdf) {
     message(c, String(t("imp.impossible", { e: texteEchec(erreur) })));
   } finally {
     racine.remove();
-    enCours.delete(c);
+    c.impressionEnCours = false;
   }
 }

@@ -11,7 +11,7 @@ import { rendreLignes } from "../rendu/grille.js";
 const AVANCE = 600;
 
 /**
- * @typedef {import("./etat.js").Controleur} Controleur
+ * @typedef {import("./afficheur.js").Afficheur} Afficheur
  * @typedef {{ rang: number, decalage: number }} Ancre the first row in view and its distance to the board's top
  */
 
@@ -87,7 +87,7 @@ function replacer(plateau, ancre) {
  * Draws the cells of the rows in or near view that only have their
  * placeholder, until none is left there (a drawn row may be shorter than its
  * estimate and bring the next ones in).
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @param {Ancre | null} ancre the row kept in place, read before the board changed
  */
 function completer(c, ancre) {
@@ -111,7 +111,7 @@ function completer(c, ancre) {
  * After a display: puts the reader's row back in place, draws the rows in
  * view that the display left as placeholders, and follows the board's scroll
  * from then on.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @param {Ancre | null} ancre read before the display
  */
 export function suivreLignes(c, ancre) {

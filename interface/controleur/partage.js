@@ -8,12 +8,12 @@
 // With nothing of ours waiting for a save, that text is taken in as it is,
 // through the history so that undo still takes back our own actions and
 // only them; with a change of ours waiting, the two are merged at once.
-import { t } from "../i18n/i18n.js";
+import { aTraduire, t } from "../i18n/i18n.js";
 import { lirePlanning } from "../noyau/validation.js";
 import { fusionner } from "../noyau/fusion.js";
-import { message } from "./etat.js";
-import { rendre } from "./affichage.js";
-import { enregistrerMaintenant } from "./fichiers.js";
+import { message } from "./afficheur.js";
+import { envoyer } from "./envoi.js";
+import { enregistrerMaintenant } from "./enregistrement.js";
 import { texteEchec } from "./echecs.js";
 import { empreinteConnue, fusionEnPause, fusionnerAvecDisque, retenirDisque } from "./fusion.js";
 import { signalerNouveauxDetenteurs } from "./verrous.js";
@@ -22,17 +22,14 @@ import { serie } from "./serie.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
-/** One reading at a time per controller. @type {WeakMap<Controleur, import("./serie.js").Serie>} */
-const relectures = new WeakMap();
-
-/** @param {Controleur} c */
+/**
+ * The readings of the file, one at a time, created at the first.
+ * @param {Controleur} c
+ * @returns {import("./serie.js").Serie}
+ */
 function relectureDe(c) {
-  let r = relectures.get(c);
-  if (r === undefined) {
-    r = serie(() => relireUneFois(c));
-    relectures.set(c, r);
-  }
-  return r;
+  c.relecture ??= serie(() => relireUneFois(c));
+  return c.relecture;
 }
 
 /**
@@ -58,14 +55,13 @@ function prendreEnSilence(c, disque) {
   const fusion = fusionner(c.planning, lecture.planning, c.planning);
   if (!("planning" in fusion)) return;
   try {
-    c.historique.integrer(String(t("partage.libelle")), fusion.changements);
+    c.historique.integrer(aTraduire("partage.libelle"), fusion.changements);
   } catch (erreur) {
     message(c, String(t("partage.fichierRefuse", { nom: c.fichier.nom, e: texteEchec(erreur) })));
     return;
   }
   retenirDisque(c, disque.contenu, disque.empreinte);
   if (fusion.nombre > 0) message(c, String(t("partage.misAJour", { n: fusion.nombre })));
-  rendre(c);
 }
 
 /**
@@ -90,11 +86,10 @@ async function relireUneFois(c) {
     return;
   }
   if (!changementEnAttente(c)) {
-    prendreEnSilence(c, disque);
+    envoyer(c, () => prendreEnSilence(c, disque));
     return;
   }
-  const aEcrire = fusionnerAvecDisque(c, disque);
-  rendre(c);
+  const aEcrire = envoyer(c, () => fusionnerAvecDisque(c, disque));
   if (aEcrire) await enregistrerMaintenant(c);
 }
 

@@ -2,17 +2,14 @@
 // set, their compact JSON text, and a write half a second after the last
 // change (never a write for what was just read).
 import { LANGUES, langue } from "../i18n/i18n.js";
+import { estColoriage, estVue } from "../rendu/vues.js";
 import { THEMES } from "../rendu/reglages.js";
 
 /** How long after the last change of a preference it is written, in ms. */
 export const DELAI_PREFERENCES = 500;
 
-const VUES = ["equipe", "projet", "personne", "kanban"];
-// The order in which `couleurPar` is written, which is not the views' order.
+/** @type {readonly import("../rendu/vues.js").NomVue[]} The order in which `couleurPar` is written, which is not the views' order. */
 const VUES_COULEURS = ["equipe", "personne", "projet", "kanban"];
-const ECHELLES = ["jour", "semaine"];
-const MODES = ["postit", "calcule"];
-const COULEURS = ["projet", "personne"];
 // The side panel's width as dragged, px: within what any screen can show.
 const LARGEUR_PANNEAU_MIN = 160;
 const LARGEUR_PANNEAU_MAX = 1600;
@@ -34,7 +31,8 @@ export function textePreferences(c) {
     couleurPar: Object.fromEntries(VUES_COULEURS.map((v) => [v, etat.couleurPar[v]])),
     champsProjetOuverts: etat.champsProjetOuverts,
     theme: etat.theme,
-    panneauOuvert: etat.panneauOuvert,
+    // Presentation mode folds the panel for its own time only.
+    panneauOuvert: etat.panneauOuvert || etat.presentation,
     largeurPanneau: etat.largeurPanneau,
   });
 }
@@ -58,13 +56,14 @@ export function prendrePreferences(c, texte) {
   const { etat } = c;
   const langueVoulue = LANGUES.includes(p.langue) ? p.langue : null;
   if (typeof p.champsProjetOuverts === "boolean") etat.champsProjetOuverts = p.champsProjetOuverts;
-  if (VUES.includes(p.vue)) etat.vue = p.vue;
-  if (ECHELLES.includes(p.echelle)) etat.echelle = p.echelle;
-  if (MODES.includes(p.mode)) etat.mode = p.mode;
+  if (estVue(p.vue)) etat.vue = p.vue;
+  if (p.echelle === "jour" || p.echelle === "semaine") etat.echelle = p.echelle;
+  if (p.mode === "postit" || p.mode === "calcule") etat.mode = p.mode;
   if (THEMES.includes(p.theme)) etat.theme = p.theme;
   const couleurs = p.couleurPar;
   if (couleurs !== null && typeof couleurs === "object" && !Array.isArray(couleurs)) {
-    for (const v of VUES_COULEURS) if (COULEURS.includes(couleurs[v])) etat.couleurPar[v] = couleurs[v];
+    const prises = VUES_COULEURS.filter((v) => estColoriage(couleurs[v])).map((v) => [v, couleurs[v]]);
+    etat.couleurPar = { ...etat.couleurPar, ...Object.fromEntries(prises) };
   }
   if (typeof p.panneauOuvert === "boolean") etat.panneauOuvert = p.panneauOuvert;
   const largeur = p.largeurPanneau;

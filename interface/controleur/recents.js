@@ -3,19 +3,21 @@
 // windows and programs change too): asked again when the screen opens and
 // after each of its file commands. One click opens a planning of it as
 // "Ouvrir…" opens the file chosen.
-import { rendre } from "./affichage.js";
+import { envoyer } from "./envoi.js";
 import { ouvrirFichier } from "./fichiers.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
 /**
- * Asks the host for the list, then displays; a failure leaves it empty.
+ * Asks the host for the list, displayed once it is there; a failure leaves it empty.
  * @param {Controleur} c
  * @returns {Promise<void>}
  */
 export async function rafraichirRecents(c) {
-  c.infos.recents = await c.pont.planningsRecents().catch(() => []);
-  rendre(c);
+  const recents = await c.pont.planningsRecents().catch(() => []);
+  envoyer(c, () => {
+    c.infos = { ...c.infos, recents };
+  });
 }
 
 /**

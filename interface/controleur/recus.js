@@ -26,7 +26,7 @@ export async function prendreFichiersRecus(c) {
     do {
       reception.encore = false;
       while (await ouvrirFichier(c, () => c.pont.planningRecu()));
-      while (c.etat.importCsv === null && (await ouvrirImport(c, "", () => c.pont.csvRecu())));
+      while (c.etat.ecranPlateau.type !== "import" && (await ouvrirImport(c, "", () => c.pont.csvRecu())));
     } while (reception.encore);
   } finally {
     reception.enCours = false;

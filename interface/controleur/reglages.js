@@ -16,14 +16,20 @@ import {
 import { LIMITES } from "../noyau/modele.js";
 import { dateComplete, dateLongue, prenom } from "../rendu/textes.js";
 import { doutePeriode } from "../noyau/vraisemblance.js";
-import { rendre } from "./affichage.js";
+import { REGLAGES } from "../rendu/panneau.js";
 import { commencerEdition } from "./edition.js";
 import { executer } from "./executer.js";
-import { jourDe, message } from "./etat.js";
+import { jourDe, message } from "./afficheur.js";
+import { redessiner } from "./envoi.js";
+import { fermer, montrer } from "./ecrans.js";
 import { changerLangue } from "./langue.js";
 import { choisirTheme } from "./theme.js";
 import { dateSaisie, ligneSaisie } from "./saisies.js";
-import { deleguer, dansTable } from "./delegation.js";
+
+/**
+ * @typedef {import("../noyau/types.js").Personne} Personne
+ * @typedef {import("../noyau/types.js").Projet} Projet
+ */
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -31,19 +37,21 @@ import { deleguer, dansTable } from "./delegation.js";
  */
 
 /**
- * @param {any[]} liste
+ * @template {{ id: string }} T
+ * @param {readonly T[]} liste
  * @param {string | null} id
+ * @returns {T | undefined}
  */
 const parId = (liste, id) => (id === null ? undefined : liste.find((o) => o.id === id));
 
 /** @param {Controleur} c */
-const projetOuvert = (c) => parId(c.planning.projets, c.etat.projetOuvert);
+const projetOuvert = (c) => (c.etat.ecran.type === "carte-projet" ? parId(c.planning.projets, c.etat.ecran.id) : undefined);
 /** @param {Controleur} c */
-const personneOuverte = (c) => parId(c.planning.personnes, c.etat.personneOuverte);
+const personneOuverte = (c) => (c.etat.ecran.type === "carte-personne" ? parId(c.planning.personnes, c.etat.ecran.id) : undefined);
 
 /**
  * Runs a command on the open person, when there is one.
- * @param {(c: Controleur, personne: any, valeur: string) => void} commande
+ * @param {(c: Controleur, personne: Personne, valeur: string) => void} commande
  * @returns {Commande}
  */
 const surPersonne = (commande) => (c, valeur) => {
@@ -53,7 +61,7 @@ const surPersonne = (commande) => (c, valeur) => {
 
 /**
  * Runs a command on the open project, when there is one.
- * @param {(c: Controleur, projet: any, valeur: string) => void} commande
+ * @param {(c: Controleur, projet: Projet, valeur: string) => void} commande
  * @returns {Commande}
  */
 const surProjet = (commande) => (c, valeur) => {
@@ -62,13 +70,12 @@ const surProjet = (commande) => (c, valeur) => {
 };
 
 /**
- * A display-only change of the state, then a display.
- * @param {(etat: import("./etat.js").EtatAffichage, valeur: string) => void} changer
+ * A display-only change of the state.
+ * @param {(etat: import("./afficheur.js").EtatAffichage, valeur: string) => Partial<import("./afficheur.js").EtatAffichage>} changer
  * @returns {Commande}
  */
 const affichage = (changer) => (c, valeur) => {
-  changer(c.etat, valeur);
-  rendre(c);
+  Object.assign(c.etat, changer(c.etat, valeur));
 };
 
 /**
@@ -136,7 +143,7 @@ function avertissementJour(doute, date, nom) {
 /**
  * Adds the absence typed in the open card's form.
  * @param {Controleur} c
- * @param {any} personne
+ * @param {Personne} personne
  */
 function ajouterAbsence(c, personne) {
   const debut = dateSaisie(valeurDe(c, "absence-debut"));
@@ -163,7 +170,7 @@ function ajouterAbsence(c, personne) {
     return;
   }
   const n = c.planning.taches.filter(
-    (/** @type {any} */ tache) =>
+    (tache) =>
       tache.personne === personne.id &&
       tache.statut !== "fait" &&
       tache.placement?.type === "jour" &&
@@ -173,74 +180,27 @@ function ajouterAbsence(c, personne) {
   message(c, String(t("app.absenceAjoutee", { nom: prenom(personne), n })));
 }
 
-/**
- * The settings shown in the panel, for a command of the welcome that works
- * in them.
- * @param {Controleur} c
- */
-function depuisAccueil(c) {
-  Object.assign(c.etat, { apropos: true, panneauOuvert: true, exporter: null, selection: null, sauvegardes: null, edition: null });
-}
-
 /** @type {Record<string, Commande>} */
 export const COMMANDES_REGLAGES = {
-  "fermer-apropos": affichage((etat) => {
-    etat.apropos = false;
-    etat.projetOuvert = null;
-    etat.personneOuverte = null;
-    etat.sauvegardes = null;
-    etat.edition = null;
-  }),
-  "ouvrir-projet": affichage((etat, id) => {
-    etat.projetOuvert = id;
-    etat.personneOuverte = null;
-    etat.edition = null;
-  }),
-  "fermer-projet": affichage((etat) => {
-    etat.projetOuvert = null;
-    etat.edition = null;
-  }),
-  "ouvrir-personne": affichage((etat, id) => {
-    etat.personneOuverte = id;
-    etat.projetOuvert = null;
-    etat.edition = null;
-  }),
-  "fermer-personne": affichage((etat) => {
-    etat.personneOuverte = null;
-    etat.edition = null;
-  }),
-  "voir-inactifs": affichage((etat) => {
-    etat.voirInactifs = !etat.voirInactifs;
-  }),
-  "voir-anciens": affichage((etat) => {
-    etat.voirAnciens = !etat.voirAnciens;
-  }),
-  "basculer-feries": affichage((etat) => {
-    etat.feriesOuverts = !etat.feriesOuverts;
-  }),
+  "ouvrir-projet": affichage((etat, id) => montrer({ type: "carte-projet", id })),
+  "fermer-projet": affichage((etat) => fermer(etat, "carte-projet")),
+  "ouvrir-personne": affichage((etat, id) => montrer({ type: "carte-personne", id })),
+  "fermer-personne": affichage((etat) => fermer(etat, "carte-personne")),
+  "voir-inactifs": affichage((etat) => ({ voirInactifs: !etat.voirInactifs })),
+  "voir-anciens": affichage((etat) => ({ voirAnciens: !etat.voirAnciens })),
+  "basculer-feries": affichage((etat) => ({ feriesOuverts: !etat.feriesOuverts })),
 
   "nouvelle-personne": (c) => {
     const personne = nouvellePersonne({ nom: t("cfg.nouvellePersonne"), couleur: couleurLibre(c.planning) });
     if (!executer(c, aTraduire("h.ajouterPersonne"), creerObjet("personnes", personne))) return;
-    c.etat.personneOuverte = personne.id;
-    c.etat.projetOuvert = null;
+    Object.assign(c.etat, montrer({ type: "carte-personne", id: personne.id }));
     commencerEdition(c, "personne.nom");
-  },
-  // The welcome's steps: the settings open on a new person's or project's card.
-  "accueil-personne": (c) => {
-    depuisAccueil(c);
-    COMMANDES_REGLAGES["nouvelle-personne"](c, "");
-  },
-  "accueil-projet": (c) => {
-    depuisAccueil(c);
-    COMMANDES_REGLAGES["nouveau-projet"](c, "");
   },
   "nouveau-projet": (c) => {
     const nom = String(t("cfg.nouveauProjet"));
     const projet = nouveauProjet({ nom, code: codeLibre(c.planning, nom), couleur: couleurProjetLibre(c.planning) });
     if (!executer(c, aTraduire("h.creerProjet"), creerObjet("projets", projet))) return;
-    c.etat.projetOuvert = projet.id;
-    c.etat.personneOuverte = null;
+    Object.assign(c.etat, montrer({ type: "carte-projet", id: projet.id }));
     commencerEdition(c, "projet.nom");
   },
   "nouveau-champ": (c) => {
@@ -279,19 +239,18 @@ export const COMMANDES_REGLAGES = {
     message(c, String(t(archive ? "app.projetInactif" : "app.projetActif", { nom: projet.nom })));
   }),
   "supprimer-projet": surProjet((c, projet) => {
-    if (c.planning.taches.some((/** @type {any} */ tache) => tache.projet === projet.id)) {
+    if (c.planning.taches.some((tache) => tache.projet === projet.id)) {
       message(c, String(t("app.projetAvecTaches", { nom: projet.nom })));
       return;
     }
     const libelle = aTraduire("h.supprimerProjet", { nom: projet.nom });
     if (!executer(c, libelle, [{ collection: "projets", id: projet.id, apres: null }])) return;
-    c.etat.projetOuvert = null;
+    c.etat.ecran = REGLAGES;
     const filtre = c.etat.projets;
     if (filtre !== null) {
-      filtre.delete(projet.id);
-      if (filtre.size === 0) c.etat.projets = null;
+      const reste = new Set([...filtre].filter((id) => id !== projet.id));
+      c.etat.projets = reste.size === 0 ? null : reste;
     }
-    rendre(c);
     message(c, String(t("app.projetSupprime", { nom: projet.nom })));
   }),
 
@@ -309,7 +268,7 @@ export const COMMANDES_REGLAGES = {
     executer(c, aTraduire("h.joursTravailles"), modifierPersonne(c.planning, personne.id, { jours_travailles: jours }));
   }),
   "personne-jours-equipe": surPersonne((c, personne) => {
-    executer(c, String(t("cfg.joursEquipe")), modifierPersonne(c.planning, personne.id, { jours_travailles: null }));
+    executer(c, aTraduire("cfg.joursEquipe"), modifierPersonne(c.planning, personne.id, { jours_travailles: null }));
   }),
   "equipe-jour": (c, valeur) => {
     const jour = jourSemaineDe(valeur);
@@ -334,23 +293,23 @@ export const COMMANDES_REGLAGES = {
     const { date, nom } = jourTape(c);
     const ajoutes = c.planning.reglages.equipe.feries_ajoutes;
     if (date === null) return message(c, String(t("app.dateAttendue")));
-    if (ajoutes.some((/** @type {any} */ a) => a.date === date)) return message(c, String(t("app.jourDejaAjoute")));
+    if (ajoutes.some((a) => a.date === date)) return message(c, String(t("app.jourDejaAjoute")));
     const liste = [...ajoutes, { date, nom }];
     const doute = doutePeriode(c.planning, null, date, date, jourDe(c));
     if (!executer(c, aTraduire("h.ajouterJour"), modifierReglages(c.planning, { equipe: { feries_ajoutes: liste } }))) return;
     message(c, doute === null ? String(t("app.jourAjouteEquipe", { d: dateLongue(date), nom })) : avertissementJour(doute, date, nom));
   },
   "retirer-jour-ajoute": (c, date) => {
-    const liste = c.planning.reglages.equipe.feries_ajoutes.filter((/** @type {any} */ a) => a.date !== date);
+    const liste = c.planning.reglages.equipe.feries_ajoutes.filter((a) => a.date !== date);
     executer(c, aTraduire("h.retirerJour"), modifierReglages(c.planning, { equipe: { feries_ajoutes: liste } }));
   },
   "ajouter-jour-personne": surPersonne((c, personne) => {
     const { date, nom } = jourTape(c);
     if (date === null) return message(c, String(t("app.dateAttendue")));
-    if (c.planning.reglages.equipe.feries_ajoutes.some((/** @type {any} */ a) => a.date === date)) {
+    if (c.planning.reglages.equipe.feries_ajoutes.some((a) => a.date === date)) {
       return message(c, String(t("app.jourDejaEquipe")));
     }
-    if (personne.feries_ajoutes.some((/** @type {any} */ a) => a.date === date)) return message(c, String(t("app.jourDejaAjoute")));
+    if (personne.feries_ajoutes.some((a) => a.date === date)) return message(c, String(t("app.jourDejaAjoute")));
     const liste = [...personne.feries_ajoutes, { date, nom }].sort(parDate);
     const libelle = aTraduire("h.jourDe", { nom: personne.nom });
     const doute = doutePeriode(c.planning, personne, date, date, jourDe(c));
@@ -358,14 +317,14 @@ export const COMMANDES_REGLAGES = {
     message(c, doute === null ? String(t("app.jourAjoutePersonne", { d: dateLongue(date), nom, qui: personne.nom })) : avertissementJour(doute, date, nom));
   }),
   "retirer-jour-ajoute-personne": surPersonne((c, personne, date) => {
-    const liste = personne.feries_ajoutes.filter((/** @type {any} */ a) => a.date !== date);
+    const liste = personne.feries_ajoutes.filter((a) => a.date !== date);
     executer(c, aTraduire("h.retirerJourDe", { nom: personne.nom }), modifierPersonne(c.planning, personne.id, { feries_ajoutes: liste }));
   }),
   "ajouter-absence": surPersonne((c, personne) => ajouterAbsence(c, personne)),
   "supprimer-absence": surPersonne((c, personne, valeur) => {
     const i = Number(valeur);
     if (!Number.isInteger(i) || i < 0 || i >= personne.absences.length) return;
-    const absences = personne.absences.filter((/** @type {any} */ _, j) => j !== i);
+    const absences = personne.absences.filter((_, j) => j !== i);
     executer(c, aTraduire("h.retirerAbsence", { nom: personne.nom }), modifierPersonne(c.planning, personne.id, { absences }));
   }),
   "personne-active": surPersonne((c, personne, valeur) => {
@@ -373,18 +332,17 @@ export const COMMANDES_REGLAGES = {
     if (personne.archivee === archivee) return;
     const libelle = aTraduire(archivee ? "h.ancien" : "h.actif", { nom: personne.nom });
     if (!executer(c, libelle, modifierPersonne(c.planning, personne.id, { archivee }))) return;
-    const n = c.planning.taches.filter((/** @type {any} */ tache) => tache.personne === personne.id && tache.statut !== "fait").length;
+    const n = c.planning.taches.filter((tache) => tache.personne === personne.id && tache.statut !== "fait").length;
     message(c, String(t(archivee ? "app.ancienMembre" : "app.deNouveauEquipe", { nom: personne.nom, n })));
   }),
   "supprimer-personne": surPersonne((c, personne) => {
-    if (c.planning.taches.some((/** @type {any} */ tache) => tache.personne === personne.id)) {
+    if (c.planning.taches.some((tache) => tache.personne === personne.id)) {
       message(c, String(t("app.personneAvecTaches", { nom: personne.nom })));
       return;
     }
     const libelle = aTraduire("h.supprimerX", { nom: personne.nom });
     if (!executer(c, libelle, [{ collection: "personnes", id: personne.id, apres: null }])) return;
-    c.etat.personneOuverte = null;
-    rendre(c);
+    c.etat.ecran = REGLAGES;
     message(c, String(t("app.personneSupprimee", { nom: personne.nom })));
   }),
 };
@@ -402,19 +360,10 @@ export const CHOIX_REGLAGES = {
     executer(c, aTraduire("h.premierJour"), modifierReglages(c.planning, { premier_jour_semaine: Number(valeur) }));
     if (c.planning.reglages.premier_jour_semaine === avant && Number(valeur) !== avant) {
       // Refused: the menu must show the setting in force again.
-      rendre(c);
+      redessiner(c);
       message(c, String(t("app.premierJourImpossible")));
     }
   },
   langue: (c, l) => changerLangue(c, l, true),
   theme: choisirTheme,
 };
-
-/**
- * Listens to the page for the settings commands: a click on an element that
- * names one of them, a change of a menu that names one of the choices.
- * @param {Controleur} c
- */
-export function installerReglages(c) {
-  deleguer(c, COMMANDES_REGLAGES, dansTable(CHOIX_REGLAGES));
-}

@@ -3,9 +3,11 @@
 // read-only and coming back, deleting a meeting.
 import { t } from "../i18n/i18n.js";
 import { cloture, planningDeReunion, suppressionReunion } from "../noyau/reunions.js";
-import { rendre } from "./affichage.js";
-import { jourDe, message } from "./etat.js";
+import { ONGLETS } from "../rendu/panneau.js";
+import { jourDe, message } from "./afficheur.js";
 import { executer } from "./executer.js";
+import { montrer, sansFiche } from "./ecrans.js";
+import { finirRevue } from "./navigation.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -18,9 +20,9 @@ const deuxChiffres = (n) => String(n).padStart(2, "0");
 /**
  * @param {Controleur} c
  * @param {string} id
- * @returns {any}
+ * @returns {import("../noyau/types.js").Reunion | undefined}
  */
-const reunionDe = (c, id) => c.planning.reunions.find((/** @type {any} */ r) => r.id === id);
+const reunionDe = (c, id) => c.planning.reunions.find((r) => r.id === id);
 
 /**
  * Closes today's meeting: a snapshot of every task, named after the day
@@ -32,8 +34,7 @@ export function cloreReunion(c) {
   const heure = `${deuxChiffres(instant.getHours())}:${deuxChiffres(instant.getMinutes())}`;
   const { reunion, libelle, changements } = cloture(c.planning, jourDe(c), heure);
   if (!executer(c, libelle, changements)) return;
-  Object.assign(c.etat, { reunionRef: null, onglet: "changements", panneauOuvert: true, selection: null, apropos: false, exporter: null });
-  rendre(c);
+  Object.assign(c.etat, { reunionRef: null, onglet: "changements" }, montrer(ONGLETS));
   message(c, String(t("app.reunionEnregistree", { nom: reunion.nom, n: reunion.taches.length })));
 }
 
@@ -47,8 +48,7 @@ export function revoirReunion(c, id) {
   if (reunion === undefined) return;
   c.gestes?.annuler();
   c.revue = { reunion, planning: planningDeReunion(c.planning, reunion) };
-  Object.assign(c.etat, { selection: null, edition: null, evidence: null, decoupe: false });
-  rendre(c);
+  Object.assign(c.etat, { ecran: sansFiche(c.etat.ecran), edition: null, evidence: null });
 }
 
 /**
@@ -56,12 +56,7 @@ export function revoirReunion(c, id) {
  * @param {Controleur} c
  */
 export function revenirPlanning(c) {
-  if (c.revue === null) return;
-  const nom = c.revue.reunion.nom;
-  c.revue = null;
-  c.etat.selection = null;
-  rendre(c);
-  message(c, String(t("app.retourActuel", { nom })));
+  if (c.revue !== null) finirRevue(c);
 }
 
 /**
@@ -70,9 +65,7 @@ export function revenirPlanning(c) {
  * @param {string} id
  */
 function comparer(c, id) {
-  if (reunionDe(c, id) === undefined) return;
-  c.etat.reunionRef = id;
-  rendre(c);
+  if (reunionDe(c, id) !== undefined) c.etat.reunionRef = id;
 }
 
 /**
@@ -81,12 +74,12 @@ function comparer(c, id) {
  * @param {string} id
  */
 export function supprimerReunion(c, id) {
+  const reunion = reunionDe(c, id);
   const suppression = suppressionReunion(c.planning, id);
-  if (suppression === null) return;
-  const nom = reunionDe(c, id).nom;
+  if (reunion === undefined || suppression === null) return;
+  const nom = reunion.nom;
   if (!executer(c, suppression.libelle, suppression.changements)) return;
   if (c.etat.reunionRef === id) c.etat.reunionRef = null;
-  rendre(c);
   message(c, String(t("app.reunionSupprimee", { nom })));
 }
 

@@ -9,8 +9,10 @@ import { aTraduire, t } from "../i18n/i18n.js";
 import { codeLibre, couleurProjetLibre, nouveauProjet, nouvelleTache } from "../noyau/modele.js";
 import { creerObjet } from "../noyau/operations.js";
 import { nouvelleTacheSur } from "../interactions/depot.js";
-import { rendre } from "./affichage.js";
-import { message } from "./etat.js";
+import { ONGLETS } from "../rendu/panneau.js";
+import { message } from "./afficheur.js";
+import { envoyer, ensuite } from "./envoi.js";
+import { montrer as montrerEcran } from "./ecrans.js";
 import { executer } from "./executer.js";
 import { projetParDefaut } from "./creation.js";
 import { ligneSaisie, titreEtDuree } from "./saisies.js";
@@ -18,11 +20,7 @@ import { ligneSaisie, titreEtDuree } from "./saisies.js";
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
  * @typedef {import("../interactions/depot.js").Cible} Cible
- *
- * @typedef {object} SaisieRapide a quick entry open
- * @property {{ cible: string, ligne: string | null, date: string | null, debut: string | null } | null} cible
- *   the cell it is in; null for the list of tasks to schedule
- * @property {string | null} projet the name of the project the first task will create, once typed
+ * @typedef {import("./afficheur.js").SaisieRapide} SaisieRapide
  */
 
 /**
@@ -33,14 +31,15 @@ import { ligneSaisie, titreEtDuree } from "./saisies.js";
 const champ = (c) => c.page.document.querySelector("[data-rapide]");
 
 /**
- * Draws the entry anew and gives it the keyboard.
+ * Gives the entry the keyboard once the display has drawn it.
  * @param {Controleur} c
  */
 function montrer(c) {
-  rendre(c);
-  const saisie = champ(c);
-  saisie?.focus();
-  saisie?.scrollIntoView?.({ block: "nearest" });
+  ensuite(c, () => {
+    const saisie = champ(c);
+    saisie?.focus();
+    saisie?.scrollIntoView?.({ block: "nearest" });
+  });
 }
 
 /**
@@ -62,7 +61,7 @@ export function ouvrirSaisieRapide(c, cible) {
     projet: null,
   };
   // The list of tasks to schedule is the panel's first tab.
-  if (projet === null) Object.assign(c.etat, { panneauOuvert: true, onglet: "afaire", selection: null, apropos: false, exporter: null });
+  if (projet === null) Object.assign(c.etat, { onglet: "afaire" }, montrerEcran(ONGLETS));
   montrer(c);
 }
 
@@ -71,9 +70,7 @@ export function ouvrirSaisieRapide(c, cible) {
  * @param {Controleur} c
  */
 export function fermerSaisieRapide(c) {
-  if (c.etat.saisieRapide === null) return;
   c.etat.saisieRapide = null;
-  rendre(c);
 }
 
 /**
@@ -145,14 +142,18 @@ export function installerSaisieRapide(c) {
     if (evenement.key === "Escape") {
       evenement.preventDefault();
       const dansListe = c.etat.saisieRapide?.cible === null;
-      fermerSaisieRapide(c);
-      // The keyboard goes on from where the entry was opened.
-      /** @type {HTMLElement | null} */ (dansListe ? c.page.panneau.querySelector('[data-action="nouvelle-tache"]') : c.page.plateau)?.focus();
+      envoyer(c, () => {
+        fermerSaisieRapide(c);
+        // The keyboard goes on from where the entry was opened.
+        ensuite(c, () => /** @type {HTMLElement | null} */ (dansListe ? c.page.panneau.querySelector('[data-action="nouvelle-tache"]') : c.page.plateau)?.focus());
+      });
     } else if (evenement.key === "Enter") {
       evenement.preventDefault();
       enCours = true;
       try {
-        if (valider(c, saisie)) montrer(c);
+        envoyer(c, () => {
+          if (valider(c, saisie)) montrer(c);
+        });
       } finally {
         enCours = false;
       }
@@ -162,8 +163,10 @@ export function installerSaisieRapide(c) {
     const saisie = /** @type {HTMLInputElement | null} */ (/** @type {Element | null} */ (evenement.target)?.closest?.("[data-rapide]") ?? null);
     // A display that draws the entry anew is not the user leaving it.
     if (saisie === null || enCours || c.etat.saisieRapide === null) return;
-    // A title that cannot be taken keeps the entry open, with its message.
-    if (saisie.value.trim() !== "" && saisie.getAttribute("data-rapide") === "titre" && !valider(c, saisie)) return;
-    fermerSaisieRapide(c);
+    envoyer(c, () => {
+      // A title that cannot be taken keeps the entry open, with its message.
+      if (saisie.value.trim() !== "" && saisie.getAttribute("data-rapide") === "titre" && !valider(c, saisie)) return;
+      fermerSaisieRapide(c);
+    });
   });
 }

@@ -8,11 +8,11 @@ import { LIGNES, TRANCHE } from "../rendu/listes.js";
 /** How far below the visible part of the panel the next lines are drawn. */
 const AVANCE = "800px";
 
-/** @typedef {import("./etat.js").Controleur} Controleur */
+/** @typedef {import("./afficheur.js").Afficheur} Afficheur */
 
 /**
  * Draws the lines that follow a list's marker, in place of it.
- * @param {Controleur} c
+ * @param {Afficheur} c
  * @param {HTMLElement} marque the marker of the lines left
  * @returns {HTMLElement | null} the next marker, when lines are still left
  */
@@ -31,7 +31,7 @@ function dessinerSuite(c, marque) {
  * Watches the marker of the panel's long list, if it has one, so that its
  * next lines are drawn before the reader reaches them. Called after each
  * drawing of the panel.
- * @param {Controleur} c
+ * @param {Afficheur} c
  */
 export function suivreSuites(c) {
   const place = c.placePanneau;

@@ -1,7 +1,7 @@
 // The commands of the task sheet and of the to-schedule list: the sheet's
 // menus (project, person, new dependency) and buttons (priority, status,
-// labels, links, deadline, date, deletion, split, taking the post-it in
-// hand), each for the task whose sheet is open. Every change goes through
+// labels, links, deadline, date, deletion, split, duplicate, taking the
+// post-it in hand), each for the task whose sheet is open. Every change goes through
 // `executer`; a confirmation is shown only once the change was carried out.
 import { aTraduire, t } from "../i18n/i18n.js";
 import {
@@ -19,11 +19,16 @@ import { PRIORITES, STATUTS } from "../noyau/modele.js";
 import { messageNouvellePlace } from "../interactions/depot.js";
 import { postit } from "../rendu/postit.js";
 import { dateLongue, prenom } from "../rendu/textes.js";
-import { rendre } from "./affichage.js";
-import { jourDe, message } from "./etat.js";
+import { jourDe, message } from "./afficheur.js";
+import { ensuite, redessiner } from "./envoi.js";
 import { executer } from "./executer.js";
+import { ecranFiche } from "./ecrans.js";
 import { ouvrirSaisieRapide } from "./saisierapide.js";
-import { focaliserPostit } from "./gestes.js";
+import { focaliserPostit } from "./clavier.js";
+
+/**
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ */
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -33,13 +38,26 @@ import { focaliserPostit } from "./gestes.js";
 /**
  * The task whose sheet is open, in the planning being edited.
  * @param {Controleur} c
- * @returns {any}
+ * @returns {Tache | undefined}
  */
-const tacheOuverte = (c) => (c.etat.selection === null ? undefined : c.planning.taches.find((/** @type {any} */ x) => x.id === c.etat.selection));
+const tacheOuverte = (c) => {
+  const ecran = c.etat.ecran;
+  return ecran.type === "fiche" ? c.planning.taches.find((x) => x.id === ecran.id) : undefined;
+};
+
+/**
+ * The split form of the open sheet, folded or unfolded.
+ * @param {Controleur} c
+ * @param {boolean} decoupe
+ */
+function deplier(c, decoupe) {
+  const ecran = c.etat.ecran;
+  if (ecran.type === "fiche") c.etat.ecran = { ...ecran, decoupe };
+}
 
 /**
  * A command for the open task; nothing without one.
- * @param {(c: Controleur, tache: any, valeur: string) => void} commande
+ * @param {(c: Controleur, tache: Tache, valeur: string) => void} commande
  * @returns {Commande}
  */
 const surTache = (commande) => (c, valeur) => {
@@ -63,7 +81,7 @@ function changer(c, libelle, changements, confirmation) {
  * all the parts where the task is, or spread over the following days its
  * person works.
  * @param {Controleur} c
- * @param {any} tache
+ * @param {Tache} tache
  * @param {boolean} surJours one part a day
  */
 export function decouper(c, tache, surJours) {
@@ -79,15 +97,14 @@ export function decouper(c, tache, surJours) {
   }
   const titre = tache.titre;
   if (!executer(c, aTraduire(surJours ? "h.decouperSurJours" : "h.decouper", { titre, n }), changements)) return;
-  c.etat.decoupe = false;
-  rendre(c);
+  deplier(c, false);
   if (!surJours) {
     message(c, String(t("app.decoupee", { titre, n })));
     return;
   }
-  const personne = c.planning.personnes.find((/** @type {any} */ p) => p.id === tache.personne);
-  const [de, a] = [changements[0], changements[changements.length - 1]].map((x) => dateLongue(x.apres.placement.date));
-  message(c, String(t("app.decoupeeSurJours", { titre, n, nom: prenom(personne), de, a })));
+  const personne = c.planning.personnes.find((p) => p.id === tache.personne);
+  const dates = [changements[0], changements[changements.length - 1]].map((x) => /** @type {{ placement: { date: string } }} */ (x.apres).placement.date);
+  message(c, String(t("app.decoupeeSurJours", { titre, n, nom: personne === undefined ? "" : prenom(personne), de: dateLongue(dates[0]), a: dateLongue(dates[1]) })));
 }
 
 /**
@@ -96,12 +113,14 @@ export function decouper(c, tache, surJours) {
  * @param {Controleur} c
  */
 function basculerDecoupe(c) {
-  c.etat.decoupe = !c.etat.decoupe;
-  rendre(c);
-  if (!c.etat.decoupe) return;
-  const formulaire = c.page.panneau.querySelector(".form-decoupe, .fiche-boutons + .aide");
-  formulaire?.scrollIntoView?.({ block: "nearest" });
-  /** @type {HTMLElement | null} */ (formulaire?.querySelector("#decoupe-parts") ?? null)?.focus();
+  const ouvert = !(c.etat.ecran.type === "fiche" && c.etat.ecran.decoupe);
+  deplier(c, ouvert);
+  if (!ouvert) return;
+  ensuite(c, () => {
+    const formulaire = c.page.panneau.querySelector(".form-decoupe, .fiche-boutons + .aide");
+    formulaire?.scrollIntoView?.({ block: "nearest" });
+    /** @type {HTMLElement | null} */ (formulaire?.querySelector("#decoupe-parts") ?? null)?.focus();
+  });
 }
 
 /**
@@ -112,7 +131,7 @@ function basculerDecoupe(c) {
  * @returns {boolean} whether there was such a task
  */
 export function dupliquer(c, id) {
-  const tache = c.planning.taches.find((/** @type {any} */ x) => x.id === id);
+  const tache = c.planning.taches.find((x) => x.id === id);
   if (tache === undefined) return false;
   const changements = dupliquerTache(c.planning, id);
   const titre = tache.titre;
@@ -120,11 +139,9 @@ export function dupliquer(c, id) {
   const copie = changements[0].id;
   const focus = c.page.document.activeElement;
   const surPostit = focus?.matches?.(".postit[data-id]") === true && focus.getAttribute("data-id") === id;
-  if (c.etat.selection === id) {
-    c.etat.selection = copie;
-    rendre(c);
-  }
-  if (surPostit) focaliserPostit(c, copie);
+  const ecran = c.etat.ecran;
+  if (ecran.type === "fiche" && ecran.id === id) c.etat.ecran = ecranFiche(copie);
+  if (surPostit) ensuite(c, () => focaliserPostit(c, copie));
   message(c, String(t("app.dupliquee", { titre })));
   return true;
 }
@@ -134,19 +151,15 @@ export function dupliquer(c, id) {
  * view or the dashboard hides it, then the drag module keeps a compact
  * drawing of it under the pointer until a cell is clicked.
  * @param {Controleur} c
- * @param {any} tache
+ * @param {Tache} tache
  */
 export function prendreEnMain(c, tache) {
-  if (c.gestes === null || c.revue !== null) return;
-  if (c.etat.vue === "kanban" || c.etat.tableau) {
-    c.etat.tableau = false;
-    if (c.etat.vue === "kanban") c.etat.vue = "equipe";
-    rendre(c);
-  }
+  const gestes = c.gestes;
   const ctx = c.ctx;
-  if (ctx === null) return;
-  c.gestes.prendreEnMain(tache.id, postit(ctx, tache, { compact: true }));
-  rendre(c);
+  if (gestes === null || ctx === null || c.revue !== null) return;
+  c.etat.tableau = false;
+  if (c.etat.vue === "kanban") c.etat.vue = "equipe";
+  gestes.prendreEnMain(tache.id, postit(ctx, tache, { compact: true }));
 }
 
 /** @type {Record<string, Commande>} */
@@ -172,7 +185,7 @@ export const COMMANDES_TACHES = {
   }),
   "effacer-echeance": surTache((c, tache) => {
     if (tache.echeance === null) return;
-    changer(c, String(t("pan.retirerEcheance")), () => modifierTache(c.planning, tache.id, { echeance: null }));
+    changer(c, aTraduire("pan.retirerEcheance"), () => modifierTache(c.planning, tache.id, { echeance: null }));
   }),
   remettre: surTache((c, tache) => {
     if (tache.placement === null) return;
@@ -191,26 +204,21 @@ export const COMMANDES_TACHES = {
   planifier: surTache(prendreEnMain),
   lacher: (c) => {
     if (c.gestes === null || !c.gestes.lacher()) return;
-    rendre(c);
     message(c, String(t("app.placementAnnule")));
-  },
-  "basculer-details-projet": (c) => {
-    c.etat.champsProjetOuverts = !c.etat.champsProjetOuverts;
-    rendre(c);
   },
 };
 
 /** @type {Record<string, Commande>} */
 export const CHOIX_TACHES = {
   projet: surTache((c, tache, id) => {
-    const projet = c.planning.projets.find((/** @type {any} */ j) => j.id === id);
+    const projet = c.planning.projets.find((j) => j.id === id);
     if (projet === undefined || id === tache.projet) return;
     changer(c, aTraduire("h.changerProjet"), () => modifierTache(c.planning, tache.id, { projet: id }), String(t("app.dansProjet", { titre: tache.titre, nom: projet.nom })));
   }),
   personne: surTache((c, tache, valeur) => {
     const personne = valeur === "" ? null : valeur;
     if (personne === tache.personne) return;
-    if (personne !== null && !c.planning.personnes.some((/** @type {any} */ p) => p.id === personne)) return;
+    if (personne !== null && !c.planning.personnes.some((p) => p.id === personne)) return;
     const placement = personne === null ? null : tache.placement;
     changer(
       c,
@@ -226,13 +234,14 @@ export const CHOIX_TACHES = {
       changements = ajouterDependance(c.planning, tache.id, id);
     } catch (erreur) {
       message(c, String(t("app.dependanceRefusee", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
-      rendre(c);
+      // The menu must show no choice again.
+      redessiner(c);
       return;
     }
     // The menu is drawn anew without the task chosen: the keyboard stays on it.
     const surLeMenu = c.page.document.activeElement?.getAttribute("data-choix") === "dependance.ajout";
     if (executer(c, aTraduire("h.ajouterDependance"), changements) && surLeMenu) {
-      /** @type {HTMLElement | null} */ (c.page.panneau.querySelector('[data-choix="dependance.ajout"]'))?.focus();
+      ensuite(c, () => /** @type {HTMLElement | null} */ (c.page.panneau.querySelector('[data-choix="dependance.ajout"]'))?.focus());
     }
   }),
 };

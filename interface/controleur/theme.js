@@ -3,7 +3,7 @@
 // it and tells its changes, and the scheme in force, set on the root element
 // for the stylesheet and handed to the host for the window's decorations.
 import { THEMES } from "../rendu/reglages.js";
-import { rendre } from "./affichage.js";
+import { envoyer } from "./envoi.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -38,7 +38,8 @@ export function appliquerTheme(c) {
 }
 
 /**
- * The settings' choice; remembered with the display preferences.
+ * The settings' choice; remembered with the display preferences, shown in the
+ * settings' menu by the display that follows the command.
  * @param {Controleur} c
  * @param {unknown} choix
  */
@@ -46,7 +47,6 @@ export function choisirTheme(c, choix) {
   if (typeof choix !== "string" || !THEMES.includes(choix)) return;
   c.etat.theme = choix;
   appliquerTheme(c);
-  rendre(c);
 }
 
 /**
@@ -64,10 +64,10 @@ function prendreThemeSysteme(c, theme) {
  * @param {Controleur} c
  */
 export function suivreThemeSysteme(c) {
-  c.pont.surThemeSysteme((theme) => prendreThemeSysteme(c, theme));
+  c.pont.surThemeSysteme((theme) => envoyer(c, () => prendreThemeSysteme(c, theme)));
   // Without an answer the page keeps the engine's guess.
   c.pont.themeSysteme().then(
-    (theme) => prendreThemeSysteme(c, theme),
+    (theme) => envoyer(c, () => prendreThemeSysteme(c, theme)),
     () => {},
   );
 }

@@ -6,7 +6,7 @@
 // opening, and again whenever a holder not seen yet appears.
 import { t } from "../i18n/i18n.js";
 import { texteVisible } from "../rendu/textes.js";
-import { message } from "./etat.js";
+import { message } from "./afficheur.js";
 
 /**
  * @typedef {import("./etat.js").Controleur} Controleur
@@ -15,9 +15,6 @@ import { message } from "./etat.js";
 
 /** A lock from another machine older than this may have been left behind. */
 export const AGE_VERROU_ANCIEN_MS = 24 * 3600 * 1000;
-
-/** @type {WeakMap<Controleur, Set<string>>} */
-const vus = new WeakMap();
 
 /**
  * How one holder is named in the warning.
@@ -55,7 +52,7 @@ export function avertissementVerrous(nom, detenteurs, maintenant) {
  * @param {Detenteur[]} detenteurs
  */
 export function retenirDetenteurs(c, detenteurs) {
-  vus.set(c, new Set(detenteurs.map((d) => d.identite)));
+  c.detenteurs = new Set(detenteurs.map((d) => d.identite));
 }
 
 /**
@@ -73,9 +70,9 @@ export async function signalerNouveauxDetenteurs(c) {
     return;
   }
   if (c.fichier.nom !== nom) return;
-  const connus = vus.get(c) ?? new Set();
+  const connus = c.detenteurs;
   const nouveaux = detenteurs.filter((d) => !connus.has(d.identite));
-  vus.set(c, new Set(detenteurs.map((d) => d.identite)));
+  c.detenteurs = new Set(detenteurs.map((d) => d.identite));
   const texte = avertissementVerrous(nom, nouveaux, c.maintenant().getTime());
   if (texte !== null) message(c, texte);
 }

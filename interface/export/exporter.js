@@ -7,6 +7,10 @@ import { copieJson } from "../noyau/json.js";
 import { derniereReunion } from "../noyau/reunions.js";
 import { SCRIPT, STYLE, EMPREINTE_SCRIPT, EMPREINTE_STYLE } from "./paquet.js";
 
+/**
+ * @typedef {import("../noyau/types.js").Planning} Planning
+ */
+
 /** The page's Content-Security-Policy. */
 export const POLITIQUE = [
   "default-src 'none'",
@@ -32,8 +36,8 @@ export const POLITIQUE = [
 /**
  * A deep copy without what must not leave the file: absence reasons, and
  * every meeting but the most recent.
- * @param {any} planning
- * @returns {any}
+ * @param {Planning} planning
+ * @returns {Planning}
  */
 export function planningPourExport(planning) {
   const copie = copieJson(planning);
@@ -48,30 +52,30 @@ export function planningPourExport(planning) {
 /**
  * A deep copy reduced to one person: her tasks, the projects they use, and
  * the meeting summaries that still concern her.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} idPersonne
- * @returns {any}
+ * @returns {Planning}
  */
 export function planningPourPersonne(planning, idPersonne) {
-  if (!planning.personnes.some((/** @type {any} */ p) => p.id === idPersonne)) throw new Error("personne inconnue");
+  if (!planning.personnes.some((p) => p.id === idPersonne)) throw new Error("personne inconnue");
   const copie = copieJson(planning);
-  copie.personnes = copie.personnes.filter((/** @type {any} */ p) => p.id === idPersonne);
-  copie.taches = copie.taches.filter((/** @type {any} */ tache) => tache.personne === idPersonne);
-  const gardees = new Set(copie.taches.map((/** @type {any} */ tache) => tache.id));
+  copie.personnes = copie.personnes.filter((p) => p.id === idPersonne);
+  copie.taches = copie.taches.filter((tache) => tache.personne === idPersonne);
+  const gardees = new Set(copie.taches.map((tache) => tache.id));
   for (const tache of copie.taches) tache.dependances = tache.dependances.filter((/** @type {string} */ id) => gardees.has(id));
-  const existantes = new Set(planning.taches.map((/** @type {any} */ tache) => tache.id));
+  const existantes = new Set(planning.taches.map((tache) => tache.id));
   for (const reunion of copie.reunions) {
     // A task deleted since the meeting stays in her summary; one given to a
     // colleague since leaves it.
     reunion.taches = reunion.taches.filter(
-      (/** @type {any} */ r) => gardees.has(r.id) || (r.personne === idPersonne && !existantes.has(r.id)),
+      (r) => gardees.has(r.id) || (r.personne === idPersonne && !existantes.has(r.id)),
     );
   }
   const utilises = new Set([
-    ...copie.taches.map((/** @type {any} */ tache) => tache.projet),
-    ...copie.reunions.flatMap((/** @type {any} */ r) => r.taches.map((/** @type {any} */ resume) => resume.projet)),
+    ...copie.taches.map((tache) => tache.projet),
+    ...copie.reunions.flatMap((r) => r.taches.map((resume) => resume.projet)),
   ]);
-  copie.projets = copie.projets.filter((/** @type {any} */ j) => utilises.has(j.id));
+  copie.projets = copie.projets.filter((j) => utilises.has(j.id));
   return copie;
 }
 
@@ -92,7 +96,7 @@ function jsonInerte(donnees) {
 
 /**
  * The complete page of a planning, in the current interface language.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {OptionsExport} [options]
  * @returns {string}
  */
@@ -149,7 +153,7 @@ function nettoyerNom(texte, n) {
 
 /**
  * The proposed file name of a page, without extension.
- * @param {any} planning
+ * @param {{ nom: string }} planning
  * @param {string} jour today, "AAAA-MM-JJ"
  * @param {string | null} [personne] the person's name on a one-person page
  * @returns {string}

@@ -14,6 +14,12 @@ import { changerStatut, deplacerTache, deposerDansCase } from "../noyau/operatio
 import { dateLongue, numeroSemaine, prenom } from "../rendu/textes.js";
 
 /**
+ * @typedef {import("../noyau/types.js").Planning} Planning
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ * @typedef {import("../noyau/types.js").Placement} Placement
+ */
+
+/**
  * A drop target read from the element under the pointer.
  * @typedef {object} Cible
  * @property {Element | null} [noeud] the target element
@@ -25,7 +31,6 @@ import { dateLongue, numeroSemaine, prenom } from "../rendu/textes.js";
  * @property {string[]} [ids] the post-its inside the target, in displayed order
  * @property {string | null} [avant] the post-it before which the task is dropped; null at the end
  *
- * @typedef {{ type: "jour", date: string } | { type: "semaine", debut: string }} Placement
  * @typedef {{ personne: string | null, placement: Placement | null } | { refus: string } | { inchange: true }} ResultatDepot
  * @typedef {{ projet: string, personne: string | null, placement: Placement | null } | { refus: string }} NouvelleTache
  * @typedef {{ vue: string, echelle: string }} Vue
@@ -44,16 +49,16 @@ const ORDONNABLES = new Set(["jour", "bande", "afaire", "panneau"]);
  */
 function memePlacement(a, b) {
   if (a === null || b === null) return a === b;
-  if (a.type !== b.type) return false;
-  return a.type === "jour" ? a.date === /** @type {any} */ (b).date : a.debut === /** @type {any} */ (b).debut;
+  if (a.type === "jour") return b.type === "jour" && a.date === b.date;
+  return b.type === "semaine" && a.debut === b.debut;
 }
 
 /**
  * The placement a task takes in a cell. A week cell of the week scale keeps
  * the task's day when that day is in the cell's week, so that moving a
  * post-it to another person's cell of the same week does not lose its day.
- * @param {any} planning
- * @param {any} tache
+ * @param {Planning} planning
+ * @param {Tache} tache
  * @param {Cible} cible
  * @param {string} echelle
  * @returns {Placement}
@@ -75,8 +80,8 @@ function placementDeCase(planning, tache, cible, echelle) {
 
 /**
  * What would become of a task dropped on a target (a Kanban column aside).
- * @param {any} planning
- * @param {any} tache
+ * @param {Planning} planning
+ * @param {Tache} tache
  * @param {Cible | null | undefined} cible
  * @param {Vue} vue
  * @returns {ResultatDepot}
@@ -104,7 +109,7 @@ export function calculerDepot(planning, tache, cible, { vue, echelle }) {
 /**
  * Whether a target can receive this post-it, to light up only useful targets
  * while dragging.
- * @param {any} tache
+ * @param {Tache} tache
  * @param {Cible | null | undefined} cible
  * @param {string} vue
  * @returns {boolean}
@@ -122,7 +127,7 @@ export function cibleAcceptee(tache, cible, vue) {
 
 /**
  * What a double-click on a target gives a new task.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {Cible | null | undefined} cible
  * @param {Vue & { projetParDefaut: string }} options
  * @returns {NouvelleTache}
@@ -131,10 +136,10 @@ export function nouvelleTacheSur(planning, cible, { vue, projetParDefaut }) {
   if (!cible || cible.cible === "panneau") return { projet: projetParDefaut, personne: null, placement: null };
   if (vue === "projet") {
     // Without a person a task cannot have a date: it goes to its project's to-plan list.
-    if (!planning.projets.some((/** @type {any} */ j) => j.id === cible.ligne)) return { refus: t("depot.inconnue") };
+    if (!planning.projets.some((j) => j.id === cible.ligne)) return { refus: t("depot.inconnue") };
     return { projet: /** @type {string} */ (cible.ligne), personne: null, placement: null };
   }
-  if (cible.cible === "afaire" || !planning.personnes.some((/** @type {any} */ p) => p.id === cible.ligne)) {
+  if (cible.cible === "afaire" || !planning.personnes.some((p) => p.id === cible.ligne)) {
     return { refus: t("depot.inconnue") };
   }
   /** @type {Placement} */
@@ -170,15 +175,15 @@ export function caseOrdonnable(cible) {
 
 /**
  * The message saying where a task went after a drop.
- * @param {any} planning
- * @param {any} tache the task as it was
+ * @param {Planning} planning
+ * @param {Tache} tache the task as it was
  * @param {string | null} personne its person after the drop
  * @param {Placement | null} placement its placement after the drop
  * @returns {string}
  */
 export function messageNouvellePlace(planning, tache, personne, placement) {
   const titre = tache.titre;
-  const qui = personne === null ? undefined : planning.personnes.find((/** @type {any} */ p) => p.id === personne);
+  const qui = personne === null ? undefined : planning.personnes.find((p) => p.id === personne);
   if (placement === null) {
     return qui === undefined ? t("app.aPlanifierSansPersonne", { titre }) : t("app.versSansDate", { titre, nom: prenom(qui) });
   }
@@ -192,7 +197,7 @@ export function messageNouvellePlace(planning, tache, personne, placement) {
     if (indispo !== null && !indispo.partielle) {
       const pourquoi =
         indispo.type === "ferie"
-          ? t("app.pourquoiFerie", { nom: /** @type {any} */ (indispo).nom })
+          ? t("app.pourquoiFerie", { nom: indispo.nom })
           : t(indispo.type === "repos" ? "app.pourquoiRepos" : "app.pourquoiAbsent");
       texte += " " + t("app.indisponible", { nom, pourquoi });
     }
@@ -205,14 +210,14 @@ export function messageNouvellePlace(planning, tache, personne, placement) {
  * current view and scale: a status change for a Kanban column, else the
  * task's new person, placement and, in an orderable target, the cell's
  * manual order. Null when the task no longer exists.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} id
  * @param {Cible | null | undefined} cible
  * @param {Vue & { jour: string }} options `jour` today, the date of a status change
  * @returns {ActionDepot | null}
  */
 export function actionDeDepot(planning, id, cible, { vue, echelle, jour }) {
-  const tache = planning.taches.find((/** @type {any} */ x) => x.id === id);
+  const tache = planning.taches.find((x) => x.id === id);
   if (tache === undefined) return null;
   const titre = tache.titre;
 

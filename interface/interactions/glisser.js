@@ -10,6 +10,7 @@
 // must first be held still: a quick finger movement stays a scroll of the
 // board, which would otherwise be impossible on a board covered with post-its.
 import { caseOrdonnable } from "./depot.js";
+import { postitDe } from "../rendu/postit.js";
 
 /** Mouse and pen: distance from the press point at which a drag starts, px. */
 export const SEUIL_SOURIS = 6;
@@ -65,19 +66,6 @@ const VIBRATION = 15;
  * @property {any} minuterie
  * @property {HTMLElement | null} fantome
  */
-
-/**
- * @param {Element} element
- * @param {string | null | undefined} id
- * @returns {HTMLElement | null} the post-it of that task inside the element, not a ghost
- */
-export function postitDe(element, id) {
-  if (id === null || id === undefined) return null;
-  for (const p of element.querySelectorAll(".postit[data-id]")) {
-    if (!p.classList.contains("fantome") && p.getAttribute("data-id") === id) return /** @type {HTMLElement} */ (p);
-  }
-  return null;
-}
 
 /**
  * The post-it before which a point stands among a target's post-its: a

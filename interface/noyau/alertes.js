@@ -14,6 +14,12 @@ import { operationsDeCharge, semaineDe } from "./charge.js";
 import { chercheur, debutPlacement, dependancesNonTenues } from "./dependances.js";
 
 /**
+ * @typedef {import("./types.js").Planning} Planning
+ * @typedef {import("./types.js").Tache} Tache
+ * @typedef {import("./types.js").Personne} Personne
+ */
+
+/**
  * The alert kinds. Two of them, `SANS_DUREE` and `SANS_ECHEANCE`, are discreet
  * markers (`info` true): shown in the task sheet only, never counted.
  */
@@ -67,10 +73,10 @@ const JOURS_SURCHARGE = 28;
  * starts a task after its placed dependencies and never leaves it before its
  * placement, so only the dates, the status and the unscheduled dependencies
  * still need saying.
- * @param {any} planning
- * @param {any} tache
+ * @param {Planning} planning
+ * @param {Tache} tache
  * @param {string} jour
- * @param {(id: string) => any} personneDe
+ * @param {(id: string) => Personne | undefined} personneDe
  * @param {boolean} calcule
  * @returns {Alerte[]}
  */
@@ -132,11 +138,11 @@ function alertesDeTache(planning, tache, jour, personneDe, calcule) {
 
 /**
  * A lookup of the planning's people by identifier, built once per call.
- * @param {any} planning
- * @returns {(id: string) => any}
+ * @param {Planning} planning
+ * @returns {(id: string) => Personne | undefined}
  */
 function annuaire(planning) {
-  /** @type {Map<string, any>} */
+  /** @type {Map<string, Personne>} */
   const parId = new Map();
   for (const p of planning.personnes) parId.set(p.id, p);
   return (id) => parId.get(id);
@@ -147,8 +153,8 @@ function annuaire(planning) {
  * placed after its deadline, unmet dependencies (in the order of its
  * `dependances`), placed on a day its person does not work, unplanned with a
  * deadline close, then the two discreet markers. A done task has none.
- * @param {any} planning
- * @param {any} tache a task of the planning
+ * @param {Planning} planning
+ * @param {Tache} tache a task of the planning
  * @param {string} jour today, "AAAA-MM-JJ"
  * @returns {Alerte[]}
  */
@@ -165,7 +171,7 @@ export function alertesTache(planning, tache, jour) {
  * weeks that hold those days (each measured whole, even where it reaches
  * outside the period). Days and weeks without capacity are left to the
  * tasks' own unavailability alerts.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} premier first day of the period
  * @param {number} n number of days of the period
  * @returns {Alerte[]}
@@ -198,7 +204,7 @@ export function alertesSurcharge(planning, premier, n) {
  * The calculated-mode alerts, in planning order: an open task that found no
  * free time within the horizon, or else whose calculated end is after its
  * deadline.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {Calcul} calcul the calculation of this planning
  * @returns {Alerte[]}
  */
@@ -221,7 +227,7 @@ export function alertesCalcul(planning, calcul) {
  * Every alert of the planning: the alerts of each task in planning order,
  * then, in Post-it mode, the overloads of the period; in calculated mode,
  * without what the calculation makes moot, then the calculation's alerts.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} jour today, "AAAA-MM-JJ"
  * @param {OptionsAlertes} [options] `debut`: first day of the overload period
  *   (default: the start of the week of today); `nbJours`: its length (28);
@@ -273,12 +279,12 @@ function texteHeures(h) {
 }
 
 /**
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string | undefined} id
  * @returns {string} the person's first name, the name up to its first space; "?" when missing
  */
 function prenomDe(planning, id) {
-  const p = planning.personnes.find((/** @type {any} */ x) => x.id === id);
+  const p = planning.personnes.find((x) => x.id === id);
   if (p === undefined) return "?";
   const espace = p.nom.indexOf(" ");
   return espace === -1 ? p.nom : p.nom.slice(0, espace);
@@ -287,7 +293,7 @@ function prenomDe(planning, id) {
 /**
  * The localisation key and parameters of an alert, or null for a code (or a
  * motif) that has no text.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {Alerte} a
  * @returns {[string, Record<string, string>] | null}
  */
@@ -352,7 +358,7 @@ function libelle(planning, a) {
 /**
  * The text of an alert in the current language, for the screen and the HTML
  * export; the code itself for an alert that has no text.
- * @param {any} planning the planning the alert was raised from
+ * @param {Planning} planning the planning the alert was raised from
  * @param {Alerte} alerte
  * @returns {string}
  */

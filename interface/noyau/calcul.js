@@ -18,6 +18,11 @@
 import { ajouterJours, capaciteJour, ecartJours } from "./calendrier.js";
 import { debutPlacement } from "./dependances.js";
 
+/**
+ * @typedef {import("./types.js").Planning} Planning
+ * @typedef {import("./types.js").Personne} Personne
+ */
+
 /** How many days after its start day a task may spread before it cannot be fitted. */
 export const HORIZON_JOURS = 3 * 366;
 
@@ -76,7 +81,7 @@ const RANG_PRIORITE = new Map([
 
 /**
  * Lays every placed task of the planning on its person's free hours.
- * @param {any} planning a valid planning, read only
+ * @param {Planning} planning a valid planning, read only
  * @param {string} jour today, "AAAA-MM-JJ"
  * @returns {Calcul}
  */
@@ -156,7 +161,7 @@ export function calculer(planning, jour) {
 /**
  * The tasks of the calculation by id: those with a placement and a person of
  * the planning (former members included).
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} jour
  * @param {Map<string, HeuresLibres>} tables filled with a table of free hours per person of the calculation
  * @param {Map<string, Piece[]>} parJour the day lists that the tables fill
@@ -164,15 +169,15 @@ export function calculer(planning, jour) {
  * @returns {Map<string, Entree>}
  */
 function entreesDuCalcul(planning, jour, tables, parJour, textes) {
-  /** @type {Map<string, any>} */
-  const personnes = new Map(planning.personnes.map((/** @type {any} */ p) => [p.id, p]));
+  const personnes = new Map(planning.personnes.map((p) => [p.id, p]));
   /** @type {Map<string, Entree>} */
   const entrees = new Map();
   for (const tache of planning.taches) {
-    const personne = tache.placement === null ? undefined : personnes.get(tache.personne);
-    if (personne === undefined) continue;
-    const debut = ecartJours(jour, /** @type {string} */ (debutPlacement(tache.placement)));
-    const semaine = tache.placement.type === "semaine" ? 1 : 0;
+    const { placement } = tache;
+    const personne = placement === null || tache.personne === null ? undefined : personnes.get(tache.personne);
+    if (personne === undefined || placement === null) continue;
+    const debut = ecartJours(jour, /** @type {string} */ (debutPlacement(placement)));
+    const semaine = placement.type === "semaine" ? 1 : 0;
     let libres = tables.get(personne.id);
     if (libres === undefined) {
       libres = new HeuresLibres(planning, personne, debut, parJour, textes);
@@ -297,8 +302,8 @@ function textesDesJours(jour) {
  */
 class HeuresLibres {
   /**
-   * @param {any} planning
-   * @param {any} personne
+   * @param {Planning} planning
+   * @param {Personne} personne
    * @param {number} premier first day that may be asked for
    * @param {Map<string, Piece[]>} parJour the calculation's day lists, keyed by person and date
    * @param {(n: number) => string} textes

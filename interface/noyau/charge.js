@@ -8,6 +8,12 @@
 // indexes the tasks and caches the capacities once for all those questions.
 import { ajouterJours, capaciteJour, debutSemaine } from "./calendrier.js";
 
+/**
+ * @typedef {import("./types.js").Planning} Planning
+ * @typedef {import("./types.js").Tache} Tache
+ * @typedef {import("./types.js").Personne} Personne
+ */
+
 // Float sums of capacities land a hair off their decimal value
 // (0.7 + 1.4 + 1.4 = 3.4999999999999996); this much counts as equal.
 const TOLERANCE = 1e-9;
@@ -20,7 +26,7 @@ const TOLERANCE = 1e-9;
 
 /**
  * First day of the week that holds the date, by the planning's first weekday.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} date
  * @returns {string}
  */
@@ -29,7 +35,7 @@ export function semaineDe(planning, date) {
 }
 
 /**
- * @param {any[]} taches
+ * @param {ReadonlyArray<{ duree_h: number | null }>} taches
  * @returns {number} the sum of their durations, an unknown one counting 0
  */
 export function heures(taches) {
@@ -40,28 +46,28 @@ export function heures(taches) {
 
 /**
  * The person's tasks placed on that day (not those placed in its week).
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} personne person id
  * @param {string} date
- * @returns {any[]}
+ * @returns {Tache[]}
  */
 export function tachesDuJour(planning, personne, date) {
   return planning.taches.filter(
-    (/** @type {any} */ t) => t.personne === personne && t.placement?.type === "jour" && t.placement.date === date,
+    (t) => t.personne === personne && t.placement?.type === "jour" && t.placement.date === date,
   );
 }
 
 /**
  * The person's tasks placed in the week: in the week itself, or on one of its
  * 7 days.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} personne person id
  * @param {string} debut first day of the week
- * @returns {any[]}
+ * @returns {Tache[]}
  */
 export function tachesDeLaSemaine(planning, personne, debut) {
   const fin = ajouterJours(debut, 6);
-  return planning.taches.filter((/** @type {any} */ t) => {
+  return planning.taches.filter((t) => {
     if (t.personne !== personne || t.placement === null) return false;
     if (t.placement.type === "semaine") return t.placement.debut === debut;
     return t.placement.date >= debut && t.placement.date <= fin;
@@ -88,7 +94,7 @@ export function bilan(heuresPrevues, capacite) {
 /**
  * The person's load on a day: Post-it mode, or calculated mode when the
  * calculation is given.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} personne person id
  * @param {string} date
  * @param {Calcul | null} [calcul]
@@ -104,7 +110,7 @@ export function chargeJour(planning, personne, date, calcul = null) {
  * The person's load over the 7 days from `debut`: Post-it mode (tasks placed
  * on those days and tasks placed in that week), or calculated mode when the
  * calculation is given.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} personne person id
  * @param {string} debut first day of the week
  * @param {Calcul | null} [calcul]
@@ -125,21 +131,22 @@ export function chargeSemaine(planning, personne, debut, calcul = null) {
 /**
  * The day and week loads of every person, for all the questions of one
  * display: the tasks are indexed once and each capacity asked once.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {Calcul | null} [calcul] calculated mode when given, else Post-it mode
  * @returns {OperationsDeCharge}
  */
 export function operationsDeCharge(planning, calcul = null) {
   // Per person, so that no key is built per task: Post-it hours by day and by
   // week start, and the capacities already asked for.
-  /** @type {Map<string, { personne: any, jours: Map<string, number>, semaines: Map<string, number>, capacites: Map<string, number> }>} */
+  /** @type {Map<string, { personne: Personne, jours: Map<string, number>, semaines: Map<string, number>, capacites: Map<string, number> }>} */
   const parPersonne = new Map();
   for (const p of planning.personnes) parPersonne.set(p.id, { personne: p, jours: new Map(), semaines: new Map(), capacites: new Map() });
   if (calcul === null) {
     for (const t of planning.taches) {
-      const fiche = t.placement === null ? undefined : parPersonne.get(t.personne);
-      if (fiche === undefined) continue;
-      const [table, date] = t.placement.type === "semaine" ? [fiche.semaines, t.placement.debut] : [fiche.jours, t.placement.date];
+      const { placement } = t;
+      const fiche = placement === null || t.personne === null ? undefined : parPersonne.get(t.personne);
+      if (fiche === undefined || placement === null) continue;
+      const [table, date] = placement.type === "semaine" ? [fiche.semaines, placement.debut] : [fiche.jours, placement.date];
       table.set(date, (table.get(date) ?? 0) + (t.duree_h ?? 0));
     }
   }
@@ -196,12 +203,12 @@ function heuresLaissees(calcul, personne, date) {
 }
 
 /**
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} id
- * @returns {any} the person of the planning with that id
+ * @returns {Personne} the person of the planning with that id
  */
 function personneDe(planning, id) {
-  const p = planning.personnes.find((/** @type {any} */ x) => x.id === id);
+  const p = planning.personnes.find((x) => x.id === id);
   if (p === undefined) throw new Error("personne inconnue : " + id);
   return p;
 }

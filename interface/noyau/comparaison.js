@@ -4,6 +4,10 @@
 // what restoring the copy would write.
 
 /**
+ * @typedef {import("./types.js").Planning} Planning
+ */
+
+/**
  * @typedef {{ ajoutees: number, supprimees: number, modifiees: number }} Ecarts
  * @typedef {{ taches: Ecarts, personnes: Ecarts, projets: Ecarts, reunions: Ecarts,
  *   reglages: boolean, identique: boolean }} Differences
@@ -15,15 +19,15 @@ const COLLECTIONS = ["taches", "personnes", "projets", "reunions"];
 /**
  * The figures shown beside a copy: active people, active projects, tasks and
  * tasks done.
- * @param {any} planning
+ * @param {Planning} planning
  * @returns {{ personnes: number, projets: number, taches: number, faites: number }}
  */
 export function chiffres(planning) {
   return {
-    personnes: planning.personnes.filter((/** @type {any} */ p) => !p.archivee).length,
-    projets: planning.projets.filter((/** @type {any} */ j) => !j.archive).length,
+    personnes: planning.personnes.filter((p) => !p.archivee).length,
+    projets: planning.projets.filter((j) => !j.archive).length,
     taches: planning.taches.length,
-    faites: planning.taches.filter((/** @type {any} */ tache) => tache.statut === "fait").length,
+    faites: planning.taches.filter((tache) => tache.statut === "fait").length,
   };
 }
 
@@ -61,8 +65,8 @@ function ecarts(actuels, autres) {
  * whether the name, the settings or the project fields differ. Meetings are
  * counted too: a copy that differs only by its meetings is not the same
  * planning, and restoring it is how a lost meeting comes back.
- * @param {any} actuel
- * @param {any} autre
+ * @param {Planning} actuel
+ * @param {Planning} autre
  * @returns {Differences}
  */
 export function differences(actuel, autre) {

@@ -15,6 +15,12 @@ import { estDateValide } from "./calendrier.js";
 import { longueur } from "./validation.js";
 import { creerObjet } from "./operations.js";
 
+/**
+ * @typedef {import("./types.js").Planning} Planning
+ * @typedef {import("./types.js").Tache} Tache
+ * @typedef {import("./types.js").Projet} Projet
+ */
+
 /** @typedef {import("./historique.js").Changement} Changement */
 
 /**
@@ -287,22 +293,22 @@ export function modeleVierge() {
  * The export of tasks, in the given order, each referenced by its position
  * (1, 2, 3 …); a dependency outside the list is left out. Its first nine
  * columns are the template's, so the file imports again.
- * @param {any} planning
- * @param {any[]} taches tasks of the planning
+ * @param {Planning} planning
+ * @param {Tache[]} taches tasks of the planning
  * @returns {string}
  */
 export function exporterTaches(planning, taches) {
   /** @type {Map<string, string>} */
-  const projets = new Map(planning.projets.map((/** @type {any} */ p) => [p.id, p.nom]));
+  const projets = new Map(planning.projets.map((p) => [p.id, p.nom]));
   /** @type {Map<string, string>} */
-  const personnes = new Map(planning.personnes.map((/** @type {any} */ p) => [p.id, p.nom]));
+  const personnes = new Map(planning.personnes.map((p) => [p.id, p.nom]));
   /** @type {Map<string, number>} */
   const references = new Map(taches.map((tache, i) => [tache.id, i + 1]));
   /** @type {Record<string, string>} */
   const priorites = Object.fromEntries(PRIORITES.map((p) => [p, t("priorite." + p)]));
   /** @type {Record<string, string>} */
   const statuts = Object.fromEntries(STATUTS.map((s) => [s, t("statut." + s)]));
-  /** @param {any} placement */
+  /** @param {import("./types.js").Placement | null} placement */
   const datePrevue = (placement) => {
     if (placement === null) return "";
     if (placement.type === "jour") return dateTexte(placement.date);
@@ -377,7 +383,7 @@ function lireEntete(entete) {
  * names the planning does not know, and the columns left out. A file that
  * cannot be used at all (too large, no title column, too many rows) gives
  * only its reason.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} texte the file's text, already decoded
  * @returns {AnalyseCsv | CsvInutilisable}
  */
@@ -395,7 +401,7 @@ export function analyserCsv(planning, texte) {
   });
   if (gardes.length > CSV_LIGNES_MAX) return { erreur: t("csv.tropDeLignes", { n: gardes.length, max: CSV_LIGNES_MAX }) };
 
-  const connus = new Set(planning.projets.map((/** @type {any} */ p) => cleTexte(p.nom)));
+  const connus = new Set(planning.projets.map((p) => cleTexte(p.nom)));
   /** @type {Map<string, string>} unknown project names by text key, as first written */
   const inconnus = new Map();
   const lignes = gardes.map(([numero, cellules]) => {
@@ -568,7 +574,7 @@ let derniere = null;
 
 /**
  * @param {Resolution} r
- * @param {any[]} projets
+ * @param {Projet[]} projets
  * @param {string | null} defaut
  * @param {string[]} inconnus
  */
@@ -582,7 +588,7 @@ function memesEntrees(r, projets, defaut, inconnus) {
  * How the projects of the rows are settled: existing projects by the text
  * key of their name (the first of a key wins), the choices for unknown names
  * by the text key of the name.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {ChoixImport} choix
  * @returns {(ligne: LigneImport) => string | null}
  */
@@ -613,8 +619,8 @@ function resolveur(planning, choix) {
     return existants.has(valeur) ? valeur : null;
   };
   derniere = {
-    ids: planning.projets.map((/** @type {any} */ p) => p.id),
-    noms: planning.projets.map((/** @type {any} */ p) => p.nom),
+    ids: planning.projets.map((p) => p.id),
+    noms: planning.projets.map((p) => p.nom),
     defaut: choix.defaut,
     inconnus,
     resoudre,
@@ -625,7 +631,7 @@ function resolveur(planning, choix) {
 /**
  * The project that receives a row: a project identifier, "creer:" and the
  * row's project name for a project to create, or null while not settled.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {LigneImport} ligne
  * @param {ChoixImport} choix
  * @returns {string | null}
@@ -637,7 +643,7 @@ export function projetDeLigne(planning, ligne, choix) {
 /**
  * What an import would do with the choices made: rows importable, in error,
  * and waiting for their project; ready when some rows import and none waits.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {AnalyseCsv} analyse
  * @param {ChoixImport} choix
  * @returns {BilanImport}
@@ -661,7 +667,7 @@ export function bilanImport(planning, analyse, choix) {
  * without person or placement, per row without error, in file order, with
  * its dependencies on other imported rows. Raises the message of the first
  * row whose project is not settled.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {AnalyseCsv} analyse
  * @param {ChoixImport} choix
  * @returns {ResultatImport}

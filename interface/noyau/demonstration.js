@@ -5,14 +5,22 @@
 import { ajouterJours, debutSemaine, ecartJours } from "./calendrier.js";
 
 /**
- * @param {{ date: string }[]} feries
+ * @typedef {import("./types.js").Planning} Planning
+ * @typedef {import("./types.js").Placement} Placement
+ */
+
+/**
+ * @template {{ date: string }} F
+ * @param {F[]} feries
  * @param {(d: string) => string} deplacer
+ * @returns {F[]}
  */
 const feriesDeplaces = (feries, deplacer) => feries.map((f) => ({ ...f, date: deplacer(f.date) }));
 
 /**
- * @param {any} placement
+ * @param {Placement | null} placement
  * @param {(d: string) => string} deplacer
+ * @returns {Placement | null}
  */
 function placementDeplace(placement, deplacer) {
   if (placement === null) return null;
@@ -25,9 +33,9 @@ const dateDeplacee = (d, deplacer) => (d === null ? null : deplacer(d));
 /**
  * The planning moved to the week of `jour`, without its reference date.
  * The planning given (a valid one) is not modified.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} jour today, "AAAA-MM-JJ"
- * @returns {any} a new planning
+ * @returns {Planning} a new planning
  */
 export function recalerDemonstration(planning, jour) {
   const copie = structuredClone(planning);

@@ -29,6 +29,10 @@ import {
   validerChampsProjet,
 } from "./validation.js";
 
+/**
+ * @typedef {import("./types.js").Planning} Planning
+ */
+
 export * from "./operations.js";
 
 /**
@@ -100,7 +104,7 @@ export class Historique {
   /**
    * A history bound to a planning that is already valid; the planning is
    * changed in place from then on.
-   * @param {any} planning
+   * @param {Planning} planning
    * @param {{ limite?: number, surChangement?: (evenement: Evenement) => void }} [options]
    *   `limite`: actions kept for undo (200); `surChangement`: called after each change
    */

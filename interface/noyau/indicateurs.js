@@ -6,6 +6,13 @@ import { t } from "../i18n/i18n.js";
 import { ajouterJours, capaciteJour } from "./calendrier.js";
 import { bilan, semaineDe } from "./charge.js";
 import { reunionsRecentes } from "./reunions.js";
+import { debutPlacement } from "./dependances.js";
+
+/**
+ * @typedef {import("./types.js").Planning} Planning
+ * @typedef {import("./types.js").Tache} Tache
+ * @typedef {import("./types.js").Personne} Personne
+ */
 
 /** Days during which a completed task stays in the Kanban view. */
 export const JOURS_FAIT_KANBAN = 14;
@@ -15,7 +22,8 @@ const REUNIONS_EVOLUTION = 8;
 
 /**
  * @typedef {import("./charge.js").Bilan} Bilan
- * @typedef {(tache: any) => boolean} Filtre
+ * @typedef {import("./types.js").ResumeTache} ResumeTache
+ * @typedef {(tache: { projet: string, statut: string }) => boolean} Filtre the display filter, over a task or a task summary
  * @typedef {{ id: string, n: number }} Compte
  * @typedef {{ id: string, total: number, faites: number, heuresTotal: number, heuresFaites: number, enRetard: number }} AvancementProjet
  * @typedef {{ id: string | null, nom: string, date: string, ouvertes: number, faites: number, enRetard: number }} LigneEvolution
@@ -43,7 +51,7 @@ function enRetard(tache, jour) {
  * Late tasks counted by the person or project they carry, those without one
  * left out; largest count first, equal counts in the order of first
  * occurrence (the sort is stable and the map keeps insertion order).
- * @param {any[]} retards
+ * @param {Tache[]} retards
  * @param {"personne" | "projet"} champ
  * @returns {Compte[]}
  */
@@ -59,7 +67,7 @@ function compter(retards, champ) {
 
 /**
  * Open, done and late counts of a list of tasks or task summaries.
- * @param {any[]} taches
+ * @param {ReadonlyArray<Tache | ResumeTache>} taches
  * @param {string} jour the day lateness is judged on
  */
 function comptesDe(taches, jour) {
@@ -77,22 +85,22 @@ function comptesDe(taches, jour) {
  * of the person's visible tasks placed on one of these days or in a week lying
  * wholly inside them (a week straddling an edge does not count), against the
  * sum of the person's day capacities.
- * @param {any} planning
- * @param {any} personne the person record
+ * @param {Planning} planning
+ * @param {Personne} personne the person record
  * @param {string} debut first day of the period
  * @param {number} nbJours
  * @param {Filtre} [visible] display filter, everything by default
  * @returns {Bilan}
  */
 export function chargePeriode(planning, personne, debut, nbJours, visible = () => true) {
-  const siennes = planning.taches.filter((/** @type {any} */ t) => t.personne === personne.id && visible(t));
+  const siennes = planning.taches.filter((t) => t.personne === personne.id && visible(t));
   return chargeDe(planning, personne, siennes, debut, nbJours);
 }
 
 /**
- * @param {any} planning
- * @param {any} personne
- * @param {any[]} taches the person's visible tasks
+ * @param {Planning} planning
+ * @param {Personne} personne
+ * @param {Tache[]} taches the person's visible tasks
  * @param {string} debut
  * @param {number} nbJours
  * @returns {Bilan}
@@ -119,14 +127,14 @@ function chargeDe(planning, personne, taches, debut, nbJours) {
  * @param {Filtre} visible
  */
 function projetFiltre(projet, visible) {
-  return visible({ projet, statut: "a_faire", personne: null, placement: null, echeance: null, duree_h: null });
+  return visible({ projet, statut: "a_faire" });
 }
 
 /**
  * Progress of every project that has visible tasks, or that is active and
  * passes the project filter, in planning order.
- * @param {any} planning
- * @param {any[]} taches the visible tasks
+ * @param {Planning} planning
+ * @param {Tache[]} taches the visible tasks
  * @param {string} jour
  * @param {Filtre} visible
  * @returns {AvancementProjet[]}
@@ -148,13 +156,13 @@ function avancements(planning, taches, jour, visible) {
     } else if (enRetard(tache, jour)) a.enRetard++;
   }
   return planning.projets
-    .filter((/** @type {any} */ j) => parProjet.has(j.id) || (!j.archive && projetFiltre(j.id, visible)))
-    .map((/** @type {any} */ j) => parProjet.get(j.id) ?? ligne(j.id));
+    .filter((j) => parProjet.has(j.id) || (!j.archive && projetFiltre(j.id, visible)))
+    .map((j) => parProjet.get(j.id) ?? ligne(j.id));
 }
 
 /**
  * The dashboard figures.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {{ jour: string, debut?: string, nbJours?: number, visible?: Filtre }} options `jour` today;
  *   `debut` and `nbJours` the load period (by default the week of today); `visible` the display filter
  * @returns {Indicateurs}
@@ -194,10 +202,11 @@ export function indicateurs(planning, { jour, debut, nbJours = 7, visible = () =
     else liste.push(tache);
   }
 
+  /** @type {LigneEvolution[]} */
   const evolution = reunionsRecentes(planning)
     .slice(0, REUNIONS_EVOLUTION)
     .reverse()
-    .map((/** @type {any} */ r) => ({ id: r.id, nom: r.nom, date: r.date, ...comptesDe(r.taches.filter(visible), r.date) }));
+    .map((r) => ({ id: r.id, nom: r.nom, date: r.date, ...comptesDe(r.taches.filter(visible), r.date) }));
   evolution.push({ id: null, nom: t("indic.aujourdhui"), date: jour, ...comptes });
 
   return {
@@ -217,8 +226,8 @@ export function indicateurs(planning, { jour, debut, nbJours = 7, visible = () =
     echeances: { finies, aTemps, taux: finies > 0 ? aTemps / finies : null },
     projets: avancements(planning, taches, jour, visible),
     charge: planning.personnes
-      .filter((/** @type {any} */ p) => !p.archivee)
-      .map((/** @type {any} */ p) => ({ id: p.id, ...chargeDe(planning, p, parPersonne.get(p.id) ?? [], premier, nbJours) })),
+      .filter((p) => !p.archivee)
+      .map((p) => ({ id: p.id, ...chargeDe(planning, p, parPersonne.get(p.id) ?? [], premier, nbJours) })),
     periode: { debut: premier, fin: ajouterJours(premier, nbJours - 1) },
     evolution,
   };
@@ -228,12 +237,12 @@ export function indicateurs(planning, { jour, debut, nbJours = 7, visible = () =
  * Whether the Kanban view shows the task: always when it is open; when done,
  * only if its end date — `statut_depuis`, else its placement's day or week
  * start — is known and no earlier than `JOURS_FAIT_KANBAN` days before today.
- * @param {any} tache
+ * @param {Tache} tache
  * @param {string} jour today
  * @returns {boolean}
  */
 export function dansKanban(tache, jour) {
   if (tache.statut !== "fait") return true;
-  const fin = tache.statut_depuis ?? tache.placement?.date ?? tache.placement?.debut ?? null;
+  const fin = tache.statut_depuis ?? debutPlacement(tache.placement);
   return fin !== null && fin >= ajouterJours(jour, -JOURS_FAIT_KANBAN);
 }

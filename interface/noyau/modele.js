@@ -7,6 +7,13 @@
 // cryptographic random source (identifiers).
 import { t } from "../i18n/i18n.js";
 
+/**
+ * @typedef {import("./types.js").Planning} Planning
+ * @typedef {import("./types.js").Personne} Personne
+ * @typedef {import("./types.js").Projet} Projet
+ * @typedef {import("./types.js").Tache} Tache
+ */
+
 export const FORMAT = "tessel";
 export const VERSION_FORMAT = 3;
 
@@ -232,7 +239,7 @@ export function nouveauChampProjet({ nom }) {
  * A new empty planning with the default settings and the two default project
  * fields. A missing or blank name gives the localised default name.
  * @param {unknown} [nom]
- * @returns {any} the planning record
+ * @returns {Planning} the planning record
  */
 export function planningVide(nom) {
   const nomPropre = nettoyerTexte(nom);
@@ -264,9 +271,9 @@ export function planningVide(nom) {
  * settings, project fields and identifiers, without tasks, meetings, former
  * members or inactive projects, and with only the days off, worked holidays
  * and absences that are not over by `jour`.
- * @param {any} modele a valid planning, left unchanged
+ * @param {Planning} modele a valid planning, left unchanged
  * @param {string} jour today, "AAAA-MM-JJ"
- * @returns {any} the new planning
+ * @returns {Planning} the new planning
  */
 export function planningDepuisModele(modele, jour) {
   const copie = structuredClone(modele);
@@ -286,8 +293,8 @@ export function planningDepuisModele(modele, jour) {
 }
 
 /**
- * @param {unknown} valeur
- * @returns {boolean}
+ * @param {string | null | undefined} valeur
+ * @returns {valeur is string}
  */
 function donne(valeur) {
   return valeur !== undefined && valeur !== null && valeur !== "";
@@ -297,7 +304,7 @@ function donne(valeur) {
  * A new active person working as the team. Initials cleaned when given (else
  * proposed from the name); colour as given, else the first person colour.
  * @param {{ nom: unknown, initiales?: unknown, couleur?: string }} donnees
- * @returns {any} the person record
+ * @returns {Personne} the person record
  */
 export function nouvellePersonne({ nom, initiales, couleur }) {
   const nomPropre = nettoyerTexte(nom);
@@ -321,7 +328,7 @@ export function nouvellePersonne({ nom, initiales, couleur }) {
  * A new active project without description or field values. Code as given,
  * else proposed from the name; colour as given, else the first project colour.
  * @param {{ nom: unknown, code?: string, couleur?: string }} donnees
- * @returns {any} the project record
+ * @returns {Projet} the project record
  */
 export function nouveauProjet({ nom, code, couleur }) {
   const nomPropre = nettoyerTexte(nom);
@@ -342,7 +349,7 @@ export function nouveauProjet({ nom, code, couleur }) {
  * changes; a field a task does not have is a programming error. Given values
  * are copied, so the task shares no list or placement with the caller.
  * @param {{ titre: unknown, projet: string, [champ: string]: any }} donnees
- * @returns {any} the task record
+ * @returns {Tache} the task record
  */
 export function nouvelleTache({ titre, projet, ...autres }) {
   /** @type {Record<string, any>} */
@@ -366,7 +373,7 @@ export function nouvelleTache({ titre, projet, ...autres }) {
     if (!Object.prototype.hasOwnProperty.call(tache, champ)) throw new Error("champ de tâche inconnu : " + champ);
     if (valeur !== undefined) tache[champ] = structuredClone(valeur);
   }
-  return tache;
+  return /** @type {Tache} */ (tache);
 }
 
 /**

@@ -9,6 +9,11 @@ import { nouvelIdentifiant, placementJour } from "./modele.js";
 import { debutPlacement, dependDe } from "./dependances.js";
 import { joursTravaillesApres } from "./calendrier.js";
 
+/**
+ * @typedef {import("./types.js").Planning} Planning
+ * @typedef {import("./types.js").Placement} Placement
+ */
+
 /** @typedef {import("./historique.js").Changement} Changement */
 
 const PARTS_MIN = 2;
@@ -17,13 +22,13 @@ const TITRE_MAX = 200;
 const NUMERO_DE_PART = / \([0-9]+\/[0-9]+\)$/;
 
 /**
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} collection
  * @param {string} id
  * @returns {any} the object, which must exist
  */
 function trouver(planning, collection, id) {
-  const objet = planning[collection].find((/** @type {any} */ o) => o.id === id);
+  const objet = planning[collection].find((o) => o.id === id);
   if (objet === undefined) throw new Error(`objet introuvable : ${id}`);
   return objet;
 }
@@ -43,7 +48,7 @@ function remplacer(objet, champs) {
 
 /**
  * @param {string} collection
- * @returns {(planning: any, id: string, champs: Record<string, unknown>) => Changement[]}
+ * @returns {(planning: Planning, id: string, champs: Record<string, unknown>) => Changement[]}
  */
 function modificateur(collection) {
   return (planning, id, champs) => [{ collection, id, apres: remplacer(trouver(planning, collection, id), champs) }];
@@ -51,32 +56,32 @@ function modificateur(collection) {
 
 /**
  * One task record with the given fields replaced.
- * @type {(planning: any, id: string, champs: Record<string, unknown>) => Changement[]}
+ * @type {(planning: Planning, id: string, champs: Record<string, unknown>) => Changement[]}
  */
 export const modifierTache = modificateur("taches");
 
 /**
  * One project record with the given fields replaced.
- * @type {(planning: any, id: string, champs: Record<string, unknown>) => Changement[]}
+ * @type {(planning: Planning, id: string, champs: Record<string, unknown>) => Changement[]}
  */
 export const modifierProjet = modificateur("projets");
 
 /**
  * One project-field record with the given fields replaced.
- * @type {(planning: any, id: string, champs: Record<string, unknown>) => Changement[]}
+ * @type {(planning: Planning, id: string, champs: Record<string, unknown>) => Changement[]}
  */
 export const modifierChampProjet = modificateur("champs_projet");
 
 /**
  * One person record with the given fields replaced.
- * @type {(planning: any, id: string, champs: Record<string, unknown>) => Changement[]}
+ * @type {(planning: Planning, id: string, champs: Record<string, unknown>) => Changement[]}
  */
 export const modifierPersonne = modificateur("personnes");
 
 /**
  * Whether two placements name the same cell: same type and same start.
- * @param {any} a
- * @param {any} b
+ * @param {Placement | null} a
+ * @param {Placement | null} b
  * @returns {boolean}
  */
 function memePlacement(a, b) {
@@ -88,10 +93,10 @@ function memePlacement(a, b) {
  * Moves a task to a person and a placement; without a person it has no
  * placement. The manual order only means something inside its cell, so it
  * is kept only when the task stays in the same cell.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} id task
  * @param {string | null} personne
- * @param {any} placement
+ * @param {Placement | null | undefined} placement
  * @returns {Changement[]}
  */
 export function deplacerTache(planning, id, personne, placement) {
@@ -106,10 +111,10 @@ export function deplacerTache(planning, id, personne, placement) {
  * identifiers of the cell in the wanted order (the dropped task included):
  * the cell is renumbered 0, 1, 2 … and only the tasks whose state changes get
  * a record.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} id dropped task
  * @param {string | null} personne
- * @param {any} placement
+ * @param {Placement | null | undefined} placement
  * @param {string[]} ordreCase
  * @returns {Changement[]}
  */
@@ -131,7 +136,7 @@ export function deposerDansCase(planning, id, personne, placement, ordreCase) {
 
 /**
  * A new status, dated today; nothing when the status is the same.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} id task
  * @param {string} statut
  * @param {string} jour today, "AAAA-MM-JJ"
@@ -146,7 +151,7 @@ export function changerStatut(planning, id, statut, jour) {
 /**
  * Makes task `id` depend on task `dep`, refusing a link to itself, a link
  * already there, and a link that would close a loop.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} id
  * @param {string} dep
  * @returns {Changement[]}
@@ -162,7 +167,7 @@ export function ajouterDependance(planning, id, dep) {
 
 /**
  * Task `id` without the dependency `dep` (a no-op record when it had none).
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} id
  * @param {string} dep
  * @returns {Changement[]}
@@ -175,7 +180,7 @@ export function retirerDependance(planning, id, dep) {
 /**
  * Deletes a task together with the links of the tasks that depend on it, so
  * that one undo restores both.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} id
  * @returns {Changement[]}
  */
@@ -183,8 +188,8 @@ export function supprimerTache(planning, id) {
   trouver(planning, "taches", id);
   /** @type {Changement[]} */
   const changements = planning.taches
-    .filter((/** @type {any} */ x) => x.dependances.includes(id))
-    .map((/** @type {any} */ x) => ({ collection: "taches", id: x.id, apres: remplacer(x, { dependances: x.dependances.filter((/** @type {string} */ d) => d !== id) }) }));
+    .filter((x) => x.dependances.includes(id))
+    .map((x) => ({ collection: "taches", id: x.id, apres: remplacer(x, { dependances: x.dependances.filter((/** @type {string} */ d) => d !== id) }) }));
   changements.push({ collection: "taches", id, apres: null });
   return changements;
 }
@@ -225,7 +230,7 @@ function dureesDeParts(duree, n) {
  * Splits a task into n parts in the same cell: the task itself becomes part
  * 1 (keeping its links and order), and n − 1 new tasks without links or
  * order are appended.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} id
  * @param {number} n whole number from 2 to 10
  * @returns {Changement[]}
@@ -295,7 +300,7 @@ export function creerObjet(collection, objet) {
 /**
  * A project's value for a project field set to a text, or removed by an
  * empty text.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} id project
  * @param {string} champ project-field identifier
  * @param {string} valeur
@@ -311,27 +316,27 @@ export function valeurChampProjet(planning, id, champ, valeur) {
 /**
  * Makes field `id` the one shown at the start of the row (null: none), with
  * one record per field whose flag changes.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string | null} id
  * @returns {Changement[]}
  */
 export function champEnTete(planning, id) {
   if (id !== null) trouver(planning, "champs_projet", id);
   return planning.champs_projet
-    .filter((/** @type {any} */ c) => c.entete !== (c.id === id))
-    .map((/** @type {any} */ c) => ({ collection: "champs_projet", id: c.id, apres: remplacer(c, { entete: c.id === id }) }));
+    .filter((c) => c.entete !== (c.id === id))
+    .map((c) => ({ collection: "champs_projet", id: c.id, apres: remplacer(c, { entete: c.id === id }) }));
 }
 
 /**
  * Moves a project field one place up (−1) or down (+1); nothing when it is
  * missing or already at that end of the list.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} id
  * @param {number} sens
  * @returns {Changement[]}
  */
 export function deplacerChampProjet(planning, id, sens) {
-  const i = planning.champs_projet.findIndex((/** @type {any} */ c) => c.id === id);
+  const i = planning.champs_projet.findIndex((c) => c.id === id);
   const j = i + sens;
   if (i < 0 || j < 0 || j >= planning.champs_projet.length) return [];
   return [{ collection: "champs_projet", id, apres: copieJson(planning.champs_projet[i]), position: j }];
@@ -341,7 +346,7 @@ export function deplacerChampProjet(planning, id, sens) {
  * The settings with the given top-level values replaced; `equipe` and
  * `alertes` are merged key by key, so a partial team or alert record changes
  * only what it names.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {Record<string, any>} modifs
  * @returns {Changement[]}
  */

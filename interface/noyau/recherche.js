@@ -8,6 +8,10 @@
 // substring tests. Terms hold no white space, so a term never spans two of
 // the texts, and each part can be tested on its own.
 
+/**
+ * @typedef {import("./types.js").Planning} Planning
+ */
+
 // Unicode category M: the combining marks left by the decomposition.
 const MARQUES = /\p{M}/gu;
 // JavaScript's white space is exactly the planning's white space.
@@ -45,7 +49,7 @@ function joindre(textes) {
 /**
  * The identifiers of the tasks found in the whole planning, in planning
  * order, or null when the text holds no term (no search).
- * @param {any} planning
+ * @param {Planning} planning
  * @param {unknown} texte
  * @returns {Set<string> | null}
  */

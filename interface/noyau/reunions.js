@@ -12,6 +12,11 @@ import { ajouterJours, debutSemaine, ecartJours, joursOuvresEntre } from "./cale
 import { debutPlacement } from "./dependances.js";
 import { creerObjet } from "./operations.js";
 
+/**
+ * @typedef {import("./types.js").Planning} Planning
+ * @typedef {import("./types.js").Tache} Tache
+ */
+
 /** The change categories, in display order. */
 export const CLES_CATEGORIES = /** @type {string[]} */ (
   Object.freeze(["ajoutees", "terminees", "decalees", "planifiees", "retirees", "reaffectees", "bloquees", "supprimees"])
@@ -21,10 +26,9 @@ export const CLES_CATEGORIES = /** @type {string[]} */ (
 const CATEGORIES_REPERES = CLES_CATEGORIES.filter((cle) => cle !== "supprimees");
 
 /**
- * @typedef {{ type: "jour", date: string } | { type: "semaine", debut: string }} Placement
- * @typedef {{ id: string, titre: string, projet: string, personne: string | null,
- *   placement: Placement | null, statut: string, duree_h: number | null, echeance: string | null }} ResumeTache
- * @typedef {{ id: string, nom: string, date: string, heure: string, taches: ResumeTache[] }} Reunion
+ * @typedef {import("./types.js").Placement} Placement
+ * @typedef {import("./types.js").ResumeTache} ResumeTache
+ * @typedef {import("./types.js").Reunion} Reunion
  * @typedef {import("./historique.js").Changement} Changement
  * @typedef {{
  *   ajoutees: Array<{ id: string }>,
@@ -51,7 +55,7 @@ export function nomReunionPropose(jour) {
 
 /**
  * The eight fields a snapshot keeps of a task, the placement copied.
- * @param {any} tache
+ * @param {Tache} tache
  * @returns {ResumeTache}
  */
 export function resumeTache(tache) {
@@ -177,7 +181,7 @@ export function suppressionReunion(planning, id) {
 /**
  * Signed number of team working days from `de` to `a`: positive when `a` is
  * later, negative when earlier, 0 when equal.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} de
  * @param {string} a
  * @returns {number}
@@ -200,7 +204,7 @@ export function categories() {
 /**
  * What has changed since a meeting, task by task in planning order, then the
  * tasks of the snapshot that no longer exist, in snapshot order.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {Reunion} reunion
  * @returns {Changements}
  */
@@ -252,7 +256,7 @@ export function changementsDepuis(planning, reunion) {
  * of working days in (origine, date]. The gap between two days is then the
  * difference of their ranks, whichever comes first, and the days are counted
  * once per call however many tasks moved across them.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} origine no later than any date asked for
  * @returns {(date: string) => number}
  */
@@ -322,9 +326,9 @@ function motRepere(cle, item) {
  * deleted since loses its person and its date (a dated task needs a person);
  * a week placement is moved to the start of its week under the current first
  * day of the week, which may have changed since. The result is frozen.
- * @param {any} planning left unchanged
+ * @param {Planning} planning left unchanged
  * @param {Reunion} reunion
- * @returns {any} a valid planning
+ * @returns {Planning} a valid planning
  */
 export function planningDeReunion(planning, reunion) {
   const projets = new Set(planning.projets.map((projet) => projet.id));
@@ -360,7 +364,7 @@ export function planningDeReunion(planning, reunion) {
     else if (cle === "reunions") vue.reunions = [];
     else vue[cle] = structuredClone(planning[cle]);
   }
-  return gelerProfond(vue);
+  return gelerProfond(/** @type {Planning} */ (vue));
 }
 
 /**

@@ -65,7 +65,7 @@ export function rendreAccueil(ctx) {
         equipe,
         !equipe,
         equipe ? membres.map((p) => el("li", null, avatar(p, "avatar puce-avatar"), el("span", { texte: p.nom }))) : t("accueil.aucunePersonne"),
-        "accueil-personne",
+        "nouvelle-personne",
         t("accueil.ajouterPersonne"),
       ),
       etape(
@@ -75,7 +75,7 @@ export function rendreAccueil(ctx) {
         actifs.length > 0
           ? actifs.map((j) => el("li", null, el("span", { class: "pastille-projet", texte: j.code, style: { background: j.couleur } }), el("span", { texte: j.nom })))
           : t("accueil.aucunProjet"),
-        "accueil-projet",
+        "nouveau-projet",
         t("accueil.ajouterProjet"),
       ),
       etape(t("accueil.taches"), false, false, t("accueil.aideTaches")),

@@ -10,6 +10,13 @@ import { avatar, bandeDe } from "./postit.js";
 import { saisieDate } from "./calendrier.js";
 import { dateLongue, heuresTexte } from "./textes.js";
 
+/**
+ * @typedef {import("../noyau/types.js").Personne} Personne
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ * @typedef {import("../noyau/types.js").Projet} Projet
+ * @typedef {import("../noyau/types.js").Absence} Absence
+ */
+
 /** @typedef {import("./contexte.js").Contexte} Contexte */
 
 /** Length of an absence's reason. */
@@ -122,17 +129,17 @@ function boutonSupprimer(action, cle, bloque, titreBloque, titre) {
 /**
  * How many tasks match, and how many of those are not completed.
  * @param {Contexte} ctx
- * @param {(tache: any) => boolean} garder
+ * @param {(tache: Tache) => boolean} garder
  */
 function compteTaches(ctx, garder) {
   const taches = ctx.planning.taches.filter(garder);
-  return { n: taches.length, o: taches.filter((/** @type {any} */ tache) => tache.statut !== "fait").length };
+  return { n: taches.length, o: taches.filter((tache) => tache.statut !== "fait").length };
 }
 
 /**
  * When an absence is: one long date, or from one to the other; a half day
  * says which half.
- * @param {any} absence
+ * @param {Absence} absence
  */
 function quandAbsence(absence) {
   const jours = absence.debut === absence.fin ? dateLongue(absence.debut) : t("cfg.duAu", { de: dateLongue(absence.debut), a: dateLongue(absence.fin) });
@@ -143,10 +150,9 @@ function quandAbsence(absence) {
 /**
  * Her absences by start date, each removed by its position in her list.
  * @param {Contexte} ctx
- * @param {any} personne
+ * @param {Personne} personne
  */
 function absences(ctx, personne) {
-  /** @type {any[]} */
   const liste = personne.absences;
   if (liste.length === 0) return aide("cfg.aucuneAbsence");
   const triees = liste.map((absence, position) => ({ absence, position })).sort((a, b) => (a.absence.debut < b.absence.debut ? -1 : a.absence.debut > b.absence.debut ? 1 : 0));
@@ -197,7 +203,7 @@ function formulaireAbsence(ctx) {
 /**
  * Her working time: her own hours, her days, her holiday calendar and list.
  * @param {Contexte} ctx
- * @param {any} personne
+ * @param {Personne} personne
  */
 function tempsTravail(ctx, personne) {
   const equipe = ctx.planning.reglages.equipe;
@@ -240,7 +246,7 @@ function tempsTravail(ctx, personne) {
 /**
  * The card of a person of the planning.
  * @param {Contexte} ctx
- * @param {any} personne
+ * @param {Personne} personne
  * @returns {HTMLElement}
  */
 export function fichePersonne(ctx, personne) {
@@ -284,12 +290,11 @@ export function fichePersonne(ctx, personne) {
 /**
  * The card of a project of the planning.
  * @param {Contexte} ctx
- * @param {any} projet
+ * @param {Projet} projet
  * @returns {HTMLElement}
  */
 export function ficheProjet(ctx, projet) {
   const { n, o } = compteTaches(ctx, (tache) => tache.projet === projet.id);
-  /** @type {any[]} */
   const champs = ctx.planning.champs_projet;
   return el(
     "div",

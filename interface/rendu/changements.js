@@ -8,6 +8,11 @@ import { CLES_CATEGORIES, texteEcart } from "../noyau/reunions.js";
 import { el, classes } from "./dom.js";
 import { aide, ligneTache, nomPersonne, ouQuand, pastille } from "./listes.js";
 import { court, dateLongue, heureTexte } from "./textes.js";
+import { requis } from "./contexte.js";
+
+/**
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ */
 
 /**
  * @typedef {import("./contexte.js").Contexte} Contexte
@@ -51,7 +56,7 @@ function enteteReference(ctx, reunion) {
  * @param {Contexte} ctx
  * @param {string} cle category
  * @param {any} item
- * @param {any} tache the task as it is now
+ * @param {Tache} tache the task as it is now
  * @returns {string}
  */
 function detailChangement(ctx, cle, item, tache) {
@@ -103,7 +108,7 @@ function categoriesChangees(ctx, changements) {
       el("h2", { class: "titre-changements", texte: `${t("reunion.cat." + cle)} (${items.length})` }),
       items.map((item) => {
         if (cle === "supprimees") return ligneSupprimee(ctx, item);
-        const tache = ctx.taches.get(item.id);
+        const tache = requis(ctx.taches, item.id);
         return ligneTache(ctx, tache, detailChangement(ctx, cle, item, tache));
       }),
     ];

@@ -33,7 +33,8 @@ const LISTES_DE_RENVOIS = /** @type {const} */ ({ dependances: "taches" });
  */
 function nomDans(ctx, collection, id) {
   const objet = ctx[collection].get(String(id));
-  return objet === undefined ? String(id) : (objet.titre ?? objet.nom);
+  if (objet === undefined) return String(id);
+  return "titre" in objet ? objet.titre : objet.nom;
 }
 
 /**
@@ -174,10 +175,23 @@ function rendreChange(ctx, conflit, choix, copie) {
  * @param {string} valeur a choice button's `data-valeur`
  * @returns {{ cle: string, cote: "notre" | "leur" } | null}
  */
-export function lireChoix(valeur) {
+function lireChoix(valeur) {
   const separation = valeur.lastIndexOf("|");
   const [cle, cote] = [valeur.slice(0, separation), valeur.slice(separation + 1)];
   return cote === "notre" || cote === "leur" ? { cle, cote } : null;
+}
+
+/**
+ * A conflicts screen's record with the side a choice button names chosen
+ * (the other choices kept), or null for a value that names no side.
+ * @template {EcranConflits} E
+ * @param {E} ecran
+ * @param {string} valeur a choice button's `data-valeur`
+ * @returns {E | null}
+ */
+export function avecChoix(ecran, valeur) {
+  const choix = lireChoix(valeur);
+  return choix === null ? null : { ...ecran, choix: { ...ecran.choix, [choix.cle]: choix.cote } };
 }
 
 /**

@@ -13,6 +13,13 @@ import { changementsDepuis, reperes, CLES_CATEGORIES } from "../noyau/reunions.j
 import { rechercher } from "../noyau/recherche.js";
 import { indexer, indexerCalcule, joursAffiches } from "./disposition.js";
 
+/**
+ * @typedef {import("../noyau/types.js").Planning} Planning
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ * @typedef {import("../noyau/types.js").Projet} Projet
+ * @typedef {import("../noyau/types.js").Personne} Personne
+ */
+
 /** Alert codes, the most urgent first: the order of the panel's alert list. */
 export const ORDRE_ALERTES = /** @type {readonly string[]} */ (
   Object.freeze([
@@ -77,7 +84,7 @@ const RANG_ALERTE = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
 
 /**
  * @typedef {{ cle: string, titre: string, texte: string, alerte: Alerte }} EntreeAlerte
- * @typedef {{ texte: string, trouvees: Set<string>, resultats: any[] }} Recherche
+ * @typedef {{ texte: string, trouvees: Set<string>, resultats: Tache[] }} Recherche
  * @typedef {{
  *   vue: string, echelle: string, debut: string, personneVue: string | null,
  *   projets: Set<string> | null, personneKanban: string | null, tableau: boolean,
@@ -88,12 +95,12 @@ const RANG_ALERTE = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
  * What `construireContexte` computes, shared by the application and the
  * exported page.
  * @typedef {object} ContexteRendu
- * @property {any} planning the planning displayed, never changed by a view
+ * @property {Planning} planning the planning displayed, never changed by a view
  * @property {string} jour today
  * @property {IndexCases | IndexCalcule} index the calculated index when `calcul` is set
- * @property {Map<string, any>} taches every task by identifier, whatever the filter
- * @property {Map<string, any>} projets
- * @property {Map<string, any>} personnes
+ * @property {Map<string, Tache>} taches every task by identifier, whatever the filter
+ * @property {Map<string, Projet>} projets
+ * @property {Map<string, Personne>} personnes
  * @property {Filtre} visible the display filter
  * @property {Calcul | null} calcul
  * @property {OperationsDeCharge} charge day and week loads of a person
@@ -107,7 +114,7 @@ const RANG_ALERTE = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
  * @property {string | null} selection
  * @property {Evidence | null} evidence
  * @property {string} couleurPar
- * @property {readonly any[]} afaire visible tasks without placement, in display order
+ * @property {readonly Tache[]} afaire visible tasks without placement, in display order
  * @property {Recherche | null} recherche
  * @property {EntreeAlerte[]} alertes the panel's alert list, most urgent first
  */
@@ -124,19 +131,15 @@ const RANG_ALERTE = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
  * @property {Reunion[]} [reunions] meetings, most recent first
  * @property {boolean} [rappelReunion] the last meeting is more than a week old
  * @property {Reunion | null} [revue] the meeting being reviewed
- * @property {boolean} [apropos] the settings screen is shown
+ * @property {import("./panneau.js").Ecran} [ecran] the screen of the side panel
+ * @property {string} [ongletDefaut] the tab shown when the current one cannot be
  * @property {string | null} [edition] key of the value edited in place
- * @property {boolean} [decoupe] the split form of the task sheet is open
- * @property {string | null} [projetOuvert] project whose card is open
- * @property {string | null} [personneOuverte] person whose card is open
  * @property {readonly string[]} [paletteProjets]
  * @property {readonly string[]} [palettePersonnes]
  * @property {boolean} [voirAnciens] show former members in the settings
  * @property {boolean} [voirInactifs] show inactive projects in the settings
  * @property {boolean} [feriesOuverts] the holidays list of the settings is unfolded
- * @property {any} [sauvegardes] state of the backups screen, or null
  * @property {string[]} [etiquettes] every label, most used first
- * @property {any} [exporter] state of the export screen, or null
  * @property {number} [nbTachesCsv] tasks of the filtered projects
  * @property {number} [lignesPanneau] lines a long list of the panel draws at first; all when absent
  * @property {{ de: number, a: number }} [lignesVisibles] grid rows whose cells are drawn, by rank from `de` to `a` excluded (besides the rows of the selected or highlighted task); all when absent
@@ -150,6 +153,20 @@ const RANG_ALERTE = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
 /** @typedef {ContexteRendu & ChampsPanneau} Contexte the one input of every view */
 
 /**
+ * The record an identifier of the displayed planning names: a valid planning
+ * names only records it holds (a task its project, a change its task).
+ * @template T
+ * @param {Map<string, T>} table
+ * @param {string} id
+ * @returns {T}
+ */
+export function requis(table, id) {
+  const trouve = table.get(id);
+  if (trouve === undefined) throw new Error(`identifiant inconnu du planning : ${id}`);
+  return trouve;
+}
+
+/**
  * The key of an alert, the same from one display to the next.
  * @param {Alerte} a
  * @returns {string}
@@ -159,14 +176,14 @@ export function cleAlerte(a) {
 }
 
 /**
- * @template T
+ * @template {{ id: string }} T
  * @param {readonly T[]} liste
  * @returns {Map<string, T>}
  */
-const parIdentifiant = (liste) => new Map(liste.map((x) => [/** @type {any} */ (x).id, x]));
+const parIdentifiant = (liste) => new Map(liste.map((x) => [x.id, x]));
 
 /**
- * @param {any} t a placed or unplaced task
+ * @param {Tache} t a placed or unplaced task
  * @returns {string} "0" and its placement's day for a placed task, "1" otherwise
  */
 const cleResultat = (t) => (t.placement === null ? "1" : "0" + (t.placement.type === "semaine" ? t.placement.debut : t.placement.date));
@@ -175,14 +192,17 @@ const cleResultat = (t) => (t.placement === null ? "1" : "0" + (t.placement.type
  * The panel's alert list: no discreet marker, no alert of a hidden task;
  * by urgency, then by date or week start (none first), else as raised.
  * @param {Alerte[]} toutes
- * @param {Map<string, any>} taches
- * @param {Map<string, any>} personnes
+ * @param {Map<string, Tache>} taches
+ * @param {Map<string, Personne>} personnes
  * @param {Filtre} visible
  * @param {(a: Alerte) => string} texte
  * @returns {EntreeAlerte[]}
  */
 function listeAlertes(toutes, taches, personnes, visible, texte) {
-  const gardees = toutes.filter((a) => a.info !== true && (a.tache === undefined || visible(taches.get(a.tache))));
+  const gardees = toutes.filter((a) => {
+    const tache = a.tache === undefined ? undefined : taches.get(a.tache);
+    return a.info !== true && (tache === undefined || visible(tache));
+  });
   const moment = (/** @type {Alerte} */ a) => a.date ?? a.debut ?? "";
   gardees.sort((a, b) => {
     const r = (RANG_ALERTE.get(a.code) ?? ORDRE_ALERTES.length) - (RANG_ALERTE.get(b.code) ?? ORDRE_ALERTES.length);
@@ -212,9 +232,9 @@ function listeAlertes(toutes, taches, personnes, visible, texte) {
  * The changes since the reference meeting, restricted to what the filter
  * shows: a task still there if it is visible, a deleted one if its recorded
  * project passes the project filter; the count is taken again.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {Reunion} reunion
- * @param {Map<string, any>} taches
+ * @param {Map<string, Tache>} taches
  * @param {Filtre} visible
  * @param {Set<string> | null} projets
  * @returns {Changements & { reunion: Reunion }}
@@ -238,7 +258,7 @@ function changementsFiltres(planning, reunion, taches, visible, projets) {
 
 /**
  * The render context of one display.
- * @param {any} planning a valid planning, read only
+ * @param {Planning} planning a valid planning, read only
  * @param {Affichage} affichage
  * @param {string} jour today, read again at every display
  * @returns {ContexteRendu}
@@ -276,10 +296,10 @@ export function construireContexte(planning, affichage, jour) {
   if (trouvees !== null) {
     const ordre = collation();
     const resultats = planning.taches
-      .filter((/** @type {any} */ t) => trouvees.has(t.id) && visible(t))
-      .map((/** @type {any} */ t) => ({ t, cle: cleResultat(t) }))
+      .filter((t) => trouvees.has(t.id) && visible(t))
+      .map((t) => ({ t, cle: cleResultat(t) }))
       .sort((a, b) => (a.cle === b.cle ? ordre.compare(a.t.titre, b.t.titre) : a.cle < b.cle ? -1 : 1))
-      .map((/** @type {{ t: any }} */ r) => r.t);
+      .map((r) => r.t);
     recherche = { texte: /** @type {string} */ (affichage.recherche), trouvees, resultats };
   }
 

@@ -9,36 +9,41 @@
 import { collation } from "../i18n/i18n.js";
 import { ajouterJours, debutSemaine, jourFerie, joursDe, jourSemaine } from "../noyau/calendrier.js";
 
+/**
+ * @typedef {import("../noyau/types.js").Planning} Planning
+ */
+
 /** Rank of each priority in the display order; a task without priority ranks 3. */
 export const RANG_PRIORITE = /** @type {Readonly<Record<string, number>>} */ (Object.freeze({ haute: 0, moyenne: 1, basse: 2 }));
 
 const SANS_PRIORITE = 3;
 const SANS_DATE = "9999";
 
-/** @type {readonly any[]} */
+/** @type {readonly Tache[]} */
 const VIDE = Object.freeze([]);
 
 /**
- * @typedef {{ t: any, rang: number, nb: number, heures: number }} Suite
+ * @typedef {{ t: Tache, rang: number, nb: number, heures: number }} Suite
  *   a later calculated part of a task: its 1-based rank (from 2), the number
  *   of parts of the task and the hours of that one day
  * @typedef {{
- *   jour: (ligne: string, date: string) => readonly any[],
- *   bande: (ligne: string, debut: string) => readonly any[],
- *   semaine: (ligne: string, debut: string) => readonly any[],
- *   afaire: (projet?: string | null) => readonly any[],
+ *   jour: (ligne: string, date: string) => readonly Tache[],
+ *   bande: (ligne: string, debut: string) => readonly Tache[],
+ *   semaine: (ligne: string, debut: string) => readonly Tache[],
+ *   afaire: (projet?: string | null) => readonly Tache[],
  * }} IndexCases the cell index of the Post-it mode
  * @typedef {IndexCases & {
  *   suites: (ligne: string, date: string) => readonly Suite[],
  *   suitesSemaine: (ligne: string, debut: string) => readonly Suite[],
  * }} IndexCalcule the cell index of the calculated mode
  * @typedef {{ type: "ferie", nom: string } | { type: "repos" }} IndisponibiliteEquipe
- * @typedef {(tache: any) => boolean} Filtre
+ * @typedef {import("../noyau/indicateurs.js").Filtre} Filtre
+ * @typedef {import("../noyau/types.js").Tache} Tache
  */
 
 /**
- * @param {any} a
- * @param {any} b
+ * @param {Tache} a
+ * @param {Tache} b
  * @returns {number} the display order of two tasks, 0 when only their position separates them
  */
 function comparerAffichage(a, b) {
@@ -47,8 +52,8 @@ function comparerAffichage(a, b) {
     if (b.ordre === null) return -1;
     return a.ordre - b.ordre;
   }
-  const pa = RANG_PRIORITE[a.priorite] ?? SANS_PRIORITE;
-  const pb = RANG_PRIORITE[b.priorite] ?? SANS_PRIORITE;
+  const pa = a.priorite === null ? SANS_PRIORITE : RANG_PRIORITE[a.priorite];
+  const pb = b.priorite === null ? SANS_PRIORITE : RANG_PRIORITE[b.priorite];
   if (pa !== pb) return pa - pb;
   const ea = a.echeance ?? SANS_DATE;
   const eb = b.echeance ?? SANS_DATE;
@@ -60,8 +65,9 @@ function comparerAffichage(a, b) {
  * The tasks in display order: manual order (unordered last), priority,
  * deadline (none last), title in the language's collation, then their order
  * in the list given.
- * @param {readonly any[]} liste left unchanged
- * @returns {any[]}
+ * @template {Tache} T
+ * @param {readonly T[]} liste left unchanged
+ * @returns {T[]}
  */
 export function trierTaches(liste) {
   // Array.prototype.sort is stable, which gives the last key.
@@ -69,14 +75,14 @@ export function trierTaches(liste) {
 }
 
 /**
- * @param {any} t
+ * @param {Tache} t a placed task
  * @returns {string} the day a task counts for in its week cell; week placements after every day
  */
-const jourDansSemaine = (t) => (t.placement.type === "semaine" ? SANS_DATE : t.placement.date);
+const jourDansSemaine = (t) => (t.placement?.type === "jour" ? t.placement.date : SANS_DATE);
 
 /**
- * @param {any} a
- * @param {any} b
+ * @param {Tache} a
+ * @param {Tache} b
  * @returns {number} the week cell order of two tasks: by day, week placements
  *   after all day placements, then in display order within the same day
  */
@@ -109,7 +115,7 @@ export function joursAffiches(echelle) {
 /**
  * The team's unavailability on a date, from the team settings alone: a
  * holiday first (even on a rest day), then a weekday the team does not work.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {string} date
  * @returns {IndisponibiliteEquipe | null}
  */
@@ -156,7 +162,7 @@ class Cases {
 /**
  * Week starts of the dates met in one index, so that each date is turned
  * into its week once.
- * @param {any} planning
+ * @param {Planning} planning
  * @returns {(date: string) => string}
  */
 function semaines(planning) {
@@ -172,14 +178,14 @@ function semaines(planning) {
 
 /**
  * The to-plan lists: per project and for all projects, in display order.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {Filtre} visible
- * @returns {(projet?: string | null) => readonly any[]}
+ * @returns {(projet?: string | null) => readonly Tache[]}
  */
 function listesAFaire(planning, visible) {
-  /** @type {Map<string, any[]>} */
+  /** @type {Map<string, Tache[]>} */
   const parProjet = new Map();
-  /** @type {any[]} */
+  /** @type {Tache[]} */
   const toutes = [];
   for (const t of planning.taches) {
     if (t.placement !== null || !visible(t)) continue;
@@ -195,26 +201,27 @@ function listesAFaire(planning, visible) {
 
 /**
  * The cell index of the Post-it mode.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {Filtre} [visible] the display filter; every task when absent
  * @returns {IndexCases}
  */
 export function indexer(planning, visible = () => true) {
   // The lists are the index's own, so they are sorted in place.
-  /** @type {Cases<any, any>} */
+  /** @type {Cases<Tache, Tache>} */
   const jours = new Cases((liste) => liste.sort(comparerAffichage));
-  /** @type {Cases<any, any>} */
+  /** @type {Cases<Tache, Tache>} */
   const bandes = new Cases((liste) => liste.sort(comparerAffichage));
-  /** @type {Cases<any, any>} */
+  /** @type {Cases<Tache, Tache>} */
   const semainesCases = new Cases((liste) => liste.sort(comparerSemaine));
   const semaineDe = semaines(planning);
   for (const t of planning.taches) {
-    if (t.placement === null || !visible(t)) continue;
-    const enSemaine = t.placement.type === "semaine";
-    const debut = enSemaine ? t.placement.debut : semaineDe(t.placement.date);
+    const { placement } = t;
+    if (placement === null || !visible(t)) continue;
+    const debut = placement.type === "semaine" ? placement.debut : semaineDe(placement.date);
     for (const ligne of [t.personne, t.projet]) {
-      if (enSemaine) bandes.ajouter(ligne, debut, t);
-      else jours.ajouter(ligne, t.placement.date, t);
+      if (ligne === null) continue;
+      if (placement.type === "semaine") bandes.ajouter(ligne, debut, t);
+      else jours.ajouter(ligne, placement.date, t);
       semainesCases.ajouter(ligne, debut, t);
     }
   }
@@ -230,20 +237,23 @@ export function indexer(planning, visible = () => true) {
  * The cell index of the calculated mode: each placed task where the
  * calculation lays it, its post-it on its first part and a continuation on
  * each later one; in the week scale, one entry per week the task reaches.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {Filtre} visible
  * @param {import("../noyau/calcul.js").Calcul} calcul
  * @returns {IndexCalcule}
  */
 export function indexerCalcule(planning, visible, calcul) {
-  /** @type {(liste: any[]) => any[]} */
+  /**
+   * @template T
+   * @param {T[]} liste
+   */
   const tel = (liste) => liste;
-  /** @type {Cases<any, any>} */
+  /** @type {Cases<Tache, Tache>} */
   const jours = new Cases(tel);
   /** @type {Cases<Suite, Suite>} */
   const suites = new Cases(tel);
   // By calculated start, ties in planning order (the sort is stable).
-  /** @type {Cases<{ t: any, debut: string }, any>} */
+  /** @type {Cases<{ t: Tache, debut: string }, Tache>} */
   const semainesCases = new Cases((liste) => liste.sort((a, b) => (a.debut === b.debut ? 0 : a.debut < b.debut ? -1 : 1)).map((e) => e.t));
   /** @type {Cases<Suite, Suite>} */
   const suitesSemaine = new Cases(tel);
@@ -263,6 +273,7 @@ export function indexerCalcule(planning, visible, calcul) {
       semainePrecedente = semaine;
       const suite = rang === 1 ? null : { t, rang, nb, heures: part.heures };
       for (const ligne of [t.personne, t.projet]) {
+        if (ligne === null) continue;
         if (suite === null) jours.ajouter(ligne, part.date, t);
         else suites.ajouter(ligne, part.date, suite);
         if (!ouvreSemaine) continue;

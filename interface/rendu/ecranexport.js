@@ -5,14 +5,23 @@ import { t } from "../i18n/i18n.js";
 import { el, classes } from "./dom.js";
 import { champConfig } from "./edition.js";
 
-/** @typedef {import("./contexte.js").Contexte} Contexte */
+/**
+ * @typedef {import("./contexte.js").Contexte} Contexte
+ * @typedef {import("../noyau/types.js").Personne} Personne
+ *
+ * The export screen of the side panel: the kind of page, the person of a
+ * one-person page, and the screen it was opened over, which closing it shows
+ * again.
+ * @typedef {{ type: "export", sorte: SorteExport, personne: string | null, sous: import("./panneau.js").Ecran }} EcranExport
+ * @typedef {"equipe" | "personne" | "chacun"} SorteExport
+ */
 
 /** The kinds of export, with their label key. */
-const SORTES = [
+export const SORTES = /** @type {const} */ ([
   ["equipe", "exp.equipe"],
   ["personne", "exp.personne"],
   ["chacun", "exp.chacun"],
-];
+]);
 
 /** @param {string} texte */
 const aide = (texte) => el("p", { class: "aide", texte });
@@ -20,11 +29,11 @@ const aide = (texte) => el("p", { class: "aide", texte });
 /**
  * The person menu and what her page will hold.
  * @param {Contexte} ctx
- * @param {any[]} actives the people who are not former members
- * @param {any} choisie the chosen active person, or undefined
+ * @param {Personne[]} actives the people who are not former members
+ * @param {Personne | undefined} choisie the chosen active person
  */
 function partPersonne(ctx, actives, choisie) {
-  const n = choisie === undefined ? 0 : ctx.planning.taches.filter((/** @type {any} */ tache) => tache.personne === choisie.id).length;
+  const n = choisie === undefined ? 0 : ctx.planning.taches.filter((tache) => tache.personne === choisie.id).length;
   return [
     champConfig(
       t("csv.col.personne"),
@@ -42,12 +51,11 @@ function partPersonne(ctx, actives, choisie) {
 /**
  * The export screen.
  * @param {Contexte} ctx
+ * @param {EcranExport} ecran
  * @returns {HTMLElement}
  */
-export function ecranExport(ctx) {
-  const { sorte, personne } = /** @type {{ sorte: string, personne: string | null }} */ (ctx.exporter);
-  /** @type {any[]} */
-  const actives = ctx.planning.personnes.filter((/** @type {any} */ p) => !p.archivee);
+export function ecranExport(ctx, { sorte, personne }) {
+  const actives = ctx.planning.personnes.filter((p) => !p.archivee);
   const choisie = actives.find((p) => p.id === personne);
   const bloque = (sorte === "personne" && choisie === undefined) || (sorte === "chacun" && actives.length === 0);
   return el(

@@ -9,6 +9,10 @@ import { el, classes } from "./dom.js";
 import { dateLongue, jours } from "./textes.js";
 import { saisieDate } from "./calendrier.js";
 
+/**
+ * @typedef {import("../noyau/types.js").Personne} Personne
+ */
+
 /** @typedef {import("./contexte.js").Contexte} Contexte */
 
 /** Calendar holidays listed at most. */
@@ -127,8 +131,8 @@ function feriesAVenir(code, jour) {
 
 /**
  * One calendar holiday: off or worked, and its check box.
- * @param {any} equipe the team settings
- * @param {any} personne the person whose list it is, or null
+ * @param {import("../noyau/types.js").ReglagesEquipe} equipe the team settings
+ * @param {Personne | null} personne the person whose list it is, or null
  * @param {{ date: string, nom: string }} ferie
  */
 function ligneFerie(equipe, personne, { date, nom }) {
@@ -182,15 +186,15 @@ function ligneAjoute(jour, pourPersonne, { date, nom, equipe }) {
  * The upcoming holidays and the days added by hand, for the team or for one
  * person, folded behind a toggle, with the form that adds a day.
  * @param {Contexte} ctx
- * @param {any} [personne] the person whose card it is; the team's list without
+ * @param {Personne | null} [personne] the person whose card it is; the team's list without
  * @returns {HTMLElement}
  */
 export function joursFeriesEquipe(ctx, personne = null) {
   const equipe = ctx.planning.reglages.equipe;
   const feries = feriesAVenir(personne?.feries ?? equipe.feries, ctx.jour);
   const ajoutes = [
-    ...equipe.feries_ajoutes.map((/** @type {any} */ a) => ({ ...a, equipe: true })),
-    ...(personne === null ? [] : personne.feries_ajoutes.map((/** @type {any} */ a) => ({ ...a, equipe: false }))),
+    ...equipe.feries_ajoutes.map((a) => ({ ...a, equipe: true })),
+    ...(personne === null ? [] : personne.feries_ajoutes.map((a) => ({ ...a, equipe: false }))),
   ].sort(parDate);
   const nombre = feries.length + ajoutes.filter((a) => a.date >= ctx.jour).length;
   const ouvert = ctx.feriesOuverts === true;

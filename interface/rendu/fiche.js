@@ -15,6 +15,13 @@ import { saisieDate } from "./calendrier.js";
 import { champConfig as champ } from "./edition.js";
 import { avatar, bandeDe } from "./postit.js";
 import { court, dateLongue, heuresTexte, intervalle, numeroSemaine } from "./textes.js";
+import { requis } from "./contexte.js";
+
+/**
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ * @typedef {import("../noyau/types.js").Projet} Projet
+ * @typedef {import("../noyau/types.js").Placement} Placement
+ */
 
 /** @typedef {import("./contexte.js").Contexte} Contexte */
 
@@ -65,7 +72,7 @@ const enEdition = (ctx, cle) => !ctx.lectureSeule && ctx.edition === cle;
  * A line that goes to a task: its title, when it is placed and, where the
  * link can be removed, the button that removes it.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @param {boolean} retirable
  */
 function lienTache(ctx, tache, retirable) {
@@ -92,7 +99,7 @@ function lienTache(ctx, tache, retirable) {
 /**
  * The title, as a heading, and the close button.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  */
 function entete(ctx, tache) {
   const titre = enEdition(ctx, "titre")
@@ -109,8 +116,8 @@ function entete(ctx, tache) {
 /**
  * The project menu: the active projects and the task's own, in planning order.
  * @param {Contexte} ctx
- * @param {any} tache
- * @param {any} projet the task's project
+ * @param {Tache} tache
+ * @param {Projet} projet the task's project
  */
 function ligneProjet(ctx, tache, projet) {
   const choix = ctx.lectureSeule
@@ -119,8 +126,8 @@ function ligneProjet(ctx, tache, projet) {
         "select",
         { "data-choix": "projet", "aria-label": t("csv.col.projet") },
         ctx.planning.projets
-          .filter((/** @type {any} */ j) => !j.archive || j.id === tache.projet)
-          .map((/** @type {any} */ j) =>
+          .filter((j) => !j.archive || j.id === tache.projet)
+          .map((j) =>
             el("option", { value: j.id, selected: j.id === tache.projet, texte: j.archive ? t("grille.inactif", { nom: j.nom }) : j.nom }),
           ),
       );
@@ -131,10 +138,10 @@ function ligneProjet(ctx, tache, projet) {
  * The project's description and field values, under a toggle; nothing when
  * the project has neither.
  * @param {Contexte} ctx
- * @param {any} projet
+ * @param {Projet} projet
  */
 function detailsProjet(ctx, projet) {
-  const champs = ctx.planning.champs_projet.filter((/** @type {any} */ c) => c.visible && Object.prototype.hasOwnProperty.call(projet.champs, c.id));
+  const champs = ctx.planning.champs_projet.filter((c) => c.visible && Object.prototype.hasOwnProperty.call(projet.champs, c.id));
   if (projet.description === "" && champs.length === 0) return null;
   const ouverts = ctx.champsProjetOuverts !== false;
   return el(
@@ -152,7 +159,7 @@ function detailsProjet(ctx, projet) {
         "dl",
         { class: "details-liste" },
         projet.description !== "" && [el("dt", { texte: t("csv.col.description") }), el("dd", { texte: projet.description })],
-        champs.map((/** @type {any} */ c) => [el("dt", { texte: c.nom }), el("dd", { texte: projet.champs[c.id] })]),
+        champs.map((c) => [el("dt", { texte: c.nom }), el("dd", { texte: projet.champs[c.id] })]),
       ),
   );
 }
@@ -160,7 +167,7 @@ function detailsProjet(ctx, projet) {
 /**
  * The person menu: nobody, then the active people and the task's own, in planning order.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  */
 function lignePersonne(ctx, tache) {
   const personne = tache.personne === null ? undefined : ctx.personnes.get(tache.personne);
@@ -171,8 +178,8 @@ function lignePersonne(ctx, tache) {
         { "data-choix": "personne", "aria-label": t("csv.col.personne") },
         el("option", { value: "", selected: tache.personne === null, texte: t("pan.nonAffectee") }),
         ctx.planning.personnes
-          .filter((/** @type {any} */ p) => !p.archivee || p.id === tache.personne)
-          .map((/** @type {any} */ p) =>
+          .filter((p) => !p.archivee || p.id === tache.personne)
+          .map((p) =>
             el("option", { value: p.id, selected: p.id === tache.personne, texte: p.archivee ? t("pan.inactive", { nom: p.nom }) : p.nom }),
           ),
       );
@@ -180,7 +187,7 @@ function lignePersonne(ctx, tache) {
 }
 
 /**
- * @param {any} placement
+ * @param {Placement | null} placement
  * @returns {string} where the task is placed, in words
  */
 function textePlacement(placement) {
@@ -193,7 +200,7 @@ function textePlacement(placement) {
  * Where the calculated mode lays the task, and what it waits for; nothing
  * when the calculation has no result for it.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  */
 function ligneCalcul(ctx, tache) {
   const r = ctx.calcul?.taches.get(tache.id);
@@ -226,7 +233,7 @@ const dureeSaisie = (duree) => (duree === null ? "" : langue() === "fr" ? String
 
 /**
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  */
 function ligneDuree(ctx, tache) {
   const duree = tache.duree_h;
@@ -249,7 +256,7 @@ function ligneDuree(ctx, tache) {
 
 /**
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  */
 function ligneEcheance(ctx, tache) {
   const echeance = tache.echeance;
@@ -283,7 +290,7 @@ function ligneEcheance(ctx, tache) {
  * The labels, each a search; and, while editable, their removal and the
  * input of new ones with the planning's other labels as suggestions.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  */
 function ligneEtiquettes(ctx, tache) {
   /** @type {string[]} */
@@ -334,7 +341,7 @@ function ligneEtiquettes(ctx, tache) {
 /**
  * The identifiers of every task that depends on `id`, directly or through
  * other tasks: one walk over the links read backwards.
- * @param {any[]} taches
+ * @param {Tache[]} taches
  * @param {string} id
  * @returns {Set<string>}
  */
@@ -366,14 +373,14 @@ function dependantesToutes(taches, id) {
  * (its own first): neither itself, nor a task it already depends on, nor one
  * that depends on it (that would close a loop). Null when none is left.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @param {boolean} dejaLiee the task already has dependencies
  */
 function menuDependance(ctx, tache, dejaLiee) {
   const exclues = dependantesToutes(ctx.planning.taches, tache.id);
   exclues.add(tache.id);
   for (const d of tache.dependances) exclues.add(d);
-  /** @type {Map<string, any[]>} */
+  /** @type {Map<string, Tache[]>} */
   const parProjet = new Map();
   for (const x of ctx.planning.taches) {
     if (exclues.has(x.id)) continue;
@@ -383,15 +390,15 @@ function menuDependance(ctx, tache, dejaLiee) {
   }
   if (parProjet.size === 0) return null;
   const ordre = collation();
-  const projets = ctx.planning.projets.filter((/** @type {any} */ j) => parProjet.has(j.id));
-  projets.sort((/** @type {any} */ a, /** @type {any} */ b) => Number(b.id === tache.projet) - Number(a.id === tache.projet));
+  const projets = ctx.planning.projets.filter((j) => parProjet.has(j.id));
+  projets.sort((a, b) => Number(b.id === tache.projet) - Number(a.id === tache.projet));
   return el(
     "select",
     // Passing over an option with the keyboard must not add it: only Enter or a pick does.
     { "data-choix": "dependance.ajout", "data-choix-explicite": true, "aria-label": t("pan.ajouterDependance"), title: t("pan.ajouterDependance") },
     el("option", { value: "", selected: true, texte: t(dejaLiee ? "pan.autreTache" : "pan.tacheAvant") }),
-    projets.map((/** @type {any} */ j) => {
-      const candidates = /** @type {any[]} */ (parProjet.get(j.id)).sort(
+    projets.map((j) => {
+      const candidates = /** @type {Tache[]} */ (parProjet.get(j.id)).sort(
         (a, b) => Number(a.statut === "fait") - Number(b.statut === "fait") || ordre.compare(a.titre, b.titre),
       );
       return el(
@@ -407,22 +414,22 @@ function menuDependance(ctx, tache, dejaLiee) {
  * The tasks this one depends on, with their removal and the menu to add one
  * while editable.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  */
 export function listeDependances(ctx, tache) {
-  const deps = tache.dependances.map((/** @type {string} */ d) => ctx.taches.get(d)).filter((/** @type {any} */ x) => x !== undefined);
-  if (ctx.lectureSeule) return deps.length === 0 ? el("span", { class: "vide", texte: t("tab.aucune") }) : deps.map((/** @type {any} */ x) => lienTache(ctx, x, false));
-  return [deps.map((/** @type {any} */ x) => lienTache(ctx, x, true)), menuDependance(ctx, tache, deps.length > 0)];
+  const deps = tache.dependances.map((/** @type {string} */ d) => ctx.taches.get(d)).filter((x) => x !== undefined);
+  if (ctx.lectureSeule) return deps.length === 0 ? el("span", { class: "vide", texte: t("tab.aucune") }) : deps.map((x) => lienTache(ctx, x, false));
+  return [deps.map((x) => lienTache(ctx, x, true)), menuDependance(ctx, tache, deps.length > 0)];
 }
 
 /**
  * The tasks that depend on this one, as links; nothing when there is none.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  */
 function ligneBloque(ctx, tache) {
   const bloquees = dependantes(ctx.planning, tache.id);
-  return bloquees.length > 0 && champ(t("pan.bloque"), bloquees.map((/** @type {any} */ x) => lienTache(ctx, x, false)));
+  return bloquees.length > 0 && champ(t("pan.bloque"), bloquees.map((x) => lienTache(ctx, x, false)));
 }
 
 /**
@@ -456,7 +463,7 @@ function choix(ctx, action, valeurs, actuelle) {
 
 /**
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  */
 function description(ctx, tache) {
   const texte = tache.description;
@@ -481,7 +488,7 @@ function description(ctx, tache) {
 /**
  * Every alert of the task, discreet markers included.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  */
 function alertes(ctx, tache) {
   return ctx
@@ -491,12 +498,11 @@ function alertes(ctx, tache) {
 
 /**
  * Schedule or move, remove the date, split, duplicate, delete.
- * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
+ * @param {boolean} decoupe the split form is open
  */
-function boutons(ctx, tache) {
+function boutons(tache, decoupe) {
   const place = tache.placement !== null;
-  const decoupe = ctx.decoupe === true;
   return el(
     "div",
     { class: "fiche-boutons" },
@@ -511,11 +517,12 @@ function boutons(ctx, tache) {
 /**
  * The sheet of a task.
  * @param {Contexte} ctx
- * @param {any} tache a task of the context
+ * @param {Tache} tache a task of the context
+ * @param {boolean} [decoupe] the split form is open
  * @returns {HTMLElement}
  */
-export function fiche(ctx, tache) {
-  const projet = ctx.projets.get(tache.projet);
+export function fiche(ctx, tache, decoupe = false) {
+  const projet = requis(ctx.projets, tache.projet);
   const lecture = ctx.lectureSeule === true;
   return el(
     "div",
@@ -539,8 +546,8 @@ export function fiche(ctx, tache) {
       champ(t("csv.col.statut"), choix(ctx, "statut", STATUTS, tache.statut)),
       description(ctx, tache),
       alertes(ctx, tache),
-      !lecture && boutons(ctx, tache),
-      !lecture && ctx.decoupe === true && formulaireDecoupe(tache, tache.personne === null ? undefined : ctx.personnes.get(tache.personne)),
+      !lecture && boutons(tache, decoupe),
+      !lecture && decoupe && formulaireDecoupe(tache, tache.personne === null ? undefined : ctx.personnes.get(tache.personne)),
     ),
   );
 }

@@ -25,6 +25,14 @@ import { champRapide } from "./saisierapide.js";
 import { heuresTexte, intervalle, jourTexte, joursTravaillesTexte, moisCourt, nombreTexte, numeroSemaine } from "./textes.js";
 
 /**
+ * @typedef {import("../noyau/types.js").Planning} Planning
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ * @typedef {import("../noyau/types.js").Personne} Personne
+ * @typedef {import("../noyau/types.js").Projet} Projet
+ * @typedef {import("../noyau/types.js").ChampProjet} ChampProjet
+ */
+
+/**
  * @typedef {import("./contexte.js").Contexte} Contexte
  * @typedef {import("./disposition.js").Suite} Suite
  * @typedef {import("./disposition.js").IndexCalcule} IndexCalcule
@@ -81,7 +89,8 @@ function casesEnEvidence(ctx, echelle) {
     const tache = ctx.taches.get(ev.tache);
     if (tache === undefined) return cles;
     if (tache.placement === null) return cles.add(cleCase("afaire", tache.projet));
-    const ligne = ctx.affichage.vue === "projet" ? tache.projet : tache.personne;
+    // A placed task has a person.
+    const ligne = ctx.affichage.vue === "projet" ? tache.projet : /** @type {string} */ (tache.personne);
     const p = tache.placement;
     if (echelle === "semaine") cles.add(cleCase("semaine", ligne, p.type === "jour" ? debutSemaine(p.date, premier) : p.debut));
     else if (p.type === "jour") cles.add(cleCase("jour", ligne, p.date));
@@ -101,7 +110,7 @@ function casesEnEvidence(ctx, echelle) {
  * The post-its and continuations of a cell, in the index's order.
  * @param {Contexte} ctx
  * @param {string} classe "case-postits" or "bande-postits"
- * @param {readonly any[]} taches
+ * @param {readonly Tache[]} taches
  * @param {readonly Suite[]} suites
  * @param {OptionsPostit} options
  * @returns {HTMLElement}
@@ -242,12 +251,12 @@ function tetePersonne(ctx, personne, vue, echelle) {
       "aria-label": t("grille.voirVue", { nom: personne.nom }),
       texte: "→",
     });
-  const choisie = ctx.apropos === true && ctx.personneOuverte === personne.id;
+  const choisie = ctx.ecran?.type === "carte-personne" && ctx.ecran.id === personne.id;
   return teteOuvrante("carte-personne", personne.id, t("grille.ouvrirFiche", { nom: personne.nom }), choisie, classe, contenu, voir);
 }
 
 /**
- * @param {any} indispo the person's unavailability that day (calendar)
+ * @param {import("../noyau/calendrier.js").Indisponibilite} indispo the person's unavailability that day (calendar)
  * @param {string} date
  * @returns {string} the label of an unavailable day
  */
@@ -261,7 +270,7 @@ function texteIndispo(indispo, date) {
 
 /**
  * @param {Contexte} ctx
- * @param {any} personne
+ * @param {Personne} personne
  * @param {string} date
  * @param {Periode} periode
  * @returns {HTMLElement}
@@ -294,7 +303,7 @@ function caseJourPersonne(ctx, personne, date, periode) {
  * The labels of a person's week: absence days (a half day counts one half)
  * and the person's holidays; rest days are not labelled.
  * @param {Contexte} ctx
- * @param {any} personne
+ * @param {Personne} personne
  * @param {string} debut
  * @returns {HTMLElement[]}
  */
@@ -317,7 +326,7 @@ function etiquettesSemaine(ctx, personne, debut) {
 
 /**
  * @param {Contexte} ctx
- * @param {any} personne
+ * @param {Personne} personne
  * @param {Periode} periode
  * @returns {HTMLElement[]} the cells of a person's row
  */
@@ -368,7 +377,7 @@ function casesPersonne(ctx, personne, periode) {
 /**
  * Per project, the tasks whose entered placement starts within the period,
  * whatever the display filter or mode: their number and hours.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {Periode} periode
  * @returns {Map<string, { n: number, heures: number }>}
  */
@@ -394,7 +403,7 @@ function tachesSurPeriode(planning, periode) {
  * mode the hours laid within the cell's days by its tasks and continuations
  * (a task whose post-it stands on an earlier day counts too).
  * @param {Contexte} ctx
- * @param {readonly any[]} taches
+ * @param {readonly Tache[]} taches
  * @param {readonly Suite[]} suites
  * @param {string} de first day of the cell
  * @param {string} a last day of the cell
@@ -416,15 +425,15 @@ function heuresCase(ctx, taches, suites, de, a) {
 }
 
 /**
- * @param {any} planning
- * @returns {any | undefined} the project field shown at the head of the rows
+ * @param {Planning} planning
+ * @returns {import("../noyau/types.js").ChampProjet | undefined} the project field shown at the head of the rows
  */
-const champEnTete = (planning) => planning.champs_projet.find((/** @type {any} */ c) => c.entete && c.visible);
+const champEnTete = (planning) => planning.champs_projet.find((c) => c.entete && c.visible);
 
 /**
  * @param {Contexte} ctx
- * @param {any} projet
- * @param {any} champ the field shown at the head of the rows, if any
+ * @param {Projet} projet
+ * @param {ChampProjet | undefined} champ the field shown at the head of the rows, if any
  * @param {{ n: number, heures: number }} surPeriode
  * @param {"jour" | "semaine"} echelle
  * @returns {HTMLElement}
@@ -435,19 +444,19 @@ function teteProjet(ctx, projet, champ, surPeriode, echelle) {
     el("span", { class: "pastille-projet", texte: projet.code, style: { background: projet.couleur } }),
     texteTete(
       projet.archive ? t("grille.inactif", { nom: projet.nom }) : projet.nom,
-      valeur !== "" && el("div", { class: "ligne-champ", title: champ.nom, texte: champ.nom + t("ponct.deuxPoints") + valeur }),
+      champ !== undefined && valeur !== "" && el("div", { class: "ligne-champ", title: champ.nom, texte: champ.nom + t("ponct.deuxPoints") + valeur }),
       el("div", { class: "ligne-info", texte: t("grille.infoProjet", { n: surPeriode.n, h: heuresTexte(surPeriode.heures) }) }),
     ),
   ];
   const classe = classes("ligne-tete", echelle === "semaine" && "seule", projet.archive && "inactif");
   if (ctx.lectureSeule === true) return el("div", { class: classe }, contenu);
-  const choisie = ctx.apropos === true && ctx.projetOuvert === projet.id;
+  const choisie = ctx.ecran?.type === "carte-projet" && ctx.ecran.id === projet.id;
   return teteOuvrante("carte-projet", projet.id, t("grille.ouvrirFicheProjet", { nom: projet.nom }), choisie, classe, contenu);
 }
 
 /**
  * @param {Contexte} ctx
- * @param {any} projet
+ * @param {Projet} projet
  * @param {Periode} periode
  * @returns {HTMLElement[]} the to-plan cell and the other cells of a project's row
  */
@@ -455,7 +464,7 @@ function casesProjet(ctx, projet, periode) {
   const id = projet.id;
   const calcule = indexCalcule(ctx);
   const qui = { qui: true };
-  /** @param {string} debut @returns {[readonly any[], readonly Suite[], number]} */
+  /** @param {string} debut @returns {[readonly Tache[], readonly Suite[], number]} */
   const semaine = (debut) => {
     const taches = ctx.index.semaine(id, debut);
     const suites = calcule?.suitesSemaine(id, debut) ?? [];
@@ -544,7 +553,7 @@ function casesProjet(ctx, projet, periode) {
  */
 function messageVide(ctx, vue) {
   if (vue !== "projet") return t("grille.aucunePersonne");
-  return t(ctx.planning.projets.some((/** @type {any} */ j) => !j.archive) ? "grille.aucunProjetSel" : "grille.aucunProjet");
+  return t(ctx.planning.projets.some((j) => !j.archive) ? "grille.aucunProjetSel" : "grille.aucunProjet");
 }
 
 /**
@@ -626,7 +635,7 @@ function disposer(ctx) {
     const personnes =
       vue === "personne"
         ? [ctx.personnes.get(ctx.affichage.personneVue ?? "")].filter((p) => p !== undefined)
-        : ctx.planning.personnes.filter((/** @type {any} */ p) => !p.archivee);
+        : ctx.planning.personnes.filter((p) => !p.archivee);
     for (const personne of personnes) {
       lignes.push({
         cle: personne.id,
@@ -667,7 +676,8 @@ function lignesRetenues(ctx) {
  * @returns {HTMLElement}
  */
 export function rendreGrille(ctx) {
-  if (ctx.affichage.tableau) return rendreTableau(/** @type {any} */ (ctx));
+  // The dashboard's figures are in the context whenever it is shown.
+  if (ctx.affichage.tableau) return rendreTableau({ ...ctx, indicateurs: /** @type {import("../noyau/indicateurs.js").Indicateurs} */ (ctx.indicateurs) });
   if (ctx.affichage.vue === "kanban") return rendreKanban(ctx);
   if (accueilMontre(ctx)) return rendreAccueil(ctx);
   const { vue, periode, lignes } = disposer(ctx);
@@ -747,18 +757,19 @@ const tuile = (valeur, nom, danger = false) =>
  * the next deadline and the absences to come, over the whole planning
  * whatever the project filter.
  * @param {Contexte} ctx
- * @param {any} personne
+ * @param {Personne} personne
  * @returns {HTMLElement}
  */
 export function rendreResume(ctx, personne) {
   const semaine = ctx.charge.semaine(personne.id, debutSemaine(ctx.jour, ctx.planning.reglages.premier_jour_semaine));
-  const ouvertes = ctx.planning.taches.filter((/** @type {any} */ x) => x.personne === personne.id && x.statut !== "fait");
+  const ouvertes = ctx.planning.taches.filter((x) => x.personne === personne.id && x.statut !== "fait");
   const enRetard = ouvertes.filter((x) => ctx.alertesDe(x.id).some((a) => TYPES_RETARD.has(a.code))).length;
+  /** @type {{ titre: string, echeance: string } | null} */
   let prochaine = null;
-  for (const x of ouvertes) {
-    if (x.echeance !== null && x.echeance >= ctx.jour && (prochaine === null || x.echeance < prochaine.echeance)) prochaine = x;
+  for (const { titre, echeance } of ouvertes) {
+    if (echeance !== null && echeance >= ctx.jour && (prochaine === null || echeance < prochaine.echeance)) prochaine = { titre, echeance };
   }
-  const absences = personne.absences.filter((/** @type {any} */ a) => a.fin >= ctx.jour).length;
+  const absences = personne.absences.filter((a) => a.fin >= ctx.jour).length;
   return el(
     "div",
     { class: "resume" },

@@ -9,6 +9,10 @@ import { el, classes } from "./dom.js";
 import { heuresTexte } from "./textes.js";
 
 /**
+ * @typedef {import("../noyau/types.js").Planning} Planning
+ */
+
+/**
  * @typedef {import("../controleur/importcsv.js").EtatImport} EtatImport
  * @typedef {import("../noyau/csv.js").LigneImport} LigneImport
  */
@@ -19,18 +23,18 @@ const DESCRIPTION_MONTREE = 120;
 
 /**
  * The options of the active projects, the chosen one selected.
- * @param {any[]} actifs
+ * @param {import("../noyau/types.js").Projet[]} actifs
  * @param {string | null} choisi
  */
 const optionsProjets = (actifs, choisi) => actifs.map((j) => el("option", { value: j.id, selected: j.id === choisi, texte: j.nom }));
 
 /**
  * The default project's choice and one choice per unknown project name.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {EtatImport} etat
  */
 function choix(planning, etat) {
-  const actifs = planning.projets.filter((/** @type {any} */ j) => !j.archive);
+  const actifs = planning.projets.filter((j) => !j.archive);
   const { analyse, choix } = etat;
   return el(
     "div",
@@ -63,7 +67,7 @@ function choix(planning, etat) {
 
 /**
  * The project cell of a row, from what it resolves to.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {LigneImport} ligne
  * @param {string | null} projet
  */
@@ -74,7 +78,7 @@ function celluleProjet(planning, ligne, projet) {
   if (projet.startsWith(CREER)) {
     return el("td", {}, el("span", { class: "import-point neutre" }), t("imp.nouveau", { nom: projet.slice(CREER.length) }));
   }
-  const existant = planning.projets.find((/** @type {any} */ j) => j.id === projet);
+  const existant = planning.projets.find((j) => j.id === projet);
   return el("td", {}, el("span", { class: "import-point", style: { background: existant?.couleur } }), existant?.nom ?? "");
 }
 
@@ -94,7 +98,7 @@ function controle(ligne, enAttente) {
 
 /**
  * One line of the table.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {LigneImport} ligne
  * @param {string | null} projet
  */
@@ -121,7 +125,7 @@ function rangee(planning, ligne, projet) {
 
 /**
  * The number of distinct projects to create among the rows without error.
- * @param {any} planning
+ * @param {Planning} planning
  * @param {EtatImport} etat
  * @param {(string | null)[]} projets each row's project
  */
@@ -136,7 +140,7 @@ function projetsACreer(planning, etat, projets) {
 
 /**
  * The preview screen.
- * @param {any} planning the planning being edited
+ * @param {Planning} planning the planning being edited
  * @param {EtatImport} etat
  * @returns {HTMLElement}
  */

@@ -169,7 +169,7 @@ export function texteEntete(ctx, nomPlanning, periode) {
   const projets =
     filtre === null || filtre === undefined
       ? []
-      : ctx.planning.projets.filter((/** @type {any} */ p) => filtre.has(p.id)).map((/** @type {any} */ p) => p.nom);
+      : ctx.planning.projets.filter((p) => filtre.has(p.id)).map((p) => p.nom);
   const vue = projets.length === 0 ? nomVue(ctx) : String(t("imp.vueFiltree", { vue: nomVue(ctx), projets: projets.join(", ") }));
   return String(t("imp.entete", { planning: nomPlanning, vue, periode, date: `${dateLongue(ctx.jour)} ${ctx.jour.slice(0, 4)}` }));
 }

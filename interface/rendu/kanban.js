@@ -9,6 +9,10 @@ import { RANG_PRIORITE } from "./disposition.js";
 import { postit } from "./postit.js";
 import { heuresTexte } from "./textes.js";
 
+/**
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ */
+
 /** The columns, in display order. */
 export const STATUTS_KANBAN = /** @type {readonly string[]} */ (Object.freeze(["a_faire", "en_cours", "bloque", "fait"]));
 
@@ -18,13 +22,13 @@ const SANS_DATE = "9999";
 /** @typedef {import("./contexte.js").Contexte} Contexte */
 
 /**
- * @param {any} a
- * @param {any} b
+ * @param {Tache} a
+ * @param {Tache} b
  * @returns {number} the column order: priority, deadline, planned start, title; 0 leaves the planning's order
  */
 function comparerCartes(a, b) {
-  const pa = RANG_PRIORITE[a.priorite] ?? SANS_PRIORITE;
-  const pb = RANG_PRIORITE[b.priorite] ?? SANS_PRIORITE;
+  const pa = a.priorite === null ? SANS_PRIORITE : RANG_PRIORITE[a.priorite];
+  const pb = b.priorite === null ? SANS_PRIORITE : RANG_PRIORITE[b.priorite];
   if (pa !== pb) return pa - pb;
   const ea = a.echeance ?? SANS_DATE;
   const eb = b.echeance ?? SANS_DATE;
@@ -39,11 +43,11 @@ function comparerCartes(a, b) {
  * The tasks of each column: visible, in the Kanban (open, or done in the last
  * 14 days), of the filtered person when there is one.
  * @param {Contexte} ctx
- * @returns {Map<string, any[]>}
+ * @returns {Map<string, Tache[]>}
  */
 function tachesParStatut(ctx) {
   const personne = ctx.affichage.personneKanban;
-  /** @type {Map<string, any[]>} */
+  /** @type {Map<string, Tache[]>} */
   const colonnes = new Map(STATUTS_KANBAN.map((s) => [s, []]));
   for (const tache of ctx.planning.taches) {
     if (!ctx.visible(tache) || !dansKanban(tache, ctx.jour)) continue;
@@ -58,7 +62,7 @@ function tachesParStatut(ctx) {
 /**
  * @param {Contexte} ctx
  * @param {string} statut
- * @param {any[]} taches
+ * @param {Tache[]} taches
  * @returns {HTMLElement}
  */
 function colonne(ctx, statut, taches) {
@@ -111,6 +115,6 @@ export function rendreKanban(ctx) {
   return el(
     "div",
     { class: classes("kanban", ctx.lectureSeule === true && "lecture") },
-    STATUTS_KANBAN.map((statut) => colonne(ctx, statut, /** @type {any[]} */ (colonnes.get(statut)))),
+    STATUTS_KANBAN.map((statut) => colonne(ctx, statut, /** @type {Tache[]} */ (colonnes.get(statut)))),
   );
 }

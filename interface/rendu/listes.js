@@ -7,6 +7,11 @@ import { el, classes } from "./dom.js";
 import { postit } from "./postit.js";
 import { champRapide } from "./saisierapide.js";
 import { dateLongue, numeroSemaine } from "./textes.js";
+import { requis } from "./contexte.js";
+
+/**
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ */
 
 /** @typedef {import("./contexte.js").Contexte} Contexte */
 
@@ -36,7 +41,7 @@ export function quand(placement) {
 /**
  * Where a task is: its person and when.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @returns {string}
  */
 export function ouQuand(ctx, tache) {
@@ -55,12 +60,12 @@ export function pastille(couleur) {
  * A line that goes to a task: its project's dot, its title in bold, and
  * "{project code} · {detail}".
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @param {string} detail
  * @returns {HTMLElement}
  */
 export function ligneTache(ctx, tache, detail) {
-  const projet = ctx.projets.get(tache.projet);
+  const projet = requis(ctx.projets, tache.projet);
   return el(
     "button",
     {

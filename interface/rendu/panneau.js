@@ -1,8 +1,13 @@
-// The side panel: which screen it shows, and the tab bar over the lists.
-// Screens are chosen in a fixed order, the first that applies wins: the
-// export screen; within the settings, the backups screen, then a project's
-// or a person's card, then the settings themselves; else the task sheet when
-// a task is selected, else the tab bar and the list of the current tab.
+// The side panel: the table of its screens, and the tab bar over the lists.
+// The panel shows one screen at a time, a record whose `type` names its entry
+// in `ECRANS`: the tab bar and the current tab's list, a task sheet, the
+// settings, a project's or a person's card, the backups screen, the export
+// screen. An entry gives the screen's drawing, the screen one step back from
+// it (Escape's step) and the top bar button it belongs to.
+//
+// Adding a screen: write its view module (a function of the render context
+// and of the screen's record), add its record to `Ecran` and its entry to
+// `ECRANS`; a button naming `data-action="ecran"` with its type opens it.
 import { t } from "../i18n/i18n.js";
 import { el, classes } from "./dom.js";
 import { fiche } from "./fiche.js";
@@ -15,11 +20,41 @@ import { ecranExport } from "./ecranexport.js";
 
 export { fichePersonne, ficheProjet, ecranSauvegardes, libelleSauvegarde, ecranExport };
 
-/** @typedef {import("./contexte.js").Contexte} Contexte */
+/**
+ * @typedef {import("./contexte.js").Contexte} Contexte
+ *
+ * @typedef {{ type: "onglets" }} EcranOnglets the tab bar and the list of the current tab
+ * @typedef {{ type: "fiche", id: string, decoupe: boolean }} EcranFiche a task's sheet, its split form open or not
+ * @typedef {{ type: "reglages" }} EcranReglages
+ * @typedef {{ type: "carte-projet", id: string }} EcranCarteProjet
+ * @typedef {{ type: "carte-personne", id: string }} EcranCartePersonne
+ * @typedef {import("./sauvegardes.js").EcranSauvegardes} EcranSauvegardes
+ * @typedef {import("./ecranexport.js").EcranExport} EcranExport
+ *
+ * @typedef {EcranOnglets | EcranFiche | EcranReglages | EcranCarteProjet | EcranCartePersonne | EcranSauvegardes | EcranExport} Ecran
+ * @typedef {Ecran["type"]} TypeEcran
+ */
+
+/**
+ * One screen's entry.
+ * @template {Ecran} E
+ * @typedef {object} EntreeEcran
+ * @property {(ctx: Contexte, ecran: E) => HTMLElement[] | null} dessiner its elements; null when the
+ *   record it shows is not in the context, and the screen one step back is drawn instead
+ * @property {((ecran: E) => Ecran) | null} retour the screen one step back, null for the first screen
+ * @property {"reglages" | "exporter" | null} bouton the top bar button shown open while it is
+ * @property {() => E} [ouvrir] the screen that `data-action="ecran"` with this type opens; absent, it
+ *   opens by its own commands only (its record needs data)
+ */
+
+/** @type {EcranOnglets} */
+export const ONGLETS = Object.freeze({ type: "onglets" });
+/** @type {EcranReglages} */
+export const REGLAGES = Object.freeze({ type: "reglages" });
 
 /**
  * The tab whose list is shown: the current one when it can be shown, else
- * the tasks to plan.
+ * the display's first tab.
  * @param {Contexte} ctx
  * @returns {string}
  */
@@ -27,7 +62,7 @@ function ongletMontre(ctx) {
   if (ctx.onglet === "alertes") return "alertes";
   if (ctx.onglet === "changements" && ctx.ongletChangements === true) return "changements";
   if (ctx.onglet === "resultats" && ctx.recherche !== null) return "resultats";
-  return "afaire";
+  return ctx.ongletDefaut ?? "afaire";
 }
 
 /**
@@ -93,24 +128,93 @@ function liste(ctx, onglet) {
 }
 
 /**
- * The elements of the side panel: the export screen, the backups screen, a
- * card, the settings, the selected task's sheet, or the tab bar and the
- * current tab's list.
+ * The panel's screens by type.
+ * @type {{ [T in TypeEcran]: EntreeEcran<Extract<Ecran, { type: T }>> }}
+ */
+export const ECRANS = {
+  onglets: {
+    dessiner: (ctx) => {
+      const montre = ongletMontre(ctx);
+      return [barreOnglets(ctx, montre), liste(ctx, montre)];
+    },
+    retour: null,
+    bouton: null,
+    ouvrir: () => ONGLETS,
+  },
+  fiche: {
+    dessiner: (ctx, ecran) => {
+      const tache = ctx.taches.get(ecran.id);
+      return tache === undefined ? null : [fiche(ctx, tache, ecran.decoupe)];
+    },
+    // Escape folds the split form first, then closes the sheet.
+    retour: (ecran) => (ecran.decoupe ? { ...ecran, decoupe: false } : ONGLETS),
+    bouton: null,
+  },
+  reglages: {
+    dessiner: (ctx) => [aPropos(ctx)],
+    retour: () => ONGLETS,
+    bouton: "reglages",
+    ouvrir: () => REGLAGES,
+  },
+  "carte-projet": {
+    dessiner: (ctx, ecran) => {
+      const projet = ctx.projets.get(ecran.id);
+      return projet === undefined ? null : [ficheProjet(ctx, projet)];
+    },
+    retour: () => REGLAGES,
+    bouton: "reglages",
+  },
+  "carte-personne": {
+    dessiner: (ctx, ecran) => {
+      const personne = ctx.personnes.get(ecran.id);
+      return personne === undefined ? null : [fichePersonne(ctx, personne)];
+    },
+    retour: () => REGLAGES,
+    bouton: "reglages",
+  },
+  sauvegardes: {
+    dessiner: (ctx, ecran) => [ecranSauvegardes(ctx, ecran)],
+    // Escape leaves the chosen copy first, then the list.
+    retour: (ecran) => (ecran.choix !== null ? { ...ecran, choix: null } : REGLAGES),
+    bouton: "reglages",
+  },
+  export: {
+    dessiner: (ctx, ecran) => [ecranExport(ctx, ecran)],
+    retour: (ecran) => ecran.sous,
+    bouton: "exporter",
+  },
+};
+
+/**
+ * The entry of a screen.
+ * @template {Ecran} E
+ * @param {E} ecran
+ * @returns {EntreeEcran<E>}
+ */
+export const entreeDe = (ecran) => /** @type {EntreeEcran<E>} */ (/** @type {unknown} */ (ECRANS[ecran.type]));
+
+/**
+ * The screen one step back from a screen, or null from the first screen.
+ * @param {Ecran} ecran
+ * @returns {Ecran | null}
+ */
+export function retourDe(ecran) {
+  const retour = entreeDe(ecran).retour;
+  return retour === null ? null : retour(ecran);
+}
+
+/**
+ * The elements of the side panel: the context's screen, or, when the record
+ * it shows is gone, the first screen back from it that can be drawn.
  * @param {Contexte} ctx
  * @returns {HTMLElement[]}
  */
 export function rendrePanneau(ctx) {
-  if (ctx.exporter != null) return [ecranExport(ctx)];
-  if (ctx.apropos === true) {
-    if (ctx.sauvegardes != null) return [ecranSauvegardes(ctx)];
-    const projet = ctx.projetOuvert == null ? undefined : ctx.projets.get(ctx.projetOuvert);
-    if (projet !== undefined) return [ficheProjet(ctx, projet)];
-    const personne = ctx.personneOuverte == null ? undefined : ctx.personnes.get(ctx.personneOuverte);
-    if (personne !== undefined) return [fichePersonne(ctx, personne)];
-    return [aPropos(ctx)];
+  /** @type {Ecran | null} */
+  let ecran = ctx.ecran ?? ONGLETS;
+  for (;;) {
+    const dessin = entreeDe(ecran).dessiner(ctx, ecran);
+    if (dessin !== null) return dessin;
+    ecran = retourDe(ecran) ?? ONGLETS;
   }
-  const tache = ctx.selection === null ? undefined : ctx.taches.get(ctx.selection);
-  if (tache !== undefined) return [fiche(ctx, tache)];
-  const montre = ongletMontre(ctx);
-  return [barreOnglets(ctx, montre), liste(ctx, montre)];
 }

@@ -9,6 +9,10 @@ import { el, classes } from "./dom.js";
 import { court, dateLongue, heuresTexte, jourTexte, nombreTexte } from "./textes.js";
 
 /**
+ * @typedef {import("../noyau/types.js").Tache} Tache
+ */
+
+/**
  * @typedef {import("./contexte.js").Contexte} Contexte
  * @typedef {import("./disposition.js").Suite} Suite
  * @typedef {import("../noyau/charge.js").Bilan} Bilan
@@ -112,7 +116,7 @@ function papierPersonne(couleur) {
  * The paper of a task: its person's pale paper when the context colours by
  * person (neutral without a known person), else its project's colour.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @returns {Tsl}
  */
 export function papierDe(ctx, tache) {
@@ -126,7 +130,7 @@ export function papierDe(ctx, tache) {
 
 /**
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @returns {string} the task's paper as CSS colour text
  */
 export function papierCss(ctx, tache) {
@@ -135,7 +139,7 @@ export function papierCss(ctx, tache) {
 
 /**
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @returns {string} the top band of the task's paper as CSS colour text
  */
 export function bandePapierCss(ctx, tache) {
@@ -173,7 +177,7 @@ export function rotation(id) {
 
 /**
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @returns {Record<string, string>} the paper and band custom properties
  */
 function couleurs(ctx, tache) {
@@ -227,14 +231,14 @@ function rangeeEtiquettes(etiquettes) {
  * The footer: initials or project code, priority, duration, status,
  * dependencies, planned day and deadline.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @param {OptionsPostit} options
  * @returns {Partie[]}
  */
 function pied(ctx, tache, { qui = false, jour = false, attente = false }) {
   const projet = ctx.projets.get(tache.projet);
   const personne = tache.personne === null ? undefined : ctx.personnes.get(tache.personne);
-  const prio = SYMBOLES_PRIORITE[tache.priorite];
+  const prio = tache.priorite === null ? undefined : SYMBOLES_PRIORITE[tache.priorite];
   const statut = SYMBOLES_STATUT[tache.statut];
   const nbDeps = tache.dependances.length;
   /**
@@ -285,7 +289,7 @@ function nomAccessible(parties, projet) {
 /**
  * The post-it of a task.
  * @param {Contexte} ctx
- * @param {any} tache
+ * @param {Tache} tache
  * @param {OptionsPostit} [options]
  * @returns {HTMLElement}
  */
@@ -414,4 +418,18 @@ export function total(heures, libelle) {
     libelle !== undefined && el("span", { class: "total-libelle", texte: libelle }),
     el("span", { class: "total-heures", texte: `Σ ${heuresTexte(heures)}` }),
   );
+}
+
+/**
+ * The post-it of a task drawn inside an element, not a ghost of a drag.
+ * @param {Element} element
+ * @param {string | null | undefined} id
+ * @returns {HTMLElement | null}
+ */
+export function postitDe(element, id) {
+  if (id === null || id === undefined) return null;
+  for (const p of element.querySelectorAll(".postit[data-id]")) {
+    if (!p.classList.contains("fantome") && p.getAttribute("data-id") === id) return /** @type {HTMLElement} */ (p);
+  }
+  return null;
 }

@@ -130,7 +130,6 @@ function ligneConfig(action, id, titre, inactif, ...contenu) {
 /** @param {Contexte} ctx */
 function equipe(ctx) {
   const { planning, jour } = ctx;
-  /** @type {any[]} */
   const personnes = planning.personnes;
   const anciens = personnes.filter((p) => p.archivee).length;
   const listees = personnes.filter((p) => !p.archivee || ctx.voirAnciens === true);
@@ -144,7 +143,7 @@ function equipe(ctx) {
         : t("cfg.infoPersonne", {
             h: heuresTexte(effectifs.heures_par_jour),
             jours: joursTravaillesTexte(effectifs.jours_travailles),
-            abs: p.absences.filter((/** @type {any} */ a) => a.fin >= jour).length,
+            abs: p.absences.filter((a) => a.fin >= jour).length,
           });
       return ligneConfig(
         "ouvrir-personne",
@@ -167,7 +166,6 @@ function equipe(ctx) {
 
 /** @param {Contexte} ctx */
 function projets(ctx) {
-  /** @type {any[]} */
   const liste = ctx.planning.projets;
   const inactifs = liste.filter((j) => j.archive).length;
   /** @type {Map<string, number>} */
@@ -217,7 +215,6 @@ function caseChamp(action, id, coche, cle, titre) {
 
 /** @param {Contexte} ctx */
 function champsProjet(ctx) {
-  /** @type {any[]} */
   const champs = ctx.planning.champs_projet;
   return section(
     "cfg.champsProjets",

@@ -10,6 +10,19 @@ import { dateLongue } from "./textes.js";
  * @typedef {import("../stockage.js").Sauvegarde} Sauvegarde
  * @typedef {import("../noyau/comparaison.js").Differences} Differences
  * @typedef {import("../noyau/comparaison.js").Ecarts} Ecarts
+ * @typedef {import("../noyau/types.js").Planning} Planning
+ *
+ * The copy chosen in the list: read, validated, counted and compared with
+ * the planning.
+ * @typedef {object} ChoixSauvegarde
+ * @property {Sauvegarde} sauvegarde
+ * @property {Planning} planning
+ * @property {ReturnType<typeof import("../noyau/comparaison.js").chiffres>} chiffres
+ * @property {Differences} differences
+ *
+ * The backups screen of the side panel: the copies listed (none while
+ * `chargement`), and the chosen one.
+ * @typedef {{ type: "sauvegardes", liste: Sauvegarde[], choix: ChoixSauvegarde | null, chargement: boolean }} EcranSauvegardes
  */
 
 /** The groups of copies, in their order: kind, heading key, hint key. */
@@ -75,7 +88,7 @@ function texteDifferences(d) {
 /**
  * The chosen copy: its label, figures and differences, restore and cancel.
  * @param {Contexte} ctx
- * @param {{ sauvegarde: Sauvegarde, chiffres: any, differences: Differences }} choix
+ * @param {ChoixSauvegarde} choix
  */
 function apercu(ctx, { sauvegarde, chiffres, differences }) {
   return el(
@@ -118,10 +131,10 @@ function ligneCopie(ctx, s, choisie) {
 /**
  * The backups screen.
  * @param {Contexte} ctx
+ * @param {EcranSauvegardes} ecran
  * @returns {HTMLElement}
  */
-export function ecranSauvegardes(ctx) {
-  const { liste, chargement, choix } = /** @type {{ liste: Sauvegarde[], chargement: boolean, choix: any }} */ (ctx.sauvegardes);
+export function ecranSauvegardes(ctx, { liste, chargement, choix }) {
   const nom = ctx.fichier?.nom ?? "";
   return el(
     "div",

@@ -1,5 +1,6 @@
 #include "fichiers/conflits.hpp"
 
+#include "fichiers/parcours.hpp"
 #include "fichiers/sauvegardes.hpp"
 #include "fichiers/systeme.hpp"
 #include "fichiers/utf8.hpp"
@@ -150,30 +151,18 @@ ListeCopiesConflit listerCopiesConflit(const std::filesystem::path& fichier) {
   ListeCopiesConflit liste;
   const std::filesystem::path dossier = fichier.parent_path().empty() ? "." : fichier.parent_path();
   const std::string original = fichier.filename().native();
-  DIR* flux = systeme().ouvrirDossier(dossier.c_str());
-  if (flux == nullptr) {
-    liste.erreur = echecSysteme("lecture_impossible", dossier, errno);
-    return liste;
-  }
-  for (;;) {
-    errno = 0;
-    const dirent* entree = systeme().lireDossier(flux);
-    if (entree == nullptr) {
-      if (errno != 0) liste.erreur = echecSysteme("lecture_impossible", dossier, errno);
-      break;
-    }
-    const std::string_view nom = entree->d_name;
-    if (!estUtf8(nom)) continue;
+  liste.erreur = parcourirDossier(dossier, [&](const dirent& entree) {
+    const std::string_view nom = entree.d_name;
+    if (!estUtf8(nom)) return;
     auto copie = reconnaitreCopieConflit(original, nom);
-    if (!copie) continue;
+    if (!copie) return;
     // By the entry itself: a link is never followed to what it names.
     struct stat infos {};
-    if (systeme().etatLien((dossier / copie->nom).c_str(), &infos) != 0 || !S_ISREG(infos.st_mode)) continue;
+    if (systeme().etatLien((dossier / copie->nom).c_str(), &infos) != 0 || !S_ISREG(infos.st_mode)) return;
     copie->taille = static_cast<std::uintmax_t>(infos.st_size);
     copie->modifie_ms = enMillisecondes(infos.st_mtim);
     liste.copies.push_back(std::move(*copie));
-  }
-  systeme().fermerDossier(flux);
+  });
   if (liste.erreur) {
     liste.copies.clear();
     return liste;

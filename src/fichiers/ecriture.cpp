@@ -1,5 +1,6 @@
 #include "fichiers/ecriture.hpp"
 
+#include "fichiers/parcours.hpp"
 #include "fichiers/systeme.hpp"
 
 #include <fcntl.h>
@@ -226,14 +227,12 @@ std::optional<Echec> copierAtomiquement(const std::filesystem::path& chemin, int
 
 void supprimerTemporairesAbandonnes(const std::filesystem::path& dossier,
                                     const std::function<bool(std::string_view cible)>& cible) {
-  DIR* flux = systeme().ouvrirDossier(dossier.c_str());
-  if (flux == nullptr) return;
+  // Cleaning up is a courtesy: a folder that cannot be read is left as it is.
   std::vector<std::filesystem::path> candidats;
-  while (const dirent* entree = systeme().lireDossier(flux)) {
-    const std::string_view nom = entree->d_name;
-    if (const auto visee = cibleDuTemporaire(nom); visee && cible(*visee)) candidats.push_back(dossier / entree->d_name);
-  }
-  systeme().fermerDossier(flux);
+  (void)parcourirDossier(dossier, [&](const dirent& entree) {
+    const std::string_view nom = entree.d_name;
+    if (const auto visee = cibleDuTemporaire(nom); visee && cible(*visee)) candidats.push_back(dossier / entree.d_name);
+  });
   for (const std::filesystem::path& candidat : candidats) {
     // Neither a link followed nor a special file waited on; only a regular
     // file whose writer's lock is gone is removed.

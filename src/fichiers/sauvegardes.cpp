@@ -1,6 +1,7 @@
 #include "fichiers/sauvegardes.hpp"
 
 #include "fichiers/ecriture.hpp"
+#include "fichiers/parcours.hpp"
 #include "fichiers/systeme.hpp"
 #include "fichiers/utf8.hpp"
 
@@ -148,27 +149,15 @@ ListeCopies listerCopies(const std::filesystem::path& planning) {
   }
   if (!S_ISDIR(infos.st_mode)) return liste;
 
-  DIR* flux = systeme().ouvrirDossier(dossier.c_str());
-  if (flux == nullptr) {
-    liste.erreur = echecSysteme("lecture_impossible", dossier, errno);
-    return liste;
-  }
   const std::string radical = radicalCopies(planning);
-  for (;;) {
-    errno = 0;
-    const dirent* entree = systeme().lireDossier(flux);
-    if (entree == nullptr) {
-      if (errno != 0) liste.erreur = echecSysteme("lecture_impossible", dossier, errno);
-      break;
-    }
-    const std::string_view nom = entree->d_name;
-    if (nom == "." || nom == ".." || !estUtf8(nom) || !estFichierCopie(dossier, *entree)) continue;
+  liste.erreur = parcourirDossier(dossier, [&](const dirent& entree) {
+    const std::string_view nom = entree.d_name;
+    if (!estUtf8(nom) || !estFichierCopie(dossier, entree)) return;
     if (auto copie = reconnaitreCopie(radical, nom)) {
       copie->taille = tailleDe(dossier / copie->nom);
       liste.copies.push_back(std::move(*copie));
     }
-  }
-  systeme().fermerDossier(flux);
+  });
   if (liste.erreur) {
     liste.copies.clear();
     return liste;

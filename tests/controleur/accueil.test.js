@@ -22,15 +22,15 @@ async function cliquer(c, action) {
 test("a new planning shows the welcome; its steps add a person then a project, each with its card open and its name in edit", async () => {
   const c = /** @type {any} */ (await controleurDemarre(pontEssai()));
   assert.ok(c.page.plateau.querySelector(".accueil"), "the welcome in place of the grid");
-  await cliquer(c, "accueil-personne");
+  await cliquer(c, "nouvelle-personne");
   const personne = c.planning.personnes[0];
-  assert.deepEqual([c.etat.apropos, c.etat.panneauOuvert, c.etat.personneOuverte, c.etat.edition], [true, true, personne.id, "personne.nom"]);
+  assert.deepEqual([c.etat.ecran, c.etat.panneauOuvert, c.etat.edition], [{ type: "carte-personne", id: personne.id }, true, "personne.nom"]);
   assert.equal(c.page.document.activeElement?.getAttribute("data-saisie"), "personne.nom");
   assert.equal(c.historique.dernierLibelle, "ajouter une personne");
   assert.ok(c.page.plateau.querySelector(".accueil .accueil-etape.faite"), "the team's step is done");
-  await cliquer(c, "accueil-projet");
+  await cliquer(c, "nouveau-projet");
   const projet = c.planning.projets[0];
-  assert.deepEqual([c.etat.projetOuvert, c.etat.personneOuverte, c.etat.edition], [projet.id, null, "projet.nom"]);
+  assert.deepEqual([c.etat.ecran, c.etat.edition], [{ type: "carte-projet", id: projet.id }, "projet.nom"]);
   assert.equal(c.page.plateau.querySelector(".accueil"), null, "a member and a project: the grid");
   assert.ok(c.page.plateau.querySelector(".grille"));
 });

@@ -9,8 +9,11 @@ import { choisirLangue, t } from "../../interface/i18n/i18n.js";
 import { FR } from "../../interface/i18n/fr.js";
 import { EN } from "../../interface/i18n/en.js";
 import { rendre } from "../../interface/controleur/affichage.js";
-import { adopterFichier, enregistrerMaintenant } from "../../interface/controleur/fichiers.js";
-import { AVEC_CTRL, EN_MAIN, PARTOUT, PRESENTATION, RECHERCHE, SANS_CTRL } from "../../interface/controleur/clavier.js";
+import { adopterFichier } from "../../interface/controleur/fichiers.js";
+import { enregistrerMaintenant } from "../../interface/controleur/enregistrement.js";
+import { PARTOUT, PRESENTATION, RECHERCHE, SANS_CTRL } from "../../interface/controleur/clavier.js";
+import { AVEC_CTRL, SANS_CTRL_APPLICATION } from "../../interface/controleur/application.js";
+import { EN_MAIN } from "../../interface/controleur/gestes.js";
 import { EN_SAISIE } from "../../interface/controleur/edition.js";
 import { changerLangue } from "../../interface/controleur/langue.js";
 import { ouvrirLicences } from "../../interface/controleur/commandes.js";
@@ -20,6 +23,9 @@ import { planningEssai } from "../commun/planning.js";
 import { controleurDemarre, echecNatif, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
 
 const page = pageParTest();
+
+/** The CSV import's preview on the board, or null. @param {any} c */
+const apercu = (c) => (c.etat.ecranPlateau.type === "import" ? c.etat.ecranPlateau : null);
 
 /** @param {any} c @param {string} nom */
 const renommer = (c, nom) => c.historique.executer("Renommer", renommerPlanning(nom));
@@ -202,8 +208,8 @@ describe("les fichiers remis à la fenêtre", () => {
     await laisserRepondre();
     assert.deepEqual(appelsParmi(hote, ["planningRecu", "confirmerOuverture", "csvRecu"]), ["planningRecu", "confirmerOuverture", "planningRecu", "csvRecu"]);
     assert.equal(c.planning.nom, "Déposé");
-    assert.equal(c.etat.importCsv?.nom, "taches.csv");
-    assert.equal(c.etat.importCsv.analyse.lignes.length, 1);
+    assert.equal(apercu(c)?.nom, "taches.csv");
+    assert.equal(apercu(c).analyse.lignes.length, 1);
   });
 
   test("un CSV à la fois : le suivant prend l'aperçu quand le premier se ferme ; une remise pendant une autre est prise ensuite", async () => {
@@ -216,14 +222,14 @@ describe("les fichiers remis à la fenêtre", () => {
     await laisserRepondre();
     premiere.resoudre({ nom: "a.csv", contenu: "Titre\r\nA\r\n" });
     await laisserRepondre();
-    assert.equal(c.etat.importCsv?.nom, "a.csv");
+    assert.equal(apercu(c)?.nom, "a.csv");
     assert.equal(appelsParmi(hote, ["csvRecu"]).length, 1, "rien de plus tant que l'aperçu est ouvert");
     cliquer(c, "annuler-import");
     await laisserRepondre();
-    assert.equal(c.etat.importCsv?.nom, "b.csv");
+    assert.equal(apercu(c)?.nom, "b.csv");
     cliquer(c, "annuler-import");
     await laisserRepondre();
-    assert.equal(c.etat.importCsv, null);
+    assert.equal(apercu(c), null);
     assert.equal(appelsParmi(hote, ["csvRecu"]).length, 3);
   });
 
@@ -253,6 +259,7 @@ describe("la fenêtre des raccourcis clavier", () => {
   const TABLES = /** @type {[Record<string, any>, boolean][]} */ ([
     [PARTOUT, true],
     [AVEC_CTRL, true],
+    [SANS_CTRL_APPLICATION, false],
     [SANS_CTRL, false],
     [EN_MAIN, false],
     [PRESENTATION, false],
@@ -333,6 +340,6 @@ describe("la fenêtre des raccourcis clavier", () => {
     }
     await laisserRepondre();
     assert.deepEqual(etapes, [true, false, true, false, true, false, true, false]);
-    assert.equal(c.etat.licences, "tessel");
+    assert.deepEqual(c.etat.ecranPlateau, { type: "licences", onglet: "tessel" });
   });
 });

@@ -5,7 +5,9 @@
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { adopter } from "../../interface/controleur/etat.js";
+import { selectionDe } from "../../interface/controleur/afficheur.js";
 import { rendre } from "../../interface/controleur/affichage.js";
+import { ONGLETS, REGLAGES } from "../../interface/rendu/panneau.js";
 import { executer } from "../../interface/controleur/executer.js";
 import { ouvrirLicences } from "../../interface/controleur/commandes.js";
 import { changerLangue } from "../../interface/controleur/langue.js";
@@ -90,7 +92,7 @@ function effet(c, hote, avant) {
   if (c.page.document.body.classList.contains("presentation")) faits.push("presentation");
   if (c.page.document.activeElement?.id === "recherche") faits.push("focus-recherche");
   if (c.etat.debut !== avant.debut) faits.push(`debut ${c.etat.debut}`);
-  if (c.etat.raccourcis) faits.push("raccourcis");
+  if (c.etat.ecranPlateau.type === "raccourcis") faits.push("raccourcis");
   return faits;
 }
 
@@ -137,17 +139,17 @@ describe("keyboard", () => {
     const { c, taches } = await equipe();
     const postit = /** @type {HTMLElement} */ (c.page.plateau.querySelector(`.postit[data-id="${taches.a.id}"]`));
     assert.ok(taper(c, postit, "Enter"));
-    assert.deepEqual([c.etat.selection, c.etat.panneauOuvert], [taches.a.id, true]);
+    assert.deepEqual([selectionDe(c.etat), c.etat.panneauOuvert], [taches.a.id, true]);
     const document = c.page.document;
     assert.equal(document.activeElement?.getAttribute("data-editer"), "titre", "the sheet takes the focus, its title first");
     assert.ok(taper(c, /** @type {Element} */ (document.activeElement), "Escape"));
-    assert.equal(c.etat.selection, null);
+    assert.equal(selectionDe(c.etat), null);
     const ouvert = /** @type {HTMLElement} */ (c.page.plateau.querySelector(`.postit[data-id="${taches.a.id}"]`));
     assert.equal(document.activeElement, ouvert, "Escape in the sheet brings the focus back to its post-it");
     assert.ok(taper(c, ouvert, " "));
-    assert.equal(c.etat.selection, taches.a.id);
+    assert.equal(selectionDe(c.etat), taches.a.id);
     assert.ok(taper(c, ouvert, " "));
-    assert.equal(c.etat.selection, null);
+    assert.equal(selectionDe(c.etat), null);
     assert.equal(taper(c, /** @type {Element} */ (ouvert.querySelector(".postit-titre")), "Enter"), false, "not from inside the post-it");
 
     // A continuation strip of the calculated mode is such an element.
@@ -155,7 +157,7 @@ describe("keyboard", () => {
     Object.entries({ role: "button", tabindex: "0", "data-action": "voir-fiche", "data-valeur": taches.b.id }).forEach(([n, v]) => bande.setAttribute(n, v));
     c.page.plateau.append(bande);
     assert.ok(taper(c, bande, "Enter"));
-    assert.equal(c.etat.selection, taches.b.id);
+    assert.equal(selectionDe(c.etat), taches.b.id);
     assert.equal(taper(c, c.page.document.body, " "), false, "Space on the page scrolls it");
     assert.equal(taper(c, c.page.document.body, "Enter"), false);
 
@@ -214,9 +216,9 @@ describe("keyboard", () => {
     champ.dispatchEvent(new c.page.document.defaultView.Event("input", { bubbles: true }));
     assert.deepEqual([c.etat.recherche, c.etat.onglet, c.etat.panneauOuvert], ["cuis", "resultats", true]);
     assert.ok(taper(c, champ, "Enter"));
-    assert.equal(c.etat.selection, taches.b.id);
+    assert.equal(selectionDe(c.etat), taches.b.id);
     assert.equal(c.etat.debut, "2026-04-20", "the week of the result");
-    c.etat.selection = null;
+    c.etat.ecran = ONGLETS;
     assert.ok(taper(c, champ, "Escape"));
     assert.deepEqual([champ.value, c.etat.recherche, c.etat.onglet], ["", "", "afaire"]);
     champ.value = "zzz";
@@ -227,21 +229,20 @@ describe("keyboard", () => {
   test("Escape closes one thing at a time, in order, then nothing", async () => {
     const { c, taches } = await equipe();
     Object.assign(c.etat, {
-      licences: "tessel",
+      ecranPlateau: { type: "licences", onglet: "tessel" },
       evidence: { cle: "k", titre: "t", texte: "x" },
-      selection: taches.a.id,
-      decoupe: true,
+      ecran: { type: "fiche", id: taches.a.id, decoupe: true },
       tableau: true,
     });
     const corps = c.page.document.body;
     const ordre = [];
+    const lu = () => JSON.stringify({ l: c.etat.ecranPlateau, e: c.etat.evidence, s: c.etat.ecran, t: c.etat.tableau });
     for (let i = 0; i < 8; i += 1) {
-      const avant = JSON.stringify({ l: c.etat.licences, e: c.etat.evidence, d: c.etat.decoupe, s: c.etat.selection, t: c.etat.tableau });
+      const avant = lu();
       const pris = taper(c, corps, "Escape");
-      const apres = JSON.stringify({ l: c.etat.licences, e: c.etat.evidence, d: c.etat.decoupe, s: c.etat.selection, t: c.etat.tableau });
-      ordre.push(pris && avant !== apres);
+      ordre.push(pris && avant !== lu());
     }
-    assert.deepEqual([c.etat.licences, c.etat.evidence, c.etat.decoupe, c.etat.selection, c.etat.tableau], [null, null, false, null, false]);
+    assert.deepEqual([c.etat.ecranPlateau, c.etat.evidence, c.etat.ecran, c.etat.tableau], [{ type: "vue" }, null, ONGLETS, false]);
     assert.deepEqual(ordre, [true, true, true, true, true, false, false, false]);
   });
 
@@ -292,17 +293,17 @@ describe("commands of the display", () => {
    */
   /** @type {CasAction[]} */
   const TABLE = [
-    { nom: "a view button forgets the view to go back to and closes the dashboard", avant: { vueAvantPersonne: "equipe", tableau: true }, faire: (c) => barre(c, '[data-vue="kanban"]'), attendu: () => ({ vue: "kanban", vueAvantPersonne: null, tableau: false }) },
-    { nom: "the week scale", faire: (c) => barre(c, '[data-echelle="semaine"]'), attendu: () => ({ echelle: "semaine" }) },
+    { nom: "a view button forgets the view to go back to and closes the dashboard", avant: { vueAvantPersonne: "equipe", tableau: true }, faire: (c) => barre(c, '[data-action="vue"][data-valeur="kanban"]'), attendu: () => ({ vue: "kanban", vueAvantPersonne: null, tableau: false }) },
+    { nom: "the week scale", faire: (c) => barre(c, '[data-action="echelle"][data-valeur="semaine"]'), attendu: () => ({ echelle: "semaine" }) },
     { nom: "next by 7 days on the day scale", faire: (c) => barre(c, "#suivant"), attendu: () => ({ debut: "2026-03-16" }) },
     { nom: "previous by 28 days on the week scale", avant: { echelle: "semaine" }, faire: (c) => barre(c, "#precedent"), attendu: () => ({ debut: "2026-02-09" }) },
     { nom: "today", avant: { debut: "2025-01-06" }, faire: (c) => barre(c, "#aujourdhui"), attendu: () => ({ debut: "2026-03-09" }) },
     { nom: "the dashboard clears the highlighted alert", avant: { evidence: { cle: "k", titre: "t", texte: "x" } }, faire: (c) => barre(c, "#bouton-tableau"), attendu: () => ({ tableau: true, evidence: null }) },
     { nom: "the alerts counter switches the open panel to alerts", faire: (c) => barre(c, "#compteur-alertes"), attendu: () => ({ onglet: "alertes", panneauOuvert: true }) },
     { nom: "the to-schedule counter closes the panel that shows its tab", faire: (c) => barre(c, "#bouton-afaire"), attendu: () => ({ onglet: "afaire", panneauOuvert: false }) },
-    { nom: "the settings open over a task sheet", avant: { selection: "x" }, faire: (c) => barre(c, "#reglages"), attendu: () => ({ apropos: true, selection: null, panneauOuvert: true }) },
-    { nom: "the settings close when open", avant: { apropos: true, projetOuvert: "p" }, faire: (c) => barre(c, "#reglages"), attendu: () => ({ apropos: false, projetOuvert: null, panneauOuvert: false }) },
-    { nom: "the export screen in the Person view proposes the person shown", avant: { vue: "personne" }, faire: (c) => barre(c, "#exporter"), attendu: (c) => ({ exporter: { sorte: "equipe", personne: c.etat.personneVue }, panneauOuvert: true }) },
+    { nom: "the settings open over a task sheet", avant: { ecran: { type: "fiche", id: "x", decoupe: false } }, faire: (c) => barre(c, "#reglages"), attendu: () => ({ ecran: REGLAGES, panneauOuvert: true }) },
+    { nom: "the settings close when open", avant: { ecran: { type: "carte-projet", id: "p" } }, faire: (c) => barre(c, "#reglages"), attendu: () => ({ ecran: ONGLETS, panneauOuvert: false }) },
+    { nom: "the export screen in the Person view proposes the person shown", avant: { vue: "personne" }, faire: (c) => barre(c, "#exporter"), attendu: (c) => ({ ecran: { type: "export", sorte: "equipe", personne: c.etat.personneVue, sous: ONGLETS }, panneauOuvert: true }) },
     { nom: "voir-personne takes the row key", faire: (c, e) => action(c, "voir-personne", null, { "data-ligne": e.personnes.bruno.id }), attendu: (c, e) => ({ vue: "personne", personneVue: e.personnes.bruno.id }) },
     { nom: "voir-personne-rapide remembers the view", avant: { vue: "projet" }, faire: (c, e) => action(c, "voir-personne-rapide", e.personnes.bruno.id), attendu: (c, e) => ({ vue: "personne", personneVue: e.personnes.bruno.id, vueAvantPersonne: "projet" }) },
     {
@@ -336,31 +337,31 @@ describe("commands of the display", () => {
       attendu: () => ({ personneKanban: null }),
     },
     { nom: "onglet", faire: (c) => action(c, "onglet", "changements"), attendu: () => ({ onglet: "changements" }) },
-    { nom: "aller-resultat moves to the task's week and opens its sheet", avant: { projets: new Set(["x"]), evidence: { cle: "k", titre: "t", texte: "x" }, apropos: true }, faire: (c, e) => action(c, "aller-resultat", e.taches.b.id), attendu: (c, e) => ({ debut: "2026-04-20", projets: null, evidence: null, apropos: false, selection: e.taches.b.id, panneauOuvert: true }) },
+    { nom: "aller-resultat moves to the task's week and opens its sheet", avant: { projets: new Set(["x"]), evidence: { cle: "k", titre: "t", texte: "x" }, ecran: REGLAGES }, faire: (c, e) => action(c, "aller-resultat", e.taches.b.id), attendu: (c, e) => ({ debut: "2026-04-20", projets: null, evidence: null, ecran: { type: "fiche", id: e.taches.b.id, decoupe: false }, panneauOuvert: true }) },
     { nom: "aller-resultat keeps the Kanban for an open task it shows", avant: { vue: "kanban" }, faire: (c, e) => action(c, "aller-resultat", e.taches.b.id), attendu: () => ({ vue: "kanban" }) },
-    { nom: "voir-fiche", avant: { panneauOuvert: false }, faire: (c, e) => action(c, "voir-fiche", e.taches.a.id), attendu: (c, e) => ({ selection: e.taches.a.id, panneauOuvert: true }) },
-    { nom: "voir-fiche of a task that no longer exists", faire: (c) => action(c, "voir-fiche", "t-partie"), attendu: () => ({ selection: null }) },
-    { nom: "chercher-etiquette", avant: { selection: "x", panneauOuvert: false }, faire: (c) => action(c, "chercher-etiquette", "urgent"), attendu: () => ({ recherche: "urgent", selection: null, onglet: "resultats", panneauOuvert: true }) },
-    { nom: "fermer-fiche", avant: { selection: "x" }, faire: (c) => action(c, "fermer-fiche", null), attendu: () => ({ selection: null }) },
+    { nom: "voir-fiche", avant: { panneauOuvert: false }, faire: (c, e) => action(c, "voir-fiche", e.taches.a.id), attendu: (c, e) => ({ ecran: { type: "fiche", id: e.taches.a.id, decoupe: false }, panneauOuvert: true }) },
+    { nom: "voir-fiche of a task that no longer exists", faire: (c) => action(c, "voir-fiche", "t-partie"), attendu: () => ({ ecran: ONGLETS }) },
+    { nom: "chercher-etiquette", avant: { ecran: { type: "fiche", id: "x", decoupe: false }, panneauOuvert: false }, faire: (c) => action(c, "chercher-etiquette", "urgent"), attendu: () => ({ recherche: "urgent", ecran: ONGLETS, onglet: "resultats", panneauOuvert: true }) },
+    { nom: "fermer-fiche", avant: { ecran: { type: "fiche", id: "x", decoupe: true } }, faire: (c) => action(c, "fermer-fiche", null), attendu: () => ({ ecran: ONGLETS }) },
     { nom: "fermer-evidence", avant: { evidence: { cle: "k", titre: "t", texte: "x" } }, faire: (c) => action(c, "fermer-evidence", null), attendu: () => ({ evidence: null }) },
-    { nom: "fermer-apropos", avant: { apropos: true, personneOuverte: "p", edition: "x" }, faire: (c) => action(c, "fermer-apropos", null), attendu: () => ({ apropos: false, personneOuverte: null, edition: null }) },
+    { nom: "fermer-apropos", avant: { ecran: { type: "carte-personne", id: "p" }, edition: "x" }, faire: (c) => action(c, "fermer-apropos", null), attendu: () => ({ ecran: ONGLETS, edition: null }) },
     { nom: "fermer-tableau", avant: { tableau: true }, faire: (c) => action(c, "fermer-tableau", null), attendu: () => ({ tableau: false }) },
     { nom: "tableau-personne", avant: { tableau: true, vueAvantPersonne: "projet" }, faire: (c, e) => action(c, "tableau-personne", e.personnes.bruno.id), attendu: (c, e) => ({ tableau: false, vue: "personne", personneVue: e.personnes.bruno.id, vueAvantPersonne: null }) },
     { nom: "tableau-projet", avant: { tableau: true }, faire: (c, e) => action(c, "tableau-projet", e.projets.banc.id), attendu: (c, e) => ({ tableau: false, vue: "projet", projets: new Set([e.projets.banc.id]) }) },
     { nom: "tableau-alertes keeps the panel open on the alerts", avant: { tableau: true, onglet: "alertes" }, faire: (c) => action(c, "tableau-alertes", null), attendu: () => ({ tableau: false, onglet: "alertes", panneauOuvert: true }) },
-    { nom: "onglet-licences", avant: { licences: "tessel" }, faire: (c) => action(c, "onglet-licences", "composants"), attendu: () => ({ licences: "composants" }) },
-    { nom: "onglet-licences ignores other values", avant: { licences: "tessel" }, faire: (c) => action(c, "onglet-licences", "autre"), attendu: () => ({ licences: "tessel" }) },
-    { nom: "fermer-licences", avant: { licences: "composants" }, faire: (c) => action(c, "fermer-licences", null), attendu: () => ({ licences: null }) },
+    { nom: "onglet-licences", avant: { ecranPlateau: { type: "licences", onglet: "tessel" } }, faire: (c) => action(c, "onglet-licences", "composants"), attendu: () => ({ ecranPlateau: { type: "licences", onglet: "composants" } }) },
+    { nom: "onglet-licences ignores other values", avant: { ecranPlateau: { type: "licences", onglet: "tessel" } }, faire: (c) => action(c, "onglet-licences", "autre"), attendu: () => ({ ecranPlateau: { type: "licences", onglet: "tessel" } }) },
+    { nom: "fermer-licences", avant: { ecranPlateau: { type: "licences", onglet: "composants" } }, faire: (c) => action(c, "fermer-licences", null), attendu: () => ({ ecranPlateau: { type: "vue" } }) },
     { nom: "an unknown name does nothing", faire: (c) => action(c, "inconnue", "x"), attendu: () => ({ vue: "equipe", onglet: "afaire" }) },
     {
       nom: "a row head opens its person's card over a task sheet, ending a review",
-      avant: { selection: "x", decoupe: true },
+      avant: { ecran: { type: "fiche", id: "x", decoupe: true } },
       faire: (c, e) => {
         c.revue = { reunion: nouvelleReunion(c.planning, { nom: "Lundi", date: "2026-03-09", heure: "09:00" }), planning: c.planning };
         action(c, "carte-personne", e.personnes.bruno.id);
         assert.equal(c.revue, null);
       },
-      attendu: (c, e) => ({ apropos: true, panneauOuvert: true, personneOuverte: e.personnes.bruno.id, projetOuvert: null, selection: null, decoupe: false }),
+      attendu: (c, e) => ({ ecran: { type: "carte-personne", id: e.personnes.bruno.id }, panneauOuvert: true }),
     },
     {
       nom: "the head of the row whose card is open closes it",
@@ -368,7 +369,7 @@ describe("commands of the display", () => {
         action(c, "carte-projet", e.projets.four.id);
         action(c, "carte-projet", e.projets.four.id);
       },
-      attendu: () => ({ apropos: false, projetOuvert: null }),
+      attendu: () => ({ ecran: ONGLETS }),
     },
     {
       nom: "another row's head switches to its card",
@@ -376,10 +377,10 @@ describe("commands of the display", () => {
         action(c, "carte-projet", e.projets.four.id);
         action(c, "carte-personne", e.personnes.alice.id);
       },
-      attendu: (c, e) => ({ apropos: true, projetOuvert: null, personneOuverte: e.personnes.alice.id }),
+      attendu: (c, e) => ({ ecran: { type: "carte-personne", id: e.personnes.alice.id } }),
     },
     { nom: "the panel's edge folds the panel, keeping what it shows", avant: { onglet: "alertes" }, faire: (c) => action(c, "replier-panneau", null), attendu: () => ({ panneauOuvert: false, onglet: "alertes" }) },
-    { nom: "and unfolds it", avant: { panneauOuvert: false, apropos: true }, faire: (c) => action(c, "replier-panneau", null), attendu: () => ({ panneauOuvert: true, apropos: true }) },
+    { nom: "and unfolds it", avant: { panneauOuvert: false, ecran: REGLAGES }, faire: (c) => action(c, "replier-panneau", null), attendu: () => ({ panneauOuvert: true, ecran: REGLAGES }) },
   ];
   for (const cas of TABLE) {
     test(cas.nom, async () => {
@@ -432,14 +433,14 @@ describe("commands of the display", () => {
     defiler(300, 40);
     rendre(c);
     assert.deepEqual(position(), [300, 40], "a display keeps the screen's place");
-    barre(c, '[data-vue="kanban"]');
+    barre(c, '[data-action="vue"][data-valeur="kanban"]');
     assert.deepEqual(position(), [0, 0], "the Kanban view opens at its top");
     defiler(25);
     barre(c, "#bouton-tableau");
     assert.deepEqual(position(), [0, 0], "so does the dashboard");
     barre(c, "#bouton-tableau");
     assert.deepEqual(position(), [25, 0], "the Kanban view where it was left");
-    barre(c, '[data-vue="equipe"]');
+    barre(c, '[data-action="vue"][data-valeur="equipe"]');
     assert.deepEqual(position(), [300, 40], "the Team view where it was left");
     adopter(c, planningEssai().planning);
     rendre(c);
@@ -448,10 +449,10 @@ describe("commands of the display", () => {
 
   test("the mode buttons say what the mode does", async () => {
     const { c } = await equipe();
-    barre(c, '[data-mode="calcule"]');
+    barre(c, '[data-action="mode"][data-valeur="calcule"]');
     assert.equal(c.etat.mode, "calcule");
     assert.match(c.page.message.textContent, /^Mode Calculé : /);
-    barre(c, '[data-mode="postit"]');
+    barre(c, '[data-action="mode"][data-valeur="postit"]');
     assert.equal(c.page.message.textContent, "Mode Post-it : chaque tâche à l'endroit où elle est posée.");
   });
 
@@ -462,7 +463,7 @@ describe("commands of the display", () => {
     rendre(c);
     const index = c.ctx.alertes.findIndex((/** @type {any} */ e) => e.alerte.tache === taches.b.id);
     action(c, "aller-alerte", String(index));
-    assert.deepEqual([c.etat.vue, c.etat.debut, c.etat.selection, c.etat.evidence?.tache], ["equipe", "2026-04-20", taches.b.id, taches.b.id]);
+    assert.deepEqual([c.etat.vue, c.etat.debut, selectionDe(c.etat), c.etat.evidence?.tache], ["equipe", "2026-04-20", taches.b.id, taches.b.id]);
     assert.ok(!c.page.document.getElementById("bandeau-info").hidden);
     assert.ok(c.page.document.getElementById("bandeau-info").classList.contains("alerte"));
   });
@@ -486,11 +487,12 @@ describe("commands of the display", () => {
     const redire = () => ({ nom: annuler.getAttribute("aria-label"), titre: annuler.title });
     // Labels added from the task sheet, then a status changed on the Kanban,
     // whose label holds the status's own name.
-    c.etat.selection = taches.a.id;
+    c.etat.ecran = { type: "fiche", id: taches.a.id, decoupe: false };
     commencerEdition(c, "etiquette");
+    rendre(c);
     /** @type {HTMLInputElement} */ (c.page.panneau.querySelector('[data-saisie="etiquette"]')).value = "urgent";
     validerEdition(c);
-    c.etat.selection = null;
+    c.etat.ecran = ONGLETS;
     c.etat.vue = "kanban";
     deposer(c, taches.c.id, { cible: "kanban", statut: "en_cours" });
     assert.deepEqual(redire(), { nom: "Annuler", titre: "Annuler : « Sans date » : En cours (Ctrl+Z)" });

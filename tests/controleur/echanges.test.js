@@ -4,6 +4,7 @@
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { rendre } from "../../interface/controleur/affichage.js";
+import { REGLAGES } from "../../interface/rendu/panneau.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { lireCsv } from "../../interface/noyau/csv.js";
 import { planningEssai } from "../commun/planning.js";
@@ -70,6 +71,12 @@ function choisir(c, nom, valeur) {
   menu.dispatchEvent(new (/** @type {any} */ (page.document.defaultView).Event)("change", { bubbles: true }));
 }
 
+/**
+ * The kind and person of the export screen, or null when it is not shown.
+ * @param {any} c
+ */
+const exporter = (c) => (c.etat.ecran.type === "export" ? { sorte: c.etat.ecran.sorte, personne: c.etat.ecran.personne } : null);
+
 /** Opens the export screen as the top bar's button does. */
 async function ouvrirExport(/** @type {any} */ c) {
   c.page.document.getElementById("exporter").click();
@@ -80,18 +87,18 @@ describe("export screen", () => {
   test("the kind and the person follow the screen's buttons and menu; an unknown kind is ignored", async () => {
     const { c, personnes } = await demarre();
     await ouvrirExport(c);
-    assert.deepEqual(c.etat.exporter, { sorte: "equipe", personne: null });
+    assert.deepEqual(exporter(c), { sorte: "equipe", personne: null });
     await cliquer(c, '[data-action="export-sorte"][data-valeur="personne"]');
     choisir(c, "export.personne", personnes.bruno.id);
-    assert.deepEqual(c.etat.exporter, { sorte: "personne", personne: personnes.bruno.id });
+    assert.deepEqual(exporter(c), { sorte: "personne", personne: personnes.bruno.id });
     assert.equal(c.page.panneau.querySelector('[data-choix="export.personne"]').value, personnes.bruno.id);
     choisir(c, "export.personne", "");
-    assert.equal(c.etat.exporter.personne, null);
+    assert.equal(exporter(c)?.personne, null);
     c.page.panneau.querySelector('[data-action="export-sorte"]').setAttribute("data-valeur", "tout");
     await cliquer(c, '[data-action="export-sorte"][data-valeur="tout"]');
-    assert.equal(c.etat.exporter.sorte, "personne");
+    assert.equal(exporter(c)?.sorte, "personne");
     await cliquer(c, '[data-action="fermer-export"]');
-    assert.equal(c.etat.exporter, null);
+    assert.equal(exporter(c), null);
     assert.equal(c.page.panneau.querySelector(".export"), null);
   });
 
@@ -122,7 +129,7 @@ describe("export screen", () => {
     assert.deepEqual([donnees.export.vue, donnees.export.pour], ["personne", "Alice Martin"]);
     assert.deepEqual(donnees.planning.personnes.map((/** @type {any} */ p) => p.nom), ["Alice Martin"]);
 
-    c.etat.exporter.personne = personnes.carla.id;
+    c.etat.ecran = { ...c.etat.ecran, personne: personnes.carla.id };
     c.page.message.textContent = "";
     // The button is disabled on the screen; the command refuses as well.
     const { lancerExport } = await import("../../interface/controleur/echanges.js");
@@ -175,7 +182,7 @@ describe("project card's CSV template", () => {
    */
   async function modele(reponses) {
     const essai = await demarre(reponses);
-    Object.assign(essai.c.etat, { apropos: true, projetOuvert: essai.projets.banc.id });
+    essai.c.etat.ecran = { type: "carte-projet", id: essai.projets.banc.id };
     rendre(essai.c);
     await cliquer(essai.c, '[data-action="modele-csv"]');
     return essai;
@@ -203,7 +210,7 @@ describe("backups screen", () => {
     const sauvegarde = { nom: "Atelier 2026-03-11_09.tessel", sorte: "heure", quand: "2026-03-11_09", taille: 2048 };
     hote.repondre("listerSauvegardes", [sauvegarde], [sauvegarde]);
     hote.repondre("lireSauvegarde", ecrirePlanning(copie), ecrirePlanning(copie));
-    c.etat.apropos = true;
+    c.etat.ecran = REGLAGES;
     rendre(c);
     await cliquer(c, '[data-action="sauvegardes"]');
     assert.equal(c.page.panneau.querySelector("h2").textContent, "Sauvegardes");
@@ -219,7 +226,7 @@ describe("backups screen", () => {
     assert.ok(hote.noms().includes("copieAvantRestauration"));
     assert.ok(c.page.message.textContent.startsWith("Planning restauré : aujourd'hui, état avant 9 h."));
     await cliquer(c, '[data-action="fermer-sauvegardes"]');
-    assert.equal(c.etat.sauvegardes, null);
+    assert.equal(c.etat.ecran, REGLAGES);
     assert.equal(c.page.panneau.querySelector("h2").textContent, "Réglages et À propos");
   });
 });

@@ -7,6 +7,7 @@ import { JSDOM } from "jsdom";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { adopter, creerControleur } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
+import { REGLES_APPLICATION } from "../../interface/controleur/application.js";
 import { demarrer } from "../../interface/controleur/demarrage.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { ErreurNative } from "../../interface/stockage.js";
@@ -173,7 +174,7 @@ export async function laisserRepondre() {
  * @param {{ langue?: string, maintenant?: () => Date }} [options]
  */
 export async function controleurDemarre(hote, { langue = "fr-FR", maintenant = () => MAINTENANT } = {}) {
-  const c = creerControleur(globalThis.document, hote.pont, maintenant);
+  const c = creerControleur(globalThis.document, hote.pont, REGLES_APPLICATION, maintenant);
   const demarrage = demarrer(c, langue);
   await laisserRepondre();
   await demarrage;

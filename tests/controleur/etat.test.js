@@ -4,7 +4,9 @@
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
-import { adopter, message, DUREE_MESSAGE } from "../../interface/controleur/etat.js";
+import { adopter } from "../../interface/controleur/etat.js";
+import { message, DUREE_MESSAGE } from "../../interface/controleur/afficheur.js";
+import { ONGLETS } from "../../interface/rendu/panneau.js";
 import { texteStatut, titreStatut, rendre } from "../../interface/controleur/affichage.js";
 import { DELAI_PREFERENCES, prendrePreferences } from "../../interface/controleur/preferences.js";
 import { renommerPlanning } from "../../interface/noyau/historique.js";
@@ -20,7 +22,7 @@ describe("adopter", () => {
       premierJour: 7,
       personnes: { ancienne: { archivee: true }, bea: {}, chloe: {} },
     });
-    Object.assign(c.etat, { vue: "projet", projets: new Set(["x"]), selection: "t-x", evidence: { cle: "k" }, reunionRef: "r-1" });
+    Object.assign(c.etat, { vue: "projet", projets: new Set(["x"]), ecran: { type: "fiche", id: "t-x", decoupe: true }, evidence: { cle: "k" }, reunionRef: "r-1" });
     c.historique.executer("Renommer", renommerPlanning("Avant"));
     const ancienHistorique = c.historique;
 
@@ -31,8 +33,8 @@ describe("adopter", () => {
     assert.equal(c.etat.debut, "2026-03-08");
     assert.equal(c.etat.personneVue, personnes.bea.id);
     assert.deepEqual(
-      [c.etat.projets, c.etat.selection, c.etat.evidence, c.etat.reunionRef, c.etat.vue],
-      [null, null, null, null, "projet"],
+      [c.etat.projets, c.etat.ecran, c.etat.evidence, c.etat.reunionRef, c.etat.vue],
+      [null, ONGLETS, null, null, "projet"],
     );
     assert.notEqual(c.historique, ancienHistorique);
     assert.equal(c.historique.peutAnnuler, false, "l'annulation ne traverse pas les plannings");
@@ -168,8 +170,9 @@ describe("les préférences d'affichage", () => {
     let lire = () => {};
     hote.repondre("lirePreferences", () => new Promise((r) => (lire = r)));
     const { creerControleur } = await import("../../interface/controleur/etat.js");
+    const { REGLES_APPLICATION } = await import("../../interface/controleur/application.js");
     const { demarrer } = await import("../../interface/controleur/demarrage.js");
-    const c = creerControleur(page.document, hote.pont, () => MAINTENANT);
+    const c = creerControleur(page.document, hote.pont, REGLES_APPLICATION, () => MAINTENANT);
     const demarrage = demarrer(c, "fr");
     c.etat.vue = "kanban";
     rendre(c);

@@ -7,11 +7,8 @@ import assert from "node:assert/strict";
 import { renommerPlanning } from "../../interface/noyau/historique.js";
 import { lirePlanning } from "../../interface/noyau/validation.js";
 import {
-  DELAI_ENREGISTREMENT,
   adopterFichier,
   choisirSauvegarde,
-  enregistrerMaintenant,
-  enregistrerSous,
   fermer,
   nomDepuisFichier,
   nouveauPlanning,
@@ -19,6 +16,7 @@ import {
   ouvrirSauvegardes,
   restaurerSauvegarde,
 } from "../../interface/controleur/fichiers.js";
+import { DELAI_ENREGISTREMENT, enregistrerMaintenant, enregistrerSous } from "../../interface/controleur/enregistrement.js";
 import { planningEssai } from "../commun/planning.js";
 import { controleurDemarre, detenteurIci, echecNatif, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
 
@@ -182,7 +180,7 @@ describe("l'ouverture d'un fichier", () => {
     assert.ok(await adopterFichier(c, { nom: "demo.tessel", contenu: texte, verrou: "quelqu'un", verrous: [detenteurIci("quelqu'un")] }, false));
     assert.deepEqual(c.fichier, { nom: null, statut: "demo", heure: null });
     assert.ok(!("demonstration" in c.planning));
-    assert.equal(c.planning.taches[0].placement.date, "2026-03-10", "le mardi de la référence devient celui de la semaine");
+    assert.deepEqual(c.planning.taches[0].placement, { type: "jour", date: "2026-03-10" }, "le mardi de la référence devient celui de la semaine");
     assert.deepEqual(hote.appels.filter((a) => a.nom === "confirmerOuverture").at(-1)?.args, [true]);
     assert.match(String(c.page.message.textContent), /^Démonstration « Démo » ouverte/);
   });
@@ -371,7 +369,7 @@ describe("enregistrer sous et nouveau planning", () => {
     await nouveauPlanning(c, false);
     assert.equal(c.planning.nom, "Équipe Nord");
     assert.deepEqual([c.fichier.nom, c.fichier.statut], ["Équipe Nord.tessel", "modifie"]);
-    assert.equal(c.etat.apropos, true);
+    assert.equal(c.etat.ecran.type, "reglages");
     assert.match(String(c.page.message.textContent), /^Nouveau planning : ajoutez les personnes/);
     t.mock.timers.tick(DELAI_ENREGISTREMENT);
     await laisserRepondre();
@@ -400,6 +398,12 @@ describe("enregistrer sous et nouveau planning", () => {
   });
 });
 
+/**
+ * The backups screen shown, or null.
+ * @param {import("../../interface/controleur/etat.js").Controleur} c
+ */
+const ecranSauvegardes = (c) => (c.etat.ecran.type === "sauvegardes" ? c.etat.ecran : null);
+
 describe("la restauration d'une copie", () => {
   const copie = { nom: "Équipe_2026-03-11_09.tessel", sorte: "heure", quand: "2026-03-11_09", taille: 900 };
 
@@ -410,9 +414,9 @@ describe("la restauration d'une copie", () => {
     hote.repondre("lireSauvegarde", ouverture(planningEssai({ nom: "Équipe d'avant" }).planning).contenu);
     await ouvrirSauvegardes(c);
     await choisirSauvegarde(c, "inconnue.tessel");
-    assert.equal(c.etat.sauvegardes?.choix, null, "un nom hors de la liste est ignoré");
+    assert.equal(ecranSauvegardes(c)?.choix, null, "un nom hors de la liste est ignoré");
     await choisirSauvegarde(c, copie.nom);
-    assert.equal(/** @type {any} */ (c.etat.sauvegardes)?.choix?.differences.reglages, true);
+    assert.equal(ecranSauvegardes(c)?.choix?.differences.reglages, true);
     renommer(c, "Modifié");
 
     await restaurerSauvegarde(c, (s, jour) => `${s.nom} vu le ${jour}`);
@@ -421,7 +425,7 @@ describe("la restauration d'une copie", () => {
     assert.deepEqual(ordre, ["enregistrer", "copieAvantRestauration", "enregistrer"]);
     assert.equal(c.planning.nom, "Équipe d'avant");
     assert.equal(c.historique.peutAnnuler, false);
-    assert.equal(c.etat.sauvegardes?.chargement, false, "l'écran des sauvegardes est relu");
+    assert.equal(ecranSauvegardes(c)?.chargement, false, "l'écran des sauvegardes est relu");
     assert.match(String(c.page.message.textContent), /^Planning restauré : Équipe_2026-03-11_09\.tessel vu le 2026-03-11\./);
   });
 

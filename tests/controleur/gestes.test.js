@@ -7,7 +7,11 @@ import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { adopter } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
-import { deposer, selectionner } from "../../interface/controleur/gestes.js";
+import { deposer } from "../../interface/controleur/gestes.js";
+import { selectionner } from "../../interface/controleur/navigation.js";
+import { selectionDe } from "../../interface/controleur/afficheur.js";
+import { REGLAGES } from "../../interface/rendu/panneau.js";
+import { nouvelleReunion } from "../../interface/noyau/reunions.js";
 import { planningEssai } from "../commun/planning.js";
 import { controleurDemarre, pageParTest, pontEssai } from "./essai.js";
 
@@ -64,7 +68,7 @@ describe("deposer", () => {
 
   test("during a meeting review a drop changes nothing", async () => {
     const { c, personnes, taches } = await essai();
-    c.revue = { reunion: null, planning: c.planning };
+    c.revue = { reunion: nouvelleReunion(c.planning, { nom: "Point", date: "2026-03-02", heure: "09:30" }), planning: c.planning };
     const avant = JSON.stringify(c.planning);
     deposer(c, taches.a.id, { cible: "jour", ligne: personnes.bruno.id, date: "2026-03-12", ids: [], avant: null });
     assert.equal(JSON.stringify(c.planning), avant);
@@ -75,11 +79,11 @@ describe("deposer", () => {
 describe("a click and Escape", () => {
   test("a click opens the task's sheet in the panel, a second one closes it", async () => {
     const { c, taches } = await essai();
-    Object.assign(c.etat, { panneauOuvert: false, apropos: true, edition: "tache.titre" });
+    Object.assign(c.etat, { panneauOuvert: false, ecran: REGLAGES, edition: "tache.titre" });
     selectionner(c, taches.a.id);
-    assert.deepEqual([c.etat.selection, c.etat.panneauOuvert, c.etat.apropos, c.etat.edition], [taches.a.id, true, false, null]);
+    assert.deepEqual([c.etat.ecran, c.etat.panneauOuvert, c.etat.edition], [{ type: "fiche", id: taches.a.id, decoupe: false }, true, null]);
     selectionner(c, taches.a.id);
-    assert.equal(c.etat.selection, null);
+    assert.equal(selectionDe(c.etat), null);
   });
 
   test("Escape puts down the post-it in hand and says so; with nothing in hand it says nothing", async () => {

@@ -59,7 +59,7 @@ async function ctrlP(c) {
 
 /** Clicks a button of the export screen, opened first by the top bar's button. @param {any} c @param {string} action */
 async function bouton(c, action) {
-  if (c.etat.exporter === null) c.page.document.getElementById("exporter").click();
+  if (c.etat.ecran.type !== "export") c.page.document.getElementById("exporter").click();
   await laisserRepondre();
   const trouve = c.page.panneau.querySelectorAll(`[data-action="${action}"]`);
   assert.equal(trouve.length, 1, action);
@@ -75,7 +75,7 @@ function temoin(/** @type {any} */ c) {
 describe("printing", () => {
   test("Ctrl+P: the print dialog in the interface's language, then the print of every row, under the header line and the page number", async () => {
     const { c, appels, imprime } = await demarre({ imprimer: () => null });
-    c.etat.selection = c.planning.taches[0].id;
+    c.etat.ecran = { type: "fiche", id: c.planning.taches[0].id, decoupe: false };
     rendre(c);
     const avant = temoin(c);
     assert.equal(await ctrlP(c), true);
@@ -99,7 +99,7 @@ describe("printing", () => {
         return null;
       },
     });
-    c.etat.selection = c.planning.taches[0].id;
+    c.etat.ecran = { type: "fiche", id: c.planning.taches[0].id, decoupe: false };
     c.etat.recherche = "presse";
     rendre(c);
     assert.ok(c.page.plateau.querySelector(".postit.selection") && c.page.plateau.querySelector(".postit.trouvee"));

@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { modifierTache } from "../../interface/noyau/historique.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { copieJson } from "../../interface/noyau/json.js";
-import { DELAI_ENREGISTREMENT } from "../../interface/controleur/fichiers.js";
+import { DELAI_ENREGISTREMENT } from "../../interface/controleur/enregistrement.js";
 import { relire } from "../../interface/controleur/partage.js";
 import { avertissementVerrous } from "../../interface/controleur/verrous.js";
 import { copieEnConflit, finDeSauvegarde, traiterCopies } from "../../interface/controleur/copies.js";

@@ -6,10 +6,12 @@ import assert from "node:assert/strict";
 import { langue } from "../../interface/i18n/i18n.js";
 import { adopter } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
+import { ONGLETS, REGLAGES } from "../../interface/rendu/panneau.js";
 import { COMMANDES_REGLAGES, CHOIX_REGLAGES } from "../../interface/controleur/reglages.js";
 import { commencerEdition, validerEdition } from "../../interface/controleur/edition.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { nouveauChampProjet } from "../../interface/noyau/modele.js";
+import { nouvelleReunion } from "../../interface/noyau/reunions.js";
 import { planningEssai } from "../commun/planning.js";
 import { controleurDemarre, pageParTest, pontEssai } from "./essai.js";
 
@@ -34,7 +36,7 @@ async function reglages(description) {
   );
   const c = await controleurDemarre(pontEssai());
   adopter(c, essai.planning);
-  c.etat.apropos = true;
+  c.etat.ecran = REGLAGES;
   rendre(c);
   c.page.message.textContent = "";
   // The page's elements are read as the browser gives them, inputs and menus alike.
@@ -220,7 +222,7 @@ const CAS = [
   {
     nom: "back to the team's days",
     avant: (c, e) => {
-      c.etat.personneOuverte = e.personnes.alice.id;
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.alice.id };
       COMMANDES_REGLAGES["personne-jour"](c, "5");
     },
     faire: (c) => COMMANDES_REGLAGES["personne-jours-equipe"](c, ""),
@@ -231,7 +233,7 @@ const CAS = [
   {
     nom: "a person's own calendar, then the team's again",
     avant: (c, e) => {
-      c.etat.personneOuverte = e.personnes.alice.id;
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.alice.id };
       CHOIX_REGLAGES["personne.feries"](c, "DE");
     },
     faire: (c) => CHOIX_REGLAGES["personne.feries"](c, ""),
@@ -241,7 +243,7 @@ const CAS = [
   },
   {
     nom: "a holiday a person works",
-    avant: (c, e) => (c.etat.personneOuverte = e.personnes.alice.id),
+    avant: (c, e) => (c.etat.ecran = { type: "carte-personne", id: e.personnes.alice.id }),
     faire: (c) => COMMANDES_REGLAGES["ferie-chome-personne"](c, "2026-04-06"),
     lire: (p, e) => p.personnes.find((/** @type {any} */ x) => x.id === e.personnes.alice.id).feries_retires,
     attendu: ["2026-04-06"],
@@ -250,7 +252,7 @@ const CAS = [
   {
     nom: "a person's day, sorted by date",
     avant: (c, e) => {
-      c.etat.personneOuverte = e.personnes.bruno.id;
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.bruno.id };
       cliquer(c, '[data-action="basculer-feries"]');
       c.page.document.getElementById("ferie-date").value = "2026-04-20";
       c.page.document.getElementById("ferie-nom").value = "Site fermé";
@@ -266,7 +268,7 @@ const CAS = [
   },
   {
     nom: "a person's day removed",
-    avant: (c, e) => (c.etat.personneOuverte = e.personnes.bruno.id),
+    avant: (c, e) => (c.etat.ecran = { type: "carte-personne", id: e.personnes.bruno.id }),
     faire: (c) => COMMANDES_REGLAGES["retirer-jour-ajoute-personne"](c, "2026-06-01"),
     lire: (p, e) => p.personnes.find((/** @type {any} */ x) => x.id === e.personnes.bruno.id).feries_ajoutes,
     attendu: [],
@@ -275,7 +277,7 @@ const CAS = [
   {
     nom: "an absence over two placed tasks not done",
     avant: (c, e) => {
-      c.etat.personneOuverte = e.personnes.alice.id;
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.alice.id };
       for (const [id, valeur] of [["absence-debut", "2026-03-12"], ["absence-fin", "13/03/2026"], ["absence-type", ""], ["absence-motif", " Formation "]]) {
         c.page.panneau.append(Object.assign(c.page.document.createElement("input"), { id, value: valeur }));
       }
@@ -289,7 +291,7 @@ const CAS = [
   {
     nom: "a half-day absence ignores the end typed",
     avant: (c, e) => {
-      c.etat.personneOuverte = e.personnes.bruno.id;
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.bruno.id };
       for (const [id, valeur] of [["absence-debut", "2026-03-16"], ["absence-fin", "2026-03-20"], ["absence-type", "matin"], ["absence-motif", ""]]) {
         c.page.panneau.append(Object.assign(c.page.document.createElement("input"), { id, value: valeur }));
       }
@@ -312,7 +314,7 @@ const CAS = [
   ].map(([nom, debut, fin, message]) => ({
     nom,
     avant: (/** @type {any} */ c, /** @type {any} */ e) => {
-      c.etat.personneOuverte = e.personnes.alice.id;
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.alice.id };
       for (const [id, valeur] of [["absence-debut", debut], ["absence-fin", fin], ["absence-type", ""], ["absence-motif", ""]]) {
         c.page.panneau.append(Object.assign(c.page.document.createElement("input"), { id, value: valeur }));
       }
@@ -339,7 +341,7 @@ const CAS = [
   {
     nom: "a person's day more than a year away",
     avant: (c, e) => {
-      c.etat.personneOuverte = e.personnes.bruno.id;
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.bruno.id };
       cliquer(c, '[data-action="basculer-feries"]');
       c.page.document.getElementById("ferie-date").value = "06/04/2027";
       c.page.document.getElementById("ferie-nom").value = "Récupération";
@@ -352,7 +354,7 @@ const CAS = [
   },
   {
     nom: "a former member",
-    avant: (c, e) => (c.etat.personneOuverte = e.personnes.alice.id),
+    avant: (c, e) => (c.etat.ecran = { type: "carte-personne", id: e.personnes.alice.id }),
     faire: (c) => COMMANDES_REGLAGES["personne-active"](c, "ancien"),
     lire: (p, e) => p.personnes.find((/** @type {any} */ x) => x.id === e.personnes.alice.id).archivee,
     attendu: true,
@@ -362,7 +364,7 @@ const CAS = [
   },
   {
     nom: "a person without tasks deleted",
-    avant: (c, e) => (c.etat.personneOuverte = e.personnes.bruno.id),
+    avant: (c, e) => (c.etat.ecran = { type: "carte-personne", id: e.personnes.bruno.id }),
     faire: (c) => COMMANDES_REGLAGES["supprimer-personne"](c, ""),
     lire: (p) => p.personnes.map((/** @type {any} */ x) => x.nom),
     attendu: ["Alice Martin"],
@@ -371,7 +373,7 @@ const CAS = [
   },
   {
     nom: "a person's colour",
-    avant: (c, e) => (c.etat.personneOuverte = e.personnes.bruno.id),
+    avant: (c, e) => (c.etat.ecran = { type: "carte-personne", id: e.personnes.bruno.id }),
     faire: (c) => COMMANDES_REGLAGES["couleur-personne"](c, "#0f766e"),
     lire: (p, e) => p.personnes.find((/** @type {any} */ x) => x.id === e.personnes.bruno.id).couleur,
     attendu: "#0f766e",
@@ -389,7 +391,7 @@ const CAS = [
   {
     nom: "a project without tasks deleted, and taken out of the filter",
     avant: (c, e) => {
-      c.etat.projetOuvert = e.projets.vide.id;
+      c.etat.ecran = { type: "carte-projet", id: e.projets.vide.id };
       c.etat.projets = new Set([e.projets.vide.id]);
     },
     faire: (c) => COMMANDES_REGLAGES["supprimer-projet"](c, ""),
@@ -400,7 +402,7 @@ const CAS = [
   },
   {
     nom: "a project's colour",
-    avant: (c, e) => (c.etat.projetOuvert = e.projets.banc.id),
+    avant: (c, e) => (c.etat.ecran = { type: "carte-projet", id: e.projets.banc.id }),
     faire: (c) => COMMANDES_REGLAGES["couleur-projet"](c, "#b45309"),
     lire: (p, e) => p.projets.find((/** @type {any} */ x) => x.id === e.projets.banc.id).couleur,
     attendu: "#b45309",
@@ -428,13 +430,13 @@ describe("settings commands", () => {
   test("the cards and edits the creations open", async () => {
     const { c } = await reglages();
     cliquer(c, '[data-action="nouvelle-personne"]');
-    assert.equal(c.etat.personneOuverte, c.planning.personnes.at(-1).id);
+    assert.deepEqual(c.etat.ecran, { type: "carte-personne", id: c.planning.personnes.at(-1).id });
     assert.equal(c.etat.edition, "personne.nom");
     cliquer(c, '[data-action="fermer-apropos"]');
-    assert.deepEqual([c.etat.apropos, c.etat.personneOuverte, c.etat.edition], [false, null, null]);
-    c.etat.apropos = true;
+    assert.deepEqual([c.etat.ecran, c.etat.edition], [ONGLETS, null]);
+    c.etat.ecran = REGLAGES;
     COMMANDES_REGLAGES["nouveau-projet"](c, "");
-    assert.deepEqual([c.etat.projetOuvert, c.etat.personneOuverte, c.etat.edition], [c.planning.projets.at(-1).id, null, "projet.nom"]);
+    assert.deepEqual([c.etat.ecran, c.etat.edition], [{ type: "carte-projet", id: c.planning.projets.at(-1).id }, "projet.nom"]);
     COMMANDES_REGLAGES["fermer-projet"](c, "");
     rendre(c);
     cliquer(c, '[data-action="nouveau-champ"]');
@@ -484,7 +486,7 @@ const REFUS = [
     nom: "a person's only working day",
     planning: { personnes: { alice: { jours_travailles: [1] } } },
     faire: (c, e) => {
-      c.etat.personneOuverte = e.personnes.alice.id;
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.alice.id };
       COMMANDES_REGLAGES["personne-jour"](c, "1");
     },
     message: "Au moins un jour travaillé.",
@@ -511,7 +513,7 @@ const REFUS = [
     nom: "a person's day that the whole team already has",
     planning: { equipe: { feries_ajoutes: [{ date: "2026-03-11", nom: "Pont" }] }, personnes: { alice: {} } },
     faire: (c, e) => {
-      c.etat.personneOuverte = e.personnes.alice.id;
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.alice.id };
       cliquer(c, '[data-action="basculer-feries"]');
       COMMANDES_REGLAGES["ajouter-jour-personne"](c, "");
     },
@@ -521,7 +523,7 @@ const REFUS = [
     nom: "a holiday a person cannot change when the team works it",
     planning: { equipe: { feries_retires: ["2026-04-06"] }, personnes: { alice: {} } },
     faire: (c, e) => {
-      c.etat.personneOuverte = e.personnes.alice.id;
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.alice.id };
       COMMANDES_REGLAGES["ferie-chome-personne"](c, "2026-04-06");
     },
     message: "",
@@ -530,7 +532,7 @@ const REFUS = [
     nom: "a person who has only completed tasks",
     planning: { personnes: { alice: { nom: "Alice" } }, taches: { a: { qui: "alice", statut: "fait" } } },
     faire: (c, e) => {
-      c.etat.personneOuverte = e.personnes.alice.id;
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.alice.id };
       COMMANDES_REGLAGES["supprimer-personne"](c, "");
     },
     message: "Alice a des tâches : passez-la en « ancien membre ».",
@@ -539,7 +541,7 @@ const REFUS = [
     nom: "a project with tasks",
     planning: { projets: { banc: { nom: "Banc" } }, taches: { a: {} } },
     faire: (c, e) => {
-      c.etat.projetOuvert = e.projets.banc.id;
+      c.etat.ecran = { type: "carte-projet", id: e.projets.banc.id };
       COMMANDES_REGLAGES["supprimer-projet"](c, "");
     },
     message: "« Banc » a des tâches : il ne peut pas être supprimé. Rendez-le inactif.",
@@ -564,7 +566,7 @@ const REFUS = [
     nom: "an absence without start",
     planning: { personnes: { alice: {} } },
     faire: (c, e) => {
-      c.etat.personneOuverte = e.personnes.alice.id;
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.alice.id };
       COMMANDES_REGLAGES["ajouter-absence"](c, "");
     },
     message: "Date de début de l'absence attendue.",
@@ -573,7 +575,7 @@ const REFUS = [
     nom: "an absence that ends before it starts",
     planning: { personnes: { alice: {} } },
     faire: (c, e) => {
-      c.etat.personneOuverte = e.personnes.alice.id;
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.alice.id };
       for (const [id, valeur] of [["absence-debut", "2026-03-12"], ["absence-fin", "2026-03-10"]]) {
         c.page.panneau.append(Object.assign(c.page.document.createElement("input"), { id, value: valeur }));
       }
@@ -584,7 +586,7 @@ const REFUS = [
   {
     nom: "any change during a meeting review",
     faire: (c) => {
-      c.revue = { reunion: {}, planning: c.planning };
+      c.revue = { reunion: nouvelleReunion(c.planning, { nom: "Point", date: "2026-03-02", heure: "09:30" }), planning: c.planning };
       cliquer(c, '[data-action="equipe-jour"][data-valeur="1"]');
     },
     message: "Réunion passée : lecture seule. « Revenir au planning » pour modifier.",
@@ -660,11 +662,11 @@ describe("in-place editing", () => {
         taches: { a: { duree_h: 4 } },
       });
       if (!cle.includes(".")) {
-        Object.assign(c.etat, { apropos: false, selection: e.taches.a.id });
+        c.etat.ecran = { type: "fiche", id: e.taches.a.id, decoupe: false };
         rendre(c);
       }
-      if (cle.startsWith("projet.")) c.etat.projetOuvert = e.projets.banc.id;
-      if (cle.startsWith("personne.")) c.etat.personneOuverte = (cle === "personne.heures" ? e.personnes.bruno : e.personnes.alice).id;
+      if (cle.startsWith("projet.")) c.etat.ecran = { type: "carte-projet", id: e.projets.banc.id };
+      if (cle.startsWith("personne.")) c.etat.ecran = { type: "carte-personne", id: (cle === "personne.heures" ? e.personnes.bruno : e.personnes.alice).id };
       saisir(c, cle, texte, dessine);
       assert.deepEqual(lire(c.planning, e), attendu);
       assert.equal(c.historique.dernierLibelle, libelle);
@@ -699,7 +701,7 @@ describe("in-place editing", () => {
 
   test("a deadline picked in its calendar applies at once; going to the calendar does not end the edit", async () => {
     const { c, taches } = await reglages();
-    Object.assign(c.etat, { apropos: false, selection: taches.a.id });
+    c.etat.ecran = { type: "fiche", id: taches.a.id, decoupe: false };
     rendre(c);
     cliquer(c, '[data-editer="echeance"]');
     const fenetre = c.page.document.defaultView;
@@ -729,7 +731,7 @@ describe("in-place editing", () => {
     ]) {
       const { c, taches } = await reglages();
       if (!cle.includes(".")) {
-        Object.assign(c.etat, { apropos: false, selection: taches.a.id });
+        c.etat.ecran = { type: "fiche", id: taches.a.id, decoupe: false };
         rendre(c);
       }
       const avant = ecrirePlanning(c.planning);
@@ -748,14 +750,14 @@ describe("in-place editing", () => {
       projets: { banc: { code: "BANC" }, of: { code: "OF118" } },
     });
     const avant = ecrirePlanning(planning);
-    c.etat.projetOuvert = projets.banc.id;
+    c.etat.ecran = { type: "carte-projet", id: projets.banc.id };
     saisir(c, "projet.code", "of 118", false);
     assert.equal(texteMessage(c), "Le code OF118 est déjà pris par un autre projet.");
-    c.etat.projetOuvert = null;
-    c.etat.personneOuverte = personnes.alice.id;
+    c.etat.ecran = REGLAGES;
+    c.etat.ecran = { type: "carte-personne", id: personnes.alice.id };
     saisir(c, "personne.initiales", "ABCD", false);
     assert.equal(texteMessage(c), "Initiales : 1 à 3 caractères.");
-    c.etat.personneOuverte = null;
+    c.etat.ecran = REGLAGES;
     rendre(c);
     saisir(c, `champ.nom.${planning.champs_projet[0].id}`, " ");
     assert.equal(texteMessage(c), "Le nom du champ ne peut pas être vide (décochez « affiché » pour le masquer).");
@@ -767,11 +769,11 @@ describe("in-place editing", () => {
       personnes: { alice: { nom: "Alice Martin", initiales: "ALI" } },
       projets: { banc: { nom: "Banc de test", code: "B1" } },
     });
-    c.etat.projetOuvert = projets.banc.id;
+    c.etat.ecran = { type: "carte-projet", id: projets.banc.id };
     saisir(c, "projet.nom", "Moteur", false);
     assert.equal(c.planning.projets[0].code, "B1");
-    c.etat.projetOuvert = null;
-    c.etat.personneOuverte = personnes.alice.id;
+    c.etat.ecran = REGLAGES;
+    c.etat.ecran = { type: "carte-personne", id: personnes.alice.id };
     saisir(c, "personne.nom", "Alice Dupont", false);
     assert.equal(c.planning.personnes[0].initiales, "ALI");
   });
@@ -795,17 +797,17 @@ describe("in-place editing", () => {
 
   test("a key that is not valid now is not edited", async () => {
     const { c, planning } = await reglages();
-    c.etat.apropos = false;
+    c.etat.ecran = ONGLETS;
     commencerEdition(c, "planning.nom");
     assert.equal(c.etat.edition, null);
-    c.etat.apropos = true;
+    c.etat.ecran = REGLAGES;
     commencerEdition(c, "champ.nom.c-inconnu0000000000");
     commencerEdition(c, "projet.nom");
     commencerEdition(c, "inconnue");
     assert.equal(c.etat.edition, null);
     // An edit whose target went away ends without change.
     commencerEdition(c, `champ.nom.${planning.champs_projet[0].id}`);
-    c.etat.apropos = false;
+    c.etat.ecran = ONGLETS;
     assert.equal(validerEdition(c), true);
     assert.equal(c.etat.edition, null);
     assert.equal(c.historique.peutAnnuler, false);

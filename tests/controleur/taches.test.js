@@ -5,6 +5,8 @@ import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { adopter } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
+import { selectionDe } from "../../interface/controleur/afficheur.js";
+import { ONGLETS } from "../../interface/rendu/panneau.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { nouvelleReunion } from "../../interface/noyau/reunions.js";
 import { nouvelleTache } from "../../interface/noyau/modele.js";
@@ -39,7 +41,7 @@ async function demarre({ reunions = false } = {}) {
   }
   const c = /** @type {any} */ (await controleurDemarre(pontEssai()));
   adopter(c, essai.planning);
-  Object.assign(c.etat, { selection: essai.taches.a.id, panneauOuvert: true });
+  Object.assign(c.etat, { ecran: { type: "fiche", id: essai.taches.a.id, decoupe: false }, panneauOuvert: true });
   rendre(c);
   c.page.message.textContent = "";
   return { c, ...essai };
@@ -156,7 +158,7 @@ const CAS = [
     attendu: (c, e) => {
       assert.equal(tache(c, e.taches.a.id), undefined);
       assert.deepEqual(tache(c, e.taches.c.id).dependances, []);
-      assert.equal(c.etat.selection, null);
+      assert.equal(selectionDe(c.etat), null);
     },
     libelle: "supprimer « Pied »",
     message: "« Pied » est supprimée (Ctrl+Z pour annuler).",
@@ -171,7 +173,7 @@ const CAS = [
         [copie.titre, copie.personne, copie.placement, copie.duree_h, copie.etiquettes, copie.dependances],
         ["Pied", e.personnes.alice.id, { type: "jour", date: "2026-03-12" }, 4, ["x", "y"], []],
       );
-      assert.equal(c.etat.selection, copie.id);
+      assert.equal(selectionDe(c.etat), copie.id);
       assert.equal(c.page.panneau.querySelector('[data-editer="titre"]')?.textContent, "Pied");
     },
     libelle: "dupliquer « Pied »",
@@ -202,7 +204,7 @@ const CAS = [
     nom: "a meeting closed, snapshot of every task, the reference the newest",
     reunions: true,
     faire: async (c) => {
-      Object.assign(c.etat, { selection: null, onglet: "changements", reunionRef: "r-lundi0000000000" });
+      Object.assign(c.etat, { ecran: ONGLETS, onglet: "changements", reunionRef: "r-lundi0000000000" });
       rendre(c);
       await cliquer(c, "clore-reunion");
     },
@@ -219,7 +221,7 @@ const CAS = [
     nom: "the reference meeting deleted: the newest becomes the reference",
     reunions: true,
     faire: async (c) => {
-      c.etat.selection = null;
+      c.etat.ecran = ONGLETS;
       c.etat.onglet = "changements";
       rendre(c);
       await cliquer(c, "comparer-reunion", "r-lundi0000000000");
@@ -260,7 +262,7 @@ describe("task and meeting commands", () => {
       c.planning.taches.filter((/** @type {any} */ x) => x.titre.startsWith("Pied")).map((/** @type {any} */ x) => [x.titre, x.duree_h, x.placement?.date]),
       [["Pied (1/4)", 1, "2026-03-12"], ["Pied (2/4)", 1, "2026-03-12"], ["Pied (3/4)", 1, "2026-03-12"], ["Pied (4/4)", 1, "2026-03-12"]],
     );
-    assert.equal(c.etat.decoupe, false);
+    assert.equal(c.etat.ecran.type === "fiche" && c.etat.ecran.decoupe, false, "the split form is closed");
     assert.equal(c.historique.dernierLibelle, "découper « Pied »");
     assert.match(c.page.message.textContent, /^« Pied » découpée en 4 parts, posées au même endroit/);
     c.historique.annuler();
@@ -321,7 +323,7 @@ describe("task and meeting commands", () => {
       cible.dispatchEvent(evenement);
       return evenement.defaultPrevented;
     };
-    c.etat.selection = null;
+    c.etat.ecran = ONGLETS;
     rendre(c);
     const original = c.page.plateau.querySelector(`.postit[data-id="${taches.a.id}"]`);
     original.focus();
@@ -339,13 +341,13 @@ describe("task and meeting commands", () => {
   test("refusals: a dependency loop, a split too short, any change during a meeting review", async () => {
     const { c, taches } = await demarre({ reunions: true });
     const avant = ecrirePlanning(c.planning);
-    c.etat.selection = taches.b.id;
+    c.etat.ecran = { type: "fiche", id: taches.b.id, decoupe: false };
     rendre(c);
     choisir(c, "dependance.ajout", taches.c.id);
     assert.equal(c.page.message.textContent, "Dépendance refusée : impossible : « Vis » dépend déjà, directement ou non, de « Cadre » (boucle)");
 
-    c.etat.selection = taches.a.id;
-    c.etat.decoupe = true;
+    c.etat.ecran = { type: "fiche", id: taches.a.id, decoupe: false };
+    c.etat.ecran = { ...c.etat.ecran, decoupe: true };
     rendre(c);
     const menu = c.page.document.getElementById("decoupe-parts");
     menu.append(Object.assign(c.page.document.createElement("option"), { value: "9" }));
@@ -354,14 +356,14 @@ describe("task and meeting commands", () => {
     assert.equal(c.page.message.textContent, "Découpage impossible : durée trop courte pour 9 parts de 0,5 h au moins.");
 
     c.etat.onglet = "changements";
-    c.etat.selection = null;
+    c.etat.ecran = ONGLETS;
     rendre(c);
     await cliquer(c, "revoir-reunion", "r-lundi0000000000");
     assert.equal(c.revue?.reunion.nom, "Lundi");
-    c.etat.selection = taches.a.id;
+    c.etat.ecran = { type: "fiche", id: taches.a.id, decoupe: false };
     rendre(c);
     assert.equal(c.page.document.querySelector('[data-action="supprimer"]'), null, "the sheet is read-only");
-    c.etat.selection = taches.a.id;
+    c.etat.ecran = { type: "fiche", id: taches.a.id, decoupe: false };
     const supprimer = (await import("../../interface/controleur/taches.js")).COMMANDES_TACHES.supprimer;
     supprimer(c, "");
     assert.equal(c.page.message.textContent, "Réunion passée : lecture seule. « Revenir au planning » pour modifier.");
@@ -388,7 +390,7 @@ describe("task and meeting commands", () => {
   test("two meetings closed the same day: the second is named with the time", async () => {
     const { c } = await demarre();
     c.etat.onglet = "changements";
-    c.etat.selection = null;
+    c.etat.ecran = ONGLETS;
     rendre(c);
     await cliquer(c, "clore-reunion");
     await cliquer(c, "clore-reunion");
@@ -397,7 +399,7 @@ describe("task and meeting commands", () => {
 
   test("quick entry in the to-schedule list: each title and Enter is a task of the only filtered project, the entry staying open", async () => {
     const { c, projets } = await demarre();
-    c.etat.selection = null;
+    c.etat.ecran = ONGLETS;
     c.etat.projets = new Set([projets.four.id]);
     rendre(c);
     await cliquer(c, "nouvelle-tache");
@@ -422,7 +424,7 @@ describe("task and meeting commands", () => {
 
   test("leaving the entry with a title typed creates that task, then ends the entry", async () => {
     const { c } = await demarre();
-    c.etat.selection = null;
+    c.etat.ecran = ONGLETS;
     rendre(c);
     await cliquer(c, "nouvelle-tache");
     const saisie = c.page.panneau.querySelector("[data-rapide]");

@@ -5,6 +5,7 @@
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { rendre } from "../../interface/controleur/affichage.js";
+import { REGLAGES } from "../../interface/rendu/panneau.js";
 import { DELAI_PREFERENCES } from "../../interface/controleur/preferences.js";
 import { controleurDemarre, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
 
@@ -25,7 +26,7 @@ const fenetre = (hote) => hote.appels.filter((a) => a.nom === "themeFenetre").ma
  * @param {string} valeur
  */
 function choisir(c, valeur) {
-  c.etat.apropos = true;
+  c.etat.ecran = REGLAGES;
   rendre(c);
   const menu = c.page.panneau.querySelector('[data-choix="theme"]');
   assert.ok(menu, "the theme menu of the settings");

@@ -13,7 +13,7 @@ import { dirname, join } from "node:path";
 import { attendre, binaire } from "./webdriver.js";
 import { dansLaPage, mettreEnFile, sessionAvecStatut } from "./tessel.js";
 import { ARRETE, auditer, decrire } from "./axe.js";
-import { busPrive } from "./portail.js";
+import { busAvecPortail } from "./portail.js";
 
 // The interface in French, as the demonstration's texts are.
 const IDENTITE = { LANG: "C.UTF-8", LANGUAGE: "", LC_ALL: "" };
@@ -39,12 +39,11 @@ const REPOS = `
   clearTimeout(c.minuterieMessage ?? undefined);
   c.minuterieMessage = null;
   c.page.message.classList.remove("visible");
-  document.body.classList.remove("presentation");
   document.getElementById("recherche").value = "";
   Object.assign(c.etat, {
-    vue: "equipe", echelle: "jour", mode: "postit", tableau: false, importCsv: null, selection: null, apropos: false, licences: null,
-    panneauOuvert: true, onglet: "afaire", evidence: null, edition: null, projetOuvert: null, personneOuverte: null,
-    decoupe: false, sauvegardes: null, recherche: "", exporter: null, vueAvantPersonne: null, saisieRapide: null,
+    vue: "equipe", echelle: "jour", mode: "postit", tableau: false, ecran: { type: "onglets" }, ecranPlateau: { type: "vue" },
+    panneauOuvert: true, onglet: "afaire", evidence: null, edition: null, recherche: "", vueAvantPersonne: null, presentation: false,
+    saisieRapide: null,
   });
   rendre(c);`;
 
@@ -59,7 +58,7 @@ for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema ===
   let tessel;
   /** @type {import("./tessel.js").SessionTessel} */
   let session;
-  /** @type {Awaited<ReturnType<typeof busPrive>> | null} */
+  /** @type {Awaited<ReturnType<typeof busAvecPortail>> | null} */
   let bus = null;
   /** @type {{ violations: import("./axe.js").Violation[], caches: string[] }} what the audit of the first start found */
   let accueil = { violations: [], caches: [] };
@@ -112,7 +111,7 @@ for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema ===
     ]);
 
   before(async () => {
-    if (portail !== null) bus = await busPrive(portail);
+    if (portail !== null) bus = await busAvecPortail(portail);
     tessel = await sessionAvecStatut({ env: { ...IDENTITE, ...bus?.env } });
     session = tessel.session;
     await attendre(async () => (await session.executer("return document.documentElement.dataset.theme ?? null;")) === schema, `thème ${schema}`, 10000);
@@ -150,17 +149,17 @@ for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema ===
       ["jour", "semaine"].map((echelle) => ({
         ecran: `${vue} view, ${echelle} scale`,
         atteindre: async () => {
-          await cliquer(`[data-vue="${vue}"]`);
-          await cliquer(`[data-echelle="${echelle}"]`);
+          await cliquer(`[data-action="vue"][data-valeur="${vue}"]`);
+          await cliquer(`[data-action="echelle"][data-valeur="${echelle}"]`);
           await attendreElement("#plateau .grille");
         },
       })),
     ),
     {
       ecran: "equipe view, calculated mode",
-      atteindre: () => cliquer('[data-mode="calcule"]').then(() => attendreElement("#plateau .morceau")),
+      atteindre: () => cliquer('[data-action="mode"][data-valeur="calcule"]').then(() => attendreElement("#plateau .morceau")),
     },
-    { ecran: "Kanban", atteindre: () => cliquer('[data-vue="kanban"]').then(() => attendreElement("#plateau .kanban-colonne")) },
+    { ecran: "Kanban", atteindre: () => cliquer('[data-action="vue"][data-valeur="kanban"]').then(() => attendreElement("#plateau .kanban-colonne")) },
     { ecran: "dashboard", atteindre: () => cliquer("#bouton-tableau").then(() => attendreElement("#plateau .tableau")) },
     { ecran: "panel list « À planifier »", atteindre: () => attendreElement('#panneau [data-cible="panneau"]') },
     { ecran: "panel list « Alertes »", atteindre: () => cliquer("#compteur-alertes").then(() => attendreElement('#panneau [data-action="aller-alerte"]')) },
@@ -238,7 +237,7 @@ for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema ===
       atteindre: async () => {
         await cliquer("#reglages");
         await cliquer('#panneau [data-action="sauvegardes"]');
-        await attendre(() => dansLaPage(session, "return c.etat.sauvegardes?.chargement === false;"), "liste des copies", 10000);
+        await attendre(() => dansLaPage(session, "return c.etat.ecran.type === 'sauvegardes' && c.etat.ecran.chargement === false;"), "liste des copies", 10000);
       },
     },
     { ecran: "export screen", atteindre: () => cliquer("#exporter").then(() => attendreElement('#panneau [data-action="lancer-export"]')) },
@@ -277,7 +276,7 @@ for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema ===
         await choisirLangue("en");
         await cliquer("#reglages");
         assert.equal(await session.executer("return document.documentElement.lang;"), "en-GB");
-        assert.equal(await session.executer("return document.querySelector('[data-vue=\"equipe\"]').textContent;"), "Team");
+        assert.equal(await session.executer("return document.querySelector('[data-action=\"vue\"][data-valeur=\"equipe\"]').textContent;"), "Team");
         await attendreElement('#panneau [data-cible="panneau"]');
       },
       quitter: () => choisirLangue("fr"),
@@ -308,7 +307,7 @@ for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema ===
   // Every element that names a command or an edit, and no way to focus it.
   const INACCESSIBLES = `
     const focalisable = (e) => e.matches("button, a[href], input, select, textarea, summary") || (e.hasAttribute("tabindex") && e.tabIndex >= 0);
-    return [...document.querySelectorAll("[data-action], [data-editer], [data-choix], [data-vue], [data-echelle], [data-mode]")]
+    return [...document.querySelectorAll("[data-action], [data-editer], [data-choix]")]
       .filter((e) => e.getClientRects().length > 0 && !e.closest("[inert], .fantome") && !e.disabled && !focalisable(e))
       .map((e) => e.outerHTML.slice(0, 160));`;
 
@@ -347,7 +346,7 @@ for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema ===
          return {
            focus: a ? { tag: a.localName, id: a.id, action: a.getAttribute("data-action"), editer: a.getAttribute("data-editer"), saisie: a.getAttribute("data-saisie"),
              postit: a.getAttribute("data-id"), cible: a.getAttribute("data-cible"), date: a.getAttribute("data-date") } : null,
-           selection: c.etat.selection, enMain: c.gestes?.idEnMain ?? null, apropos: c.etat.apropos,
+           selection: c.etat.ecran.type === "fiche" ? c.etat.ecran.id : null, enMain: c.gestes?.idEnMain ?? null, apropos: c.etat.ecran.type === "reglages",
            message: c.page.message.textContent,
          };`,
       );

@@ -70,13 +70,13 @@ describe("le programme comme application de bureau", () => {
       const statut = await dansLaPage(
         s,
         `c.historique.executer("Renommer", historique.renommerPlanning("Équipe Sud"));
-        await fichiers.enregistrerMaintenant(c);
+        await enregistrement.enregistrerMaintenant(c);
         return c.fichier.statut;`,
       );
       assert.equal(statut, "erreur");
       await attendre(() => titre() === "• Équipe Sud — Tessel'", "titre marqué");
       await chmod(equipe, 0o644);
-      assert.equal(await dansLaPage(s, "await fichiers.enregistrerMaintenant(c); return c.fichier.statut;"), "enregistre");
+      assert.equal(await dansLaPage(s, "await enregistrement.enregistrerMaintenant(c); return c.fichier.statut;"), "enregistre");
       await attendre(() => titre() === "Équipe Sud — Tessel'", "marque ôtée une fois enregistré");
     } finally {
       await s.fermer();
@@ -173,7 +173,7 @@ describe("le programme comme application de bureau", () => {
       assert.equal(await dansLaPage(s, "return c.planning.nom;"), "Déposé");
       assert.ok(existsSync(`${depose}.verrou`), "son verrou pris");
       deposer(pid, [csv]);
-      await attendreDansLaPage(s, "[c.etat.importCsv?.nom, c.etat.importCsv?.analyse.lignes.length]", ["tâches.csv", 2]);
+      await attendreDansLaPage(s, "[c.etat.ecranPlateau.nom, c.etat.ecranPlateau.analyse?.lignes.length]", ["tâches.csv", 2]);
       assert.equal(await s.executer("return document.querySelector('#plateau').textContent.includes('tâches.csv');"), true);
     } finally {
       await s.fermer();
@@ -191,7 +191,7 @@ describe("le programme comme application de bureau", () => {
     await writeFile(second, "Titre;Projet\r\nCommande;Banc\r\nLivraison;Banc\r\n");
     const s = await session(maison, [equipe, premier]);
     try {
-      await attendreDansLaPage(s, "[c.fichier.nom, c.etat.importCsv?.nom]", ["Équipe.tessel", "premier.csv"]);
+      await attendreDansLaPage(s, "[c.fichier.nom, c.etat.ecranPlateau.nom]", ["Équipe.tessel", "premier.csv"]);
       await s.executer("document.querySelector('[data-action=\"annuler-import\"]').click();");
       const sortie = spawnSync(binaire(), [second], {
         env: { ...maison.env, DBUS_SESSION_BUS_ADDRESS: s.bus },
@@ -199,7 +199,7 @@ describe("le programme comme application de bureau", () => {
         timeout: 20000,
       });
       assert.equal(sortie.status, 0, sortie.stderr);
-      await attendreDansLaPage(s, "[c.fichier.nom, c.etat.importCsv?.nom]", ["Équipe.tessel", "second.CSV"]);
+      await attendreDansLaPage(s, "[c.fichier.nom, c.etat.ecranPlateau.nom]", ["Équipe.tessel", "second.CSV"]);
       fenetre(s);
     } finally {
       await s.fermer();
@@ -238,17 +238,19 @@ describe("le programme comme application de bureau", () => {
     try {
       // F1 as the keyboard sends it.
       await s.actions([{ type: "key", id: "clavier", actions: [{ type: "keyDown", value: "\uE031" }, { type: "keyUp", value: "\uE031" }] }]);
-      await attendreDansLaPage(s, "c.etat.raccourcis", true);
+      await attendreDansLaPage(s, "c.etat.ecranPlateau.type === 'raccourcis'", true);
       for (const langue of ["fr", "en"]) {
         const { attendues, montrees } = await dansLaPage(
           s,
           `const [langue] = args;
           const clavier = await module("controleur/clavier.js");
+          const { AVEC_CTRL, SANS_CTRL_APPLICATION } = await module("controleur/application.js");
+          const { EN_MAIN } = await module("controleur/gestes.js");
           const { EN_SAISIE } = await module("controleur/edition.js");
           const { partiesTouche } = await module("rendu/raccourcis.js");
           const { t } = await module("i18n/i18n.js");
           (await module("controleur/langue.js")).changerLangue(c, langue, false);
-          const tables = [[clavier.PARTOUT, true], [clavier.AVEC_CTRL, true], [clavier.SANS_CTRL, false], [clavier.EN_MAIN, false],
+          const tables = [[clavier.PARTOUT, true], [AVEC_CTRL, true], [SANS_CTRL_APPLICATION, false], [clavier.SANS_CTRL, false], [EN_MAIN, false],
             [clavier.PRESENTATION, false], [clavier.RECHERCHE, false], [EN_SAISIE, false]];
           const attendues = tables.flatMap(([table, ctrl]) => Object.entries(table).flatMap(([cle, { aides }]) =>
             Object.entries(aides).map(([variante, aide]) =>
@@ -262,7 +264,7 @@ describe("le programme comme application de bureau", () => {
       }
       assert.ok((await s.executer("return document.querySelector('.ecran-raccourcis h2').textContent;")) === "Keyboard shortcuts");
       await s.actions([{ type: "key", id: "clavier", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] }]);
-      await attendreDansLaPage(s, "c.etat.raccourcis", false);
+      await attendreDansLaPage(s, "c.etat.ecranPlateau.type === 'raccourcis'", false);
     } finally {
       await s.fermer();
       await maison.effacer();

@@ -35,16 +35,17 @@ const session = () => tessel.session;
 const ETAT = `return {
   vue: c.etat.vue,
   debut: c.etat.debut,
-  selection: c.etat.selection,
+  selection: c.etat.ecran.type === "fiche" ? c.etat.ecran.id : null,
   onglet: c.etat.onglet,
   panneauOuvert: c.etat.panneauOuvert,
-  licences: c.etat.licences,
+  licences: c.etat.ecranPlateau.type === "licences" ? c.etat.ecranPlateau.onglet : null,
   message: c.page.message.textContent,
   periode: document.getElementById("periode").textContent,
   presentation: document.body.classList.contains("presentation"),
   annuler: document.getElementById("annuler").title,
   nom: c.planning.nom,
   texteLicences: document.querySelector(".licences-texte")?.textContent ?? null,
+  licencesChargees: c.infos.textesLicences !== null,
   ongletsLicences: [...document.querySelectorAll('[data-action="onglet-licences"]')].map((b) => b.textContent),
 };`;
 
@@ -135,20 +136,20 @@ describe("la barre du haut et le clavier", () => {
   test("les périodes et les vues depuis la barre", async () => {
     await cliquer("#suivant");
     await attendreEtat((e) => e.debut === ajouterJours(SEMAINE, 7), "semaine suivante");
-    await cliquer('[data-echelle="semaine"]');
+    await cliquer('[data-action="echelle"][data-valeur="semaine"]');
     await cliquer("#precedent");
     await attendreEtat((e) => e.debut === ajouterJours(SEMAINE, -21), "28 jours plus tôt");
     await cliquer("#aujourdhui");
     await attendreEtat((e) => e.debut === SEMAINE, "aujourd'hui");
-    await cliquer('[data-echelle="jour"]');
-    await cliquer('[data-vue="kanban"]');
+    await cliquer('[data-action="echelle"][data-valeur="jour"]');
+    await cliquer('[data-action="vue"][data-valeur="kanban"]');
     const kanban = await attendreEtat((e) => e.vue === "kanban", "vue Kanban");
     assert.equal(kanban.periode, "Tâches ouvertes et faites récemment");
-    const desactives = await session().executer("return ['#suivant', '[data-mode=\"calcule\"]'].map((s) => document.querySelector(s).disabled)");
+    const desactives = await session().executer("return ['#suivant', '[data-action=\"mode\"][data-valeur=\"calcule\"]'].map((s) => document.querySelector(s).disabled)");
     assert.deepEqual(desactives, [true, true]);
-    await cliquer('[data-vue="personne"]');
+    await cliquer('[data-action="vue"][data-valeur="personne"]');
     await attendreEtat((e) => e.vue === "personne", "vue Personne");
-    await cliquer('[data-vue="equipe"]');
+    await cliquer('[data-action="vue"][data-valeur="equipe"]');
     await attendreEtat((e) => e.vue === "equipe" && /^Semaine /.test(e.periode), "vue Équipe");
   });
 
@@ -236,13 +237,14 @@ describe("le double clic sur le plateau", () => {
 
 describe("la fenêtre des licences", () => {
   /**
-   * Opens the licences window from the settings and reads both tabs.
+   * Opens the licences window from the settings and reads both tabs, once
+   * their texts are loaded (the loading line is in the interface language).
    * @returns {Promise<{ tessel: string, composants: string, onglets: string[] }>}
    */
   async function lireLicences() {
     await cliquer("#reglages");
     await cliquer('[data-action="licences"]');
-    const premier = await attendreEtat((e) => e.licences === "tessel" && e.texteLicences !== null && !e.texteLicences.startsWith("Chargement"), "conditions");
+    const premier = await attendreEtat((e) => e.licences === "tessel" && e.licencesChargees && e.texteLicences !== null, "conditions");
     await cliquer('[data-action="onglet-licences"][data-valeur="composants"]');
     const second = await attendreEtat((e) => e.licences === "composants", "composants");
     await taper(TOUCHES.Escape);

@@ -98,7 +98,7 @@ const VUES = [
 const MONTRER = `
   const { rendre } = await module("controleur/affichage.js");
   const { couleurPar, ...etat } = args[0];
-  Object.assign(c.etat, { panneauOuvert: true, onglet: "afaire", selection: null, apropos: false }, etat);
+  Object.assign(c.etat, { panneauOuvert: true, onglet: "afaire", ecran: { type: "onglets" } }, etat);
   Object.assign(c.etat.couleurPar, couleurPar ?? {});
   c.page.plateau.scrollTop = 0;
   rendre(c);`;

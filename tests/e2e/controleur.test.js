@@ -224,10 +224,10 @@ describe("ouvrir des fichiers, enregistrer, créer, restaurer, fermer, redémarr
     const r = await dansLaPage(
       session(),
       `await fichiers.ouvrirSauvegardes(c);
-      const copie = c.etat.sauvegardes.liste.find((s) => s.sorte === "heure");
+      const copie = c.etat.ecran.liste.find((s) => s.sorte === "heure");
       await fichiers.choisirSauvegarde(c, copie.nom);
       await fichiers.restaurerSauvegarde(c, (s) => s.nom);
-      return { liste: c.etat.sauvegardes.liste.map((s) => s.sorte), peutAnnuler: c.historique.peutAnnuler };`,
+      return { liste: c.etat.ecran.liste.map((s) => s.sorte), peutAnnuler: c.historique.peutAnnuler };`,
     );
     assert.equal(nomDans(equipe), "Équipe", "la copie horaire est le fichier d'avant la modification");
     assert.ok(r.liste.includes("avant_restauration"), `copies : ${r.liste}`);
@@ -300,7 +300,7 @@ describe("ouvrir des fichiers, enregistrer, créer, restaurer, fermer, redémarr
   test("un nouveau planning prend le nom de son fichier et y est écrit une seconde après", async () => {
     const nord = join(dossier, "Équipe Nord.tessel");
     await mettreEnFile(session(), nord);
-    const r = await dansLaPage(session(), "await fichiers.nouveauPlanning(c, false); return [c.planning.nom, c.etat.apropos];");
+    const r = await dansLaPage(session(), "await fichiers.nouveauPlanning(c, false); return [c.planning.nom, c.etat.ecran.type === 'reglages'];");
     assert.deepEqual(r, ["Équipe Nord", true]);
     await attendre(() => existsSync(nord) && nomDans(nord) === "Équipe Nord", "nom écrit dans le fichier", 5000);
     assert.ok(!existsSync(join(dossier, "Partagé.tessel.verrou")), "le verrou passe au nouveau fichier");

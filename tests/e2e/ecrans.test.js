@@ -18,7 +18,7 @@ import { aujourdhui, ajouterJours, debutSemaine } from "../../interface/noyau/ca
 /** Shows the settings screen alone, as the gear button leaves it. */
 const MONTRER_REGLAGES = `
   const { rendre } = await module("controleur/affichage.js");
-  Object.assign(c.etat, { apropos: true, personneOuverte: null, projetOuvert: null, sauvegardes: null, exporter: null, edition: null });
+  Object.assign(c.etat, { ecran: { type: "reglages" }, edition: null });
   rendre(c);`;
 
 /** The data embedded in an exported page. */

@@ -169,6 +169,8 @@ describe("un planning en lecture seule, un planning qui est un tube nommé, un e
     await mettreEnFile(tessel.session, copie);
     await tessel.session.executer("document.querySelector('#bandeau-info [data-action=\"enregistrer-sous\"]').click();");
     await attendre(async () => existsSync(copie) && JSON.parse(await readFile(copie, "utf8")).nom === "Protégé, modifié", "copie écrite", 10000);
+    // The file is written before the host answers the page.
+    await attendre(async () => (await dansLaPage(tessel.session, "return c.fichier.nom;")) !== "Protégé.tessel", "réponse de l'enregistrement", 10000);
     const apres = await dansLaPage(tessel.session, "return { nom: c.fichier.nom, bandeau: document.getElementById('bandeau-info').hidden };");
     assert.deepEqual(apres, { nom: "Protégé, copie.tessel", bandeau: true });
     assert.equal(await readFile(planning, "utf8"), texte);

@@ -230,7 +230,7 @@ describe("glisser des post-its", () => {
     const de = await postit(id);
     const vu = await doigt(de, { x: de.x, y: de.y - 30 }, { tenue: 0, duree: 150 });
     assert.deepEqual(vu, { fantome: false, occupe: false, defilementEmpeche: false });
-    assert.equal(await dansLaPage(session(), "return c.etat.selection;"), null);
+    assert.equal(await dansLaPage(session(), "return c.etat.ecran.type === 'fiche' ? c.etat.ecran.id : null;"), null);
     await rienNeChange(id, avant, texte);
   });
 

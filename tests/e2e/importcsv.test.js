@@ -112,7 +112,7 @@ describe("CSV import from a spreadsheet, and meetings", () => {
     await dansLaPage(
       session,
       `const { rendre } = await module("controleur/affichage.js");
-       Object.assign(c.etat, { apropos: true, personneOuverte: null, projetOuvert: null, selection: null });
+       Object.assign(c.etat, { ecran: { type: "reglages" } });
        rendre(c);`,
     );
     await mettreEnFile(session, fichier);
@@ -201,7 +201,7 @@ describe("CSV import from a spreadsheet, and meetings", () => {
     await dansLaPage(
       session,
       `const { rendre } = await module("controleur/affichage.js");
-       Object.assign(c.etat, { apropos: false, selection: null, panneauOuvert: true, onglet: "changements" });
+       Object.assign(c.etat, { ecran: { type: "onglets" }, panneauOuvert: true, onglet: "changements" });
        rendre(c);`,
     );
     await cliquer('#panneau [data-action="clore-reunion"]');
@@ -211,7 +211,7 @@ describe("CSV import from a spreadsheet, and meetings", () => {
     assert.equal(reunion.taches.length, 4);
 
     const pied = surDisque().taches[0];
-    await dansLaPage(session, `const { rendre } = await module("controleur/affichage.js"); c.etat.selection = args[0]; rendre(c);`, pied.id);
+    await dansLaPage(session, `const { rendre } = await module("controleur/affichage.js"); c.etat.ecran = { type: "fiche", id: args[0], decoupe: false }; rendre(c);`, pied.id);
     await cliquer('#panneau [data-action="supprimer"]');
     assert.equal(await texte("#message"), "« Pied » est supprimée (Ctrl+Z pour annuler).");
     await attendre(() => surDisque().taches.length === 3, "tâche supprimée", 5000);

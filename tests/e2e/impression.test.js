@@ -140,7 +140,7 @@ describe("impression", () => {
   });
 
   test("le Kanban et le tableau de bord, choisis dans la barre", async () => {
-    await cliquer('.barre [data-vue="kanban"]');
+    await cliquer('.barre [data-action="vue"][data-valeur="kanban"]');
     const kanban = await dansLaPage(session, MONTRE);
     let texte = espaces((await imprimer(join(session.dossier, "kanban.pdf"))).texte(1));
     assert.ok(texte.startsWith(`${kanban.nom} · Kanban · Tâches ouvertes et faites récemment · imprimé le`), texte.slice(0, 120));
@@ -158,7 +158,7 @@ describe("impression", () => {
     }
     assert.ok(!texte.includes("Revenir au planning"), "no control on paper");
     await cliquer("#bouton-tableau");
-    await cliquer('.barre [data-vue="equipe"]');
+    await cliquer('.barre [data-action="vue"][data-valeur="equipe"]');
   });
 
   test("en thème sombre, le papier garde la palette claire", async () => {
@@ -189,7 +189,7 @@ describe("impression", () => {
     assert.equal((await readFile(chemin)).subarray(0, 5).toString(), "%PDF-");
     assert.ok(espaces(pdf.texte(1)).startsWith(`${nom} · Équipe · ${periode}`));
     await attendre(async () => (await message()) === "PDF enregistré : « export.pdf ».", "message de l'export");
-    await dansLaPage(session, "c.pont = (await module('stockage.js')); c.etat.exporter = null; (await module('controleur/affichage.js')).rendre(c);");
+    await dansLaPage(session, "c.pont = (await module('stockage.js')); c.etat.ecran = { type: 'onglets' }; (await module('controleur/affichage.js')).rendre(c);");
   });
 
   test("une impression annulée n'écrit rien et ne dit rien", async () => {

@@ -100,7 +100,7 @@ describe("une seule application par session", () => {
         session,
         `const [nom] = args;
         c.historique.executer("Renommer", historique.renommerPlanning(nom));
-        await fichiers.enregistrerMaintenant(c);
+        await enregistrement.enregistrerMaintenant(c);
         return c.fichier.statut;`,
         nom,
       );

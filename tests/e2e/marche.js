@@ -210,13 +210,13 @@ const VISIBLES = `
     return [{
       x, y, gauche: Math.max(1, Math.ceil(b.left)), haut: Math.max(1, Math.ceil(b.top)),
       droite: Math.min(innerWidth - 2, Math.floor(b.right) - 1), bas: Math.min(innerHeight - 2, Math.floor(b.bottom) - 1),
-      nom: e.getAttribute("data-action") ?? e.getAttribute("data-cible") ?? e.getAttribute("data-editer") ?? e.getAttribute("data-choix") ?? e.getAttribute("data-vue") ?? e.getAttribute("data-echelle") ?? e.getAttribute("data-mode") ?? (e.id || e.tagName.toLowerCase()),
+      nom: e.getAttribute("data-action") ?? e.getAttribute("data-cible") ?? e.getAttribute("data-editer") ?? e.getAttribute("data-choix") ?? (e.id || e.tagName.toLowerCase()),
       valeur: e.getAttribute("data-valeur") ?? e.getAttribute("data-id") ?? e.getAttribute("data-date") ?? "",
       options: e.tagName === "SELECT" ? [...e.options].map((o) => o.value) : [],
     }];
   });`;
 
-const CLIQUABLES = "[data-action], [data-vue], [data-echelle], [data-mode], #precedent, #suivant, #aujourdhui, #annuler, #retablir, #bouton-afaire, #compteur-alertes, #bouton-reunion, #bouton-tableau, #presentation, #exporter, #reglages, [data-editer], .postit[data-id], input[type=checkbox], summary";
+const CLIQUABLES = "[data-action], #precedent, #suivant, #aujourdhui, #annuler, #retablir, #bouton-afaire, #compteur-alertes, #bouton-reunion, #bouton-tableau, #presentation, #exporter, #reglages, [data-editer], .postit[data-id], input[type=checkbox], summary";
 
 /**
  * @typedef {object} OptionsMarche
@@ -508,14 +508,14 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
       faire: async () => {
         await page(
           `const { rendre } = await module("controleur/affichage.js");
-           Object.assign(c.etat, { apropos: true, panneauOuvert: true, personneOuverte: null, projetOuvert: null, selection: null, exporter: null, sauvegardes: null, edition: null });
+           Object.assign(c.etat, { ecran: { type: "reglages" }, panneauOuvert: true, edition: null });
            rendre(c);
            document.querySelector('#panneau [data-action="importer-csv"]')?.scrollIntoView({ block: "center" });`,
         );
         const bouton = (await visibles('#panneau [data-action="importer-csv"]'))[0];
         if (bouton === undefined) return "importer : pas de bouton";
         await clic(bouton);
-        const apercu = await attendre(async () => (await page("return c.etat.importCsv !== null;")) === true, "aperçu de l'import", 5000).then(() => true, () => false);
+        const apercu = await attendre(async () => (await page("return c.etat.ecranPlateau.type === 'import';")) === true, "aperçu de l'import", 5000).then(() => true, () => false);
         if (!apercu || hasard() < 0.3) return `importer ${basename(csv)}${apercu ? "" : " : pas d'aperçu"}`;
         const inconnus = (await visibles("#plateau select[data-choix]")).filter((e) => e.options.length > 0);
         const choix = inconnus.map((m) => [m.nom, un(m.options)]);
@@ -536,18 +536,18 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
       faire: async () => {
         await page(
           `const { rendre } = await module("controleur/affichage.js");
-           Object.assign(c.etat, { apropos: true, panneauOuvert: true, personneOuverte: null, projetOuvert: null, selection: null, exporter: null, sauvegardes: null, edition: null });
+           Object.assign(c.etat, { ecran: { type: "reglages" }, panneauOuvert: true, edition: null });
            rendre(c);`,
         );
         const [bouton] = await amener('[data-action="sauvegardes"]');
         if (bouton === undefined) return "restaurer : pas de bouton";
         await clic(bouton);
-        const liste = await attendre(async () => (await page("return c.etat.sauvegardes !== null && !c.etat.sauvegardes.chargement;")) === true, "liste des sauvegardes", 5000).then(() => true, () => false);
+        const liste = await attendre(async () => (await page("return c.etat.ecran.type === 'sauvegardes' && !c.etat.ecran.chargement;")) === true, "liste des sauvegardes", 5000).then(() => true, () => false);
         if (!liste) return "restaurer : pas de liste";
         const [copie] = await amener('[data-action="choisir-sauvegarde"]');
         if (copie === undefined) return "restaurer : aucune copie";
         await clic(copie);
-        await attendre(async () => (await page("return c.etat.sauvegardes?.choix != null;")) === true, "copie choisie", 5000).catch(() => {});
+        await attendre(async () => (await page("return c.etat.ecran.type === 'sauvegardes' && c.etat.ecran.choix !== null;")) === true, "copie choisie", 5000).catch(() => {});
         const [restaurer] = hasard() < 0.7 ? await amener('[data-action="restaurer-sauvegarde"]') : [];
         if (restaurer !== undefined) await clic(restaurer);
         return `restaurer : copie ${copie.valeur}${restaurer === undefined ? ", regardée" : ", restaurée"}`;
@@ -733,7 +733,7 @@ export async function marcher({ graine, pas, journal = () => {}, tousLesCombien 
     await page("await fichiers.ouvrirFichier(c);");
     await attendre(async () => (await page("return c.fichier.statut;")) === "demo", "démonstration ouverte");
     await mettreEnFile(session(), chemin);
-    await page("await fichiers.enregistrerSous(c);");
+    await page("await enregistrement.enregistrerSous(c);");
     await attendre(async () => (await page("return c.fichier.nom;")) === basename(chemin), "démonstration enregistrée sous");
     const depart = await verifierDisque();
     base = depart.texte;

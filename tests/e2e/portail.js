@@ -4,28 +4,13 @@
 // activates nothing; both processes are stopped by their ids and the folder
 // removed, so that parallel tests never share a bus.
 import { spawn } from "node:child_process";
-import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { attendre } from "./webdriver.js";
+import { attendre, busPrive } from "./webdriver.js";
 
 const PORTAIL = join(dirname(fileURLToPath(import.meta.url)), "portail_factice.py");
-
-/** @param {string} socket */
-const configuration = (socket) => `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=${socket}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-`;
 
 /**
  * A child process whose standard output is kept, line by line.
@@ -71,23 +56,21 @@ function lancer(programme, args, env) {
  * @param {{ ancien?: boolean }} [options] `ancien`: a portal that has only the older Read
  * @returns {Promise<BusPrive>}
  */
-export async function busPrive(valeur, { ancien = false } = {}) {
+export async function busAvecPortail(valeur, { ancien = false } = {}) {
   const dossier = await mkdtemp(join(tmpdir(), "tessel-bus-"));
-  const fichier = join(dossier, "bus.conf");
-  await writeFile(fichier, configuration(join(dossier, "bus")));
-  const bus = lancer("dbus-daemon", [`--config-file=${fichier}`, "--nofork", "--print-address=1"], process.env);
+  /** @type {Awaited<ReturnType<typeof busPrive>> | null} */
+  let bus = null;
   /** @type {ReturnType<typeof lancer> | null} */
   let portail = null;
   const fermer = async () => {
     portail?.processus.stdin.end();
     await portail?.arreter();
-    await bus.arreter();
+    await bus?.arreter();
     await rm(dossier, { recursive: true, force: true });
   };
   try {
-    await attendre(() => bus.lignes.length > 0 || bus.processus.exitCode !== null, "adresse du bus de session", 10000);
-    if (bus.lignes.length === 0) throw new Error(`dbus-daemon : ${bus.erreurs()}`);
-    const env = { DBUS_SESSION_BUS_ADDRESS: bus.lignes[0].trim() };
+    bus = await busPrive(dossier);
+    const env = { DBUS_SESSION_BUS_ADDRESS: bus.adresse };
     if (valeur !== null) {
       const lance = lancer("/usr/bin/python3", [PORTAIL, String(valeur), ...(ancien ? ["--ancien"] : [])], { ...process.env, ...env });
       portail = lance;

@@ -59,13 +59,13 @@ describe("a first start", () => {
       await attendre(() => session.executer(ARRETE), "fin des transitions", 10000);
       const violations = (await auditer(session.executer, {})).filter((v) => IMPACTS_BLOQUANTS.includes(v.impact));
       assert.deepEqual(violations, [], decrire(violations));
-      await cliquer(session, '.accueil [data-action="accueil-personne"]');
+      await cliquer(session, '.accueil [data-action="nouvelle-personne"]');
       assert.equal(await session.executer("return document.activeElement?.getAttribute('data-saisie');"), "personne.nom");
       await taper(session, ["Alice Martin", TOUCHE.Entree]);
-      await cliquer(session, '.accueil [data-action="accueil-personne"]');
+      await cliquer(session, '.accueil [data-action="nouvelle-personne"]');
       await taper(session, ["Bruno Petit", TOUCHE.Entree]);
       assert.deepEqual(await session.executer("return [...document.querySelectorAll('.accueil .accueil-liste li')].map((li) => li.textContent);"), ["AMAlice Martin", "BPBruno Petit"]);
-      await cliquer(session, '.accueil [data-action="accueil-projet"]');
+      await cliquer(session, '.accueil [data-action="nouveau-projet"]');
       await taper(session, ["Agence Web", TOUCHE.Entree]);
       const contenu = await dansLaPage(session, CONTENU);
       assert.deepEqual([contenu.personnes, contenu.projets, contenu.accueil], [["Alice Martin", "Bruno Petit"], ["Agence Web"], false]);

@@ -17,7 +17,7 @@ import { aujourdhui } from "../../interface/noyau/calendrier.js";
 /** Shows the settings screen alone, as the gear button leaves it. */
 const MONTRER_REGLAGES = `
   const { rendre } = await module("controleur/affichage.js");
-  Object.assign(c.etat, { apropos: true, personneOuverte: null, projetOuvert: null, edition: null });
+  Object.assign(c.etat, { ecran: { type: "reglages" }, edition: null });
   rendre(c);`;
 
 describe("the settings screen", () => {

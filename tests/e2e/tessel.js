@@ -239,8 +239,9 @@ const DEMARRAGE = `
     .then(() => fini(true), (erreur) => fini(String(erreur)));`;
 
 // Runs a function body in the page with the running controller `c`, the
-// module namespaces `fichiers` (the file workflow) and `historique`, and the
-// arguments `args`; what it returns must be JSON.
+// module namespaces `fichiers` and `enregistrement` (the file workflow and
+// the save) and `historique`, and the arguments `args`; what it returns must
+// be JSON.
 const AVEC_CONTROLEUR = (/** @type {string} */ corps) => `
   const fini = arguments[arguments.length - 1];
   const args = Array.from(arguments).slice(0, -1);
@@ -248,6 +249,7 @@ const AVEC_CONTROLEUR = (/** @type {string} */ corps) => `
   (async () => {
     const { controleur: c } = await module("app.js");
     const fichiers = await module("controleur/fichiers.js");
+    const enregistrement = await module("controleur/enregistrement.js");
     const historique = await module("noyau/historique.js");
     ${corps}
   })().then((r) => fini({ r: r === undefined ? null : r }), (e) => fini({ erreur: String(e) + (e && e.stack ? " " + e.stack : "") }));`;

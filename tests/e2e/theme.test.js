@@ -10,7 +10,7 @@ import { mkdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { attendre, dossierTemporaire, ouvrirSession } from "./webdriver.js";
 import { pagePrete, varianteFenetre } from "./tessel.js";
-import { busPrive } from "./portail.js";
+import { busAvecPortail } from "./portail.js";
 
 /** The page's background as drawn in each scheme. */
 const FONDS = { clair: "rgb(243, 241, 236)", sombre: "rgb(26, 24, 21)" };
@@ -88,7 +88,7 @@ describe("the colour scheme", () => {
   describe("read at start", () => {
     for (const { nom, portail, ancien, gtk, attendu } of DEPARTS) {
       test(nom, async () => {
-        const bus = portail === "aucun bus" ? null : await busPrive(portail, { ancien });
+        const bus = portail === "aucun bus" ? null : await busAvecPortail(portail, { ancien });
         const maison = await dossierTemporaire();
         try {
           if (gtk) await gtkSombre(maison);
@@ -108,7 +108,7 @@ describe("the colour scheme", () => {
   });
 
   test("a change of the desktop's preference while Tessel' runs switches the page and the window", async () => {
-    const bus = await busPrive(2);
+    const bus = await busAvecPortail(2);
     try {
       const session = await ouvrirSession({ env: bus.env });
       try {
@@ -129,7 +129,7 @@ describe("the colour scheme", () => {
   });
 
   test("the application's setting overrides the desktop both ways and is kept after a restart", async () => {
-    const bus = await busPrive(1);
+    const bus = await busAvecPortail(1);
     const maison = await dossierTemporaire();
     /** @param {(session: import("./webdriver.js").Session) => Promise<void>} corps */
     const lancer = async (corps) => {

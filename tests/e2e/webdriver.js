@@ -235,13 +235,21 @@ export async function ouvrirSession(options = {}) {
 
   let id = "";
   const fermer = async () => {
+    // The application and WebKit's processes outlive the driver for a while,
+    // still writing in the home (preferences, caches): the home is removed
+    // once they are gone.
+    const lances = descendants(pilote.pid ?? 0);
     if (id) await requete("DELETE", `/session/${id}`).catch(() => {});
     id = "";
     if (pilote.exitCode === null) pilote.kill("SIGTERM");
     await fini;
-    await bus.arreter();
-    await rm(dossierBus, { recursive: true, force: true });
-    if (!options.maison) await maison.effacer();
+    try {
+      await finDesProcessus(lances);
+    } finally {
+      await bus.arreter();
+      await rm(dossierBus, { recursive: true, force: true });
+      if (!options.maison) await maison.effacer();
+    }
   };
 
   try {
@@ -293,6 +301,44 @@ export async function ouvrirSession(options = {}) {
     bus: bus.adresse,
     fermer,
   };
+}
+
+/**
+ * @param {number} pid
+ * @returns {boolean} whether the process runs still (a zombie has ended)
+ */
+function vivant(pid) {
+  try {
+    // The state follows the command's name, which may hold spaces and parentheses.
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    return stat.slice(stat.lastIndexOf(")") + 2, stat.lastIndexOf(")") + 3) !== "Z";
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * Waits for the end of the processes `pids`, at most `limite` ms; those still
+ * running then are killed, by their pid, and named in the error.
+ * @param {number[]} pids
+ * @param {number} [limite] ms
+ */
+export async function finDesProcessus(pids, limite = 20000) {
+  const fin = Date.now() + limite;
+  while (pids.some(vivant)) {
+    if (Date.now() > fin) {
+      const restants = pids.filter(vivant);
+      for (const pid of restants) {
+        try {
+          process.kill(pid, "SIGKILL");
+        } catch {
+          // Ended meanwhile.
+        }
+      }
+      throw new Error(`processus encore en vie après la fin de la session : ${restants.join(", ")}`);
+    }
+    await pause(50);
+  }
 }
 
 /**

@@ -40,14 +40,15 @@ const ERREURS = new WeakMap();
  * A page opened under jsdom with its script run (jsdom does not enforce the
  * policy; the browser tests do).
  * @param {string} page
+ * @param {(fenetre: Window & typeof globalThis) => void} [avant] run on the window before the page's script, to lay it out
  * @returns {Promise<Window & typeof globalThis>}
  */
-export async function ouvrir(page) {
+export async function ouvrir(page, avant) {
   /** @type {string[]} */
   const erreurs = [];
   const console = new VirtualConsole();
   console.on("jsdomError", (e) => erreurs.push(e.message));
-  const dom = new JSDOM(page, { runScripts: "dangerously", pretendToBeVisual: true, virtualConsole: console });
+  const dom = new JSDOM(page, { runScripts: "dangerously", pretendToBeVisual: true, virtualConsole: console, beforeParse: (w) => avant?.(/** @type {any} */ (w)) });
   await new Promise((r) => dom.window.addEventListener("load", r));
   if (erreurs.length > 0) throw new Error(`erreurs de la page : ${erreurs.join(" ; ")}`);
   ERREURS.set(dom.window, erreurs);

@@ -202,7 +202,7 @@ describe("nomExport", () => {
     test(`${JSON.stringify(nom)} ${personne === undefined ? "" : JSON.stringify(personne)} (${langue})`, () => {
       choisirLangue(/** @type {string} */ (langue));
       try {
-        assert.equal(nomExport({ nom }, /** @type {string} */ (jour), personne), attendu);
+        assert.equal(nomExport({ nom: /** @type {string} */ (nom) }, /** @type {string} */ (jour), personne), attendu);
       } finally {
         choisirLangue("fr");
       }

@@ -117,3 +117,29 @@ test("the same sources give the same bundle, byte for byte, wherever the generat
     assert.equal(readFileSync(join(dossier, "un", "paquet.js"), "utf8"), genererPaquet());
   });
 });
+
+// The modules of the display that the application and an exported page share.
+const PARTAGES = [
+  "rendu/vues", "rendu/barres", "rendu/panneau", "rendu/grille", "rendu/contexte",
+  "controleur/afficheur", "controleur/affichage", "controleur/barres", "controleur/lignes", "controleur/suites",
+  "controleur/accord", "controleur/envoi", "controleur/ecrans", "controleur/navigation", "controleur/clavier", "controleur/ecoute",
+];
+
+// What the viewer draws and runs with: the display cycle, the bars, the rows
+// drawn in view, the panel, the commands, the keys and the page's listeners.
+const EMPLOYES = [
+  "rendre", "contexte", "dessinerBarres", "construireBarre", "dessinerBarre", "rendreFiltres", "rendreBandeau", "VUES",
+  "suivreLignes", "lignesEnVue", "rendreLignes", "suivreSuites", "rendrePanneau", "ECRANS", "rendreGrille",
+  "envoyer", "COMMANDES_AFFICHAGE", "FERMETURES", "commandeDeTouche", "ecouter", "etatInitial",
+];
+
+test("the viewer is built from the application's display: what it draws and runs with is in the bundle once, never written a second time", async () => {
+  /** @param {string} nom */
+  const definitions = (nom) => [...paquet.SCRIPT.matchAll(new RegExp(`(?:^|[\\s;{}(])(?:function\\*?|const|let|var|class)\\s+${nom}\\b`, "g"))].length;
+  const exportes = new Set();
+  for (const chemin of PARTAGES) for (const nom of Object.keys(await import(`../../interface/${chemin}.js`))) exportes.add(nom);
+  for (const nom of EMPLOYES) {
+    assert.ok(exportes.has(nom), `${nom} est exporté par un module partagé`);
+    assert.equal(definitions(nom), 1, `${nom} est défini une fois dans le paquet`);
+  }
+});

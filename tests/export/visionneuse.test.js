@@ -267,3 +267,52 @@ describe("actions and keys", () => {
     assert.ok(d.querySelector("#bouton-tableau")?.classList.contains("ouvert"));
   });
 });
+
+describe("rows in view", () => {
+  /**
+   * Lays the board out as a browser would, as far as the rows go: 400 px
+   * high at the top of the page, each row of the grid 100 px under the one
+   * before, scrolled by the board's own scroll offset.
+   * @param {Window & typeof globalThis} w
+   */
+  function mettreEnPage(w) {
+    const defilement = new WeakMap();
+    const plateau = (/** @type {Element} */ e) => e.classList.contains("plateau");
+    Object.defineProperty(w.HTMLElement.prototype, "clientHeight", { get() { return plateau(this) ? 400 : 0; } });
+    Object.defineProperty(w.Element.prototype, "scrollTop", {
+      get() { return defilement.get(this) ?? 0; },
+      set(valeur) { defilement.set(this, valeur); },
+    });
+    w.Element.prototype.getBoundingClientRect = function () {
+      const grille = this.parentElement;
+      const tetes = grille === null ? [] : [...grille.querySelectorAll(":scope > .ligne-tete")];
+      const rang = this.classList.contains("ligne-tete") ? tetes.indexOf(this) : this.classList.contains("ligne-attente") ? Number(/** @type {HTMLElement} */ (this).dataset.rang) : -1;
+      const haut = rang < 0 ? 0 : 100 * rang - (w.document.querySelector(".plateau")?.scrollTop ?? 0);
+      return /** @type {DOMRect} */ ({ top: haut, bottom: haut + (rang < 0 ? 400 : 100), left: 0, right: 1000, width: 1000, height: rang < 0 ? 400 : 100, x: 0, y: haut, toJSON() {} });
+    };
+  }
+
+  /** @param {Window} w the ranks of the rows drawn, and of those left as placeholders */
+  const rangs = (w) => {
+    const tetes = [...w.document.querySelectorAll(".plateau .grille > .ligne-tete")];
+    const dessines = tetes.map((t, rang) => (t.nextElementSibling?.classList.contains("ligne-attente") ? -1 : rang)).filter((r) => r >= 0);
+    return { dessines, attente: tetes.length - dessines.length };
+  };
+
+  test("a team of thirty: the rows near the view are drawn at opening, the others as the board scrolls to them", async () => {
+    const cle = (/** @type {number} */ i) => String.fromCharCode(97 + Math.floor(i / 26), 97 + (i % 26));
+    const personnes = Object.fromEntries(Array.from({ length: 30 }, (_, i) => [cle(i), { nom: `Personne ${i}` }]));
+    const taches = Object.fromEntries(Array.from({ length: 30 }, (_, i) => [cle(i), { qui: cle(i), jour: JOUR, titre: `Tâche ${i}` }]));
+    const w = await ouvrir(pageExport(planningEssai({ personnes, taches }).planning, {}), mettreEnPage);
+    // 400 px of board and 600 px drawn ahead below it: rows 0 to 10.
+    assert.deepEqual(rangs(w), { dessines: Array.from({ length: 11 }, (_, i) => i), attente: 19 });
+    assert.equal(w.document.querySelectorAll(".plateau .postit").length, 11);
+    const plateau = /** @type {HTMLElement} */ (w.document.querySelector(".plateau"));
+    plateau.scrollTop = 2000;
+    plateau.dispatchEvent(new w.Event("scroll"));
+    await new Promise((r) => w.requestAnimationFrame(() => w.requestAnimationFrame(r)));
+    assert.deepEqual(rangs(w).attente, 2, "rows 11 and 12 stay out of the drawn band");
+    assert.equal(w.document.querySelectorAll(".plateau .postit").length, 28);
+    assert.deepEqual(erreursDe(w), []);
+  });
+});

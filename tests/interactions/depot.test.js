@@ -165,7 +165,11 @@ function deposer(planning, id, c, vue) {
     assert.equal(ecrirePlanning(h.planning), avant);
   }
   /** @param {string} x */
-  const tache = (x) => h.planning.taches.find((/** @type {any} */ y) => y.id === x);
+  const tache = (x) => {
+    const trouvee = h.planning.taches.find((y) => y.id === x);
+    assert.ok(trouvee, `tâche ${x}`);
+    return trouvee;
+  };
   return { action, h, tache, execute };
 }
 

@@ -446,7 +446,10 @@ const ferie = (nom) => ({ type: "ferie", nom, partielle: false });
 const repos = { type: "repos", partielle: false };
 /** @param {null | string} demi */
 const absence = (demi) => ({ type: "absence", partielle: demi !== null, demi_journee: demi });
-/** @param {string} debut @param {string} [fin] @param {null | string} [demi] */
+/**
+ * @param {string} debut @param {string} [fin] @param {null | import("../../interface/noyau/types.js").DemiJournee} [demi]
+ * @returns {import("../../interface/noyau/types.js").Absence}
+ */
 const absent = (debut, fin = debut, demi = null) => ({ debut, fin, demi_journee: demi, motif: null });
 
 describe("working time of a person", () => {

@@ -216,6 +216,7 @@ describe("dansKanban", () => {
   const jour = "2026-03-20";
   /** @param {Record<string, any>} champs */
   const tache = (champs) => nouvelleTache({ titre: "k", projet: "j-0000000000000000", ...champs });
+  /** @type {[import("../../interface/noyau/types.js").Tache, boolean, string][]} */
   const cas = [
     [tache({}), true, "open, without dates"],
     [tache({ statut: "bloque", placement: placementJour("2025-01-06") }), true, "open, placed long ago"],

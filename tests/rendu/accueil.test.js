@@ -33,8 +33,8 @@ test("each step shows what it holds; the next thing to do has the main button", 
       "an empty planning",
       vide,
       [
-        ["accueil-etape suivante", [], "accueil-personne", true],
-        ["accueil-etape", [], "accueil-projet", false],
+        ["accueil-etape suivante", [], "nouvelle-personne", true],
+        ["accueil-etape", [], "nouveau-projet", false],
         ["accueil-etape", [], null, null],
       ],
     ],
@@ -42,12 +42,12 @@ test("each step shows what it holds; the next thing to do has the main button", 
       "a member, no active project: a former member and an inactive project are not listed",
       equipe,
       [
-        ["accueil-etape faite", ["AMAlice Martin"], "accueil-personne", false],
-        ["accueil-etape suivante", [], "accueil-projet", true],
+        ["accueil-etape faite", ["AMAlice Martin"], "nouvelle-personne", false],
+        ["accueil-etape suivante", [], "nouveau-projet", true],
         ["accueil-etape", [], null, null],
       ],
     ],
-    ["a member again", pret, [["accueil-etape faite", ["AMAlice Martin"], "accueil-personne", false], ["accueil-etape suivante", [], "accueil-projet", true], ["accueil-etape", [], null, null]]],
+    ["a member again", pret, [["accueil-etape faite", ["AMAlice Martin"], "nouvelle-personne", false], ["accueil-etape suivante", [], "nouveau-projet", true], ["accueil-etape", [], null, null]]],
   ];
   for (const [nom, planning, attendu] of cas) assert.deepEqual(etapes(rendreAccueil(contexte(planning))), attendu, nom);
   const accueil = rendreAccueil(contexte(vide));
@@ -108,5 +108,5 @@ test("in English, the names as text", () => {
   assert.equal(accueil.querySelector("h2")?.textContent, "Welcome to Tessel'");
   assert.equal(accueil.querySelector(".accueil-liste li span:last-child")?.textContent, hostile);
   assert.equal(accueil.querySelector("b"), null);
-  assert.equal(accueil.querySelector('[data-action="accueil-projet"]')?.textContent, "+ Add a project");
+  assert.equal(accueil.querySelector('[data-action="nouveau-projet"]')?.textContent, "+ Add a project");
 });

@@ -4,7 +4,8 @@ import { test, describe, before, after, afterEach } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { JSDOM } from "jsdom";
-import { dessinerBarre, dernierJour, rendreBandeau, rendreFiltres } from "../../interface/rendu/barres.js";
+import { construireBarre, dessinerBarre, dernierJour, rendreBandeau, rendreFiltres } from "../../interface/rendu/barres.js";
+import { REGLAGES } from "../../interface/rendu/panneau.js";
 import { construireContexte } from "../../interface/rendu/contexte.js";
 import { nouvelleReunion } from "../../interface/noyau/reunions.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
@@ -22,6 +23,7 @@ before(() => {
   dom = new JSDOM(PAGE);
   doc = dom.window.document;
   globalThis.document = doc;
+  doc.querySelector(".barre")?.append(...construireBarre({ lectureSeule: false }));
   traduirePage(doc);
 });
 after(() => {
@@ -72,7 +74,7 @@ describe("dessinerBarre", () => {
     ]) {
       dessinerBarre(doc, ctxDe(planning, { vue: "projet", echelle, mode: "calcule" }), BARRES);
       assert.equal(dernierJour({ debut: "2026-03-09", echelle }), fin);
-      assert.deepEqual(boutons(".barre .actif[data-vue], .barre .actif[data-echelle], .barre .actif[data-mode]").map((b) => b.dataset.vue ?? b.dataset.echelle ?? b.dataset.mode), ["projet", echelle, "calcule"]);
+      assert.deepEqual(boutons('.barre .actif[data-action="vue"], .barre .actif[data-action="echelle"], .barre .actif[data-action="mode"]').map((b) => b.dataset.valeur), ["projet", echelle, "calcule"]);
       assert.match(bouton("periode").textContent ?? "", new RegExp(`^${periode}`));
       assert.ok(doc.body.classList.contains("mode-calcule"));
     }
@@ -80,11 +82,11 @@ describe("dessinerBarre", () => {
 
   test("the Kanban view has no time: navigation, scale and mode disabled, until the dashboard covers it", () => {
     const { planning } = equipe();
-    const temps = () => ["precedent", "suivant", "aujourdhui"].map(bouton).concat(boutons(".barre [data-echelle], .barre [data-mode]"));
+    const temps = () => ["precedent", "suivant", "aujourdhui"].map(bouton).concat(boutons('.barre [data-action="echelle"], .barre [data-action="mode"]'));
     dessinerBarre(doc, ctxDe(planning, { vue: "kanban" }), BARRES);
     assert.equal(bouton("periode").textContent, "Tâches ouvertes et faites récemment");
     assert.ok(temps().every((b) => b.disabled));
-    assert.ok(boutons(".barre [data-vue]").every((b) => !b.disabled));
+    assert.ok(boutons('.barre [data-action="vue"]').every((b) => !b.disabled));
     dessinerBarre(doc, ctxDe(planning, { vue: "kanban", tableau: true }), BARRES);
     assert.ok(temps().every((b) => !b.disabled));
     assert.match(bouton("periode").textContent ?? "", /^Semaine 11/);
@@ -124,9 +126,10 @@ describe("dessinerBarre", () => {
       [{ ongletAffiche: "afaire" }, {}, ["bouton-afaire"]],
       [{ ongletAffiche: "alertes" }, {}, ["compteur-alertes"]],
       [{ ongletAffiche: "changements" }, {}, ["bouton-reunion"]],
-      [{ ongletAffiche: null }, { apropos: true }, ["reglages"]],
-      [{ ongletAffiche: null }, { apropos: true, exporter: { sorte: "equipe", personne: null } }, ["exporter"]],
-      [{ ongletAffiche: null, panneauOuvert: false }, { apropos: true }, []],
+      [{ ongletAffiche: null }, { ecran: REGLAGES }, ["reglages"]],
+      [{ ongletAffiche: null }, { ecran: { type: "carte-projet", id: "j" } }, ["reglages"]],
+      [{ ongletAffiche: null }, { ecran: { type: "export", sorte: "equipe", personne: null, sous: REGLAGES } }, ["exporter"]],
+      [{ ongletAffiche: null, panneauOuvert: false }, { ecran: REGLAGES }, []],
     ];
     for (const [barres, panneau, ouverts] of table) {
       dessinerBarre(doc, ctxDe(planning, {}, panneau), { ...BARRES, ...barres });

@@ -1,7 +1,7 @@
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
-import { rendrePanneau, fichePersonne, ficheProjet } from "../../interface/rendu/panneau.js";
+import { ONGLETS, REGLAGES, rendrePanneau, fichePersonne, ficheProjet } from "../../interface/rendu/panneau.js";
 import { PALETTE_PERSONNES, PALETTE_PROJETS, nouveauChampProjet } from "../../interface/noyau/modele.js";
 import { planningEssai } from "../commun/planning.js";
 import { HOSTILES, attributs, contexte, installerDom, textes, un } from "./panneau.fixture.js";
@@ -44,19 +44,20 @@ function essai() {
  * @param {Partial<import("../../interface/rendu/contexte.js").ChampsPanneau>} [panneau]
  */
 const ctxCartes = (planning, panneau = {}) =>
-  contexte(planning, {}, { apropos: true, palettePersonnes: PALETTE_PERSONNES, paletteProjets: PALETTE_PROJETS, ...panneau });
+  contexte(planning, {}, { ecran: REGLAGES, palettePersonnes: PALETTE_PERSONNES, paletteProjets: PALETTE_PROJETS, ...panneau });
 
 describe("screen choice of the cards", () => {
-  test("an open project's card, else a person's, else the settings; a missing one falls back", () => {
+  test("a project's card, a person's, the settings; a card whose record is missing falls back on the settings", () => {
     const { planning, personnes, projets } = essai();
-    const titre = (/** @type {any} */ panneau) => {
-      const p = rendrePanneau(ctxCartes(planning, panneau));
+    const titre = (/** @type {any} */ ecran) => {
+      const p = rendrePanneau(ctxCartes(planning, { ecran }));
       return p.length === 1 ? p[0].querySelector("h2")?.textContent : p.map((e) => e.className).join(" ");
     };
-    assert.equal(titre({ projetOuvert: projets.banc.id, personneOuverte: personnes.alice.id }), "Banc de test");
-    assert.equal(titre({ personneOuverte: personnes.carla.id }), "Carla Roux");
-    assert.equal(titre({ personneOuverte: "p-inconnue0000000" }), "Réglages et À propos");
-    assert.equal(titre({ apropos: false, personneOuverte: personnes.alice.id, projetOuvert: projets.banc.id }), "onglets panneau-contenu cible");
+    assert.equal(titre({ type: "carte-projet", id: projets.banc.id }), "Banc de test");
+    assert.equal(titre({ type: "carte-personne", id: personnes.carla.id }), "Carla Roux");
+    assert.equal(titre({ type: "carte-personne", id: "p-inconnue0000000" }), "Réglages et À propos");
+    assert.equal(titre({ type: "carte-projet", id: "j-inconnu00000000" }), "Réglages et À propos");
+    assert.equal(titre(ONGLETS), "onglets panneau-contenu cible");
   });
 });
 

@@ -2,7 +2,7 @@
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
-import { rendrePanneau, ecranSauvegardes, ecranExport, libelleSauvegarde } from "../../interface/rendu/panneau.js";
+import { ONGLETS, REGLAGES, rendrePanneau, retourDe, ecranSauvegardes, ecranExport, libelleSauvegarde } from "../../interface/rendu/panneau.js";
 import { chiffres, differences } from "../../interface/noyau/comparaison.js";
 import { nouvelleReunion } from "../../interface/noyau/reunions.js";
 import { planningEssai } from "../commun/planning.js";
@@ -35,13 +35,24 @@ function equipe() {
 }
 
 /**
+ * The backups screen of a planning, as the panel draws it.
+ * @param {any} planning
+ * @param {{ liste: any[], chargement: boolean, choix: any }} donnees
+ * @param {any} [fichier]
+ */
+function sauvegardes(planning, donnees, fichier = FICHIER) {
+  const ecran = /** @type {import("../../interface/rendu/sauvegardes.js").EcranSauvegardes} */ ({ type: "sauvegardes", ...donnees });
+  return ecranSauvegardes(contexte(planning, {}, { ecran, fichier }), ecran);
+}
+
+/**
  * The backups screen with a copy chosen, its planning compared with the current one.
  * @param {any} actuel
  * @param {any} copie
  */
 function avecChoix(actuel, copie) {
   const choix = { sauvegarde: LISTE[1], chiffres: chiffres(copie), differences: differences(actuel, copie) };
-  return ecranSauvegardes(contexte(actuel, {}, { apropos: true, fichier: FICHIER, sauvegardes: { liste: LISTE, chargement: false, choix } }));
+  return sauvegardes(actuel, { liste: LISTE, chargement: false, choix });
 }
 
 describe("backup label", () => {
@@ -63,15 +74,19 @@ describe("backup label", () => {
 });
 
 describe("backups screen", () => {
-  test("the panel shows it over a card while the settings are open", () => {
-    const { planning, personnes } = equipe();
-    const ctx = contexte(planning, {}, { apropos: true, personneOuverte: personnes.alice.id, sauvegardes: { liste: [], chargement: true, choix: null }, fichier: FICHIER });
+  test("the panel shows it, and one step back from it the settings, from a chosen copy its list", () => {
+    const { planning } = equipe();
+    const ecran = /** @type {import("../../interface/rendu/panneau.js").Ecran} */ ({ type: "sauvegardes", liste: [], chargement: true, choix: null });
+    const ctx = contexte(planning, {}, { ecran, fichier: FICHIER });
     assert.equal(un(rendrePanneau(ctx)[0], "h2").textContent, "Sauvegardes");
+    assert.deepEqual(retourDe(ecran), REGLAGES);
+    const choisie = /** @type {import("../../interface/rendu/sauvegardes.js").EcranSauvegardes} */ ({ type: "sauvegardes", liste: [], chargement: false, choix: /** @type {any} */ ({}) });
+    assert.deepEqual(retourDe(choisie), { ...choisie, choix: null });
   });
 
   test("in French: header, hint, groups in order with their lines and sizes", () => {
     const { planning } = equipe();
-    const e = ecranSauvegardes(contexte(planning, {}, { apropos: true, fichier: FICHIER, sauvegardes: { liste: LISTE, chargement: false, choix: null } }));
+    const e = sauvegardes(planning, { liste: LISTE, chargement: false, choix: null });
     const retour = un(e, '[data-action="fermer-sauvegardes"]');
     assert.deepEqual([retour.textContent, retour.title, retour.getAttribute("aria-label")], ["‹", "Retour aux réglages (Échap)", "Retour aux réglages"]);
     assert.equal(un(e, '[data-action="fermer-apropos"]').getAttribute("aria-label"), "Fermer les réglages");
@@ -89,7 +104,7 @@ describe("backups screen", () => {
 
   test("reading, then an empty list, and a group without copies left out", () => {
     const { planning } = equipe();
-    const ecran = (/** @type {any} */ sauvegardes) => ecranSauvegardes(contexte(planning, {}, { apropos: true, fichier: FICHIER, sauvegardes }));
+    const ecran = (/** @type {any} */ donnees) => sauvegardes(planning, donnees);
     const lecture = ecran({ liste: [], chargement: true, choix: null });
     assert.deepEqual(textes(lecture, ".aide").slice(1), ["Lecture…"]);
     const vide = ecran({ liste: [], chargement: false, choix: null });
@@ -168,13 +183,17 @@ describe("export screen", () => {
    */
   const ecran = (planning, exporter, projets = null) => {
     const nbTachesCsv = planning.taches.filter((/** @type {any} */ t) => projets === null || projets.has(t.projet)).length;
-    return ecranExport(contexte(planning, { projets }, { exporter, nbTachesCsv }));
+    const ecran = /** @type {import("../../interface/rendu/ecranexport.js").EcranExport} */ ({ type: "export", ...exporter, sous: ONGLETS });
+    return ecranExport(contexte(planning, { projets }, { ecran, nbTachesCsv }), ecran);
   };
 
-  test("the panel shows it first, over the settings and a selected task", () => {
+  test("the panel shows it, and one step back from it the screen it was opened over", () => {
     const { planning, taches } = equipe();
-    const ctx = contexte(planning, { selection: taches.a.id }, { apropos: true, exporter: { sorte: "equipe", personne: null } });
+    /** @type {import("../../interface/rendu/panneau.js").Ecran} */
+    const ecran = { type: "export", sorte: "equipe", personne: null, sous: REGLAGES };
+    const ctx = contexte(planning, { selection: taches.a.id }, { ecran });
     assert.equal(un(rendrePanneau(ctx)[0], "h2").textContent, "Exporter en page HTML");
+    assert.equal(retourDe(ecran), REGLAGES);
   });
 
   test("the whole team, in French: header, kinds, hint, button, the CSV section", () => {
@@ -260,10 +279,11 @@ describe("export screen", () => {
 
 test("both screens show the planning's texts as text", () => {
   const { planning, personnes } = planningEssai({ personnes: { x: { nom: HOSTILES[0] } }, projets: { y: { nom: HOSTILES[2] } } });
-  const exporter = ecranExport(contexte(planning, {}, { exporter: { sorte: "personne", personne: personnes.x.id }, nbTachesCsv: 0 }));
+  /** @type {import("../../interface/rendu/ecranexport.js").EcranExport} */
+  const ecran = { type: "export", sorte: "personne", personne: personnes.x.id, sous: ONGLETS };
+  const exporter = ecranExport(contexte(planning, {}, { ecran, nbTachesCsv: 0 }), ecran);
   assert.ok((exporter.textContent ?? "").includes(HOSTILES[0]));
-  const fichier = { ...FICHIER, nom: HOSTILES[1] };
-  const sauvegardes = ecranSauvegardes(contexte(planning, {}, { apropos: true, fichier, sauvegardes: { liste: [], chargement: false, choix: null } }));
-  assert.ok((sauvegardes.textContent ?? "").includes(HOSTILES[1]));
-  for (const e of [exporter, sauvegardes]) assert.equal(e.querySelectorAll("img, script, b").length, 0);
+  const copies = sauvegardes(planning, { liste: [], chargement: false, choix: null }, { ...FICHIER, nom: HOSTILES[1] });
+  assert.ok((copies.textContent ?? "").includes(HOSTILES[1]));
+  for (const e of [exporter, copies]) assert.equal(e.querySelectorAll("img, script, b").length, 0);
 });

@@ -54,11 +54,11 @@ function complet() {
  * The sheet of a task.
  * @param {any} planning
  * @param {any} tache
- * @param {Partial<import("../../interface/rendu/contexte.js").ChampsPanneau>} [panneau]
+ * @param {Partial<import("../../interface/rendu/contexte.js").ChampsPanneau> & { decoupe?: boolean }} [panneau] with the split form open or not
  * @param {Partial<import("../../interface/rendu/contexte.js").Affichage>} [affichage]
  */
-function dessiner(planning, tache, panneau = {}, affichage = {}) {
-  return fiche(contexte(planning, { selection: tache.id, ...affichage }, panneau), tache);
+function dessiner(planning, tache, { decoupe = false, ...panneau } = {}, affichage = {}) {
+  return fiche(contexte(planning, { selection: tache.id, ...affichage }, panneau), tache, decoupe);
 }
 
 /**

@@ -124,7 +124,7 @@ describe("Team view, day scale", () => {
 
   test("rows of the active people; each head opens the person's card, beside the button of her view", () => {
     const { planning, personnes } = essai();
-    const g = grille(planning, {}, { apropos: true, personneOuverte: personnes.bruno.id });
+    const g = grille(planning, {}, { ecran: { type: "carte-personne", id: personnes.bruno.id } });
     const tetes = [...g.querySelectorAll(".ligne-tete")].map((e) => /** @type {HTMLElement} */ (e));
     assert.deepEqual(
       tetes.map((e) => {

@@ -7,6 +7,7 @@ import assert from "node:assert/strict";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { adopter } from "../../interface/controleur/etat.js";
 import { rendre } from "../../interface/controleur/affichage.js";
+import { ONGLETS, REGLAGES } from "../../interface/rendu/panneau.js";
 import { verifierLignes } from "../../interface/controleur/importcsv.js";
 import { analyserCsv } from "../../interface/noyau/csv.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
@@ -66,7 +67,7 @@ async function cliquer(c, action, valeur) {
  * @param {any} c
  */
 async function importer(c) {
-  c.etat.apropos = true;
+  c.etat.ecran = REGLAGES;
   rendre(c);
   await cliquer(c, "importer-csv");
 }
@@ -81,6 +82,12 @@ function choisir(c, choix, valeur) {
   menu.value = valeur;
   menu.dispatchEvent(new (/** @type {any} */ (page.document.defaultView).Event)("change", { bubbles: true }));
 }
+
+/**
+ * The import preview on the board, or null.
+ * @param {any} c
+ */
+const importEnCours = (c) => (c.etat.ecranPlateau.type === "import" ? c.etat.ecranPlateau : null);
 
 /** @param {any} c */
 const apercu = (c) => {
@@ -102,7 +109,7 @@ describe("import preview", () => {
   test("opened from the settings, a file named after a project proposes it, the longest name first", async () => {
     const { c, projets } = await demarre({ nom: "Modèle import - Banc de test.csv", contenu: `${ENTETE}\n1;;Pied;;2;haute;15/04/2026;;\n` });
     await importer(c);
-    assert.equal(c.etat.importCsv.choix.defaut, projets.bancTest.id);
+    assert.equal(importEnCours(c)?.choix.defaut, projets.bancTest.id);
     assert.equal(c.page.plateau.querySelector(".grille"), null, "the preview takes the grid's place");
     const vu = apercu(c);
     assert.equal(vu.rangees[0].projet, "Banc de test");
@@ -115,12 +122,11 @@ describe("import preview", () => {
 
   test("opened from another project's card, that project is the default", async () => {
     const { c, projets } = await demarre({ nom: "Modèle import - Banc de test.csv", contenu: `Titre\nPied\n` });
-    c.etat.apropos = true;
-    c.etat.projetOuvert = projets.banc.id;
+    c.etat.ecran = { type: "carte-projet", id: projets.banc.id };
     rendre(c);
     await cliquer(c, "importer-csv", projets.banc.id);
-    assert.equal(c.etat.importCsv.choix.defaut, projets.banc.id);
-    assert.equal(c.etat.apropos, false, "the settings close");
+    assert.equal(importEnCours(c)?.choix.defaut, projets.banc.id);
+    assert.equal(c.etat.ecran, ONGLETS, "the settings close");
     assert.match(c.page.document.querySelector('[data-choix="import.defaut"]').closest("label").textContent, /^Projet des tâches :/);
   });
 
@@ -149,7 +155,7 @@ describe("import preview", () => {
     choisir(c, "import.inconnu.0", "creer");
 
     await cliquer(c, "valider-import");
-    assert.equal(c.etat.importCsv, null);
+    assert.equal(importEnCours(c), null);
     assert.equal(c.etat.onglet, "afaire");
     assert.equal(c.page.message.textContent, "4 tâches importées, 1 projet créé : elles sont dans « À planifier » (Ctrl+Z pour tout annuler).");
     assert.equal(c.planning.taches.length, 5);
@@ -203,10 +209,10 @@ describe("import preview", () => {
     const avant = ecrirePlanning(planning);
     await importer(c);
     await cliquer(c, "annuler-import");
-    assert.equal(c.etat.importCsv, null);
+    assert.equal(importEnCours(c), null);
     await importer(c);
     c.page.document.body.dispatchEvent(new (/** @type {any} */ (page.document.defaultView).KeyboardEvent)("keydown", { key: "Escape", bubbles: true }));
-    assert.equal(c.etat.importCsv, null);
+    assert.equal(importEnCours(c), null);
     // The board is the planning's again: this one, with no member yet, has its welcome.
     assert.ok(c.page.plateau.querySelector(".grille, .accueil"));
     const messages = [];
@@ -221,7 +227,7 @@ describe("import preview", () => {
       "Import impossible : colonne « Titre » introuvable : la première ligne doit contenir les titres des colonnes (modèle Tessel').",
       "Ce fichier ne contient aucune tâche (seulement la ligne des titres).",
     ]);
-    assert.equal(c.etat.importCsv, null);
+    assert.equal(importEnCours(c), null);
     assert.equal(ecrirePlanning(c.planning), avant);
   });
 
@@ -231,7 +237,7 @@ describe("import preview", () => {
     const avant = ecrirePlanning(c.planning);
     c.revue = { reunion: { nom: "R" }, planning: c.planning };
     await cliquer(c, "valider-import");
-    assert.ok(c.etat.importCsv !== null);
+    assert.ok(importEnCours(c) !== null);
     assert.match(c.page.message.textContent, /lecture seule|read-only/i);
     assert.equal(ecrirePlanning(c.planning), avant);
   });

@@ -33,9 +33,9 @@ export function contexte(planning, affichage = {}, panneau = {}) {
     reunions: reunionsRecentes(planning),
     rappelReunion: false,
     revue: null,
-    apropos: false,
+    // The sheet of the selected task, as the controller shows it.
+    ecran: typeof affichage.selection === "string" ? { type: "fiche", id: affichage.selection, decoupe: false } : { type: "onglets" },
     edition: null,
-    decoupe: false,
     etiquettes: toutesLesEtiquettes(planning),
     ...panneau,
   };

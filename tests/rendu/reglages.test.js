@@ -2,7 +2,7 @@ import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
 import { aPropos } from "../../interface/rendu/reglages.js";
-import { rendrePanneau } from "../../interface/rendu/panneau.js";
+import { REGLAGES, rendrePanneau } from "../../interface/rendu/panneau.js";
 import { planningEssai } from "../commun/planning.js";
 import { HOSTILES, attributs, contexte, installerDom, textes, un } from "./panneau.fixture.js";
 
@@ -35,12 +35,12 @@ function equipe() {
  * @param {any} planning
  * @param {Partial<import("../../interface/rendu/contexte.js").ChampsPanneau>} [panneau]
  */
-const ecran = (planning, panneau = {}) => aPropos(contexte(planning, {}, { apropos: true, fichier: FICHIER, version: "1.4.0", ...panneau }));
+const ecran = (planning, panneau = {}) => aPropos(contexte(planning, {}, { ecran: REGLAGES, fichier: FICHIER, version: "1.4.0", ...panneau }));
 
 describe("settings screen", () => {
   test("the panel shows it while the settings are open, over a selected task", () => {
     const { planning, taches } = equipe();
-    const panneau = rendrePanneau(contexte(planning, { selection: taches.a.id }, { apropos: true, fichier: FICHIER }));
+    const panneau = rendrePanneau(contexte(planning, { selection: taches.a.id }, { ecran: REGLAGES, fichier: FICHIER }));
     assert.equal(panneau.length, 1);
     assert.equal(un(panneau[0], "h2").textContent, "Réglages et À propos");
   });
