@@ -58,14 +58,14 @@ for (const [largeur, hauteur] of [
     await capturer("accueil");
     await cliquer('[data-action="nouvelle-tache"]');
     await capturer("accueil-projet-demande");
-    await cliquer('.accueil [data-action="accueil-personne"]');
+    await cliquer('.accueil [data-action="nouvelle-personne"]');
     await taper("Alice Martin\uE007");
     await capturer("accueil-personne");
 
     await mettreEnFile(session, DEMONSTRATION);
     await dansLaPage(session, "await fichiers.ouvrirFichier(c);");
     await attendre(async () => (await dansLaPage(session, "return c.fichier.statut;")) === "demo", "démonstration ouverte");
-    await dansLaPage(session, AFFICHER, { apropos: false, personneOuverte: null, onglet: "afaire" });
+    await dansLaPage(session, AFFICHER, { ecran: { type: "onglets" }, onglet: "afaire" });
     await capturer("semaine");
     await cliquer("#replier-panneau");
     await capturer("semaine-repliee");
@@ -97,7 +97,7 @@ for (const [largeur, hauteur] of [
     await session.executer("document.activeElement.blur();");
 
     const tache = await dansLaPage(session, "return c.planning.taches.find((t) => t.placement?.type === 'jour' && t.personne !== null && t.duree_h >= 2)?.id ?? null;");
-    await dansLaPage(session, AFFICHER, { selection: tache, panneauOuvert: true, apropos: false });
+    await dansLaPage(session, AFFICHER, { ecran: { type: "fiche", id: tache, decoupe: false }, panneauOuvert: true });
     await cliquer('[data-editer="echeance"]');
     await cliquer(".saisie-date-bouton");
     await capturer("calendrier");
@@ -107,7 +107,7 @@ for (const [largeur, hauteur] of [
     await capturer("decoupe");
     await cliquer(".ligne-tete .tete-bouton");
     await capturer("fiche-personne");
-    await dansLaPage(session, AFFICHER, { vue: "kanban", apropos: false, personneOuverte: null });
+    await dansLaPage(session, AFFICHER, { vue: "kanban", ecran: { type: "onglets" } });
     await capturer("kanban");
   } finally {
     await session.fermer();

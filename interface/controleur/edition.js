@@ -1,7 +1,8 @@
 // Values edited in place: a click turns a value into its input, Enter or
 // leaving the input (or a day picked in a date's calendar) reads, checks and
-// applies it as one undoable change, Escape gives up. Each edit key has one rule: where it is valid, how the
-// typed text is read, what it is refused with, and the change it makes.
+// applies it as one undoable change, Escape gives up. Each edit key has one
+// rule: where it is valid, how the typed text is read, what it is refused
+// with, and the change it makes.
 import { aTraduire, t } from "../i18n/i18n.js";
 import { codeLibre, initialesDe, nettoyerTexte } from "../noyau/modele.js";
 import { modifierChampProjet, modifierPersonne, modifierProjet, modifierReglages, modifierTache, renommerPlanning, valeurChampProjet } from "../noyau/operations.js";

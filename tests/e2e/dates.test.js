@@ -27,7 +27,7 @@ const EQUIPE = `
 // Shows one screen of the panel: a task's sheet, or a person's card.
 const MONTRER = `
   const { rendre } = await module("controleur/affichage.js");
-  Object.assign(c.etat, { selection: null, apropos: false, personneOuverte: null, feriesOuverts: true, panneauOuvert: true, edition: null }, args[0]);
+  Object.assign(c.etat, { ecran: { type: "onglets" }, feriesOuverts: true, panneauOuvert: true, edition: null }, args[0]);
   rendre(c);`;
 
 /**
@@ -61,7 +61,7 @@ for (const locale of ["C.UTF-8", "fr_FR.UTF-8"]) {
     for (const langue of ["fr", "en"]) {
       test(`in ${langue === "fr" ? "French" : "English"}, « 04/01/2027 » is 4 January 2027 for a deadline and an absence, shown day first`, async () => {
         await dansLaPage(session, `const { changerLangue } = await module("controleur/langue.js"); changerLangue(c, args[0], false);`, langue);
-        await dansLaPage(session, MONTRER, { selection: ids.tache });
+        await dansLaPage(session, MONTRER, { ecran: { type: "fiche", id: ids.tache, decoupe: false } });
         await session.executer("document.querySelector('#panneau [data-editer=\"echeance\"]').click();");
         await taper(session, ["04/01/2027", TOUCHE.Entree]);
         assert.equal(await dansLaPage(session, "return c.planning.taches[0].echeance;"), "2027-01-04");
@@ -73,7 +73,7 @@ for (const locale of ["C.UTF-8", "fr_FR.UTF-8"]) {
         assert.equal(await session.executer("return document.querySelector('#panneau [data-saisie=\"echeance\"]').value;"), "04/01/2027", "day first in the entry");
         await taper(session, [TOUCHE.Entree]);
 
-        await dansLaPage(session, MONTRER, { apropos: true, personneOuverte: ids.alice });
+        await dansLaPage(session, MONTRER, { ecran: { type: "carte-personne", id: ids.alice } });
         await remplir(session, "#absence-debut", "04/01/2027");
         await remplir(session, "#absence-fin", "05/01/2027");
         await session.executer("document.querySelector('#panneau [data-action=\"ajouter-absence\"]').click();");
@@ -111,7 +111,7 @@ describe("dates that look mistyped", () => {
   ];
   for (const [nom, debut, fin, attendu] of absences) {
     test(`${nom} is added with its warning, and Ctrl+Z takes it back`, async () => {
-      await dansLaPage(session, MONTRER, { apropos: true, personneOuverte: ids.alice });
+      await dansLaPage(session, MONTRER, { ecran: { type: "carte-personne", id: ids.alice } });
       await remplir(session, "#absence-debut", tape(debut));
       await remplir(session, "#absence-fin", tape(fin));
       await session.executer("document.querySelector('#panneau [data-action=\"ajouter-absence\"]').click();");
@@ -124,7 +124,7 @@ describe("dates that look mistyped", () => {
   }
 
   test("a day off added for the team on a Sunday is added with its warning", async () => {
-    await dansLaPage(session, MONTRER, { apropos: true });
+    await dansLaPage(session, MONTRER, { ecran: { type: "reglages" } });
     await remplir(session, "#ferie-date", tape(dimanche));
     await remplir(session, "#ferie-nom", "Pont");
     await session.executer("document.querySelector('#panneau [data-action=\"ajouter-jour\"]').click();");

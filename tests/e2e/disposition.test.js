@@ -106,9 +106,9 @@ for (const [largeur, hauteur] of [
       const personne = await dansLaPage(session, "return c.planning.personnes[0].id;");
       /** @type {Array<[string, Record<string, any>, string[]]>} where, display, what is clicked to open it */
       const cas = [
-        ["a task's deadline", { selection: tache, personneOuverte: null, apropos: false }, ['#panneau [data-editer="echeance"]', "#panneau .saisie-date-bouton"]],
-        ["an absence's start", { selection: null, personneOuverte: personne, apropos: true }, ["#panneau .saisie-date:has(#absence-debut) .saisie-date-bouton"]],
-        ["an absence's end", { selection: null, personneOuverte: personne, apropos: true }, ["#panneau .saisie-date:has(#absence-fin) .saisie-date-bouton"]],
+        ["a task's deadline", { ecran: { type: "fiche", id: tache, decoupe: false } }, ['#panneau [data-editer="echeance"]', "#panneau .saisie-date-bouton"]],
+        ["an absence's start", { ecran: { type: "carte-personne", id: personne } }, ["#panneau .saisie-date:has(#absence-debut) .saisie-date-bouton"]],
+        ["an absence's end", { ecran: { type: "carte-personne", id: personne } }, ["#panneau .saisie-date:has(#absence-fin) .saisie-date-bouton"]],
       ];
       for (const [ou, etat, clics] of cas) {
         await dansLaPage(session, `const { rendre } = await module("controleur/affichage.js"); Object.assign(c.etat, { panneauOuvert: true, edition: null }, args[0]); rendre(c);`, etat);
@@ -147,9 +147,9 @@ for (const [largeur, hauteur] of [
       // The period's text changes with the scale; what follows it does not move.
       const apresPeriode = "return [...document.querySelectorAll('.barre-ligne + .barre-ligne button')].map((b) => Math.round(b.getBoundingClientRect().left));";
       const jour = await session.executer(apresPeriode);
-      await session.executer("document.querySelector('[data-echelle=\"semaine\"]').click();");
+      await session.executer("document.querySelector('[data-action=\"echelle\"][data-valeur=\"semaine\"]').click();");
       assert.deepEqual(await session.executer(apresPeriode), jour);
-      await session.executer("document.querySelector('[data-echelle=\"jour\"]').click();");
+      await session.executer("document.querySelector('[data-action=\"echelle\"][data-valeur=\"jour\"]').click();");
     });
   });
 }

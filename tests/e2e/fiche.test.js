@@ -21,7 +21,7 @@ const EQUIPE = `
   const autres = ["Cotes", "Perçage", "Usinage"].map((titre) => nouvelleTache({ titre, projet: projet.id }));
   c.historique.executer("Équipe", [alice, projet, gabarit, ...autres].flatMap((o, i) => historique.creerObjet(i === 0 ? "personnes" : i === 1 ? "projets" : "taches", o)));
   const { rendre } = await module("controleur/affichage.js");
-  Object.assign(c.etat, { selection: gabarit.id, panneauOuvert: true });
+  Object.assign(c.etat, { ecran: { type: "fiche", id: gabarit.id, decoupe: false }, panneauOuvert: true });
   rendre(c);
   return { gabarit: gabarit.id };`;
 
