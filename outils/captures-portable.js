@@ -32,6 +32,14 @@ for (const [largeur, hauteur] of [
   try {
     await pagePrete(session);
     await session.fenetre(largeur, hauteur);
+    // The driver's screenshot waits for the page's next painted frame, which
+    // a page at rest (the welcome, a screen without a grid) may never paint:
+    // a pixel of the corner is kept changing, unseen, while the shots last.
+    await session.executer(`
+      const temoin = document.body.appendChild(document.createElement("div"));
+      temoin.setAttribute("aria-hidden", "true");
+      Object.assign(temoin.style, { position: "fixed", left: "0", top: "0", width: "1px", height: "1px", pointerEvents: "none" });
+      temoin.animate([{ opacity: 0 }, { opacity: 0.01 }], { duration: 1000, iterations: Infinity });`);
     /** @param {string} nom */
     const capturer = async (nom) => {
       // A frame painted first, and the message line faded: the shot shows the page as last changed.
