@@ -10,6 +10,3 @@ export const controleur = creerControleur(document, stockage, REGLES_APPLICATION
 
 export const demarrage = demarrer(controleur, navigator.language);
 
-// `demarrer` has displayed the empty planning when it first waits for the
-// native host: the mark tells how long the first display took from the start.
-performance.mark("premier-affichage");

@@ -8,6 +8,7 @@ import { loadavg } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { genererPlanning } from "./generateur.js";
+import { busPrive } from "../tests/e2e/webdriver.js";
 import { ecrirePlanning } from "../interface/noyau/validation.js";
 
 /**
@@ -147,7 +148,9 @@ export async function observerDemarrage(programme, args, env, duree) {
 
 /**
  * `tours` starts of `programme` observed as `observerDemarrage` does, each in
- * a fresh temporary home made in `dossier` (see `maison`).
+ * a fresh temporary home made in `dossier` (see `maison`) and with a private
+ * session bus of its own, as a desktop session has one (without a bus, an
+ * application's registration on it waits for its own failure).
  * @param {number} tours
  * @param {string} dossier
  * @param {string} programme
@@ -161,7 +164,13 @@ export async function demarrages(tours, dossier, programme, args, dernier, duree
   const observations = [];
   for (let i = 0; i < tours; i++) {
     const home = await mkdtemp(join(dossier, "maison-"));
-    observations.push(await observerDemarrage(programme, args, { ...(await maison(home, dernier)), ...plus }, duree));
+    const bus = await busPrive(home);
+    try {
+      const env = { ...(await maison(home, dernier)), DBUS_SESSION_BUS_ADDRESS: bus.adresse, ...plus };
+      observations.push(await observerDemarrage(programme, args, env, duree));
+    } finally {
+      await bus.arreter();
+    }
     await rm(home, { recursive: true, force: true });
     // Xvfb resets when its last client leaves: the next start waits for it.
     await new Promise((r) => setTimeout(r, 300));

@@ -106,13 +106,15 @@ int main(int argc, char** argv) try {
 
   const double base = mediane(tours, [&](int) { copieSimple(planning, dossier / "copie.tessel"); });
 
-  // The message as the page's bridge hands it over: the arguments' JSON,
-  // the text beside it, joined back by the host.
-  const std::string message = R"({"commande":"enregistrer","arguments":{"horodatage":"2026-01-01_00","remplace":null}})";
-  const double decodage = mediane(tours, [&](int) {
-    auto lu = lireAppel(message);
-    auto* appel = std::get_if<Appel>(&lu);
-    if (appel == nullptr || joindreContenu(*appel, texte)) throw std::runtime_error("message refusé");
+  // The call's body as the page's bridge posts it: the arguments' JSON, a
+  // NUL and the text, read back by the host.
+  const std::string corps = std::string(R"({"commande":"enregistrer","arguments":{"horodatage":"2026-01-01_00","remplace":null}})") +
+                            SEPARATEUR_CONTENU + texte;
+  std::vector<std::string> corpsRecus(static_cast<std::size_t>(tours), corps);
+  const double decodage = mediane(tours, [&](int i) {
+    if (!std::holds_alternative<Appel>(lireCorpsAppel(std::move(corpsRecus[static_cast<std::size_t>(i)])))) {
+      throw std::runtime_error("appel refusé");
+    }
   });
   const double empreinte = mediane(tours, [&](int) { (void)sha256(texte); });
   const double ecritureSeule = mediane(tours, [&](int) { ecrireFichier(dossier / "seule.tessel", texte, false); });

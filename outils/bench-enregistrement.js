@@ -92,7 +92,7 @@ try {
     ligne("enregistrer, copies déjà faites", page.sansCopie, base, "");
     ligne("sérialiser + enregistrer avec copies", page.serialisation + page.avecCopies, base, "ce que coûte une sauvegarde");
     console.log("-- dans l'hôte (build/bench_enregistrement, même texte)");
-    ligne("décoder le message, joindre le texte", natif.decodage, base, "JSON des arguments, contrôle UTF-8 du texte");
+    ligne("lire le corps de l'appel, joindre le texte", natif.decodage, base, "JSON des arguments, contrôle UTF-8 du texte");
     ligne("empreinte SHA-256 du texte", natif.empreinte, base, "");
     ligne("écrire sans fsync", natif.ecritureSeule, base, "");
     ligne("écriture atomique (fsync fichier et dossier)", natif.ecriture, base, "");

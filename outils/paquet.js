@@ -117,6 +117,15 @@ function modulesVerifies(metafile) {
   return modules;
 }
 
+/**
+ * esbuild's errors or warnings as one line, each with its file.
+ * @param {import("esbuild").Message[]} messages
+ * @returns {string}
+ */
+export function messagesEsbuild(messages) {
+  return messages.map((m) => `${m.location?.file ?? ""} ${m.text}`.trim()).join(" ; ");
+}
+
 /** @param {string} texte */
 export function empreinte(texte) {
   return "sha256-" + createHash("sha256").update(texte, "utf8").digest("base64");
@@ -150,11 +159,11 @@ export function genererScript(dossier = INTERFACE) {
       logLevel: "silent",
     });
   } catch (/** @type {any} */ e) {
-    echec((e.errors ?? []).map((/** @type {any} */ m) => `${m.location?.file ?? ""} ${m.text}`.trim()).join(" ; ") || String(e));
+    echec(messagesEsbuild(e.errors ?? []) || String(e));
   }
   // A warning is code that would not work the same in the page (import.meta,
   // an import the bundler cannot follow): refused like an error.
-  if (resultat.warnings.length > 0) echec(resultat.warnings.map((m) => `${m.location?.file ?? ""} ${m.text}`.trim()).join(" ; "));
+  if (resultat.warnings.length > 0) echec(messagesEsbuild(resultat.warnings));
   const modules = modulesVerifies(/** @type {import("esbuild").Metafile} */ (resultat.metafile));
   const script = resultat.outputFiles[0].text;
   // The script is the text of an inline element: these would end it early or

@@ -24,6 +24,7 @@ import { installerSaisieRapide } from "./saisierapide.js";
 import { installerPartage } from "./partage.js";
 import { prendreFichiersRecus } from "./recus.js";
 import { rafraichirRecents } from "./recents.js";
+import { apparaitre, preparerPolices } from "./apparition.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -48,6 +49,7 @@ export function appliquerPreferences(c, texte) {
  * @returns {Promise<void>} settled when the last planning has been reopened, or not
  */
 export async function demarrer(c, langueDuSysteme) {
+  const polices = preparerPolices(c.page.document);
   choisirLangue(langueSysteme(langueDuSysteme));
   c.page.barre.append(...construireBarre({ lectureSeule: false }));
   traduirePage(c.page.document);
@@ -77,9 +79,14 @@ export async function demarrer(c, langueDuSysteme) {
     },
   );
   c.pont.surFermeture(() => fermer(c));
-  suivreThemeSysteme(c);
+  const themeSysteme = suivreThemeSysteme(c);
+  const preferences = c.pont.lirePreferences().then(
+    (texte) => appliquerPreferences(c, texte),
+    () => appliquerPreferences(c, null),
+  );
+  const apparition = apparaitre(c, [polices, themeSysteme, preferences]);
 
-  appliquerPreferences(c, await c.pont.lirePreferences().catch(() => null));
+  await preferences;
   try {
     const ouverture = await c.pont.rouvrirDernier();
     if (ouverture !== null) await adopterFichier(c, ouverture, true);
@@ -98,4 +105,5 @@ export async function demarrer(c, langueDuSysteme) {
   c.pont.surFichiersRecus(() => prendreFichiersRecus(c));
   await prendreFichiersRecus(c);
   rafraichirRecents(c);
+  await apparition;
 }

@@ -5,7 +5,6 @@
 // `data-choix` name. A cancelled dialog is not a failure and shows nothing.
 import { t } from "../i18n/i18n.js";
 import { exporterTaches, modeleVierge } from "../noyau/csv.js";
-import { nomExport, pageExport, planningPourPersonne } from "../export/exporter.js";
 import { libelleSauvegarde } from "../rendu/sauvegardes.js";
 import { SORTES } from "../rendu/ecranexport.js";
 import { jourDe, message } from "./afficheur.js";
@@ -38,10 +37,11 @@ function optionsPage(c, vue, pour) {
 
 /**
  * One person's page and its name.
+ * @param {typeof import("../export/exporter.js")} exporteur
  * @param {Controleur} c
  * @param {Personne} personne
  */
-function pagePersonne(c, personne) {
+function pagePersonne({ nomExport, pageExport, planningPourPersonne }, c, personne) {
   return {
     nom: nomExport(c.planning, jourDe(c), personne.nom),
     contenu: pageExport(planningPourPersonne(c.planning, personne.id), optionsPage(c, "personne", personne.nom)),
@@ -58,8 +58,11 @@ export async function lancerExport(c) {
   const { sorte, personne: id } = ecran.type === "export" ? ecran : { sorte: "equipe", personne: null };
   const actives = c.planning.personnes.filter((p) => !p.archivee);
   try {
+    // The exporter carries the viewer's whole bundle: loaded with the first
+    // export, not with the page.
+    const exporteur = await import("../export/exporter.js");
     if (sorte === "chacun") {
-      const resultat = await c.pont.exporterHtmlDossier(actives.map((p) => pagePersonne(c, p)));
+      const resultat = await c.pont.exporterHtmlDossier(actives.map((p) => pagePersonne(exporteur, c, p)));
       if (resultat !== null) message(c, String(t("app.pagesEcrites", { dossier: resultat[0], n: resultat[1] })));
       return;
     }
@@ -70,9 +73,12 @@ export async function lancerExport(c) {
         message(c, String(t("app.choisirPersonneDabord")));
         return;
       }
-      page = pagePersonne(c, personne);
+      page = pagePersonne(exporteur, c, personne);
     } else {
-      page = { nom: nomExport(c.planning, jourDe(c)), contenu: pageExport(c.planning, optionsPage(c, c.etat.vue, null)) };
+      page = {
+        nom: exporteur.nomExport(c.planning, jourDe(c)),
+        contenu: exporteur.pageExport(c.planning, optionsPage(c, c.etat.vue, null)),
+      };
     }
     const nom = await c.pont.exporterHtml(page.contenu, page.nom);
     if (nom !== null) message(c, String(t("app.exportEnregistre", { nom })));

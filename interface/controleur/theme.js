@@ -62,11 +62,12 @@ function prendreThemeSysteme(c, theme) {
 /**
  * Asks the host for the desktop's preference and follows its changes.
  * @param {Controleur} c
+ * @returns {Promise<void>} settled once the host's first answer is taken
  */
 export function suivreThemeSysteme(c) {
   c.pont.surThemeSysteme((theme) => envoyer(c, () => prendreThemeSysteme(c, theme)));
   // Without an answer the page keeps the engine's guess.
-  c.pont.themeSysteme().then(
+  return c.pont.themeSysteme().then(
     (theme) => envoyer(c, () => prendreThemeSysteme(c, theme)),
     () => {},
   );

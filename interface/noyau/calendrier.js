@@ -15,7 +15,6 @@
 import { t } from "../i18n/i18n.js";
 
 const MS_JOUR = 86_400_000;
-const FORME_DATE = /^\d{4}-\d{2}-\d{2}$/;
 
 /**
  * @typedef {{ date: string, nom: string }} JourAjoute
@@ -123,11 +122,28 @@ export function aujourdhui(instant) {
  * @returns {boolean}
  */
 export function estDateValide(v) {
-  if (typeof v !== "string" || !FORME_DATE.test(v)) return false;
-  const annee = Number(v.slice(0, 4));
-  if (annee < 2000 || annee > 2100) return false;
-  // A day or month out of range rolls over into another date.
-  return texteJour(numeroJour(v)) === v;
+  // Read by character codes: a planning holds tens of thousands of dates.
+  if (typeof v !== "string" || v.length !== 10 || v.charCodeAt(4) !== 0x2d || v.charCodeAt(7) !== 0x2d) return false;
+  for (const i of POSITIONS_CHIFFRES) {
+    const c = v.charCodeAt(i);
+    if (c < 0x30 || c > 0x39) return false;
+  }
+  const annee = anneeDe(v);
+  const mois = (v.charCodeAt(5) - 48) * 10 + (v.charCodeAt(6) - 48);
+  const jour = (v.charCodeAt(8) - 48) * 10 + (v.charCodeAt(9) - 48);
+  return annee >= 2000 && annee <= 2100 && mois >= 1 && mois <= 12 && jour >= 1 && jour <= joursDuMois(annee, mois);
+}
+
+const POSITIONS_CHIFFRES = [0, 1, 2, 3, 5, 6, 8, 9];
+
+/**
+ * @param {number} annee
+ * @param {number} mois 1 to 12
+ * @returns {number} its number of days
+ */
+function joursDuMois(annee, mois) {
+  if (mois === 2) return annee % 4 === 0 && (annee % 100 !== 0 || annee % 400 === 0) ? 29 : 28;
+  return mois === 4 || mois === 6 || mois === 9 || mois === 11 ? 30 : 31;
 }
 
 /**

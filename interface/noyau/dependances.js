@@ -11,6 +11,8 @@
 // trusted only when the task found there still has the identifier sought; a
 // miss rebuilds the index (once per call) before answering.
 
+import { Repertoire, empreinte } from "./repertoire.js";
+
 /**
  * @typedef {{ type: "jour", date: string } | { type: "semaine", debut: string }} Placement
  * @typedef {{ id: string, statut: string, placement: Placement | null, dependances: string[] }} TacheLiee
@@ -107,8 +109,6 @@ export function dependDe(planning, id, cible) {
   return false;
 }
 
-const FINI = -1;
-
 /**
  * The first dependency loop of a list, by a depth-first search in list order,
  * as the identifiers from the first one met again to the last one reached;
@@ -119,53 +119,95 @@ const FINI = -1;
  * @returns {string[] | null}
  */
 export function boucle(liste) {
-  // Only records with dependencies can be on a loop: the search walks them
-  // alone, in the same order, so it meets the same loop first.
-  /** @type {Map<string, string[]>} */
-  const liens = new Map();
-  for (const r of liste) {
-    if (r.dependances.length > 0) liens.set(r.id, r.dependances);
-    else liens.delete(r.id);
+  return premiereBoucle(liensDe(liste, Repertoire.de(liste)))?.map((noeud) => liste[noeud].id) ?? null;
+}
+
+/**
+ * The links between the identifiers of a list, as nodes numbered by the
+ * position of the first record with each: node v depends on the nodes
+ * `cibles[debuts[v]]` to `cibles[debuts[v + 1] - 1]`, in the order of its
+ * dependencies, -1 standing for an identifier absent from the list.
+ * @typedef {{ debuts: Int32Array, cibles: number[] }} Liens
+ */
+
+/**
+ * @param {{ id: string, dependances: string[] }[]} liste
+ * @param {Repertoire} repertoire the table of the list's identifiers
+ * @returns {Liens} the dependencies of each identifier: those of its last record
+ */
+export function liensDe(liste, repertoire) {
+  const n = liste.length;
+  const noeuds = new Int32Array(n);
+  const dernier = new Int32Array(n);
+  for (let i = 0; i < n; i++) {
+    const noeud = repertoire.double >= 0 ? noeudDe(repertoire, liste[i].id) : i;
+    noeuds[i] = noeud;
+    dernier[noeud] = i;
   }
-  if (liens.size === 0) return null;
-  /** @type {Map<string, number>} position in the current path while in progress, FINI after */
-  const etats = new Map();
-  /** @type {string[]} */
+  const debuts = new Int32Array(n + 1);
+  /** @type {number[]} */
+  const cibles = [];
+  for (let v = 0; v < n; v++) {
+    debuts[v] = cibles.length;
+    if (noeuds[v] === v) for (const dep of liste[dernier[v]].dependances) cibles.push(noeudDe(repertoire, dep));
+  }
+  debuts[n] = cibles.length;
+  return { debuts, cibles };
+}
+
+/**
+ * The first loop of the links, by a depth-first search from each node in
+ * order, following dependencies in their order.
+ * @param {Liens} liens
+ * @returns {number[] | null} the nodes from the first one met again to the last one reached
+ */
+export function premiereBoucle({ debuts, cibles }) {
+  const n = debuts.length - 1;
+  /** @param {number} noeud */
+  const aDesLiens = (noeud) => debuts[noeud + 1] > debuts[noeud];
+  // Only nodes with dependencies can be on a loop: the search walks them
+  // alone. State of a node: 0 before it is reached, its position in the
+  // path + 1 while in progress, FINI after.
+  const etats = new Int32Array(n);
+  /** @type {number[]} */
   const chemin = [];
-  // One frame per identifier of the path: the index of its next dependency.
+  // One frame per node of the path: the index in `cibles` of its next dependency.
   /** @type {number[]} */
   const suivantes = [];
-
-  /** @param {string} id */
-  const entrer = (id) => {
-    etats.set(id, chemin.length);
-    chemin.push(id);
-    suivantes.push(0);
-  };
-
-  for (const racine of liste) {
-    if (etats.has(racine.id) || !liens.has(racine.id)) continue;
-    entrer(racine.id);
+  for (let racine = 0; racine < n; racine++) {
+    if (etats[racine] !== 0 || !aDesLiens(racine)) continue;
+    etats[racine] = 1;
+    chemin.push(racine);
+    suivantes.push(debuts[racine]);
     while (chemin.length > 0) {
       const haut = chemin.length - 1;
-      const id = chemin[haut];
-      const deps = /** @type {string[]} */ (liens.get(id));
-      const i = suivantes[haut];
-      if (i === deps.length) {
+      const noeud = chemin[haut];
+      const k = suivantes[haut];
+      if (k === debuts[noeud + 1]) {
         chemin.pop();
         suivantes.pop();
-        etats.set(id, FINI);
+        etats[noeud] = FINI;
         continue;
       }
-      suivantes[haut] = i + 1;
-      const dep = deps[i];
-      const etat = etats.get(dep);
-      if (etat !== undefined && etat !== FINI) return chemin.slice(etat);
-      if (etat === undefined && liens.has(dep)) entrer(dep);
+      suivantes[haut] = k + 1;
+      const dep = cibles[k];
+      if (dep < 0) continue;
+      const etat = etats[dep];
+      if (etat > 0) return chemin.slice(etat - 1);
+      if (etat === 0 && aDesLiens(dep)) {
+        etats[dep] = chemin.length + 1;
+        chemin.push(dep);
+        suivantes.push(debuts[dep]);
+      }
     }
   }
   return null;
 }
+
+const FINI = -1;
+
+/** @param {Repertoire} repertoire @param {string} id @returns {number} */
+const noeudDe = (repertoire, id) => repertoire.position(id, empreinte(id));
 
 /**
  * The dependencies of a placed, unfinished task that it does not respect: a

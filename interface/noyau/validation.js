@@ -22,9 +22,11 @@ import {
   DEMI_JOURNEES,
 } from "./modele.js";
 import { estDateValide, debutSemaine, jourSemaine, CALENDRIERS } from "./calendrier.js";
-import { boucle } from "./dependances.js";
+import { liensDe, premiereBoucle } from "./dependances.js";
+/** @typedef {import("./dependances.js").Liens} Liens */
 import { migrer } from "./migration.js";
 import { decoderJson, clesDe, ordreDuFichierGarde, peutAvoirCleEntiere } from "./json.js";
+import { Repertoire, empreinte } from "./repertoire.js";
 
 export { LIMITES };
 
@@ -49,14 +51,14 @@ export class ErreurValidation extends Error {
  * @template T
  * @param {T[]} elements
  * @param {string} chemin the list's path
- * @param {(element: T, a?: any, b?: any) => void} verifier
+ * @param {(element: T, a: any, b: any, position: number) => void} verifier
  * @param {any} [a] passed to `verifier`, so that no function is made per list
  * @param {any} [b]
  */
 function verifierChacun(elements, chemin, verifier, a, b) {
   for (let i = 0; i < elements.length; i++) {
     try {
-      verifier(elements[i], a, b);
+      verifier(elements[i], a, b, i);
     } catch (e) {
       if (e instanceof ErreurValidation) throw new ErreurValidation(`${chemin}[${i}]${e.chemin}`, e.texte);
       throw e;
@@ -122,14 +124,39 @@ function formeJson(v) {
 const REFUSES = /[\u0000-\u0008\u000b-\u001f\u007f-\u009f\u200b-\u200f\u202a-\u202e\u2060-\u2064\u2066-\u2069\ufeff]/;
 const ESPACE = "[\\t\\n\\u000b\\f\\r \\u00a0\\u1680\\u2000-\\u200a\\u2028\\u2029\\u202f\\u205f\\u3000\\ufeff]";
 const ESPACE_AUX_BORDS = new RegExp(`^${ESPACE}|${ESPACE}$`);
-// Texts made only of printable characters below U+0300 (ASCII and Latin-1,
-// Latin Extended, spacing modifiers) hold no combining mark, no refused
-// character, no line feed or tab and no surrogate: they are NFC, and their
-// length is their number of code points.
-const SIMPLE = /^[\x20-\x7e\u00a0-\u02ff]*$/;
 const SURROGAT = /[\ud800-\udfff]/;
-// The same for a multi-line text, which may hold line feeds and tabs too.
-const SIMPLE_MULTILIGNE = /^[\t\n\x20-\x7e\u00a0-\u02ff]*$/;
+
+// The class of each UTF-16 code unit, one bit per class, so that a text is
+// checked with one look-up per character and no branch: characters of
+// identifiers, and those that keep a single-line or multi-line text simple
+// (see `estSimple`). Branches on ranges of characters are mispredicted on
+// random identifiers and accented words, and cost more than the rest of
+// the check.
+const DANS_IDENTIFIANT = 1;
+const SIMPLE_LIGNE = 2;
+const SIMPLE_LIGNES = 4;
+const CLASSES = new Uint8Array(0x10000);
+for (let c = 0x30; c <= 0x39; c++) CLASSES[c] |= DANS_IDENTIFIANT;
+for (let c = 0x61; c <= 0x7a; c++) CLASSES[c] |= DANS_IDENTIFIANT;
+for (let c = 0x20; c < 0x7f; c++) CLASSES[c] |= SIMPLE_LIGNE | SIMPLE_LIGNES;
+for (let c = 0xa0; c < 0x300; c++) CLASSES[c] |= SIMPLE_LIGNE | SIMPLE_LIGNES;
+CLASSES[0x09] |= SIMPLE_LIGNES;
+CLASSES[0x0a] |= SIMPLE_LIGNES;
+
+/**
+ * Whether a text is made only of printable characters below U+0300 (ASCII
+ * and Latin-1, Latin Extended, spacing modifiers), and of line feeds and
+ * tabs if it is multi-line: such a text holds no combining mark, no refused
+ * character and no surrogate, so it is NFC and its length is its number of
+ * code points. Nearly every text of a planning is one.
+ * @param {string} v
+ * @param {boolean} multiligne
+ */
+function estSimple(v, multiligne) {
+  let classe = multiligne ? SIMPLE_LIGNES : SIMPLE_LIGNE;
+  for (let i = 0; i < v.length; i++) classe &= CLASSES[v.charCodeAt(i)];
+  return classe !== 0;
+}
 
 /** @param {number} code */
 const espaceSimple = (code) => code === 0x20 || code === 0xa0;
@@ -154,7 +181,7 @@ export function longueur(s) {
  */
 function texte(v, chemin, min, max, multiligne = false) {
   if (typeof v !== "string") echec(chemin, "val.texte");
-  const simple = (multiligne ? SIMPLE_MULTILIGNE : SIMPLE).test(v);
+  const simple = estSimple(v, multiligne);
   const n = simple ? v.length : longueur(v);
   if (n < min) echec(chemin, "val.texteVide");
   if (n > max) echec(chemin, "val.texteLong", { n, max });
@@ -193,13 +220,11 @@ function nombreBorne(v, chemin, min, max, { entier = false, pas } = SANS_REGLE) 
   }
 }
 
-// Dates found valid, and starts of week, are kept: a planning repeats the
-// same few hundred days many times. Both caches are bounded by the number of
-// days from 2000 to 2100.
+// Dates found valid are kept: a planning repeats the same few hundred days
+// many times, and the engines decode such short texts as shared ones whose
+// hash is made once. Bounded by the number of days from 2000 to 2100.
 /** @type {Set<unknown>} */
 const datesValides = new Set();
-/** @type {Map<string, string>} */
-const debutsDeSemaine = new Map();
 
 /** @param {unknown} v @param {string} chemin */
 function date(v, chemin) {
@@ -208,15 +233,14 @@ function date(v, chemin) {
   datesValides.add(v);
 }
 
-/** @param {string} jour a valid date @param {number} premierJour */
-function debutDeSemaine(jour, premierJour) {
-  const cle = jour + premierJour;
-  let debut = debutsDeSemaine.get(cle);
-  if (debut === undefined) {
-    debut = debutSemaine(jour, premierJour);
-    debutsDeSemaine.set(cle, debut);
-  }
-  return debut;
+/**
+ * Whether a valid date is the first day of its week.
+ * @param {string} jour
+ * @param {number} [premierJour] the first weekday, Monday when absent
+ */
+function estDebutDeSemaine(jour, premierJour = 1) {
+  // The offset `debutSemaine` steps back by: no text made for each week.
+  return (jourSemaine(jour) - premierJour + 7) % 7 === 0;
 }
 
 /** @param {unknown} v @param {string} chemin @param {number} max @returns {unknown[]} */
@@ -226,9 +250,20 @@ function liste(v, chemin, max) {
   return v;
 }
 
+/**
+ * Whether `v` is one of `possibles`, compared exactly: a loop the engine
+ * compiles in place, where a call of `includes` per value would not be.
+ * @param {unknown} v
+ * @param {readonly unknown[]} possibles
+ */
+function parmi(v, possibles) {
+  for (let i = 0; i < possibles.length; i++) if (possibles[i] === v) return true;
+  return false;
+}
+
 /** @param {unknown} v @param {string} chemin @param {readonly unknown[]} possibles */
 function choix(v, chemin, possibles) {
-  if (!possibles.includes(v)) echec(chemin, "val.choix", { v: formeJson(v), possibles: possibles.join(", ") });
+  if (!parmi(v, possibles)) echec(chemin, "val.choix", { v: formeJson(v), possibles: possibles.join(", ") });
 }
 
 /** @param {unknown} v @param {string} chemin */
@@ -244,23 +279,41 @@ function couleur(v, chemin) {
 
 /**
  * Whether `v` is the prefix, "-" and LONGUEUR_IDENTIFIANT characters of a–z
- * and 0–9: read by character codes, a planning holds some fifty thousand.
+ * and 0–9, read by character codes (a planning holds some fifty thousand);
+ * hashed on the way for the tables of identifiers.
  * @param {unknown} v
  * @param {string} prefixe
+ * @returns {number} `empreinte(v)` when it is, -1 when not
  */
-function aLaFormeIdentifiant(v, prefixe) {
-  if (typeof v !== "string" || v.length !== prefixe.length + 1 + LONGUEUR_IDENTIFIANT || !v.startsWith(prefixe)) return false;
-  if (v.charCodeAt(prefixe.length) !== 0x2d) return false;
+function empreinteIdentifiant(v, prefixe) {
+  if (typeof v !== "string" || v.length !== prefixe.length + 1 + LONGUEUR_IDENTIFIANT) return -1;
+  let h = 0x811c9dc5;
+  for (let i = 0; i < prefixe.length; i++) {
+    const c = v.charCodeAt(i);
+    if (c !== prefixe.charCodeAt(i)) return -1;
+    h = Math.imul(h ^ c, 0x01000193);
+  }
+  if (v.charCodeAt(prefixe.length) !== 0x2d) return -1;
+  h = Math.imul(h ^ 0x2d, 0x01000193);
+  let classe = DANS_IDENTIFIANT;
   for (let i = prefixe.length + 1; i < v.length; i++) {
     const c = v.charCodeAt(i);
-    if (!((c >= 0x61 && c <= 0x7a) || (c >= 0x30 && c <= 0x39))) return false;
+    classe &= CLASSES[c];
+    h = Math.imul(h ^ c, 0x01000193);
   }
-  return true;
+  return classe !== 0 ? h & 0x7fffffff : -1;
 }
 
-/** @param {unknown} v @param {string} chemin @param {string} type a key of PREFIXES */
+/**
+ * @param {unknown} v
+ * @param {string} chemin
+ * @param {string} type a key of PREFIXES
+ * @returns {number} the identifier's `empreinte`
+ */
 function identifiant(v, chemin, type) {
-  if (!aLaFormeIdentifiant(v, PREFIXES[type])) echec(chemin, "val.identifiant", { type });
+  const h = empreinteIdentifiant(v, PREFIXES[type]);
+  if (h < 0) echec(chemin, "val.identifiant", { type });
+  return h;
 }
 
 /** @type {WeakMap<readonly string[], Set<string>>} */
@@ -308,12 +361,13 @@ function champsExacts(v, chemin, attendus) {
 function aSesChampsDansLOrdre(v, attendus) {
   if (ordreDuFichierGarde()) return false;
   let i = 0;
-  // Only own fields: a record's prototype adds none.
   for (const cle in v) {
-    if (cle !== attendus[i] || !aLui.call(v, cle)) return false;
+    if (cle !== attendus[i]) return false;
     i++;
   }
-  return i === attendus.length;
+  // Only own fields: a prototype's would be listed after all of the
+  // record's own, so the last one tells for all.
+  return i === attendus.length && aLui.call(v, attendus[i - 1]);
 }
 
 /** @param {unknown} v @param {string} chemin */
@@ -349,38 +403,58 @@ function placement(v, chemin, premierJour) {
   if (!estObjet(v)) echec(chemin, "val.objet");
   // Sub-paths are written only for a fault: every task has a placement.
   const type = aLui.call(v, "type") ? v.type : undefined;
-  if (!TYPES_PLACEMENT.includes(type)) choix(type, chemin + ".type", TYPES_PLACEMENT);
+  if (!parmi(type, TYPES_PLACEMENT)) choix(type, chemin + ".type", TYPES_PLACEMENT);
   if (type === "jour") {
     champsExacts(v, chemin, CHAMPS_JOUR);
-    if (!datesValides.has(v.date)) date(v.date, chemin + ".date");
+    date(v.date, chemin + ".date");
     return;
   }
   champsExacts(v, chemin, CHAMPS_SEMAINE);
-  if (!datesValides.has(v.debut)) date(v.debut, chemin + ".debut");
-  if (premierJour !== null && debutDeSemaine(/** @type {string} */ (v.debut), premierJour) !== v.debut) {
+  date(v.debut, chemin + ".debut");
+  if (premierJour !== null && !estDebutDeSemaine(/** @type {string} */ (v.debut), premierJour)) {
     echec(chemin + ".debut", "val.pasPremierJour");
   }
 }
 
-const SANS_IDENTIFIANT = Symbol("sans identifiant");
 /**
  * @param {unknown[]} elements
  * @param {string} chemin
  * @param {boolean} [references] whether other records name these by identifier:
- *   the positions found are then kept for `contient`
+ *   the table built is then kept for `contient`
+ * @returns {Repertoire} the table of the list's text identifiers
  */
 function identifiantsUniques(elements, chemin, references = false) {
-  /** @type {Map<unknown, number>} */
-  const vus = new Map();
+  let repertoire = new Repertoire(elements);
+  for (let i = 0; i < elements.length; i++) {
+    const e = elements[i];
+    const id = estObjet(e) && aLui.call(e, "id") ? e.id : undefined;
+    if (typeof id !== "string") {
+      identifiantsUniquesDeToutesSortes(elements, chemin);
+      repertoire = Repertoire.de(elements);
+      break;
+    }
+    if (repertoire.ajouter(id, empreinte(id), i) >= 0) echec(`${chemin}[${i}].id`, "val.idDouble");
+  }
+  if (references) repertoires.set(elements, repertoire);
+  return repertoire;
+}
+
+const SANS_IDENTIFIANT = Symbol("sans identifiant");
+/**
+ * The same for a list where some record has no text identifier (a record
+ * that is thus refused later on): values of every kind compared as a Map's
+ * keys, records without one sharing a missing identifier.
+ * @param {unknown[]} elements
+ * @param {string} chemin
+ */
+function identifiantsUniquesDeToutesSortes(elements, chemin) {
+  const vus = new Set();
   for (let i = 0; i < elements.length; i++) {
     const e = elements[i];
     const id = estObjet(e) && aLui.call(e, "id") ? e.id : SANS_IDENTIFIANT;
-    // One look-up: a known identifier leaves the size as it was.
-    const avant = vus.size;
-    vus.set(id, i);
-    if (vus.size === avant) echec(`${chemin}[${i}].id`, "val.idDouble");
+    if (vus.has(id)) echec(`${chemin}[${i}].id`, "val.idDouble");
+    vus.add(id);
   }
-  if (references) positions.set(elements, vus);
 }
 
 // ---- records ----
@@ -557,39 +631,76 @@ const CHAMPS_TACHE = [
 ];
 
 /**
- * @typedef {{ projets: unknown, personnes: unknown, taches: unknown, premierJour: number }} References
+ * What a task's references are checked against: the planning's lists and
+ * first weekday; and, while a whole planning is read, the tables of its
+ * people's and projects' identifiers, fresh (so that a miss is certain), and
+ * the walk of its tasks.
+ * @typedef {{
+ *   projets: unknown, personnes: unknown, taches: unknown, premierJour: number,
+ *   tableProjets: Repertoire | null, tablePersonnes: Repertoire | null, passage: Passage | null,
+ * }} References
  */
 
-/** @param {any} planning @returns {References} */
-function referencesDe(planning) {
+/**
+ * The walk of a planning's tasks (see `verifierTachesEnUnPassage`): the table
+ * of their identifiers, filled as they are checked, the position of the task
+ * being checked, and the links found (see `Liens`), those to a task further
+ * down the list waiting for the end of the walk, with their place in `cibles`.
+ * @typedef {{
+ *   table: Repertoire, position: number, debuts: Int32Array, cibles: number[],
+ *   places: number[], enAttente: string[], empreintes: number[],
+ * }} Passage
+ */
+
+/**
+ * @param {any} planning
+ * @param {Repertoire | null} [tableProjets]
+ * @param {Repertoire | null} [tablePersonnes]
+ * @returns {References}
+ */
+function referencesDe(planning, tableProjets = null, tablePersonnes = null) {
   return {
     projets: planning?.projets,
     personnes: planning?.personnes,
     taches: planning?.taches,
     premierJour: planning?.reglages?.premier_jour_semaine,
+    tableProjets,
+    tablePersonnes,
+    passage: null,
   };
 }
 
-// Position of each identifier in a list, kept per list. A position found is
-// trusted only once the record there is seen to carry that identifier; any
-// miss builds the index again from the list as it is now. So the index may be
-// stale (the history changes lists in place) without ever giving a wrong
-// answer, and checking every task of a planning one by one stays linear.
-/** @type {WeakMap<unknown[], Map<unknown, number>>} */
-const positions = new WeakMap();
+// The table of identifiers of each list that records refer to, kept per
+// list: a miss builds it again from the list as it is now (see Repertoire),
+// so it may be stale (the history changes lists in place) without ever
+// giving a wrong answer, and checking every task of a planning one by one
+// stays linear.
+/** @type {WeakMap<unknown[], Repertoire>} */
+const repertoires = new WeakMap();
 
-/** @param {unknown} liste @param {unknown} id @returns {boolean} whether a record of the list has that identifier */
-function contient(liste, id) {
+/**
+ * @param {unknown} liste
+ * @param {string} id a well-formed identifier
+ * @param {number} h its `empreinte`
+ * @returns {boolean} whether a record of the list has that identifier
+ */
+function contient(liste, id, h) {
   if (!Array.isArray(liste)) return false;
-  const i = positions.get(liste)?.get(id);
-  if (i !== undefined && estObjet(liste[i]) && aLui.call(liste[i], "id") && liste[i].id === id) return true;
-  /** @type {Map<unknown, number>} */
-  const index = new Map();
-  liste.forEach((e, k) => {
-    if (estObjet(e) && aLui.call(e, "id") && !index.has(e.id)) index.set(e.id, k);
-  });
-  positions.set(liste, index);
-  return index.has(id);
+  const repertoire = repertoires.get(liste);
+  if (repertoire !== undefined && repertoire.position(id, h) >= 0) return true;
+  const neuf = Repertoire.de(liste);
+  repertoires.set(liste, neuf);
+  return neuf.position(id, h) >= 0;
+}
+
+/**
+ * @param {Repertoire | null} table a fresh table of the list, when there is one
+ * @param {unknown} liste
+ * @param {string} id a well-formed identifier
+ * @param {number} h its `empreinte`
+ */
+function trouve(table, liste, id, h) {
+  return table !== null ? table.position(id, h) >= 0 : contient(liste, id, h);
 }
 
 /**
@@ -611,10 +722,12 @@ export function validerTache(planning, t, chemin = "tache") {
  */
 function verifierTache(tache, refs) {
   const t = champsExacts(tache, "", CHAMPS_TACHE);
-  identifiant(t.id, ".id", "tache");
+  const h = identifiant(t.id, ".id", "tache");
+  refs.passage?.table.ajouter(t.id, h, refs.passage.position);
   texte(t.titre, ".titre", 1, LIMITES.titre);
-  identifiant(t.projet, ".projet", "projet");
-  if (!contient(refs.projets, t.projet)) echec(".projet", "val.projetInexistant");
+  if (!trouve(refs.tableProjets, refs.projets, t.projet, identifiant(t.projet, ".projet", "projet"))) {
+    echec(".projet", "val.projetInexistant");
+  }
   texte(t.description, ".description", 0, LIMITES.description, true);
   if (t.duree_h !== null) nombreBorne(t.duree_h, ".duree_h", 0, LIMITES.dureeMax, DEMI_HEURE);
   if (t.echeance !== null) date(t.echeance, ".echeance");
@@ -626,14 +739,16 @@ function verifierTache(tache, refs) {
   verifierChacun(etiquettes, ".etiquettes", verifierEtiquette);
   sansDouble(etiquettes, ".etiquettes", "val.etiquetteDouble");
   if (t.personne !== null) {
-    identifiant(t.personne, ".personne", "personne");
-    if (!contient(refs.personnes, t.personne)) echec(".personne", "val.personneInexistante");
+    if (!trouve(refs.tablePersonnes, refs.personnes, t.personne, identifiant(t.personne, ".personne", "personne"))) {
+      echec(".personne", "val.personneInexistante");
+    }
   }
   if (t.placement !== null) {
     placement(t.placement, ".placement", refs.premierJour);
     if (t.personne === null) echec(".placement", "val.placeeSansPersonne");
   }
   const dependances = liste(t.dependances, ".dependances", LIMITES.dependances);
+  if (refs.passage !== null) refs.passage.debuts[refs.passage.position] = refs.passage.cibles.length;
   verifierChacun(dependances, ".dependances", verifierDependance, t.id, refs);
   sansDouble(dependances, ".dependances", "val.dependanceDouble");
 }
@@ -643,9 +758,23 @@ const verifierEtiquette = (e) => texte(e, "", 1, LIMITES.etiquette);
 
 /** @param {unknown} d @param {unknown} id the task's own @param {References} refs */
 function verifierDependance(d, id, refs) {
-  identifiant(d, "", "tache");
+  const h = identifiant(d, "", "tache");
   if (d === id) echec("", "hist.dependSoi");
-  if (!contient(refs.taches, d)) echec("", "val.tacheInexistante");
+  const dependance = /** @type {string} */ (d);
+  const passage = refs.passage;
+  if (passage === null) {
+    if (!contient(refs.taches, dependance, h)) echec("", "val.tacheInexistante");
+    return;
+  }
+  // A task further down the list is not in its table yet: looked for once
+  // every task is.
+  const cible = passage.table.position(dependance, h);
+  if (cible < 0) {
+    passage.places.push(passage.cibles.length);
+    passage.enAttente.push(dependance);
+    passage.empreintes.push(h);
+  }
+  passage.cibles.push(cible);
 }
 
 /** A value listed twice is reported at its second position. @param {unknown[]} elements @param {string} chemin @param {string} cle */
@@ -662,6 +791,60 @@ function sansDouble(elements, chemin, cle) {
     if (vus.has(e)) echec(`${chemin}[${i}]`, cle);
     vus.add(e);
   });
+}
+
+/**
+ * The tasks of a planning in one walk, their identifiers put in their table
+ * and their links resolved on the way. Uniqueness comes before any fault of
+ * a task, and a dependency may name a task further down: this walk does not
+ * say which fault comes first, only whether there is one.
+ * @param {unknown[]} taches
+ * @param {References} refs
+ * @returns {Liens | null} the links between the tasks, null when they have a fault
+ */
+function verifierTachesEnUnPassage(taches, refs) {
+  /** @type {Passage} */
+  const passage = {
+    table: new Repertoire(taches),
+    position: 0,
+    debuts: new Int32Array(taches.length + 1),
+    cibles: [],
+    places: [],
+    enAttente: [],
+    empreintes: [],
+  };
+  refs.passage = passage;
+  try {
+    for (; passage.position < taches.length; passage.position++) verifierTache(taches[passage.position], refs);
+  } catch (e) {
+    if (e instanceof ErreurValidation) return null;
+    throw e;
+  } finally {
+    refs.passage = null;
+  }
+  const { table, debuts, cibles, places, enAttente, empreintes } = passage;
+  if (table.double >= 0) return null;
+  for (let i = 0; i < places.length; i++) {
+    const cible = table.position(enAttente[i], empreintes[i]);
+    if (cible < 0) return null;
+    cibles[places[i]] = cible;
+  }
+  debuts[taches.length] = cibles.length;
+  repertoires.set(taches, table);
+  return { debuts, cibles };
+}
+
+/**
+ * The tasks in the order of their checks, which raises the first fault:
+ * unique identifiers, then each task.
+ * @param {unknown[]} taches
+ * @param {References} refs
+ * @returns {Liens} the links between the tasks
+ */
+function verifierTachesDansLOrdre(taches, refs) {
+  const table = identifiantsUniques(taches, "taches", true);
+  verifierChacun(taches, "taches", verifierTache, refs);
+  return liensDe(/** @type {any[]} */ (taches), table);
 }
 
 const HEURE = /^([01][0-9]|2[0-3]):[0-5][0-9]$/;
@@ -683,14 +866,24 @@ export function validerReunion(r, chemin = "reunion") {
   if (typeof reunion.heure !== "string" || !HEURE.test(reunion.heure)) echec(chemin + ".heure", "val.heure");
   const cheminTaches = chemin + ".taches";
   const resumes = liste(reunion.taches, cheminTaches, LIMITES.taches);
-  verifierChacun(resumes, cheminTaches, verifierResume);
-  identifiantsUniques(resumes, cheminTaches);
+  // Their identifiers go into a table as they are read. Uniqueness is
+  // checked once every summary is, and then all carry a well-formed
+  // identifier: the table says where the first duplicate stands.
+  const repertoire = new Repertoire(resumes);
+  verifierChacun(resumes, cheminTaches, verifierResume, repertoire);
+  if (repertoire.double >= 0) echec(`${cheminTaches}[${repertoire.double}].id`, "val.idDouble");
 }
 
-/** A meeting's task summary, its paths relative to it. @param {unknown} s */
-function verifierResume(s) {
+/**
+ * A meeting's task summary, its paths relative to it.
+ * @param {unknown} s
+ * @param {Repertoire} repertoire the meeting's summaries by identifier, this one added
+ * @param {unknown} _
+ * @param {number} position its position among them
+ */
+function verifierResume(s, repertoire, _, position) {
   const resume = champsExacts(s, "", CHAMPS_RESUME);
-  identifiant(resume.id, ".id", "tache");
+  repertoire.ajouter(resume.id, identifiant(resume.id, ".id", "tache"), position);
   texte(resume.titre, ".titre", 1, LIMITES.titre);
   identifiant(resume.projet, ".projet", "projet");
   if (resume.personne !== null) identifiant(resume.personne, ".personne", "personne");
@@ -724,18 +917,17 @@ function verifierPlanning(objet) {
 
   const personnes = liste(p.personnes, "personnes", LIMITES.personnes);
   personnes.forEach((x, i) => validerPersonne(x, `personnes[${i}]`));
-  identifiantsUniques(personnes, "personnes", true);
+  const tablePersonnes = identifiantsUniques(personnes, "personnes", true);
 
   const projets = liste(p.projets, "projets", LIMITES.projets);
   const champsConnus = identifiantsDe(p.champs_projet);
   projets.forEach((x, i) => verifierProjet(x, `projets[${i}]`, champsConnus));
-  identifiantsUniques(projets, "projets", true);
+  const tableProjets = identifiantsUniques(projets, "projets", true);
 
   const taches = liste(p.taches, "taches", LIMITES.taches);
-  identifiantsUniques(taches, "taches", true);
-  const refs = referencesDe(p);
-  verifierChacun(taches, "taches", (x) => verifierTache(x, refs));
-  if (boucle(/** @type {any[]} */ (taches)) !== null) echec("taches", "val.boucle");
+  const refs = referencesDe(p, tableProjets, tablePersonnes);
+  const liens = verifierTachesEnUnPassage(taches, refs) ?? verifierTachesDansLOrdre(taches, refs);
+  if (premiereBoucle(liens) !== null) echec("taches", "val.boucle");
 
   const reunions = liste(p.reunions, "reunions", LIMITES.reunions);
   reunions.forEach((x, i) => validerReunion(x, `reunions[${i}]`));

@@ -9,6 +9,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -30,46 +31,24 @@ constexpr int HAUTEUR = 800;
 constexpr GdkWindowState NON_LIBRE =
     static_cast<GdkWindowState>(GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED);
 
-// A call waiting for its command: the reply and the JavaScript context its
-// result is built in. Created, answered and released on the window's thread.
+// A call waiting for its command: the request posted to the bridge's
+// channel, answered with the command's answer. Created, answered and released
+// on the window's thread.
 class ReponseEnAttente {
  public:
-  ReponseEnAttente(WebKitScriptMessageReply* reponse, JSCContext* contexte)
-      : reponse_(webkit_script_message_reply_ref(reponse)), contexte_(JSC_CONTEXT(g_object_ref(contexte))) {}
-  ~ReponseEnAttente() {
-    webkit_script_message_reply_unref(reponse_);
-    g_object_unref(contexte_);
-  }
-  ReponseEnAttente(const ReponseEnAttente&) = delete;
-  ReponseEnAttente& operator=(const ReponseEnAttente&) = delete;
+  explicit ReponseEnAttente(WebKitURISchemeRequest* requete)
+      : requete_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(requete))) {}
 
+  // A result and a failure travel apart, by the response's status.
   void repondre(ReponseTexte texte) {
-    if (!texte.reussie) {
-      webkit_script_message_reply_return_error_message(reponse_, texte.texte.c_str());
-      return;
-    }
-    // The result goes as its JSON text, parsed by the page's bridge script:
-    // WebKit carries a reply's objects to the page through its own
-    // serialisation, which does not keep the order of their keys.
-    const Objet<JSCValue> json(jsc_value_new_string(contexte_, texte.texte.c_str()));
-    if (!texte.contenu) {
-      webkit_script_message_reply_return_value(reponse_, json.get());
-      return;
-    }
-    // With its text beside it: [JSON, text]. By its length, not up to a NUL;
-    // the bytes lent, not copied.
-    auto* contenu = new std::string(std::move(*texte.contenu));
-    const Octets octets(g_bytes_new_with_free_func(contenu->data(), contenu->size(),
-                                                   [](gpointer p) { delete static_cast<std::string*>(p); }, contenu));
-    const Objet<JSCValue> valeur(jsc_value_new_string_from_bytes(contexte_, octets.get()));
-    const Objet<JSCValue> paire(
-        jsc_value_new_array(contexte_, JSC_TYPE_VALUE, json.get(), JSC_TYPE_VALUE, valeur.get(), G_TYPE_NONE));
-    webkit_script_message_reply_return_value(reponse_, paire.get());
+    const int statut = texte.reussie ? STATUT_RESULTAT : STATUT_ECHEC;
+    repondreRequete(requete_.get(), statut, "application/octet-stream", corpsReponse(std::move(texte)));
   }
 
  private:
-  WebKitScriptMessageReply* reponse_;
-  JSCContext* contexte_;
+  static constexpr int STATUT_RESULTAT = 200;
+  static constexpr int STATUT_ECHEC = 400;
+  Objet<WebKitURISchemeRequest> requete_;
 };
 
 gboolean surSuppression(GtkWidget*, GdkEvent*, gpointer soi) {
@@ -77,11 +56,6 @@ gboolean surSuppression(GtkWidget*, GdkEvent*, gpointer soi) {
 }
 
 void surDestruction(GtkWidget*, gpointer soi) { static_cast<FenetrePrincipale*>(soi)->fenetreDetruite(); }
-
-gboolean surMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reponse, gpointer soi) {
-  static_cast<FenetrePrincipale*>(soi)->recevoirAppel(message, reponse);
-  return TRUE;
-}
 
 // The answer of the page to a close request: how many of its subscribers
 // heard it. A cancelled script (the window is gone) reaches nothing.
@@ -118,7 +92,8 @@ WebKitWebView* surCreationVue(WebKitAutomationSession*, gpointer soi) {
 }
 
 // The window shows the interface and nothing else: a link or a script cannot
-// take it to another address, nor open a second window.
+// take it to another address, nor to the bridge's channel (a form posted
+// there would run a command), nor open a second window.
 gboolean surDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     webkit_policy_decision_ignore(decision);
@@ -129,7 +104,8 @@ gboolean surDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolic
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* adresse = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string_view texte = adresse != nullptr ? adresse : "";
-  if (!cheminDeLAdresse(texte) && texte != "about:blank") {
+  const auto chemin = cheminDeLAdresse(texte);
+  if ((!chemin && texte != "about:blank") || (chemin && *chemin == CHEMIN_PONT)) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
@@ -150,18 +126,24 @@ bool processeurGraphique() {
   return false;
 }
 
-// The text sent beside a message, taken out of it so that its JSON holds the
-// rest only; std::nullopt when it carries none.
-std::optional<std::string> prendreContenu(JSCValue* message) {
-  if (!jsc_value_is_object(message) || !jsc_value_object_has_property(message, CHAMP_CONTENU)) return std::nullopt;
-  const Objet<JSCValue> contenu(jsc_value_object_get_property(message, CHAMP_CONTENU));
-  if (!jsc_value_is_string(contenu.get())) return std::nullopt;
-  // By its length: a NUL in the text is kept.
-  const Octets texte(jsc_value_to_string_as_bytes(contenu.get()));
-  jsc_value_object_delete_property(message, CHAMP_CONTENU);
-  gsize taille = 0;
-  const auto* donnees = static_cast<const char*>(g_bytes_get_data(texte.get(), &taille));
-  return std::string(donnees != nullptr ? donnees : "", taille);
+// The whole body of a request, read from its stream (which holds it already);
+// std::nullopt when it cannot be read.
+std::optional<std::string> lireCorps(WebKitURISchemeRequest* requete) {
+  std::string corps;
+  const Objet<GInputStream> flux(webkit_uri_scheme_request_get_http_body(requete));
+  if (!flux) return corps;
+  // Read straight into the body, its room doubled as it fills: a planning's
+  // text is copied once.
+  std::size_t taille = 0;
+  for (;;) {
+    if (taille == corps.size()) corps.resize(std::max<std::size_t>(1 << 16, 2 * corps.size()));
+    const gssize lus = g_input_stream_read(flux.get(), corps.data() + taille, corps.size() - taille, nullptr, nullptr);
+    if (lus < 0) return std::nullopt;
+    if (lus == 0) break;
+    taille += static_cast<std::size_t>(lus);
+  }
+  corps.resize(taille);
+  return corps;
 }
 
 // The script that hands an event to the page's subscribers.
@@ -180,12 +162,22 @@ ContexteWeb::ContexteWeb(bool automatisation, std::function<WebKitWebView*()> vu
   contexte_.reset(webkit_web_context_new_ephemeral());
   if (!contexte_) throw std::runtime_error("contexte de la vue web impossible à créer");
   webkit_web_context_set_sandbox_enabled(contexte_.get(), TRUE);
-  enregistrerSchema(contexte_.get());
+  // A call reaches the window whose view posted it.
+  canal_ = [this](WebKitURISchemeRequest* requete) {
+    const auto fenetre = fenetres_.find(webkit_uri_scheme_request_get_web_view(requete));
+    if (fenetre == fenetres_.end()) return refuserRequete(requete, "appel d'une vue sans fenêtre");
+    fenetre->second->recevoirAppel(requete);
+  };
+  enregistrerSchema(contexte_.get(), &canal_);
   if (automatisation_) {
     webkit_web_context_set_automation_allowed(contexte_.get(), TRUE);
     connexions_.emplace_back(contexte_.get(), "automation-started", surAutomatisation, this);
   }
 }
+
+void ContexteWeb::brancher(WebKitWebView* vue, FenetrePrincipale* fenetre) { fenetres_[vue] = fenetre; }
+
+void ContexteWeb::debrancher(WebKitWebView* vue) { fenetres_.erase(vue); }
 
 void ContexteWeb::sessionAutomatisation(WebKitAutomationSession* session) {
   WebKitApplicationInfo* info = webkit_application_info_new();
@@ -219,7 +211,8 @@ void FenetrePrincipale::vueEnPanne() {
 
 FenetrePrincipale::FenetrePrincipale(ContexteWeb& contexte, Etat& etat, FilFenetre& fil,
                                      GtkApplication* application, Application rappels)
-    : etat_(etat),
+    : contexte_(contexte),
+      etat_(etat),
       fil_(fil),
       application_(std::move(rappels)),
       annulation_(g_cancellable_new()),
@@ -233,10 +226,6 @@ FenetrePrincipale::FenetrePrincipale(ContexteWeb& contexte, Etat& etat, FilFenet
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(contenus_.get(), script);
   webkit_user_script_unref(script);
-  if (!webkit_user_content_manager_register_script_message_handler_with_reply(contenus_.get(), "tessel", nullptr)) {
-    throw std::runtime_error("pont natif impossible à installer");
-  }
-  connexions_.emplace_back(contenus_.get(), "script-message-with-reply-received::tessel", surMessage, this);
 
   fenetre_ = gtk_application_window_new(application);
   if (fenetre_ == nullptr) throw std::runtime_error("fenêtre impossible à créer");
@@ -262,6 +251,7 @@ FenetrePrincipale::FenetrePrincipale(ContexteWeb& contexte, Etat& etat, FilFenet
                                       contexte.automatisation() ? TRUE : FALSE, nullptr));
   if (vue_ == nullptr) throw std::runtime_error("vue web impossible à créer");
   gtk_container_add(GTK_CONTAINER(fenetre_), GTK_WIDGET(vue_));
+  contexte_.brancher(vue_, this);
   WebKitSettings* reglages = webkit_web_view_get_settings(vue_);
   webkit_settings_set_enable_developer_extras(reglages, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(reglages, FALSE);
@@ -279,6 +269,7 @@ FenetrePrincipale::FenetrePrincipale(ContexteWeb& contexte, Etat& etat, FilFenet
 
 FenetrePrincipale::~FenetrePrincipale() {
   g_cancellable_cancel(annulation_.get());
+  if (vue_ != nullptr) contexte_.debrancher(vue_);
   connexions_.clear();
   depot_.reset();
   if (fenetre_ != nullptr) gtk_widget_destroy(fenetre_);
@@ -324,6 +315,7 @@ void FenetrePrincipale::fermerSansAttendre() {
 }
 
 void FenetrePrincipale::fenetreDetruite() {
+  if (vue_ != nullptr) contexte_.debrancher(vue_);
   retenirTailleFenetre(taille_);
   depot_.reset();
   fenetre_ = nullptr;
@@ -388,22 +380,19 @@ bool FenetrePrincipale::montrerFenetreSur(const std::filesystem::path& planning)
   return montree && *montree;
 }
 
-void FenetrePrincipale::recevoirAppel(JSCValue* message, WebKitScriptMessageReply* reponse) {
-  std::optional<std::string> contenu = prendreContenu(message);
-  const Chaine json(jsc_value_to_json(message, 0));
-  std::variant<Appel, Echec> lu = json ? lireAppel(json.get()) : Echec{"message_illisible"}.avec("attendu", "objet");
-  if (auto* appel = std::get_if<Appel>(&lu); appel != nullptr && contenu) {
-    if (auto echec = joindreContenu(*appel, std::move(*contenu))) lu = std::move(*echec);
-  }
+void FenetrePrincipale::recevoirAppel(WebKitURISchemeRequest* requete) {
+  auto attente = std::make_shared<ReponseEnAttente>(requete);
+  std::optional<std::string> corps = lireCorps(requete);
+  std::variant<Appel, Echec> lu =
+      corps ? lireCorpsAppel(std::move(*corps)) : Echec{"message_illisible"}.avec("attendu", "objet");
   if (const auto* echec = std::get_if<Echec>(&lu)) {
-    webkit_script_message_reply_return_error_message(reponse, texteEchec(*echec).c_str());
+    attente->repondre({false, texteEchec(*echec), std::nullopt});
     return;
   }
   Appel appel = std::get<Appel>(std::move(lu));
   std::string nom = appel.commande;
-  // The reply travels to the command's thread and back, and is released on
-  // the window's thread: it is moved along, never shared across threads.
-  auto attente = std::make_shared<ReponseEnAttente>(reponse, jsc_value_get_context(message));
+  // The request travels to the command's thread and back, and is released
+  // on the window's thread: it is moved along, never shared across threads.
   // Only a command changes the current file: once one is answered, the watch
   // follows the file it left current, unless the window is gone meanwhile.
   std::weak_ptr<Surveillance> suivi = surveillance_;

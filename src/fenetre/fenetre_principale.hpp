@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 #include <vector>
 
 // WebKit's types, declared here so that only the window's own file includes
@@ -21,15 +22,18 @@
 typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _WebKitUserContentManager WebKitUserContentManager;
 typedef struct _WebKitWebView WebKitWebView;
-typedef struct _WebKitScriptMessageReply WebKitScriptMessageReply;
 typedef struct _WebKitAutomationSession WebKitAutomationSession;
-typedef struct _JSCValue JSCValue;
+typedef struct _WebKitURISchemeRequest WebKitURISchemeRequest;
 
 namespace tessel {
 
-// The web context every window shares: the interface's scheme and the web
-// process sandbox, and, under --automation, the session of WebKitWebDriver,
-// which drives the view that `vuePilotee` gives (a window's, made if needed).
+class FenetrePrincipale;
+
+// The web context every window shares: the interface's scheme, whose
+// bridge's channel hands each call to the window of the view that posted it,
+// and the web process sandbox; and, under --automation, the session of
+// WebKitWebDriver, which drives the view that `vuePilotee` gives (a
+// window's, made if needed).
 class ContexteWeb {
  public:
   // Throws std::runtime_error when the context cannot be built.
@@ -40,6 +44,11 @@ class ContexteWeb {
   WebKitWebContext* get() const { return contexte_.get(); }
   bool automatisation() const { return automatisation_; }
 
+  // The window whose view's calls are its own, from its view's creation to
+  // its end.
+  void brancher(WebKitWebView* vue, FenetrePrincipale* fenetre);
+  void debrancher(WebKitWebView* vue);
+
   // Window-thread callbacks (public for the C signal trampolines).
   void sessionAutomatisation(WebKitAutomationSession* session);
   WebKitWebView* vuePilotee() { return vuePilotee_(); }
@@ -48,6 +57,8 @@ class ContexteWeb {
   Objet<WebKitWebContext> contexte_;
   bool automatisation_;
   std::function<WebKitWebView*()> vuePilotee_;
+  std::unordered_map<WebKitWebView*, FenetrePrincipale*> fenetres_;
+  std::function<void(WebKitURISchemeRequest*)> canal_;
   std::vector<Connexion> connexions_;
 };
 
@@ -106,7 +117,7 @@ class FenetrePrincipale final : public Fenetre {
   // Window-thread callbacks (public for the C signal trampolines).
   bool demandeDeFermeture();
   void fenetreDetruite();
-  void recevoirAppel(JSCValue* message, WebKitScriptMessageReply* reponse);
+  void recevoirAppel(WebKitURISchemeRequest* requete);
   void fermetureEntendue(bool entendue);
   void vueEnPanne();
   void fermerSansAttendre();
@@ -115,6 +126,7 @@ class FenetrePrincipale final : public Fenetre {
   void etatChange(GdkWindowState etat);
 
  private:
+  ContexteWeb& contexte_;
   Etat& etat_;
   FilFenetre& fil_;
   Application application_;

@@ -4,13 +4,19 @@ namespace tessel {
 
 const char* const SCRIPT_PONT = R"js((() => {
   "use strict";
-  const canal = window.webkit.messageHandlers.tessel;
+  // Taken at once, so that no later script of the page stands in for them.
+  const envoyer = window.fetch.bind(window);
   const lireJson = JSON.parse.bind(JSON);
+  const ecrireJson = JSON.stringify.bind(JSON);
+  // A byte-order mark at the start of a text is kept: a planning that
+  // starts with one is refused, not read without it.
+  const decodeur = new TextDecoder("utf-8", { ignoreBOM: true });
   const abonnes = new Map();
+  const CANAL = "tessel://app/pont";
 
   // Whether a value nests arrays and objects deeper than the host reads.
-  // Measured breadth first, each object once, without recursion: WebKit
-  // drops a message too deep to carry, whose call would then never end.
+  // Measured breadth first, each object once, without recursion: writing a
+  // deeper one as JSON could exhaust the stack before the host refuses it.
   const PROFONDEUR_MAXIMALE = 32;
   const tropProfond = (valeur) => {
     const vus = new Set();
@@ -28,29 +34,38 @@ const char* const SCRIPT_PONT = R"js((() => {
     return false;
   };
 
-  // The argument "contenu" (a planning, a page, a CSV text) goes beside the
-  // message's arguments, not inside them: the host reads it as it is, where
-  // inside the arguments it would be written as JSON and parsed again. Read
-  // that way, a lone surrogate would cut the text short: each becomes U+FFFD,
-  // as writing the text in UTF-8 makes it.
-  const message = (commande, args) => {
+  // A call is posted to the host's channel: the JSON text of the message
+  // and, when the arguments hold a text "contenu" (a planning, a page, a CSV
+  // text), a NUL and that text, beside the JSON rather than inside it, where
+  // it would be escaped and parsed again on each side. WebKit writes a
+  // posted text in UTF-8 as it hands it over, each lone surrogate, which has
+  // no UTF-8 form, becoming U+FFFD.
+  const corps = (commande, args) => {
     const envoi = { commande: String(commande), arguments: args === undefined ? {} : args };
+    let contenu = null;
     if (args !== null && typeof args === "object" && !Array.isArray(args) && typeof args.contenu === "string") {
-      const { contenu, ...autres } = args;
+      const { contenu: texte, ...autres } = args;
       envoi.arguments = autres;
-      envoi.contenu = contenu.toWellFormed();
+      contenu = texte;
     }
-    return envoi;
+    if (tropProfond(envoi)) {
+      throw new Error(ecrireJson({ code: "message_trop_profond", details: { maximum: PROFONDEUR_MAXIMALE } }));
+    }
+    const json = ecrireJson(envoi);
+    return contenu === null ? json : json + "\u0000" + contenu;
   };
 
-  // The host answers with the result's JSON text, so that records keep the
-  // order of their keys; a result's "contenu" comes beside it, as
-  // [JSON, text], null in the JSON where the text goes back.
-  const lireReponse = (reponse) => {
-    if (typeof reponse === "string") return lireJson(reponse);
-    const [json, contenu] = reponse;
+  // The answer is the result's JSON text, so that records keep the order of
+  // their keys, or the failure's when the status is not OK; a result's
+  // "contenu" comes after a NUL, as its UTF-8 bytes, null in the JSON where
+  // the text goes back.
+  const lireReponse = async (reponse) => {
+    const octets = new Uint8Array(await reponse.arrayBuffer());
+    const fin = octets.indexOf(0);
+    const json = decodeur.decode(fin < 0 ? octets : octets.subarray(0, fin));
+    if (!reponse.ok) throw new Error(json);
     const valeur = lireJson(json);
-    valeur.contenu = contenu;
+    if (fin >= 0) valeur.contenu = decodeur.decode(octets.subarray(fin + 1));
     return valeur;
   };
 
@@ -58,13 +73,7 @@ const char* const SCRIPT_PONT = R"js((() => {
   // message is the JSON text of the host's failure; arguments that cannot be
   // sent reject too, a message too deep with the host's own failure record.
   const appeler = (commande, args) =>
-    new Promise((resoudre) => {
-      const envoi = message(commande, args);
-      if (tropProfond(envoi)) {
-        throw new Error(JSON.stringify({ code: "message_trop_profond", details: { maximum: PROFONDEUR_MAXIMALE } }));
-      }
-      resoudre(canal.postMessage(envoi));
-    }).then(lireReponse);
+    new Promise((resoudre) => resoudre(envoyer(CANAL, { method: "POST", body: corps(commande, args) }))).then(lireReponse);
 
   const ecouter = (evenement, fonction) => {
     if (typeof fonction !== "function") throw new TypeError("tessel.ecouter : une fonction est attendue");

@@ -225,6 +225,16 @@ std::optional<Echec> copierAtomiquement(const std::filesystem::path& chemin, int
   return remplacerAtomiquement(chemin, mode, [source](int fd) { return copierTout(source, fd); });
 }
 
+std::optional<Echec> nommerAussi(const std::filesystem::path& existant, const std::filesystem::path& nom) {
+  if (systeme().lier(existant.c_str(), nom.c_str()) != 0) return impossible(nom, errno);
+  std::filesystem::path dossier = nom.parent_path();
+  if (dossier.empty()) dossier = ".";
+  const int fdDossier = systeme().ouvrir(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fdDossier < 0) return impossible(nom, errno);
+  if (auto numero = synchroniserEtFermer(fdDossier)) return impossible(nom, *numero);
+  return std::nullopt;
+}
+
 void supprimerTemporairesAbandonnes(const std::filesystem::path& dossier,
                                     const std::function<bool(std::string_view cible)>& cible) {
   // Cleaning up is a courtesy: a folder that cannot be read is left as it is.

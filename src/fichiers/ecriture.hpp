@@ -35,6 +35,13 @@ std::optional<Echec> ecrireAtomiquement(const std::filesystem::path& chemin, std
 std::optional<Echec> copierAtomiquement(const std::filesystem::path& chemin, int source,
                                         std::optional<mode_t> mode = std::nullopt);
 
+// Gives the existing file `existant` the second name `nom` (a hard link, in
+// the same folder or another of its file system), which must be free, then
+// flushes the folder of `nom`: the new name holds the same bytes without any
+// copy. Returns the first failure ("ecriture_impossible" naming `nom`); a
+// file system without hard links fails with its own error.
+std::optional<Echec> nommerAussi(const std::filesystem::path& existant, const std::filesystem::path& nom);
+
 // Removes, in `dossier`, the temporary files of killed writes whose target's
 // file name `cible` accepts. A write holds a lock on its temporary file until
 // its rename: a temporary file that can be locked has no writer any more. A

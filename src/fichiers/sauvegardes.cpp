@@ -166,21 +166,11 @@ ListeCopies listerCopies(const std::filesystem::path& planning) {
   return liste;
 }
 
-std::optional<Echec> faireCopie(const std::filesystem::path& planning, const std::string& nom, SorteCopie sorte) {
+namespace {
+
+// Deletes the oldest copies of `sorte` beyond its number kept.
+std::optional<Echec> elaguer(const std::filesystem::path& planning, SorteCopie sorte) {
   const std::filesystem::path dossier = dossierSauvegardes(planning);
-  if (auto erreur = creerDossiers(dossier)) return erreur;
-
-  struct stat infos {};
-  if (systeme().etatLien((dossier / nom).c_str(), &infos) == 0) return std::nullopt;
-  if (errno != ENOENT) return echecSysteme("lecture_impossible", dossier / nom, errno);
-
-  // What an earlier copy killed halfway left: the folder is ours, and only
-  // copies of this planning are written into it.
-  const std::string debut = radicalCopies(planning) + "_";
-  supprimerTemporairesAbandonnes(dossier, [&debut](std::string_view cible) { return cible.starts_with(debut); });
-
-  if (auto erreur = copierFichier(planning, dossier / nom)) return erreur;
-
   ListeCopies liste = listerCopies(planning);
   if (liste.erreur) return liste.erreur;
   // The listing is newest first, and a kind and a stamp make one name: the
@@ -193,6 +183,44 @@ std::optional<Echec> faireCopie(const std::filesystem::path& planning, const std
   return std::nullopt;
 }
 
+// What `copier` did: its failure, or the copy it made (none when one of that
+// name stood there already).
+struct CopieFaite {
+  std::optional<Echec> erreur;
+  std::optional<std::filesystem::path> copie;
+};
+
+// `faireCopie`; `jumelle`, when given, is a copy of the planning that this
+// same save made a moment ago: the new one is then a second name of it,
+// which costs no copy (a file system without hard links gets a copy). The
+// copies are never written in place, so the two names never part in content.
+CopieFaite copier(const std::filesystem::path& planning, const std::string& nom, SorteCopie sorte,
+                  const std::optional<std::filesystem::path>& jumelle) {
+  const std::filesystem::path dossier = dossierSauvegardes(planning);
+  if (auto erreur = creerDossiers(dossier)) return {erreur, std::nullopt};
+
+  const std::filesystem::path copie = dossier / nom;
+  struct stat infos {};
+  if (systeme().etatLien(copie.c_str(), &infos) == 0) return {};
+  if (errno != ENOENT) return {echecSysteme("lecture_impossible", copie, errno), std::nullopt};
+
+  // What an earlier copy killed halfway left: the folder is ours, and only
+  // copies of this planning are written into it.
+  const std::string debut = radicalCopies(planning) + "_";
+  supprimerTemporairesAbandonnes(dossier, [&debut](std::string_view cible) { return cible.starts_with(debut); });
+
+  if (!jumelle || nommerAussi(*jumelle, copie)) {
+    if (auto erreur = copierFichier(planning, copie)) return {erreur, std::nullopt};
+  }
+  return {elaguer(planning, sorte), copie};
+}
+
+}  // namespace
+
+std::optional<Echec> faireCopie(const std::filesystem::path& planning, const std::string& nom, SorteCopie sorte) {
+  return copier(planning, nom, sorte, std::nullopt).erreur;
+}
+
 std::optional<Echec> copiesAvantEnregistrement(const std::filesystem::path& planning, std::string_view horodatage) {
   if (!estHorodatageHeure(horodatage)) return Echec{"horodatage_invalide"}.avec("horodatage", std::string(horodatage));
   // Nothing to keep when the planning is not on disk (yet, or any more).
@@ -202,11 +230,12 @@ std::optional<Echec> copiesAvantEnregistrement(const std::filesystem::path& plan
     return echecSysteme("lecture_impossible", planning, errno);
   }
   const std::string radical = radicalCopies(planning);
-  if (auto erreur = faireCopie(planning, nomCopie(radical, SorteCopie::jour, horodatage.substr(0, 10)),
-                               SorteCopie::jour)) {
-    return erreur;
-  }
-  return faireCopie(planning, nomCopie(radical, SorteCopie::heure, horodatage), SorteCopie::heure);
+  const CopieFaite jour = copier(planning, nomCopie(radical, SorteCopie::jour, horodatage.substr(0, 10)),
+                                 SorteCopie::jour, std::nullopt);
+  if (jour.erreur) return jour.erreur;
+  // The first save of a day is the first of its hour too: both copies hold
+  // the same text.
+  return copier(planning, nomCopie(radical, SorteCopie::heure, horodatage), SorteCopie::heure, jour.copie).erreur;
 }
 
 std::optional<Echec> copieAvantRestauration(const std::filesystem::path& planning, std::string_view horodatage) {

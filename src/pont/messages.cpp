@@ -57,6 +57,26 @@ std::optional<Echec> joindreContenu(Appel& appel, std::string octets) {
   return std::nullopt;
 }
 
+std::variant<Appel, Echec> lireCorpsAppel(std::string corps) {
+  const std::size_t fin = corps.find(SEPARATEUR_CONTENU);
+  std::variant<Appel, Echec> lu = lireAppel(std::string_view(corps).substr(0, fin));
+  auto* appel = std::get_if<Appel>(&lu);
+  if (appel == nullptr || fin == std::string::npos) return lu;
+  // The text moved to the front in place: no second copy of it.
+  corps.erase(0, fin + 1);
+  if (auto echec = joindreContenu(*appel, std::move(corps))) return std::move(*echec);
+  return lu;
+}
+
+std::string corpsReponse(ReponseTexte reponse) {
+  if (!reponse.contenu) return std::move(reponse.texte);
+  std::string corps;
+  corps.reserve(reponse.texte.size() + 1 + reponse.contenu->size());
+  corps.append(reponse.texte).push_back(SEPARATEUR_CONTENU);
+  corps.append(*reponse.contenu);
+  return corps;
+}
+
 ReponseTexte enTexte(const std::string& commande, Reponse reponse) {
   if (!reponse.reussie) return {false, texteEchec(reponse.erreur), std::nullopt};
   const auto intransmissible = [&commande](const std::string& erreur) {

@@ -31,6 +31,15 @@ std::variant<Appel, Echec> lireAppel(std::string_view message);
 // call's argument "contenu", or the field "contenu" of an object result.
 inline constexpr const char* CHAMP_CONTENU = "contenu";
 
+// On the bridge's channel, a call's body and an answer's are a JSON text
+// followed, when a text travels beside it, by a NUL and the text's UTF-8
+// bytes: a JSON text holds no raw NUL, so the first one ends it.
+inline constexpr char SEPARATEUR_CONTENU = '\0';
+
+// Reads a call's body: its message (see `lireAppel`) and the text beside it,
+// joined as the argument "contenu" (see `joindreContenu`).
+std::variant<Appel, Echec> lireCorpsAppel(std::string corps);
+
 // Puts the text sent beside the message (its UTF-8 bytes) back as the
 // argument "contenu"; the failure when it is not UTF-8 or the arguments are
 // not an object.
@@ -49,6 +58,10 @@ struct ReponseTexte {
 // A result that cannot be written as JSON (a text that is not UTF-8) becomes
 // a failure rather than a lost answer.
 ReponseTexte enTexte(const std::string& commande, Reponse reponse);
+
+// The body of an answer on the bridge's channel (whether it is a result or a
+// failure travels apart).
+std::string corpsReponse(ReponseTexte reponse);
 
 // The JSON text of a failure. A detail that is not UTF-8 (a system message in
 // another encoding) has its invalid bytes replaced: a failure always arrives.

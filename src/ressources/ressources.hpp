@@ -17,11 +17,15 @@ struct RessourceEmbarquee {
 // The table generated at build time from interface/, sorted by path.
 std::span<const RessourceEmbarquee> ressourcesEmbarquees();
 
+// The bridge's channel: the page posts its calls to tessel://app/pont and
+// reads the answers from the responses.
+inline constexpr std::string_view CHEMIN_PONT = "pont";
+
 // Sent with every HTML document: scripts, styles and fonts only from the
 // program's own files, images also from data: addresses, and no network at
-// all (the bridge is a script message handler, not an address).
+// all: the page reaches the bridge's channel alone.
 inline constexpr std::string_view POLITIQUE_SECURITE =
-    "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src 'none'";
+    "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src tessel://app/pont";
 
 // A file ready to be served.
 struct FichierServi {

@@ -7,6 +7,8 @@ import { rendre } from "../../interface/controleur/affichage.js";
 import { REGLAGES } from "../../interface/rendu/panneau.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { lireCsv } from "../../interface/noyau/csv.js";
+// Loaded here, so that an export's own import of it settles on the next turn.
+import "../../interface/export/exporter.js";
 import { planningEssai } from "../commun/planning.js";
 import { afficherDepuisFichier, controleurDemarre, echecNatif, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
 
@@ -56,6 +58,9 @@ async function cliquer(c, css) {
   const trouves = c.page.panneau.querySelectorAll(css);
   assert.equal(trouves.length, 1, css);
   trouves[0].click();
+  await laisserRepondre();
+  // An export loads its module on demand: the import settles on a later turn.
+  await new Promise((r) => setImmediate(r));
   await laisserRepondre();
 }
 

@@ -21,7 +21,7 @@ import {
 } from "./tessel.js";
 
 const POLITIQUE =
-  "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src 'none'";
+  "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src tessel://app/pont";
 
 describe("l'application pilotée par WebKitWebDriver", () => {
   /** @type {Awaited<ReturnType<typeof ouvrirSession>>} */
@@ -73,7 +73,7 @@ describe("l'application pilotée par WebKitWebDriver", () => {
   // both directions: it must come out as it went in, whatever it holds.
   test("un texte « contenu » traverse le pont tel quel, dans les deux sens", async () => {
     const chemin = join(session.dossier, "Texte.tessel");
-    const morceaux = ["a\u0000b", "é", "🙂", "\u2028", '"\\u0000"', "\r\n", "€".repeat(100000), "x".repeat(3000000)];
+    const morceaux = ["\ufeffa\u0000b", "é", "🙂", "\u2028", '"\\u0000"', "\r\n", "€".repeat(100000), "x".repeat(3000000)];
     const texte = morceaux.join("|");
     await appeler(session, "automatisation_dialogue", { chemin });
     assert.deepEqual(await appeler(session, "enregistrer_sous", { contenu: texte, nomPropose: "Texte" }), { resultat: "Texte.tessel" });

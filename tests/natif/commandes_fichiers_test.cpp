@@ -580,8 +580,9 @@ TEST_F(CommandesFichiersTest, EnregistrerRefuseSansRienEcrire) {
 TEST_F(CommandesFichiersTest, EnregistrerRapporteUnEchecDEcriture) {
   ecrireFichier(planning(), "avant");
   adopter(planning());
-  // Ranks count the calls of the backups as well; the last rename is the planning's.
-  PanneAuRang panne(PanneAuRang::Appel::renommer, 3, ENOSPC);
+  // Ranks count the calls of the backups as well: the daily copy's rename,
+  // then the planning's (the hourly copy is a second name of the daily one).
+  PanneAuRang panne(PanneAuRang::Appel::renommer, 2, ENOSPC);
   SubstitutionSysteme substitution(panne);
   EXPECT_TRUE(echoueAvec(enregistrer("après"), echecDe("ecriture_impossible", planning(), ENOSPC)));
   EXPECT_EQ(lireFichier(planning()), "avant");

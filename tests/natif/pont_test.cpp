@@ -134,6 +134,42 @@ TEST(PontMessagesTest, EnTexteAvecContenu) {
   EXPECT_EQ(illisible.contenu, std::nullopt);
 }
 
+// On the bridge's channel a body is the message's JSON, then a NUL and the
+// text when one travels beside it: the first NUL ends the JSON, and the text
+// keeps every byte after it, NULs included.
+TEST(PontMessagesTest, CorpsDAppelEtDeReponse) {
+  const std::string texte("\xEF\xBB\xBF{\"a\": 1}\0\0fin", 16);
+  const auto appel = lireCorpsAppel(R"({"commande":"enregistrer","arguments":{"horodatage":"2024-05-13_09"}})" +
+                                    std::string(1, '\0') + texte);
+  ASSERT_TRUE(std::holds_alternative<Appel>(appel));
+  EXPECT_EQ(std::get<Appel>(appel).commande, "enregistrer");
+  EXPECT_EQ(std::get<Appel>(appel).arguments, (nlohmann::json{{"horodatage", "2024-05-13_09"}, {"contenu", texte}}));
+
+  const auto seul = lireCorpsAppel(R"({"commande":"version"})");
+  ASSERT_TRUE(std::holds_alternative<Appel>(seul));
+  EXPECT_TRUE(std::get<Appel>(seul).arguments.is_null());
+
+  const std::pair<std::string, Echec> refus[] = {
+      {"", Echec{"message_illisible"}.avec("attendu", "objet")},
+      {std::string("\0texte", 6), Echec{"message_illisible"}.avec("attendu", "objet")},
+      {R"({"commande":"enregistrer","arguments":{}})" + std::string(1, '\0') + "caf\xe9",
+       Echec{"message_illisible"}.avec("attendu", "texte")},
+      {R"({"commande":"enregistrer","arguments":[1]})" + std::string(1, '\0') + "texte",
+       Echec{"arguments_invalides"}.avec("commande", "enregistrer")},
+  };
+  for (const auto& [corps, echec] : refus) {
+    const auto lu = lireCorpsAppel(corps);
+    ASSERT_TRUE(std::holds_alternative<Echec>(lu)) << corps;
+    EXPECT_EQ(std::get<Echec>(lu), echec) << corps;
+  }
+
+  EXPECT_EQ(corpsReponse(enTexte("version", Reponse::resultat("2.1.0"))), "\"2.1.0\"");
+  EXPECT_EQ(corpsReponse(enTexte("ouvrir", Reponse::resultat({{"nom", "a.tessel"}, {"contenu", texte}}))),
+            R"({"nom":"a.tessel","contenu":null})" + std::string(1, '\0') + texte);
+  EXPECT_EQ(corpsReponse(enTexte("x", Reponse::echec(Echec{"aucun_fichier_ouvert"}))),
+            R"({"code":"aucun_fichier_ouvert","details":{}})");
+}
+
 // Collects the answers, which arrive from the worker threads.
 class Reponses {
  public:

@@ -4,9 +4,12 @@
 
 #include <brotli/encode.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace tessel {
@@ -99,7 +102,7 @@ TEST(RessourcesTest, TypeMimeSelonLExtension) {
 
 TEST(RessourcesTest, PolitiqueDeSecuriteExacte) {
   EXPECT_EQ(POLITIQUE_SECURITE,
-            "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src 'none'");
+            "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src tessel://app/pont");
 }
 
 TEST(RessourcesTest, CheminDeLAdresse) {
@@ -138,8 +141,25 @@ TEST(RessourcesEmbarqueesTest, LaPageEtLesPolicesSontCellesDuDepot) {
   const auto table = ressourcesEmbarquees();
   const auto page = servir(table, "index.html");
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->contenu, lireSource("interface/index.html"));
   EXPECT_TRUE(page->document);
+  // The page served is the source page with the start-up's preloads, each a
+  // line of its own: without them, the same bytes.
+  std::istringstream lignes(page->contenu);
+  std::string sansPrechargements;
+  std::vector<std::string> prechargements;
+  for (std::string ligne; std::getline(lignes, ligne);) {
+    if (ligne.starts_with("<link rel=\"preload\"") || ligne.starts_with("<link rel=\"modulepreload\"")) {
+      prechargements.push_back(ligne);
+    } else {
+      sansPrechargements += ligne + '\n';
+    }
+  }
+  EXPECT_EQ(sansPrechargements, lireSource("interface/index.html"));
+  for (const std::string& attendu :
+       {std::string(R"(<link rel="preload" href="polices/atkinson-400.woff2" as="font" type="font/woff2" crossorigin>)"),
+        std::string(R"(<link rel="modulepreload" href="stockage.js">)")}) {
+    EXPECT_NE(std::find(prechargements.begin(), prechargements.end(), attendu), prechargements.end()) << attendu;
+  }
 
   const auto police = servir(table, "polices/atkinson-700.woff2");
   ASSERT_TRUE(police);

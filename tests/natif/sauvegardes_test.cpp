@@ -171,6 +171,42 @@ TEST_F(SauvegardesDisqueTest, UneCopieHoraireParHeureAvecLeContenuAvantLaPremier
   EXPECT_EQ(copies().size(), 3u);
 }
 
+// The first save of a day makes both copies of the same text: the hourly
+// one is a second name of the daily one, no second copy; where the file
+// system has no hard links, it is a copy. Either way each name lives on
+// alone once the other is pruned.
+TEST_F(SauvegardesDisqueTest, LaCopieHoraireDUnJourNouveauEstUnSecondNomDeLaCopieDuJour) {
+  struct SansLiens : Systeme {
+    int lier(const char* source, const char* cible) override {
+      // The unnamed file of a copy is still named; only a second name is refused.
+      if (std::string_view(source).starts_with("/proc/self/fd/")) return Systeme::lier(source, cible);
+      errno = EPERM;
+      return -1;
+    }
+  } sansLiens;
+  for (const bool liens : {true, false}) {
+    SCOPED_TRACE(liens);
+    std::filesystem::remove_all(dossier());
+    ecrireFichier(planning(), "v0");
+    {
+      std::optional<SubstitutionSysteme> substitution;
+      if (!liens) substitution.emplace(sansLiens);
+      ASSERT_EQ(enregistrer("v1", "2024-05-13_09"), std::nullopt);
+    }
+    const auto jour = dossier() / "Équipe_jour_2024-05-13.tessel";
+    const auto heure = dossier() / "Équipe_2024-05-13_09.tessel";
+    EXPECT_EQ(lireFichier(jour), "v0");
+    EXPECT_EQ(lireFichier(heure), "v0");
+    EXPECT_EQ(std::filesystem::equivalent(jour, heure), liens);
+    std::filesystem::remove(jour);
+    EXPECT_EQ(lireFichier(heure), "v0");
+  }
+  // Later in the day, the hourly copy is of the planning as it is then.
+  ASSERT_EQ(enregistrer("v2", "2024-05-13_10"), std::nullopt);
+  EXPECT_EQ(lireFichier(dossier() / "Équipe_2024-05-13_10.tessel"), "v1");
+  EXPECT_EQ(lireFichier(dossier() / "Équipe_2024-05-13_09.tessel"), "v0");
+}
+
 TEST_F(SauvegardesDisqueTest, DossierCreeAvecLesDroitsDuMasque) {
   ecrireFichier(planning(), "v0");
   const mode_t avant = ::umask(027);

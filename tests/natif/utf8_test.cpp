@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <cstdint>
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace tessel {
@@ -33,6 +37,48 @@ TEST(Utf8Test, RemplacementCommeLeDecodeurDeLaPage) {
   for (const Cas& c : cas) {
     EXPECT_EQ(versUtf8(c.octets), c.texte) << c.nom;
     EXPECT_EQ(estUtf8(c.octets), c.octets == c.texte) << c.nom;
+  }
+}
+
+// GLib's validation, gone on past each NUL (which it stops at, and which is
+// well-formed UTF-8): what `estUtf8` must say of any bytes.
+bool valideSelonGLib(std::string_view octets) {
+  while (true) {
+    const gchar* fin = nullptr;
+    if (g_utf8_validate_len(octets.data(), octets.size(), &fin)) return true;
+    const auto lus = static_cast<std::size_t>(fin - octets.data());
+    if (lus == octets.size() || octets[lus] != '\0') return false;
+    octets.remove_prefix(lus + 1);
+  }
+}
+
+TEST(Utf8Test, EstUtf8CommeGLibSurDesOctetsAuHasard) {
+  // Bytes drawn among ASCII, NUL, continuations and every kind of lead,
+  // and runs of ASCII long enough to be read eight bytes at a time.
+  const unsigned char choix[] = {'a', 0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1,
+                                 0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+  constexpr std::uint32_t graine = 20270104;
+  std::mt19937 hasard(graine);
+  for (int essai = 0; essai < 200000; ++essai) {
+    std::string octets;
+    const int morceaux = static_cast<int>(hasard() % 6);
+    for (int m = 0; m < morceaux; ++m) {
+      if (hasard() % 3 == 0) octets.append(hasard() % 20, 'x');
+      for (int k = static_cast<int>(hasard() % 4); k > 0; --k) octets += static_cast<char>(choix[hasard() % std::size(choix)]);
+    }
+    ASSERT_EQ(estUtf8(octets), valideSelonGLib(octets)) << "graine " << graine << ", essai " << essai;
+  }
+}
+
+TEST(Utf8Test, UnOctetMalFormeAChaquePlaceDUnLongTexteASCII) {
+  for (std::size_t place = 0; place < 40; ++place) {
+    for (const std::string& mauvais : {std::string("\xFF"), std::string("\xC3"), std::string("\xED\xA0\x80")}) {
+      std::string octets(40, 'a');
+      octets.replace(place, 1, mauvais);
+      EXPECT_FALSE(estUtf8(octets)) << place;
+      octets.replace(place, mauvais.size(), "\xC3\xA9");
+      EXPECT_TRUE(estUtf8(octets)) << place;
+    }
   }
 }
 

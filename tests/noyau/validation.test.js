@@ -67,6 +67,10 @@ describe("validerPlanning", () => {
     ["an unknown field before a missing one", (p) => { const { nom, ...reste } = p; return { ...reste, autre: 1 }; }, "fichier : champ inconnu « autre »"],
     ["a missing field", (p) => { const { reunions, ...reste } = p; return reste; }, "fichier : champ manquant « reunions »"],
     ["a \"__proto__\" field", (p) => JSON.parse(JSON.stringify(p).replace('"nom"', '"__proto__":{},"nom"')), "fichier : champ inconnu « __proto__ »"],
+    ["a last field inherited from a prototype", (p) => { const { dependances, ...reste } = p.taches[0]; p.taches[0] = Object.assign(Object.create({ dependances }), reste); return p; },
+      "taches[0] : champ manquant « dependances »"],
+    ["a field inherited from a prototype", (p) => { const { titre, ...reste } = p.taches[0]; p.taches[0] = Object.assign(Object.create({ titre }), reste); return p; },
+      "taches[0] : champ manquant « titre »"],
     ["a field named like an Object method", (p) => { p.taches[0].constructor = 1; return p; }, "taches[0] : champ inconnu « constructor »"],
     ["hours off the step", (p) => { p.reglages.equipe.heures_par_jour = 7.755; return p; },
       "reglages.equipe.heures_par_jour : valeur par pas de 0,01", "reglages.equipe.heures_par_jour: value in steps of 0.01"],
@@ -101,6 +105,8 @@ describe("validerPlanning", () => {
       "taches : dépendances en boucle (une tâche dépend, directement ou non, d'elle-même)"],
     ["a duplicate identifier before other faults", (p) => { p.taches[1].id = p.taches[0].id; p.taches[1].titre = ""; return p; }, "taches[1].id : identifiant en double"],
     ["null among the tasks", (p) => { p.taches = [null, p.taches[0]]; return p; }, "taches[0] : objet attendu"],
+    ["two tasks with the same identifier that is no text", (p) => { p.taches[0].id = 7; p.taches[1].id = 7; return p; }, "taches[1].id : identifiant en double"],
+    ["a duplicate identifier after a task without one", (p) => { p.taches.push({ ...p.taches[1] }); delete p.taches[0].id; return p; }, "taches[2].id : identifiant en double"],
     ["a status out of the list", (p) => { p.taches[0].statut = "finie"; return p; },
       'taches[0].statut : valeur inattendue ("finie" ; possibles : a_faire, en_cours, bloque, fait)'],
     ["a label twice", (p) => { p.taches[0].etiquettes = ["essai", "essai"]; return p; }, "taches[0].etiquettes[1] : étiquette en double"],
@@ -136,6 +142,7 @@ describe("validerPlanning", () => {
     ["an empty list of working days", (p) => { p.reglages.equipe.jours_travailles = []; }],
     ["100 characters beyond the basic plane in a name", (p) => { p.nom = "😀".repeat(100); }],
     ["a demonstration on a Monday", (p) => { p.demonstration = "2026-03-09"; }],
+    ["a dependency on a task listed after it", (p) => { p.taches.reverse(); }],
     ["a week starting on Sunday when weeks do", (p) => { p.reglages.premier_jour_semaine = 7; p.taches[1].placement = placementSemaine("2026-03-08"); }],
   ];
   for (const [nom, changer] of acceptes) {
