@@ -9,6 +9,7 @@
 // user chooses; one refused because the file is read-only keeps the planning
 // on screen and points to "Enregistrer sous…", as the banner does.
 import { aTraduire, dansChaqueLangue, t } from "../i18n/i18n.js";
+import { nomDepuisFichier } from "../noyau/modele.js";
 import { renommerPlanning } from "../noyau/operations.js";
 import { ecrirePlanning } from "../noyau/validation.js";
 import { message } from "./afficheur.js";
@@ -17,7 +18,6 @@ import { envoyer } from "./envoi.js";
 import { empreinteRemplacee, fusionEnPause, retenirBase, surRefus } from "./fusion.js";
 import { estEchec, texteEchec } from "./echecs.js";
 import { executer } from "./executer.js";
-import { nomDepuisFichier } from "./fichiers.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 

@@ -7,7 +7,7 @@
 // fails: nothing the user changed is dropped while it is not in a file.
 import { langue, t } from "../i18n/i18n.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
-import { nettoyerTexte, planningVide, planningDepuisModele } from "../noyau/modele.js";
+import { nomDepuisFichier, planningVide, planningDepuisModele } from "../noyau/modele.js";
 import { recalerDemonstration } from "../noyau/demonstration.js";
 import { chiffres, differences } from "../noyau/comparaison.js";
 import { REGLAGES } from "../rendu/panneau.js";
@@ -122,21 +122,6 @@ export async function ouvrirFichier(c, demander = () => c.pont.ouvrir()) {
  * @param {Controleur} c
  */
 export const ouvrirDemonstration = (c) => ouvrirFichier(c, () => c.pont.ouvrirDemonstration(langue()));
-
-/**
- * The planning's name taken from its file's name: without ".tessel", cleaned,
- * inner white space collapsed, at most 100 characters; "" when nothing is
- * left, or only the extension: a file chosen as ".tessel" has no extension
- * of its own for the host, which writes it ".tessel.tessel", and names no
- * planning.
- * @param {string} nom
- * @returns {string}
- */
-export function nomDepuisFichier(nom) {
-  const propre = nettoyerTexte(nom.replace(/\.tessel$/iu, "")).replace(/\s+/gu, " ");
-  const garde = Array.from(propre).slice(0, 100).join("").trim();
-  return /^\.tessel$/iu.test(garde) ? "" : garde;
-}
 
 /**
  * A new planning, empty or made from the current one, created in a file of

@@ -5,12 +5,12 @@
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { renommerPlanning } from "../../interface/noyau/historique.js";
+import { nomDepuisFichier } from "../../interface/noyau/modele.js";
 import { lirePlanning } from "../../interface/noyau/validation.js";
 import {
   adopterFichier,
   choisirSauvegarde,
   fermer,
-  nomDepuisFichier,
   nouveauPlanning,
   ouvrirFichier,
   ouvrirSauvegardes,
