@@ -97,7 +97,7 @@ export function basculerFiche(etat, id) {
 export function basculerCarte(etat, type, id) {
   const ecran = etat.ecran;
   const ouverte = etat.panneauOuvert && ecran.type === type && ecran.id === id;
-  return ouverte ? { ecran: ONGLETS, edition: null } : montrer({ type, id });
+  return ouverte ? { ecran: ONGLETS, edition: null } : montrer({ type, id, depuisLigne: true });
 }
 
 /**

@@ -361,7 +361,7 @@ describe("commands of the display", () => {
         action(c, "carte-personne", e.personnes.bruno.id);
         assert.equal(c.revue, null);
       },
-      attendu: (c, e) => ({ ecran: { type: "carte-personne", id: e.personnes.bruno.id }, panneauOuvert: true }),
+      attendu: (c, e) => ({ ecran: { type: "carte-personne", id: e.personnes.bruno.id, depuisLigne: true }, panneauOuvert: true }),
     },
     {
       nom: "the head of the row whose card is open closes it",
@@ -377,7 +377,7 @@ describe("commands of the display", () => {
         action(c, "carte-projet", e.projets.four.id);
         action(c, "carte-personne", e.personnes.alice.id);
       },
-      attendu: (c, e) => ({ ecran: { type: "carte-personne", id: e.personnes.alice.id } }),
+      attendu: (c, e) => ({ ecran: { type: "carte-personne", id: e.personnes.alice.id, depuisLigne: true } }),
     },
     { nom: "the panel's edge folds the panel, keeping what it shows", avant: { onglet: "alertes" }, faire: (c) => action(c, "replier-panneau", null), attendu: () => ({ panneauOuvert: false, onglet: "alertes" }) },
     { nom: "and unfolds it", avant: { panneauOuvert: false, ecran: REGLAGES }, faire: (c) => action(c, "replier-panneau", null), attendu: () => ({ panneauOuvert: true, ecran: REGLAGES }) },
