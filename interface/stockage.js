@@ -144,6 +144,13 @@ export const ouvrir = () => appeler("ouvrir");
 export const rouvrirDernier = () => appeler("rouvrir_dernier");
 
 /**
+ * Reads the demonstration planning of a language, delivered beside the program.
+ * @param {string} langue "fr" or "en"
+ * @returns {Promise<Ouverture>}
+ */
+export const ouvrirDemonstration = (langue) => appeler("ouvrir_demonstration", { langue });
+
+/**
  * The desktop's recent plannings, the last used first, without the one shown.
  * @returns {Promise<{ nom: string, chemin: string }[]>}
  */

@@ -22,21 +22,28 @@ paquets=(
   librsvg2-bin desktop-file-utils appstream dpkg-dev file poppler-utils
   shared-mime-info xdg-utils libglib2.0-bin dbus-daemon dbus-bin python3-dbus python3-gi gir1.2-gtk-3.0
   lintian devscripts man-db
-  libreoffice-calc-nogui
+  libreoffice-calc-nogui locales
   syncthing
 )
 command -v node >/dev/null 2>&1 || paquets+=(nodejs)
 command -v npm >/dev/null 2>&1 || paquets+=(npm)
 
+sudo_si_besoin=()
+[ "$(id -u)" -eq 0 ] || sudo_si_besoin=(sudo)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
 done
 if ((${#manquants[@]})); then
-  sudo_si_besoin=()
-  [ "$(id -u)" -eq 0 ] || sudo_si_besoin=(sudo)
   "${sudo_si_besoin[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_si_besoin[@]}" apt-get install -y -qq --no-install-recommends "${manquants[@]}"
+fi
+
+# The end-to-end tests run the application with the system's locale in French
+# as well as C.UTF-8 (dates must not follow it): a fresh machine generates only
+# the latter.
+if ! locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8'; then
+  "${sudo_si_besoin[@]}" localedef -i fr_FR -c -f UTF-8 -A /usr/share/locale/locale.alias fr_FR.UTF-8
 fi
 
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then

@@ -1,7 +1,7 @@
 // The display cycle: one render context per display, built from the state and
 // today's date read again, then the bars, the board and the side panel drawn
-// from it, with the board's scroll, its rows in view and the reader's place in
-// the panel kept across displays. It only reads the state; the dispatcher
+// from it, with each board screen's scroll, its rows in view and the reader's
+// place in the panel kept across displays. It only reads the state; the dispatcher
 // (envoi.js) runs it once after each command. The same cycle draws the
 // application and an exported page, each by its rules.
 import { t, langue } from "../i18n/i18n.js";
@@ -188,6 +188,7 @@ export function contexte(c) {
     lignesPanneau: clePanneau(etat) === c.placePanneau.cle ? c.placePanneau.lignes : TRANCHE,
     nbTachesCsv: ecran.type === "export" ? planning.taches.filter((tache) => projets === null || projets.has(tache.projet)).length : undefined,
     lignesVisibles: lignesEnVue(c.page.plateau),
+    saisieRapide: saisieRapideDe(c),
     version: c.infos?.version,
     theme: etat.theme,
     fichier:
@@ -195,6 +196,19 @@ export function contexte(c) {
         ? undefined
         : { nom: c.fichier.nom, statut: texteStatut(c.fichier), disponible: true, demo: c.fichier.statut === "demo", recents: c.infos?.recents },
   };
+}
+
+/**
+ * The quick entry as the views draw it: asking first for a project's name in
+ * a planning without an active project, until one is typed.
+ * @param {Afficheur} c
+ * @returns {Contexte["saisieRapide"]}
+ */
+function saisieRapideDe(c) {
+  const saisie = c.etat.saisieRapide;
+  if (saisie === null) return null;
+  const sansProjet = saisie.projet === null && !c.planning.projets.some((j) => !j.archive);
+  return { cible: saisie.cible, etape: sansProjet ? "projet" : "titre" };
 }
 
 /**
@@ -220,6 +234,37 @@ function redessinerPlateau(c, ctx) {
   accorderEnfants(plateau, c.regles.plateau(c, ctx, dessinPlateau(ctx)));
   plateau.classList.toggle("avec-evidence", plateau.querySelector(".evidence") !== null);
   plateau.classList.toggle("avec-recherche", ctx.recherche !== null);
+}
+
+/**
+ * Identifies the screen shown by the board: each keeps its own scroll
+ * position, and none opens at another one's.
+ * @param {EtatAffichage} etat
+ * @returns {string}
+ */
+function clePlateau(etat) {
+  if (etat.conflits !== null) return "conflits";
+  if (etat.conflitsCopie !== null) return "conflits-copie";
+  if (etat.ecranPlateau.type !== "vue") return etat.ecranPlateau.type;
+  return etat.tableau ? "tableau" : etat.vue;
+}
+
+/**
+ * Where the board is to be scrolled after this display: where it is when it
+ * shows the same screen, else where its new screen was left (its top the
+ * first time), the screen left keeping its own place.
+ * @param {Afficheur} c
+ * @returns {{ gauche: number, haut: number, memeEcran: boolean }}
+ */
+function placePlateau(c) {
+  const plateau = c.page.plateau;
+  const defilements = c.defilements;
+  const ecran = clePlateau(c.etat);
+  const actuelle = { gauche: plateau.scrollLeft, haut: plateau.scrollTop };
+  if (ecran === defilements.ecran) return { ...actuelle, memeEcran: true };
+  if (defilements.ecran !== null) defilements.positions.set(defilements.ecran, actuelle);
+  defilements.ecran = ecran;
+  return { ...(defilements.positions.get(ecran) ?? { gauche: 0, haut: 0 }), memeEcran: false };
 }
 
 /**
@@ -278,8 +323,11 @@ function redessinerPanneau(c, ctx) {
  */
 function replacerPanneau(c, lu) {
   const contenu = c.page.panneau.querySelector(".panneau-contenu");
-  if (contenu === null || !lu.memeEcran) return;
-  contenu.scrollTop = lu.defilement;
+  if (contenu === null) return;
+  // A new screen starts at its top, even where the drawing kept the scrolled
+  // element of the screen before it.
+  contenu.scrollTop = lu.memeEcran ? lu.defilement : 0;
+  if (!lu.memeEcran) return;
   if (lu.ancre === null) return;
   const { selecteurs } = lu.ancre;
   const retrouve = selecteurs.map((s) => contenu.querySelector(s)).find((e) => e !== null);
@@ -351,8 +399,8 @@ export function rendre(c) {
   // Every position is read before the page changes and put back after both
   // drawings, so that the display costs one layout, not one per region.
   const plateau = c.page.plateau;
-  const { scrollLeft, scrollTop } = plateau;
-  const ancre = lireAncre(plateau);
+  const place = placePlateau(c);
+  const ancre = place.memeEcran ? lireAncre(plateau) : null;
   const lu = lirePanneau(c);
   // The planning being edited, also while a past meeting is reviewed.
   c.page.nomPlanning.textContent = c.planning.nom;
@@ -360,8 +408,8 @@ export function rendre(c) {
   dessinerBarres(c, ctx, ongletAffiche(c.etat));
   redessinerPlateau(c, ctx);
   redessinerPanneau(c, ctx);
-  plateau.scrollLeft = scrollLeft;
-  plateau.scrollTop = scrollTop;
+  plateau.scrollLeft = place.gauche;
+  plateau.scrollTop = place.haut;
   suivreLignes(c, ancre);
   replacerPanneau(c, lu);
   c.regles.apresRendu(c);

@@ -51,6 +51,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {string | null} personneVue
  * @property {string} onglet the panel tab, kept while another screen covers the tabs
  * @property {boolean} panneauOuvert
+ * @property {number | null} largeurPanneau the side panel's width as the user dragged it, px; null for its own
  * @property {Ecran} ecran the screen of the side panel
  * @property {EcranPlateau} ecranPlateau what the board shows
  * @property {Conflits | null} conflits a merge waiting for the user's choices: they take the board
@@ -69,6 +70,12 @@ export const DUREE_MESSAGE = 3500;
  * @property {boolean} presentation
  * @property {boolean} masquerFaites completed tasks are hidden
  * @property {string} theme the colour scheme chosen in the settings: "systeme", "clair" or "sombre"
+ * @property {SaisieRapide | null} saisieRapide the quick entry of tasks open, if any
+ *
+ * A quick entry of tasks open: the cell it is in (null for the list of tasks
+ * to schedule), and the name of the project its first task will create, once
+ * typed in a planning without one.
+ * @typedef {{ cible: { cible: string, ligne: string | null, date: string | null, debut: string | null } | null, projet: string | null }} SaisieRapide
  *
  * @typedef {(c: Afficheur, valeur: string, element: Element) => unknown} Commande
  *   a command named by a control, with its `data-valeur` and the control
@@ -110,6 +117,10 @@ export const DUREE_MESSAGE = 3500;
  * runs once the display is done.
  * @typedef {{ profondeur: number, lu: unknown[] | null, force: boolean, apres: (() => void)[] }} Envoi
  *
+ * The screen the board showed at the last display, and where each screen was
+ * left scrolled: each view keeps its own place, none opens at another's.
+ * @typedef {{ ecran: string | null, positions: Map<string, { gauche: number, haut: number }> }} Defilements
+ *
  * @typedef {object} Afficheur
  * @property {Planning} planning the planning edited, or the exported one
  * @property {{ reunion: Reunion, planning: Planning } | null} revue a past meeting shown read-only
@@ -124,6 +135,7 @@ export const DUREE_MESSAGE = 3500;
  * @property {import("../rendu/cache.js").Cache} cache what a display worked out that the next may reuse
  * @property {import("../interactions/glisser.js").PoigneeGlisser | null} gestes the drag gestures, where installed
  * @property {Envoi} envoi
+ * @property {Defilements} defilements
  * @property {ReturnType<typeof setTimeout> | null} minuterieMessage
  * @property {import("../noyau/historique.js").Historique} [historique]
  * @property {import("./etat.js").Fichier} [fichier]
@@ -147,6 +159,7 @@ export function etatInitial() {
     personneVue: null,
     onglet: "afaire",
     panneauOuvert: true,
+    largeurPanneau: null,
     ecran: ONGLETS,
     ecranPlateau: { type: "vue" },
     conflits: null,
@@ -165,6 +178,7 @@ export function etatInitial() {
     presentation: false,
     masquerFaites: false,
     theme: "systeme",
+    saisieRapide: null,
   };
 }
 
@@ -173,6 +187,12 @@ export function etatInitial() {
  * @returns {Envoi}
  */
 export const envoiInitial = () => ({ profondeur: 0, lu: null, force: false, apres: [] });
+
+/**
+ * No screen shown yet: every view opens at its top.
+ * @returns {Defilements}
+ */
+export const defilementsInitiaux = () => ({ ecran: null, positions: new Map() });
 
 /**
  * Today's date as the planning core expects it, from the display's clock.

@@ -9,19 +9,29 @@ import { rendreImport } from "../rendu/importcsv.js";
 import { rendreLicences } from "../rendu/licences.js";
 import { rendreRaccourcis } from "../rendu/raccourcis.js";
 import { COMMANDES_AFFICHAGE } from "./navigation.js";
-import { COMMANDES_APPLICATION, annuler, basculerFenetreRaccourcis, retablir } from "./commandes.js";
+import {
+  COMMANDES_APPLICATION,
+  annuler,
+  basculerFenetreRaccourcis,
+  basculerRepli,
+  enregistrerSousPuisRecents,
+  nouveauPuisRecents,
+  ouvrirPuisRecents,
+  retablir,
+} from "./commandes.js";
 import { PARTOUT, PRESENTATION, RECHERCHE, SANS_CTRL, decrireTouches } from "./clavier.js";
 import { EN_SAISIE } from "./edition.js";
 import { COMMANDES_FUSION } from "./conflits.js";
 import { COMMANDES_COPIES } from "./copies.js";
 import { CHOIX_REGLAGES, COMMANDES_REGLAGES } from "./reglages.js";
 import { CHOIX_ECHANGES, COMMANDES_ECHANGES } from "./echanges.js";
-import { CHOIX_TACHES, COMMANDES_TACHES } from "./taches.js";
+import { CHOIX_TACHES, COMMANDES_TACHES, dupliquer } from "./taches.js";
 import { CHOIX_REUNIONS, COMMANDES_REUNIONS } from "./reunions.js";
 import { COMMANDES_IMPORT, choixImport } from "./apercu.js";
 import { EN_MAIN } from "./gestes.js";
-import { fermer, nouveauPlanning, ouvrirFichier } from "./fichiers.js";
-import { enregistrerMaintenant, enregistrerSous } from "./enregistrement.js";
+import { fermer } from "./fichiers.js";
+import { enregistrerMaintenant } from "./enregistrement.js";
+import { selectionDe } from "./afficheur.js";
 import { memoriserPreferences } from "./preferences.js";
 import { imprimer } from "./impression.js";
 
@@ -63,18 +73,21 @@ const CHOIX = pourAfficheur({ ...CHOIX_REGLAGES, ...CHOIX_ECHANGES, ...CHOIX_TAC
  * @type {Record<string, ToucheControleur>}
  */
 export const AVEC_CTRL = {
+  // The file keys run their buttons' operations, the recent plannings asked
+  // again after them.
   s: {
-    effet: (c, e) => (e.shiftKey || c.fichier.nom === null ? enregistrerSous(c) : enregistrerMaintenant(c)),
+    effet: (c, e) => (e.shiftKey || c.fichier.nom === null ? enregistrerSousPuisRecents(c) : enregistrerMaintenant(c)),
     aides: { seule: "touches.enregistrer", maj: "touches.enregistrerSous" },
   },
-  o: { effet: (c) => ouvrirFichier(c), aides: { seule: "touches.ouvrir" } },
-  n: { effet: (c) => nouveauPlanning(c, false), aides: { seule: "touches.nouveau" } },
+  o: { effet: (c) => ouvrirPuisRecents(c), aides: { seule: "touches.ouvrir" } },
+  n: { effet: (c) => nouveauPuisRecents(c), aides: { seule: "touches.nouveau" } },
   p: { effet: (c) => imprimer(c, false), aides: { seule: "touches.imprimer" } },
   // This window, or every window of the application, each through its close sequence.
   w: { effet: (c) => fermer(c), aides: { seule: "touches.fermer" } },
   q: { effet: (c) => c.pont.fermerTout().catch(() => {}), aides: { seule: "touches.quitter" } },
   z: { effet: (c, e) => (e.shiftKey ? retablir(c) : annuler(c)), aides: { seule: "touches.annuler", maj: "touches.retablir" } },
   y: { effet: (c) => retablir(c), aides: { seule: "touches.retablir" } },
+  d: { effet: (c, e) => dupliquerSelection(c, e), aides: { seule: "touches.dupliquer" } },
   "?": { effet: (c) => basculerFenetreRaccourcis(c), aides: { seule: "touches.raccourcis" } },
 };
 
@@ -85,7 +98,21 @@ export const AVEC_CTRL = {
  */
 export const SANS_CTRL_APPLICATION = {
   F1: { effet: (c) => basculerFenetreRaccourcis(c), aides: { seule: "touches.raccourcis" } },
+  F9: { effet: (c) => basculerRepli(c), aides: { seule: "touches.replierPanneau" } },
 };
+
+/**
+ * Ctrl+D: duplicates the post-it the keyboard is on, else the task whose
+ * sheet is open.
+ * @param {Controleur} c
+ * @param {KeyboardEvent} e
+ * @returns {boolean} false when there is none
+ */
+function dupliquerSelection(c, e) {
+  const cible = /** @type {Element | null} */ (e.target);
+  const id = cible?.matches?.(".postit[data-id]") ? cible.getAttribute("data-id") : selectionDe(c.etat);
+  return id !== null && dupliquer(c, id);
+}
 
 /**
  * @param {Record<string, ToucheControleur>} table

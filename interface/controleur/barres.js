@@ -18,6 +18,7 @@ function etatBarres(c, ongletAffiche) {
   const { etat, historique } = c;
   return {
     panneauOuvert: etat.panneauOuvert,
+    largeurPanneau: etat.largeurPanneau,
     ongletAffiche,
     annulable: historique?.dernierLibelle ?? null,
     retablissable: historique?.peutRetablir ?? false,

@@ -1,15 +1,18 @@
 // The application's own commands of the display, beside the shared ones of
 // navigation.js: undo and redo (which hand the history back its own steps),
 // the settings and export screens of the top bar, the licences and shortcuts
-// windows, the file commands of the settings screen, and the double click on
-// the board that creates a task.
+// windows, the panel's fold and width, the cards opened from the grid's row
+// heads, the file commands of the settings screen and of the welcome, and
+// the double click on the board that creates a task.
 import { langue, t } from "../i18n/i18n.js";
 import { lireCible } from "../interactions/glisser.js";
 import { message } from "./afficheur.js";
 import { envoyer } from "./envoi.js";
-import { basculerExport, basculerRaccourcis, basculerReglages, fermer, montrerSurPlateau, ouvrirParType, VUE } from "./ecrans.js";
-import { creerTache } from "./creation.js";
-import { nouveauPlanning, ouvrirFichier } from "./fichiers.js";
+import { basculerCarte, basculerExport, basculerRaccourcis, basculerReglages, fermer, montrerSurPlateau, ouvrirParType, VUE } from "./ecrans.js";
+import { creerTacheKanban } from "./creation.js";
+import { ouvrirSaisieRapide } from "./saisierapide.js";
+import { nouveauPlanning, ouvrirDemonstration, ouvrirFichier } from "./fichiers.js";
+import { installerBordPanneau } from "../interactions/bordpanneau.js";
 import { enregistrerSous } from "./enregistrement.js";
 import { ouvrirRecent, rafraichirRecents } from "./recents.js";
 
@@ -97,7 +100,46 @@ export function doubleClic(c, evenement) {
   const lue = lireCible(evenement.clientX, evenement.clientY, c.page.document);
   if (lue === null || lue.cible === "panneau") return;
   evenement.preventDefault();
-  creerTache(c, lue);
+  // A cell of the grid opens a quick entry there; a Kanban column gets a task at once.
+  if (lue.cible === "kanban") creerTacheKanban(c, lue);
+  else ouvrirSaisieRapide(c, lue);
+}
+
+/**
+ * A file operation that may change the planning shown, then the desktop's
+ * recent plannings asked again: the one left joins them, the one shown
+ * leaves them. A button and its key run the same one.
+ * @param {(c: Controleur) => Promise<unknown>} operation
+ * @returns {(c: Controleur) => Promise<void>}
+ */
+const puisRecents = (operation) => (c) => operation(c).then(() => rafraichirRecents(c));
+
+export const ouvrirPuisRecents = puisRecents((c) => ouvrirFichier(c));
+export const nouveauPuisRecents = puisRecents((c) => nouveauPlanning(c, false));
+export const enregistrerSousPuisRecents = puisRecents((c) => enregistrerSous(c));
+const modelePuisRecents = puisRecents((c) => nouveauPlanning(c, true));
+const demonstrationPuisRecents = puisRecents((c) => ouvrirDemonstration(c));
+
+/**
+ * The card of a person or a project opened from its row head, or closed;
+ * the card works on the planning being edited.
+ * @param {"carte-personne" | "carte-projet"} type
+ * @returns {Commande}
+ */
+const carteDeLigne = (type) => (c, id) => {
+  const liste = type === "carte-personne" ? c.planning.personnes : c.planning.projets;
+  if (!liste.some((x) => x.id === id)) return;
+  c.revue = null;
+  Object.assign(c.etat, basculerCarte(c.etat, type, id));
+};
+
+/**
+ * Folds the side panel away, or back with whatever it showed: the button on
+ * its edge and F9. The board takes the width.
+ * @param {Controleur} c
+ */
+export function basculerRepli(c) {
+  c.etat.panneauOuvert = !c.etat.panneauOuvert;
 }
 
 /**
@@ -140,21 +182,28 @@ export const COMMANDES_APPLICATION = {
   "fermer-raccourcis": (c) => {
     if (c.etat.ecranPlateau.type === "raccourcis") c.etat.ecranPlateau = VUE;
   },
-  // The file commands of the settings screen, each followed by the desktop's recent plannings.
+  "replier-panneau": basculerRepli,
+  "carte-personne": carteDeLigne("carte-personne"),
+  "carte-projet": carteDeLigne("carte-projet"),
+  // The file commands of the settings screen and of the welcome, each
+  // followed by the desktop's recent plannings.
   ouvrir: (c) => {
-    ouvrirFichier(c).then(() => rafraichirRecents(c));
+    ouvrirPuisRecents(c);
   },
   "ouvrir-recent": (c, chemin) => {
     ouvrirRecent(c, chemin);
   },
   "nouveau-planning": (c) => {
-    nouveauPlanning(c, false).then(() => rafraichirRecents(c));
+    nouveauPuisRecents(c);
   },
   "nouveau-depuis-modele": (c) => {
-    nouveauPlanning(c, true).then(() => rafraichirRecents(c));
+    modelePuisRecents(c);
   },
   "enregistrer-sous": (c) => {
-    enregistrerSous(c).then(() => rafraichirRecents(c));
+    enregistrerSousPuisRecents(c);
+  },
+  "ouvrir-demonstration": (c) => {
+    demonstrationPuisRecents(c);
   },
 };
 
@@ -167,9 +216,23 @@ export function basculerFenetreRaccourcis(c) {
 }
 
 /**
- * Listens to the board for the double click that creates a task.
+ * Listens to the board for the double click that creates a task, and to the
+ * panel's edge for the drag that resizes the panel: the width it is left at
+ * is kept, a preference of this computer.
  * @param {Controleur} c
  */
 export function ecouterDoubleClic(c) {
   c.page.plateau.addEventListener("dblclick", (evenement) => envoyer(c, () => doubleClic(c, evenement)));
+  const document = c.page.document;
+  const poignee = document.getElementById("poignee-panneau");
+  if (poignee === null) return;
+  installerBordPanneau({
+    document,
+    poignee,
+    panneau: c.page.panneau,
+    surLargeur: (largeur) =>
+      envoyer(c, () => {
+        c.etat.largeurPanneau = largeur;
+      }),
+  });
 }

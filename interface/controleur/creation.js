@@ -1,10 +1,8 @@
-// Creating a task where the user asks for it: a double click on a cell of the
-// board, or the "new task" button of the tasks to schedule (no target). The
-// task is one undoable step, then its sheet opens with its title in edit.
+// The project proposed for a new task, and a task created at once in a
+// column of the Kanban view, its sheet then open with its title in edit.
 import { aTraduire, t } from "../i18n/i18n.js";
 import { nouvelleTache } from "../noyau/modele.js";
 import { creerObjet } from "../noyau/operations.js";
-import { nouvelleTacheSur } from "../interactions/depot.js";
 import { jourDe, message } from "./afficheur.js";
 import { executer } from "./executer.js";
 import { commencerEdition } from "./edition.js";
@@ -36,37 +34,30 @@ export function projetParDefaut(c) {
 }
 
 /**
- * Creates a task at a target of the board, or with no target.
+ * Creates a task in a column of the Kanban view: the column's status (dated
+ * today unless it is "a_faire"), the Kanban person filter's person, the
+ * proposed project, no placement; then its sheet opens with its title in
+ * edit. The grid's cells and the list of tasks to schedule have a quick
+ * entry instead (saisierapide.js).
  * @param {Controleur} c
- * @param {Cible | null} cible
+ * @param {Cible} cible
  */
-export function creerTache(c, cible) {
+export function creerTacheKanban(c, cible) {
   const projet = projetParDefaut(c);
-  /** @type {{ projet: string | null, personne: string | null, placement: import("../noyau/types.js").Placement | null, statut?: string } | { refus: string }} */
-  const ou =
-    cible?.cible === "kanban"
-      ? { projet, personne: c.etat.personneKanban, placement: null, statut: STATUTS.includes(cible.statut ?? "") ? /** @type {string} */ (cible.statut) : "a_faire" }
-      : nouvelleTacheSur(c.planning, cible, { vue: c.etat.vue, echelle: c.etat.echelle, projetParDefaut: projet ?? "" });
-  if ("refus" in ou) {
-    message(c, ou.refus);
-    return;
-  }
-  // No active project: none proposed ("" for the drop rules).
-  if (!ou.projet) {
+  if (projet === null) {
     message(c, String(t("app.creerProjetDabord")));
     return;
   }
-  const statut = ou.statut ?? "a_faire";
+  const statut = STATUTS.includes(cible.statut ?? "") ? /** @type {string} */ (cible.statut) : "a_faire";
   const tache = nouvelleTache({
     titre: t("pan.nouvelleTache"),
-    projet: ou.projet,
-    personne: ou.personne,
-    placement: ou.placement,
+    projet,
+    personne: c.etat.personneKanban,
+    placement: null,
     statut,
     statut_depuis: statut === "a_faire" ? null : jourDe(c),
   });
   if (!executer(c, aTraduire("h.creerTache"), creerObjet("taches", tache))) return;
-  Object.assign(c.etat, { dernierProjet: ou.projet }, montrer(ecranFiche(tache.id)));
+  Object.assign(c.etat, { dernierProjet: projet }, montrer(ecranFiche(tache.id)));
   commencerEdition(c, "titre");
-  if (c.etat.vue === "projet" && cible?.cible === "jour") message(c, String(t("app.tacheCreeeProjet")));
 }

@@ -19,6 +19,8 @@ import { texteEchec } from "./echecs.js";
 import { installerEdition } from "./edition.js";
 import { installerGestes } from "./gestes.js";
 import { ecouterDoubleClic } from "./commandes.js";
+import { installerCalendrier } from "../interactions/calendrier.js";
+import { installerSaisieRapide } from "./saisierapide.js";
 import { installerPartage } from "./partage.js";
 import { prendreFichiersRecus } from "./recus.js";
 import { rafraichirRecents } from "./recents.js";
@@ -60,6 +62,8 @@ export async function demarrer(c, langueDuSysteme) {
   ecouter(c);
   installerEdition(c);
   ecouterDoubleClic(c);
+  installerCalendrier(c.page.document);
+  installerSaisieRapide(c);
   installerGestes(c);
   installerPartage(c);
   envoyer(c, () => {

@@ -6,6 +6,13 @@
 // `data-choix` runs its choice; the search box searches as it is typed; a key
 // runs what the keyboard's tables say, and a command that answers false did
 // not apply, the key keeping its ordinary effect.
+//
+// A menu marked `data-choix-explicite` applies only what the user chose: the
+// web view changes a closed menu's value with each arrow or letter typed on
+// it, which would apply every option passed over. A change made while a key
+// is down on such a menu is that travel and is left alone; Enter then
+// applies the option reached, and a pick from the open list or by pointer
+// applies at once.
 import { envoyer } from "./envoi.js";
 import { commandeDeTouche } from "./clavier.js";
 import { chercher, selectionner } from "./navigation.js";
@@ -31,10 +38,31 @@ export function ecouter(c) {
     const postit = clicPostit ? (cible?.closest?.(".postit[data-id], .morceau[data-id]") ?? null) : null;
     if (postit !== null) envoyer(c, () => selectionner(c, postit.getAttribute("data-id") ?? ""));
   });
+  /** @param {EventTarget | null} cible @returns {HTMLSelectElement | null} */
+  const menuDe = (cible) => /** @type {HTMLSelectElement | null} */ (/** @type {Element | null} */ (cible)?.closest?.("[data-choix]") ?? null);
+  /** @param {HTMLSelectElement} menu */
+  const commandeDe = (menu) => choix(menu.getAttribute("data-choix") ?? "");
+  /** The explicit menu on which a key is down: its changes are travel, not choices. @type {HTMLSelectElement | null} */
+  let parcouru = null;
   document.addEventListener("change", (evenement) => {
-    const element = /** @type {HTMLSelectElement | null} */ (/** @type {Element | null} */ (evenement.target)?.closest?.("[data-choix]") ?? null);
-    const commande = element === null ? undefined : choix(element.getAttribute("data-choix") ?? "");
-    if (element !== null && commande !== undefined) envoyer(c, () => commande(c, element.value, element));
+    const element = menuDe(evenement.target);
+    const commande = element === null ? undefined : commandeDe(element);
+    if (element === null || commande === undefined || element === parcouru) return;
+    envoyer(c, () => commande(c, element.value, element));
+  });
+  document.addEventListener("keydown", (evenement) => {
+    const menu = menuDe(evenement.target);
+    if (menu === null || !menu.hasAttribute("data-choix-explicite")) return;
+    const commande = commandeDe(menu);
+    if (evenement.key !== "Enter") parcouru = menu;
+    else if (commande !== undefined && menu.value !== "") {
+      evenement.preventDefault();
+      envoyer(c, () => commande(c, menu.value, menu));
+    }
+  });
+  // Wherever the key comes up (Tab takes the focus away first).
+  document.addEventListener("keyup", () => {
+    parcouru = null;
   });
   recherche.addEventListener("input", () => envoyer(c, () => chercher(c, recherche.value)));
   document.addEventListener("keydown", (evenement) => {

@@ -87,6 +87,20 @@ export function basculerFiche(etat, id) {
 }
 
 /**
+ * A click on a row head of the grid: the card of its person or project, or
+ * the tabs when it is the one open.
+ * @param {EtatAffichage} etat
+ * @param {"carte-personne" | "carte-projet"} type
+ * @param {string} id
+ * @returns {Changement}
+ */
+export function basculerCarte(etat, type, id) {
+  const ecran = etat.ecran;
+  const ouverte = etat.panneauOuvert && ecran.type === type && ecran.id === id;
+  return ouverte ? { ecran: ONGLETS, edition: null } : montrer({ type, id, depuisLigne: true });
+}
+
+/**
  * One step back from the screen shown (Escape).
  * @param {EtatAffichage} etat
  * @returns {Changement}

@@ -1,7 +1,8 @@
 // Values edited in place: a click turns a value into its input, Enter or
-// leaving the input reads, checks and applies it as one undoable change,
-// Escape gives up. Each edit key has one rule: where it is valid, how the
-// typed text is read, what it is refused with, and the change it makes.
+// leaving the input (or a day picked in a date's calendar) reads, checks and
+// applies it as one undoable change, Escape gives up. Each edit key has one
+// rule: where it is valid, how the typed text is read, what it is refused
+// with, and the change it makes.
 import { aTraduire, t } from "../i18n/i18n.js";
 import { codeLibre, initialesDe, nettoyerTexte } from "../noyau/modele.js";
 import { modifierChampProjet, modifierPersonne, modifierProjet, modifierReglages, modifierTache, renommerPlanning, valeurChampProjet } from "../noyau/operations.js";
@@ -12,6 +13,7 @@ import { executer } from "./executer.js";
 import { message } from "./afficheur.js";
 import { envoyer, ensuite } from "./envoi.js";
 import { dansReglages } from "./ecrans.js";
+import { CHOIX_DATE } from "../interactions/calendrier.js";
 
 /**
  * @typedef {import("../noyau/types.js").Projet} Projet
@@ -317,7 +319,7 @@ export function commencerEdition(c, cle) {
     const saisie = saisieDe(c, cle);
     if (saisie === null) return;
     saisie.focus();
-    if (saisie.type !== "date") saisie.select();
+    saisie.select();
   });
 }
 
@@ -415,6 +417,14 @@ export function installerEdition(c) {
   });
   document.addEventListener("focusout", (evenement) => {
     const saisie = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-saisie]") ?? null;
+    // Going to the calendar of a date entry is not leaving the entry.
+    const vers = /** @type {Node | null} */ (evenement.relatedTarget);
+    if (vers !== null && saisie?.closest(".saisie-date")?.contains(vers)) return;
     if (saisie !== null && c.etat.edition !== null) envoyer(c, () => validerEdition(c));
+  });
+  // A day picked in the calendar of the value being edited is that value.
+  document.addEventListener(CHOIX_DATE, (evenement) => {
+    const saisie = /** @type {Element | null} */ (evenement.target)?.closest?.("[data-saisie]") ?? null;
+    if (saisie !== null && saisie.getAttribute("data-saisie") === c.etat.edition) envoyer(c, () => validerEdition(c));
   });
 }

@@ -8,13 +8,16 @@
 // elsewhere goes to the merge (fusion.js), which may pause saving until the
 // user chooses; one refused because the file is read-only keeps the planning
 // on screen and points to "Enregistrer sous…", as the banner does.
-import { t } from "../i18n/i18n.js";
+import { aTraduire, dansChaqueLangue, t } from "../i18n/i18n.js";
+import { nomDepuisFichier } from "../noyau/modele.js";
+import { renommerPlanning } from "../noyau/operations.js";
 import { ecrirePlanning } from "../noyau/validation.js";
 import { message } from "./afficheur.js";
 import { afficherStatut } from "./affichage.js";
 import { envoyer } from "./envoi.js";
 import { empreinteRemplacee, fusionEnPause, retenirBase, surRefus } from "./fusion.js";
 import { estEchec, texteEchec } from "./echecs.js";
+import { executer } from "./executer.js";
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -143,6 +146,9 @@ export async function terminerEnregistrement(c) {
 /**
  * "Enregistrer sous…": the planning gets the chosen file, saved
  * automatically from then on; a demonstration becomes an ordinary planning.
+ * A planning that still bears the default name, in either language, is named
+ * after its file as a new one is, by one undoable change; a name the user
+ * gave stays.
  * @param {Controleur} c
  */
 export async function enregistrerSous(c) {
@@ -160,6 +166,10 @@ export async function enregistrerSous(c) {
     c.fichier.nom = nom;
     retenirBase(c, texte);
     apresEcriture(c, modifications);
+    const nomPlanning = nomDepuisFichier(nom);
+    if (nomPlanning !== "" && dansChaqueLangue("modele.nouveauPlanning").includes(c.planning.nom)) {
+      executer(c, aTraduire("h.nomDuFichier"), renommerPlanning(nomPlanning));
+    }
   });
   message(c, String(t("app.enregistreDans", { nom })));
   // Changes made while the dialog was open were not scheduled: there was no file.

@@ -7,7 +7,7 @@ import { Historique } from "../noyau/historique.js";
 import { debutSemaine } from "../noyau/calendrier.js";
 import { TRANCHE } from "../rendu/listes.js";
 import { creerCache } from "../rendu/cache.js";
-import { envoiInitial, etatInitial, jourDe, premierePersonne } from "./afficheur.js";
+import { defilementsInitiaux, envoiInitial, etatInitial, jourDe, premierePersonne } from "./afficheur.js";
 import { sansFiche } from "./ecrans.js";
 
 /**
@@ -124,6 +124,7 @@ export function creerControleur(document, pont, regles, maintenant = () => new D
     cache: creerCache(),
     gestes: null,
     envoi: envoiInitial(),
+    defilements: defilementsInitiaux(),
   };
 }
 
@@ -157,5 +158,9 @@ export function adopter(c, p) {
     projets: null,
     ecran: sansFiche(c.etat.ecran),
     evidence: null,
+    // A quick entry belongs to the planning it was opened in.
+    saisieRapide: null,
   });
+  // Another planning opens at the top of every view.
+  c.defilements = defilementsInitiaux();
 }

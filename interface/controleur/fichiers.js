@@ -5,9 +5,9 @@
 // The operations that replace or leave the planning (opening, new planning,
 // restore, close) first save what is not on disk yet and stop when that save
 // fails: nothing the user changed is dropped while it is not in a file.
-import { t } from "../i18n/i18n.js";
+import { langue, t } from "../i18n/i18n.js";
 import { lirePlanning, ecrirePlanning } from "../noyau/validation.js";
-import { nettoyerTexte, planningVide, planningDepuisModele } from "../noyau/modele.js";
+import { nomDepuisFichier, planningVide, planningDepuisModele } from "../noyau/modele.js";
 import { recalerDemonstration } from "../noyau/demonstration.js";
 import { chiffres, differences } from "../noyau/comparaison.js";
 import { REGLAGES } from "../rendu/panneau.js";
@@ -96,7 +96,8 @@ export async function adopterFichier(c, ouverture, silencieux) {
 /**
  * "Ouvrir…": the file chosen in the dialog, once the current planning is on
  * disk. A planning the native host hands over otherwise (a recent one, one
- * dropped on the window) opens the same way, `demander` reading it.
+ * dropped on the window, the demonstration) opens the same way, `demander`
+ * reading it.
  * @param {Controleur} c
  * @param {() => Promise<Ouverture | null>} [demander]
  * @returns {Promise<boolean>} whether the host answered with a file or its failure (not "nothing")
@@ -116,19 +117,11 @@ export async function ouvrirFichier(c, demander = () => c.pont.ouvrir()) {
 }
 
 /**
- * The planning's name taken from its file's name: without ".tessel", cleaned,
- * inner white space collapsed, at most 100 characters; "" when nothing is
- * left, or only the extension: a file chosen as ".tessel" has no extension
- * of its own for the host, which writes it ".tessel.tessel", and names no
- * planning.
- * @param {string} nom
- * @returns {string}
+ * The demonstration planning of the interface's language, delivered beside
+ * the program: one click from the welcome, no dialog.
+ * @param {Controleur} c
  */
-export function nomDepuisFichier(nom) {
-  const propre = nettoyerTexte(nom.replace(/\.tessel$/iu, "")).replace(/\s+/gu, " ");
-  const garde = Array.from(propre).slice(0, 100).join("").trim();
-  return /^\.tessel$/iu.test(garde) ? "" : garde;
-}
+export const ouvrirDemonstration = (c) => ouvrirFichier(c, () => c.pont.ouvrirDemonstration(langue()));
 
 /**
  * A new planning, empty or made from the current one, created in a file of

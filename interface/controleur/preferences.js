@@ -10,6 +10,9 @@ export const DELAI_PREFERENCES = 500;
 
 /** @type {readonly import("../rendu/vues.js").NomVue[]} The order in which `couleurPar` is written, which is not the views' order. */
 const VUES_COULEURS = ["equipe", "personne", "projet", "kanban"];
+// The side panel's width as dragged, px: within what any screen can show.
+const LARGEUR_PANNEAU_MIN = 160;
+const LARGEUR_PANNEAU_MAX = 1600;
 
 /** @typedef {import("./etat.js").Controleur} Controleur */
 
@@ -28,6 +31,9 @@ export function textePreferences(c) {
     couleurPar: Object.fromEntries(VUES_COULEURS.map((v) => [v, etat.couleurPar[v]])),
     champsProjetOuverts: etat.champsProjetOuverts,
     theme: etat.theme,
+    // Presentation mode folds the panel for its own time only.
+    panneauOuvert: etat.panneauOuvert || etat.presentation,
+    largeurPanneau: etat.largeurPanneau,
   });
 }
 
@@ -58,6 +64,11 @@ export function prendrePreferences(c, texte) {
   if (couleurs !== null && typeof couleurs === "object" && !Array.isArray(couleurs)) {
     const prises = VUES_COULEURS.filter((v) => estColoriage(couleurs[v])).map((v) => [v, couleurs[v]]);
     etat.couleurPar = { ...etat.couleurPar, ...Object.fromEntries(prises) };
+  }
+  if (typeof p.panneauOuvert === "boolean") etat.panneauOuvert = p.panneauOuvert;
+  const largeur = p.largeurPanneau;
+  if (largeur === null || (Number.isInteger(largeur) && largeur >= LARGEUR_PANNEAU_MIN && largeur <= LARGEUR_PANNEAU_MAX)) {
+    etat.largeurPanneau = largeur;
   }
   return langueVoulue;
 }

@@ -14,11 +14,12 @@ import {
   modifierReglages,
 } from "../noyau/operations.js";
 import { LIMITES } from "../noyau/modele.js";
-import { dateLongue, prenom } from "../rendu/textes.js";
+import { dateComplete, dateLongue, prenom } from "../rendu/textes.js";
+import { doutePeriode } from "../noyau/vraisemblance.js";
 import { REGLAGES } from "../rendu/panneau.js";
 import { commencerEdition } from "./edition.js";
 import { executer } from "./executer.js";
-import { message } from "./afficheur.js";
+import { jourDe, message } from "./afficheur.js";
 import { redessiner } from "./envoi.js";
 import { fermer, montrer } from "./ecrans.js";
 import { changerLangue } from "./langue.js";
@@ -99,7 +100,7 @@ function basculerDate(dates, date) {
  * The weekday of a command's argument, or null for anything else.
  * @param {string} valeur
  */
-function jourDe(valeur) {
+function jourSemaineDe(valeur) {
   const jour = Number(valeur);
   return Number.isInteger(jour) && jour >= 1 && jour <= 7 ? jour : null;
 }
@@ -129,6 +130,17 @@ function jourTape(c) {
 const parDate = (a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0);
 
 /**
+ * What is said of a day off added though it looks mistyped.
+ * @param {"loin" | "chome"} doute
+ * @param {string} date
+ * @param {string} nom
+ * @returns {string}
+ */
+function avertissementJour(doute, date, nom) {
+  return String(t(doute === "loin" ? "app.jourLointain" : "app.jourChome", { d: dateComplete(date), nom }));
+}
+
+/**
  * Adds the absence typed in the open card's form.
  * @param {Controleur} c
  * @param {Personne} personne
@@ -150,7 +162,13 @@ function ajouterAbsence(c, personne) {
   const motif = ligneSaisie(valeurDe(c, "absence-motif"));
   const absence = { debut, fin, demi_journee: demi, motif: motif === "" ? null : motif };
   const absences = [...personne.absences, absence];
+  const doute = doutePeriode(c.planning, personne, debut, fin, jourDe(c));
   if (!executer(c, aTraduire("h.absence", { nom: personne.nom }), modifierPersonne(c.planning, personne.id, { absences }))) return;
+  if (doute !== null) {
+    const quand = debut === fin ? dateComplete(debut) : t("cfg.duAu", { de: dateComplete(debut), a: dateComplete(fin) });
+    message(c, String(t(doute === "loin" ? "app.absenceLointaine" : "app.absenceJoursChomes", { nom: prenom(personne), quand })));
+    return;
+  }
   const n = c.planning.taches.filter(
     (tache) =>
       tache.personne === personne.id &&
@@ -240,7 +258,7 @@ export const COMMANDES_REGLAGES = {
     executer(c, aTraduire("h.couleur"), modifierPersonne(c.planning, personne.id, { couleur }));
   }),
   "personne-jour": surPersonne((c, personne, valeur) => {
-    const jour = jourDe(valeur);
+    const jour = jourSemaineDe(valeur);
     if (jour === null) return;
     const jours = basculerJour(personne.jours_travailles ?? c.planning.reglages.equipe.jours_travailles, jour);
     if (jours.length === 0) {
@@ -253,7 +271,7 @@ export const COMMANDES_REGLAGES = {
     executer(c, aTraduire("cfg.joursEquipe"), modifierPersonne(c.planning, personne.id, { jours_travailles: null }));
   }),
   "equipe-jour": (c, valeur) => {
-    const jour = jourDe(valeur);
+    const jour = jourSemaineDe(valeur);
     if (jour === null) return;
     const jours = basculerJour(c.planning.reglages.equipe.jours_travailles, jour);
     if (jours.length === 0) {
@@ -277,8 +295,9 @@ export const COMMANDES_REGLAGES = {
     if (date === null) return message(c, String(t("app.dateAttendue")));
     if (ajoutes.some((a) => a.date === date)) return message(c, String(t("app.jourDejaAjoute")));
     const liste = [...ajoutes, { date, nom }];
+    const doute = doutePeriode(c.planning, null, date, date, jourDe(c));
     if (!executer(c, aTraduire("h.ajouterJour"), modifierReglages(c.planning, { equipe: { feries_ajoutes: liste } }))) return;
-    message(c, String(t("app.jourAjouteEquipe", { d: dateLongue(date), nom })));
+    message(c, doute === null ? String(t("app.jourAjouteEquipe", { d: dateLongue(date), nom })) : avertissementJour(doute, date, nom));
   },
   "retirer-jour-ajoute": (c, date) => {
     const liste = c.planning.reglages.equipe.feries_ajoutes.filter((a) => a.date !== date);
@@ -293,8 +312,9 @@ export const COMMANDES_REGLAGES = {
     if (personne.feries_ajoutes.some((a) => a.date === date)) return message(c, String(t("app.jourDejaAjoute")));
     const liste = [...personne.feries_ajoutes, { date, nom }].sort(parDate);
     const libelle = aTraduire("h.jourDe", { nom: personne.nom });
+    const doute = doutePeriode(c.planning, personne, date, date, jourDe(c));
     if (!executer(c, libelle, modifierPersonne(c.planning, personne.id, { feries_ajoutes: liste }))) return;
-    message(c, String(t("app.jourAjoutePersonne", { d: dateLongue(date), nom, qui: personne.nom })));
+    message(c, doute === null ? String(t("app.jourAjoutePersonne", { d: dateLongue(date), nom, qui: personne.nom })) : avertissementJour(doute, date, nom));
   }),
   "retirer-jour-ajoute-personne": surPersonne((c, personne, date) => {
     const liste = personne.feries_ajoutes.filter((a) => a.date !== date);

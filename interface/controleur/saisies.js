@@ -54,6 +54,28 @@ export function dureeSaisie(texte) {
   return n > 0 && n <= 1000 && Math.abs(demis - Math.round(demis)) < 1e-9 ? n : undefined;
 }
 
+// A duration typed at the end of a title: a number, its unit "h" right after
+// it or after spaces, set apart from the title by white space.
+const DUREE_FINALE = /\s+(\d+(?:[.,]\d+)?\s*h)$/iu;
+
+/**
+ * A task typed on one line: its title, and the duration typed after it
+ * ("Maquette 3h", "Maquette 3,5 h"); a line that ends in no duration is all
+ * title.
+ * @param {string} texte
+ * @returns {{ titre: string, duree: number | null } | { refus: "titre" | "duree" }}
+ *   `refus` names what makes no sense: an empty title, or a duration out of its rule
+ */
+export function titreEtDuree(texte) {
+  const ligne = ligneSaisie(texte);
+  const m = DUREE_FINALE.exec(` ${ligne}`);
+  const titre = m === null ? ligne : ligne.slice(0, ligne.length - m[1].length).trim();
+  if (titre === "") return { refus: "titre" };
+  if (m === null) return { titre, duree: null };
+  const duree = dureeSaisie(m[1]);
+  return typeof duree === "number" ? { titre, duree } : { refus: "duree" };
+}
+
 /**
  * A date: "AAAA-MM-JJ" as a date input gives it, or day, month and a
  * four-digit year separated by "/", "." or "-".

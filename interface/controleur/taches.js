@@ -1,17 +1,30 @@
 // The commands of the task sheet and of the to-schedule list: the sheet's
 // menus (project, person, new dependency) and buttons (priority, status,
-// labels, links, deadline, date, deletion, split, taking the post-it in
-// hand), each for the task whose sheet is open. Every change goes through
+// labels, links, deadline, date, deletion, split, duplicate, taking the
+// post-it in hand), each for the task whose sheet is open. Every change goes through
 // `executer`; a confirmation is shown only once the change was carried out.
 import { aTraduire, t } from "../i18n/i18n.js";
-import { ajouterDependance, changerStatut, decouperTache, deplacerTache, modifierTache, retirerDependance, supprimerTache } from "../noyau/operations.js";
+import {
+  ajouterDependance,
+  changerStatut,
+  decouperSurJours,
+  decouperTache,
+  deplacerTache,
+  dupliquerTache,
+  modifierTache,
+  retirerDependance,
+  supprimerTache,
+} from "../noyau/operations.js";
 import { PRIORITES, STATUTS } from "../noyau/modele.js";
 import { messageNouvellePlace } from "../interactions/depot.js";
 import { postit } from "../rendu/postit.js";
+import { dateLongue, prenom } from "../rendu/textes.js";
 import { jourDe, message } from "./afficheur.js";
-import { redessiner } from "./envoi.js";
+import { ensuite, redessiner } from "./envoi.js";
 import { executer } from "./executer.js";
-import { creerTache } from "./creation.js";
+import { ecranFiche } from "./ecrans.js";
+import { ouvrirSaisieRapide } from "./saisierapide.js";
+import { focaliserPostit } from "./clavier.js";
 
 /**
  * @typedef {import("../noyau/types.js").Tache} Tache
@@ -64,25 +77,73 @@ function changer(c, libelle, changements, confirmation) {
 }
 
 /**
- * Splits the open task into the number of parts chosen in the split form.
+ * Splits the open task into the number of parts chosen in the split form:
+ * all the parts where the task is, or spread over the following days its
+ * person works.
  * @param {Controleur} c
  * @param {Tache} tache
+ * @param {boolean} surJours one part a day
  */
-export function decouper(c, tache) {
+export function decouper(c, tache, surJours) {
   const choisi = /** @type {HTMLSelectElement | null} */ (c.page.document.getElementById("decoupe-parts"))?.value ?? "";
   if (choisi === "") return;
   const n = Number(choisi);
   let changements;
   try {
-    changements = decouperTache(c.planning, tache.id, n);
+    changements = surJours ? decouperSurJours(c.planning, tache.id, n) : decouperTache(c.planning, tache.id, n);
   } catch (erreur) {
     message(c, String(t("app.decoupageImpossible", { e: erreur instanceof Error ? erreur.message : String(erreur) })));
     return;
   }
   const titre = tache.titre;
-  if (!executer(c, aTraduire("h.decouper", { titre }), changements)) return;
+  if (!executer(c, aTraduire(surJours ? "h.decouperSurJours" : "h.decouper", { titre, n }), changements)) return;
   deplier(c, false);
-  message(c, String(t("app.decoupee", { titre, n })));
+  if (!surJours) {
+    message(c, String(t("app.decoupee", { titre, n })));
+    return;
+  }
+  const personne = c.planning.personnes.find((p) => p.id === tache.personne);
+  const dates = [changements[0], changements[changements.length - 1]].map((x) => /** @type {{ placement: { date: string } }} */ (x.apres).placement.date);
+  message(c, String(t("app.decoupeeSurJours", { titre, n, nom: personne === undefined ? "" : prenom(personne), de: dateLongue(dates[0]), a: dateLongue(dates[1]) })));
+}
+
+/**
+ * Opens or closes the split form; opened, it comes into view at the foot of
+ * the sheet with the keyboard on its menu.
+ * @param {Controleur} c
+ */
+function basculerDecoupe(c) {
+  const ouvert = !(c.etat.ecran.type === "fiche" && c.etat.ecran.decoupe);
+  deplier(c, ouvert);
+  if (!ouvert) return;
+  ensuite(c, () => {
+    const formulaire = c.page.panneau.querySelector(".form-decoupe, .fiche-boutons + .aide");
+    formulaire?.scrollIntoView?.({ block: "nearest" });
+    /** @type {HTMLElement | null} */ (formulaire?.querySelector("#decoupe-parts") ?? null)?.focus();
+  });
+}
+
+/**
+ * Copies a task beside itself as one undoable change; a sheet open on the
+ * task follows the copy, as does the keyboard on its post-it.
+ * @param {Controleur} c
+ * @param {string} id
+ * @returns {boolean} whether there was such a task
+ */
+export function dupliquer(c, id) {
+  const tache = c.planning.taches.find((x) => x.id === id);
+  if (tache === undefined) return false;
+  const changements = dupliquerTache(c.planning, id);
+  const titre = tache.titre;
+  if (!executer(c, aTraduire("h.dupliquer", { titre }), changements)) return true;
+  const copie = changements[0].id;
+  const focus = c.page.document.activeElement;
+  const surPostit = focus?.matches?.(".postit[data-id]") === true && focus.getAttribute("data-id") === id;
+  const ecran = c.etat.ecran;
+  if (ecran.type === "fiche" && ecran.id === id) c.etat.ecran = ecranFiche(copie);
+  if (surPostit) ensuite(c, () => focaliserPostit(c, copie));
+  message(c, String(t("app.dupliquee", { titre })));
+  return true;
 }
 
 /**
@@ -103,7 +164,7 @@ export function prendreEnMain(c, tache) {
 
 /** @type {Record<string, Commande>} */
 export const COMMANDES_TACHES = {
-  "nouvelle-tache": (c) => creerTache(c, null),
+  "nouvelle-tache": (c) => ouvrirSaisieRapide(c, null),
   priorite: surTache((c, tache, priorite) => {
     if (!PRIORITES.includes(priorite) || tache.priorite === priorite) return;
     changer(c, aTraduire("h.priorite"), () => modifierTache(c.planning, tache.id, { priorite }));
@@ -135,10 +196,11 @@ export const COMMANDES_TACHES = {
     const titre = tache.titre;
     changer(c, aTraduire("h.supprimerTache", { titre }), () => supprimerTache(c.planning, tache.id), String(t("app.tacheSupprimee", { titre })));
   }),
-  decouper: surTache((c) => {
-    deplier(c, !(c.etat.ecran.type === "fiche" && c.etat.ecran.decoupe));
+  decouper: surTache(basculerDecoupe),
+  "valider-decoupe": surTache((c, tache, valeur) => decouper(c, tache, valeur === "jours")),
+  dupliquer: surTache((c, tache) => {
+    dupliquer(c, tache.id);
   }),
-  "valider-decoupe": surTache(decouper),
   planifier: surTache(prendreEnMain),
   lacher: (c) => {
     if (c.gestes === null || !c.gestes.lacher()) return;
@@ -176,6 +238,10 @@ export const CHOIX_TACHES = {
       redessiner(c);
       return;
     }
-    executer(c, aTraduire("h.ajouterDependance"), changements);
+    // The menu is drawn anew without the task chosen: the keyboard stays on it.
+    const surLeMenu = c.page.document.activeElement?.getAttribute("data-choix") === "dependance.ajout";
+    if (executer(c, aTraduire("h.ajouterDependance"), changements) && surLeMenu) {
+      ensuite(c, () => /** @type {HTMLElement | null} */ (c.page.panneau.querySelector('[data-choix="dependance.ajout"]'))?.focus());
+    }
   }),
 };

@@ -16,7 +16,7 @@ import { TRANCHE } from "../rendu/listes.js";
 import { creerCache } from "../rendu/cache.js";
 import { traduirePage } from "../rendu/textes.js";
 import { VUES, coloriagesInitiaux, estColoriage, estVue } from "../rendu/vues.js";
-import { envoiInitial, etatInitial, premierePersonne } from "../controleur/afficheur.js";
+import { defilementsInitiaux, envoiInitial, etatInitial, premierePersonne } from "../controleur/afficheur.js";
 import { rendre, suivreAncre } from "../controleur/affichage.js";
 import { ecouter } from "../controleur/ecoute.js";
 import { envoyer } from "../controleur/envoi.js";
@@ -190,6 +190,7 @@ function demarrer() {
     cache: creerCache(),
     gestes: null,
     envoi: envoiInitial(),
+    defilements: defilementsInitiaux(),
     minuterieMessage: null,
   };
   suivreAncre(v);

@@ -79,6 +79,16 @@ function possede(dictionnaire, cle) {
 }
 
 /**
+ * The text of a key in each language, French first: to recognise a text the
+ * application wrote in whichever language was current then.
+ * @param {string} cle a key whose entries are texts
+ * @returns {string[]}
+ */
+export function dansChaqueLangue(cle) {
+  return LANGUES.map((l) => dictionnaireDe(l)[cle]).filter((entree) => typeof entree === "string");
+}
+
+/**
  * The entry of a key in the current language, else in French, else the key
  * itself; a rule is applied to `p`, a text has its placeholders filled.
  * @param {string} cle

@@ -585,6 +585,30 @@ export function capaciteJour(planning, personne, date) {
   return etat === LIBRE ? heures : heures / 2;
 }
 
+/** How far after a day its following working days are sought: a year and a day. */
+const HORIZON_JOURS_SUIVANTS = 366;
+
+/**
+ * The first `n` days after `date` on which the person has working time (a
+ * half-day absence leaves some), sought a year and a day ahead: fewer when
+ * that is not enough.
+ * @param {PlanningCalendrier} planning
+ * @param {PersonneCalendrier} personne
+ * @param {string} date
+ * @param {number} n
+ * @returns {string[]}
+ */
+export function joursTravaillesApres(planning, personne, date, n) {
+  /** @type {string[]} */
+  const jours = [];
+  const premier = numeroJour(date);
+  for (let k = 1; k <= HORIZON_JOURS_SUIVANTS && jours.length < n; k++) {
+    const jour = texteJour(premier + k);
+    if (capaciteJour(planning, personne, jour) > 0) jours.push(jour);
+  }
+  return jours;
+}
+
 /**
  * Hours the person has over the 7 days from `debut`, whatever weekday it is.
  * @param {PlanningCalendrier} planning

@@ -128,6 +128,21 @@ export function nettoyerTexte(texte) {
 }
 
 /**
+ * The planning's name taken from its file's name: without ".tessel", cleaned,
+ * inner white space collapsed, at most 100 characters; "" when nothing is
+ * left, or only the extension: a file chosen as ".tessel" has no extension
+ * of its own for the host, which writes it ".tessel.tessel", and names no
+ * planning.
+ * @param {string} nom
+ * @returns {string}
+ */
+export function nomDepuisFichier(nom) {
+  const propre = nettoyerTexte(nom.replace(/\.tessel$/iu, "")).replace(/\s+/gu, " ");
+  const garde = Array.from(propre).slice(0, 100).join("").trim();
+  return /^\.tessel$/iu.test(garde) ? "" : garde;
+}
+
+/**
  * The capital of one character, kept to one character ("ß" gives "S").
  * @param {string} caractere
  */

@@ -5,8 +5,9 @@
 // here; every planning rule is left to the history's validation.
 import { t } from "../i18n/i18n.js";
 import { copieJson } from "./json.js";
-import { nouvelIdentifiant } from "./modele.js";
+import { nouvelIdentifiant, placementJour } from "./modele.js";
 import { debutPlacement, dependDe } from "./dependances.js";
+import { joursTravaillesApres } from "./calendrier.js";
 
 /**
  * @typedef {import("./types.js").Planning} Planning
@@ -247,6 +248,43 @@ export function decouperTache(planning, id, n) {
     changements.push({ collection: "taches", id: part.id, apres: part });
   }
   return changements;
+}
+
+/**
+ * Splits a task as `decouperTache` does, then spreads the parts over the
+ * person's working days that follow the task's day, one part a day: the
+ * first part stays where it is, the others go to the next days on which the
+ * person has working time (days off, holidays and absences skipped).
+ * @param {any} planning
+ * @param {string} id
+ * @param {number} n
+ * @returns {Changement[]}
+ */
+export function decouperSurJours(planning, id, n) {
+  const tache = trouver(planning, "taches", id);
+  const personne = planning.personnes.find((/** @type {any} */ p) => p.id === tache.personne);
+  if (personne === undefined || tache.placement?.type !== "jour") throw new Error(t("hist.repartirSansJour"));
+  const changements = decouperTache(planning, id, n);
+  const jours = joursTravaillesApres(planning, personne, tache.placement.date, n - 1);
+  if (jours.length < n - 1) throw new Error(t("hist.repartirSansJours", { nom: personne.nom }));
+  return changements.map((changement, i) =>
+    i === 0 ? changement : { ...changement, apres: { ...changement.apres, placement: placementJour(jours[i - 1]) } },
+  );
+}
+
+/**
+ * A copy of a task beside it: a new identifier, and the same project,
+ * person, placement, manual order, duration, deadline, priority, labels and
+ * description. Its status starts afresh, and it depends on nothing: the
+ * copy is new work, not the history of the task.
+ * @param {any} planning
+ * @param {string} id
+ * @returns {Changement[]} the one record creating the copy
+ */
+export function dupliquerTache(planning, id) {
+  const copie = remplacer(trouver(planning, "taches", id), { statut: "a_faire", statut_depuis: null, dependances: [] });
+  copie.id = nouvelIdentifiant("tache");
+  return [{ collection: "taches", id: copie.id, apres: copie }];
 }
 
 /**

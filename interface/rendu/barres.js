@@ -20,6 +20,7 @@ import { entreeDe } from "./panneau.js";
  *
  * @typedef {object} EtatBarres what the bars show beyond the render context
  * @property {boolean} panneauOuvert the side panel is open
+ * @property {number | null} [largeurPanneau] the side panel's width as dragged, px; null or absent for its own
  * @property {string | null} ongletAffiche the tab the panel shows, null when something else takes it
  * @property {string | null} annulable the undo label of the last action, null when there is nothing to undo
  * @property {boolean} retablissable there is an action to redo
@@ -69,58 +70,64 @@ export function construireBarre({ lectureSeule, reunion = null }) {
   const ecriture = !lectureSeule;
   /** @param {string} id @param {string} phrase */
   const compte = (id, phrase) => (lectureSeule ? el("span", { id, "data-phrase": phrase }) : el("span", { class: "nb", id }));
+  // Two lines, what is shown then what is done: see the stylesheet's top bar.
+  const ligne = (/** @type {import("./dom.js").Enfant[]} */ elements) => el("div", { class: "barre-ligne" }, elements);
   return [
-    groupe(
-      "barre.vue",
-      VUES.map((v) => segment("vue", v.nom, v.texte, v.titre, v.texte === null ? "Kanban" : undefined)),
-    ),
-    groupe("barre.echelle", [segment("echelle", "jour", "barre.jour", null), segment("echelle", "semaine", "barre.semaine", null)]),
-    groupe("barre.mode", [segment("mode", "postit", "barre.postit", "barre.postitTitre"), segment("mode", "calcule", "barre.calcule", "barre.calculeTitre")]),
-    el(
-      "div",
-      { class: "navigation" },
-      el("button", { type: "button", class: "bouton icone", id: "precedent", "data-action": "decaler", "data-valeur": "-1", "data-t-title": "barre.precedente", "data-t-aria": "barre.precedente", texte: "‹" }),
-      el("button", { type: "button", class: "bouton", id: "aujourdhui", "data-action": "aujourdhui", "data-t": "indic.aujourdhui" }),
-      el("button", { type: "button", class: "bouton icone", id: "suivant", "data-action": "decaler", "data-valeur": "1", "data-t-title": "barre.suivante", "data-t-aria": "barre.suivante", texte: "›" }),
-      el("span", { class: "periode", id: "periode" }),
-    ),
-    ecriture && el("button", { type: "button", class: "bouton icone", id: "annuler", "data-action": "annuler", "data-t-aria": "barre.annuler", texte: "↶" }),
-    ecriture && el("button", { type: "button", class: "bouton icone", id: "retablir", "data-action": "retablir", "data-t-title": "barre.retablirTitre", "data-t-aria": "barre.retablir", texte: "↷" }),
-    el(
-      "button",
-      { type: "button", class: "bouton", id: "bouton-afaire", "data-action": "panneau", "data-valeur": "afaire", "data-t-title": "barre.afaireTitre" },
-      ecriture && [el("span", { "data-t": "grille.aPlanifier" }), " "],
-      compte("nb-afaire", "vis.nonPlanifiees"),
-    ),
-    el(
-      "button",
-      { type: "button", class: "bouton", id: "compteur-alertes", "data-action": "panneau", "data-valeur": "alertes", "data-t-title": "barre.alertesTitre" },
-      el("span", { class: "pastille-alerte", "aria-hidden": "true", texte: "!" }),
-      " ",
-      el("span", { class: "nb", id: "nb-alertes" }),
-      " ",
-      el("span", { "data-t": "barre.alertes" }),
-    ),
-    (ecriture || reunion !== null) &&
+    ligne([
+      groupe(
+        "barre.vue",
+        VUES.map((v) => segment("vue", v.nom, v.texte, v.titre, v.texte === null ? "Kanban" : undefined)),
+      ),
+      groupe("barre.echelle", [segment("echelle", "jour", "barre.jour", null), segment("echelle", "semaine", "barre.semaine", null)]),
+      groupe("barre.mode", [segment("mode", "postit", "barre.postit", "barre.postitTitre"), segment("mode", "calcule", "barre.calcule", "barre.calculeTitre")]),
+      el(
+        "div",
+        { class: "navigation" },
+        el("button", { type: "button", class: "bouton icone", id: "precedent", "data-action": "decaler", "data-valeur": "-1", "data-t-title": "barre.precedente", "data-t-aria": "barre.precedente", texte: "‹" }),
+        el("button", { type: "button", class: "bouton", id: "aujourdhui", "data-action": "aujourdhui", "data-t": "indic.aujourdhui" }),
+        el("button", { type: "button", class: "bouton icone", id: "suivant", "data-action": "decaler", "data-valeur": "1", "data-t-title": "barre.suivante", "data-t-aria": "barre.suivante", texte: "›" }),
+        el("span", { class: "periode", id: "periode" }),
+      ),
+    ]),
+    ligne([
+      ecriture && el("button", { type: "button", class: "bouton icone", id: "annuler", "data-action": "annuler", "data-t-aria": "barre.annuler", texte: "↶" }),
+      ecriture && el("button", { type: "button", class: "bouton icone", id: "retablir", "data-action": "retablir", "data-t-title": "barre.retablirTitre", "data-t-aria": "barre.retablir", texte: "↷" }),
       el(
         "button",
-        {
-          type: "button",
-          class: "bouton",
-          id: "bouton-reunion",
-          "data-action": "panneau",
-          "data-valeur": "changements",
-          "data-t-title": ecriture ? "barre.reunionTitre" : null,
-          title: reunion === null ? null : t("vis.depuis", { nom: reunion.nom }),
-        },
-        ecriture && [el("span", { "data-t": "tab.col.reunion" }), " "],
-        compte("nb-changements", "vis.changements"),
+        { type: "button", class: "bouton", id: "bouton-afaire", "data-action": "panneau", "data-valeur": "afaire", "data-t-title": "barre.afaireTitre" },
+        ecriture && [el("span", { "data-t": "grille.aPlanifier" }), " "],
+        compte("nb-afaire", "vis.nonPlanifiees"),
       ),
-    el("button", { type: "button", class: "bouton", id: "bouton-tableau", "data-action": "tableau", "data-t": "tab.titre", "data-t-title": ecriture ? "barre.tableauTitre" : "vis.tableauTitre" }),
-    el("button", { type: "button", class: "bouton", id: "presentation", "data-action": "presentation", "data-t": "barre.presentation", "data-t-title": "barre.presentationTitre" }),
-    ecriture && el("button", { type: "button", class: "bouton", id: "exporter", "data-action": "exporter", "data-t": "barre.exporter", "data-t-title": "barre.exporterTitre" }),
-    ecriture && el("button", { type: "button", class: "bouton icone", id: "reglages", "data-action": "reglages", "data-t-title": "cfg.titre", "data-t-aria": "cfg.titre", texte: "⚙" }),
-  ].filter((e) => e !== false);
+      el(
+        "button",
+        { type: "button", class: "bouton", id: "compteur-alertes", "data-action": "panneau", "data-valeur": "alertes", "data-t-title": "barre.alertesTitre" },
+        el("span", { class: "pastille-alerte", "aria-hidden": "true", texte: "!" }),
+        " ",
+        el("span", { class: "nb", id: "nb-alertes" }),
+        " ",
+        el("span", { "data-t": "barre.alertes" }),
+      ),
+      (ecriture || reunion !== null) &&
+        el(
+          "button",
+          {
+            type: "button",
+            class: "bouton",
+            id: "bouton-reunion",
+            "data-action": "panneau",
+            "data-valeur": "changements",
+            "data-t-title": ecriture ? "barre.reunionTitre" : null,
+            title: reunion === null ? null : t("vis.depuis", { nom: reunion.nom }),
+          },
+          ecriture && [el("span", { "data-t": "tab.col.reunion" }), " "],
+          compte("nb-changements", "vis.changements"),
+        ),
+      el("button", { type: "button", class: "bouton", id: "bouton-tableau", "data-action": "tableau", "data-t": "tab.titre", "data-t-title": ecriture ? "barre.tableauTitre" : "vis.tableauTitre" }),
+      el("button", { type: "button", class: "bouton", id: "presentation", "data-action": "presentation", "data-t": "barre.presentation", "data-t-title": "barre.presentationTitre" }),
+      ecriture && el("button", { type: "button", class: "bouton", id: "exporter", "data-action": "exporter", "data-t": "barre.exporter", "data-t-title": "barre.exporterTitre" }),
+      ecriture && el("button", { type: "button", class: "bouton icone", id: "reglages", "data-action": "reglages", "data-t-title": "cfg.titre", "data-t-aria": "cfg.titre", texte: "⚙" }),
+    ]),
+  ];
 }
 
 /**
@@ -176,7 +183,11 @@ export function dessinerBarre(doc, ctx, barres) {
     if (bouton !== null) bouton.disabled = kanban;
   }
   const periode = trouver("periode");
-  if (periode !== null) periode.textContent = textePeriode(affichage, dernierJour(affichage), kanban);
+  if (periode !== null) {
+    periode.textContent = textePeriode(affichage, dernierJour(affichage), kanban);
+    // Its place is fixed and may cut a long period: the whole of it on hover.
+    periode.title = periode.textContent;
+  }
 
   trouver("bouton-tableau")?.classList.toggle("ouvert", affichage.tableau === true);
   const alertes = trouver("compteur-alertes");
@@ -209,6 +220,18 @@ export function dessinerBarre(doc, ctx, barres) {
   }
   const retablir = trouver("retablir");
   if (retablir !== null) retablir.disabled = !barres.retablissable || revue !== null;
+
+  // The panel's edge, where the page has one (an exported page has none).
+  const replier = trouver("replier-panneau");
+  if (replier !== null) {
+    replier.textContent = barres.panneauOuvert ? "›" : "‹";
+    replier.title = t(barres.panneauOuvert ? "barre.replierPanneau" : "barre.deplierPanneau");
+    replier.setAttribute("aria-label", replier.title);
+    replier.setAttribute("aria-expanded", String(barres.panneauOuvert));
+  }
+  const largeur = barres.largeurPanneau ?? null;
+  if (largeur === null) doc.body.style.removeProperty("--largeur-panneau");
+  else doc.body.style.setProperty("--largeur-panneau", `${largeur}px`);
 
   const corps = doc.body.classList;
   corps.toggle("mode-calcule", ctx.mode === "calcule");

@@ -7,6 +7,7 @@ import { nomCalendrier, reglagesEffectifs } from "../noyau/calendrier.js";
 import { el, classes } from "./dom.js";
 import { champConfig, choixJours, enPlace, joursFeriesEquipe, optionsCalendriers } from "./edition.js";
 import { avatar, bandeDe } from "./postit.js";
+import { saisieDate } from "./calendrier.js";
 import { dateLongue, heuresTexte } from "./textes.js";
 
 /**
@@ -184,9 +185,9 @@ function formulaireAbsence(ctx) {
     "div",
     { class: "form-absence" },
     el("label", { for: "absence-debut", texte: t("cfg.du") }),
-    el("input", { type: "date", id: "absence-debut", value: ctx.jour }),
+    saisieDate({ id: "absence-debut", valeur: ctx.jour, jour: ctx.jour, premierJour: ctx.planning.reglages.premier_jour_semaine, classe: "" }),
     el("label", { for: "absence-fin", texte: t("cfg.au") }),
-    el("input", { type: "date", id: "absence-fin", value: ctx.jour }),
+    saisieDate({ id: "absence-fin", valeur: ctx.jour, jour: ctx.jour, premierJour: ctx.planning.reglages.premier_jour_semaine, classe: "" }),
     el(
       "select",
       { id: "absence-type", "aria-label": t("cfg.journeeOuDemi") },

@@ -147,6 +147,8 @@ const RANG_ALERTE = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
  * @property {number} [nbTachesCsv] tasks of the filtered projects
  * @property {number} [lignesPanneau] lines a long list of the panel draws at first; all when absent
  * @property {{ de: number, a: number }} [lignesVisibles] grid rows whose cells are drawn, by rank from `de` to `a` excluded (besides the rows of the selected or highlighted task); all when absent
+ * @property {{ cible: { cible: string, ligne: string | null, date: string | null, debut: string | null } | null, etape: "projet" | "titre" } | null} [saisieRapide]
+ *   the quick entry of tasks open, in a cell or (no target) the list of tasks to schedule, and what it asks for
  * @property {string} [version] application version
  * @property {string} [theme] the colour scheme chosen in the settings
  * @property {{ nom: string | null, statut: string, disponible: boolean, demo: boolean, recents?: { nom: string, chemin: string }[] }} [fichier]

@@ -2,7 +2,7 @@
 // each at least half an hour, and what each part would get.
 import { t } from "../i18n/i18n.js";
 import { el } from "./dom.js";
-import { heuresTexte } from "./textes.js";
+import { dateLongue, heuresTexte, prenom } from "./textes.js";
 
 // 7 and 9 parts are not offered.
 const NOMBRES_DE_PARTS = Object.freeze([2, 3, 4, 5, 6, 8, 10]);
@@ -35,11 +35,13 @@ export function apercuParts(duree, n) {
 }
 
 /**
- * The split form of a task, or the hint that it is too short to split.
- * @param {{ duree_h: number | null }} tache
+ * The split form of a task, or the hint that it is too short to split. A
+ * task on a day with its person may also be split over her following days.
+ * @param {{ duree_h: number | null, placement?: { type: string, date?: string } | null }} tache
+ * @param {any} [personne] the task's person, if it has one
  * @returns {HTMLElement}
  */
-export function formulaireDecoupe(tache) {
+export function formulaireDecoupe(tache, personne) {
   const nombres = partsPossibles(tache.duree_h);
   if (nombres.length === 0) return el("p", { class: "aide", texte: t("pan.decoupeCourt") });
   return el(
@@ -56,6 +58,16 @@ export function formulaireDecoupe(tache) {
       "div",
       { class: "decoupe-boutons" },
       el("button", { type: "button", class: "bouton principal", "data-action": "valider-decoupe", texte: t("pan.decouperBouton") }),
+      personne !== undefined &&
+        tache.placement?.type === "jour" &&
+        el("button", {
+          type: "button",
+          class: "bouton",
+          "data-action": "valider-decoupe",
+          "data-valeur": "jours",
+          title: t("pan.decouperSurJoursTitre", { nom: prenom(personne), d: dateLongue(/** @type {string} */ (tache.placement.date)) }),
+          texte: t("pan.decouperSurJours"),
+        }),
       el("button", { type: "button", class: "bouton", "data-action": "decouper", texte: t("commun.annuler") }),
     ),
   );

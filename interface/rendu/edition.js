@@ -7,6 +7,7 @@ import { t } from "../i18n/i18n.js";
 import { CALENDRIERS, feriesAnnee, nomCalendrier } from "../noyau/calendrier.js";
 import { el, classes } from "./dom.js";
 import { dateLongue, jours } from "./textes.js";
+import { saisieDate } from "./calendrier.js";
 
 /**
  * @typedef {import("../noyau/types.js").Personne} Personne
@@ -216,7 +217,14 @@ export function joursFeriesEquipe(ctx, personne = null) {
       el(
         "div",
         { class: "form-absence" },
-        el("input", { type: "date", id: "ferie-date", value: ctx.jour, "aria-label": t("cfg.dateJourNonTravaille") }),
+        saisieDate({
+          id: "ferie-date",
+          valeur: ctx.jour,
+          jour: ctx.jour,
+          premierJour: ctx.planning.reglages.premier_jour_semaine,
+          etiquette: t("cfg.dateJourNonTravaille"),
+          classe: "",
+        }),
         el("input", {
           id: "ferie-nom",
           maxlength: NOM_JOUR_MAX,

@@ -11,6 +11,7 @@ import { debutPlacement, dependantes } from "../noyau/dependances.js";
 import { LIMITES } from "../noyau/modele.js";
 import { el, classes } from "./dom.js";
 import { formulaireDecoupe } from "./decoupe.js";
+import { saisieDate } from "./calendrier.js";
 import { champConfig as champ } from "./edition.js";
 import { avatar, bandeDe } from "./postit.js";
 import { court, dateLongue, heuresTexte, intervalle, numeroSemaine } from "./textes.js";
@@ -260,7 +261,14 @@ function ligneDuree(ctx, tache) {
 function ligneEcheance(ctx, tache) {
   const echeance = tache.echeance;
   if (enEdition(ctx, "echeance")) {
-    return champ(t("csv.col.echeance"), el("input", { type: "date", class: "saisie", "data-saisie": "echeance", "aria-label": t("csv.col.echeance"), value: echeance ?? "" }));
+    const entree = saisieDate({
+      cle: "echeance",
+      valeur: echeance,
+      jour: ctx.jour,
+      premierJour: ctx.planning.reglages.premier_jour_semaine,
+      etiquette: t("csv.col.echeance"),
+    });
+    return champ(t("csv.col.echeance"), entree);
   }
   return champ(
     t("csv.col.echeance"),
@@ -386,7 +394,8 @@ function menuDependance(ctx, tache, dejaLiee) {
   projets.sort((a, b) => Number(b.id === tache.projet) - Number(a.id === tache.projet));
   return el(
     "select",
-    { "data-choix": "dependance.ajout", "aria-label": t("pan.ajouterDependance"), title: t("pan.ajouterDependance") },
+    // Passing over an option with the keyboard must not add it: only Enter or a pick does.
+    { "data-choix": "dependance.ajout", "data-choix-explicite": true, "aria-label": t("pan.ajouterDependance"), title: t("pan.ajouterDependance") },
     el("option", { value: "", selected: true, texte: t(dejaLiee ? "pan.autreTache" : "pan.tacheAvant") }),
     projets.map((j) => {
       const candidates = /** @type {Tache[]} */ (parProjet.get(j.id)).sort(
@@ -488,7 +497,7 @@ function alertes(ctx, tache) {
 }
 
 /**
- * Schedule or move, remove the date, split, delete.
+ * Schedule or move, remove the date, split, duplicate, delete.
  * @param {Tache} tache
  * @param {boolean} decoupe the split form is open
  */
@@ -500,6 +509,7 @@ function boutons(tache, decoupe) {
     el("button", { type: "button", class: "bouton principal", "data-action": "planifier", title: t("pan.planifierTitre"), texte: t(place ? "pan.deplacer" : "pan.planifier") }),
     place && el("button", { type: "button", class: "bouton", "data-action": "remettre", title: t("pan.retirerDateTitre"), texte: t("pan.retirerDate") }),
     el("button", { type: "button", class: classes("bouton", decoupe && "actif"), "data-action": "decouper", "aria-expanded": String(decoupe), texte: t("pan.decouper") }),
+    el("button", { type: "button", class: "bouton", "data-action": "dupliquer", title: t("pan.dupliquerTitre"), texte: t("pan.dupliquer") }),
     el("button", { type: "button", class: "bouton", "data-action": "supprimer", texte: t("commun.supprimer") }),
   );
 }
@@ -537,7 +547,7 @@ export function fiche(ctx, tache, decoupe = false) {
       description(ctx, tache),
       alertes(ctx, tache),
       !lecture && boutons(tache, decoupe),
-      !lecture && decoupe && formulaireDecoupe(tache),
+      !lecture && decoupe && formulaireDecoupe(tache, tache.personne === null ? undefined : ctx.personnes.get(tache.personne)),
     ),
   );
 }

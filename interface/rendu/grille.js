@@ -20,6 +20,8 @@ import { colonnesDe, indisponibiliteEquipe } from "./disposition.js";
 import { avatar, jauge, morceau, postit, total } from "./postit.js";
 import { rendreTableau } from "./tableau.js";
 import { rendreKanban } from "./kanban.js";
+import { accueilMontre, rendreAccueil } from "./accueil.js";
+import { champRapide } from "./saisierapide.js";
 import { heuresTexte, intervalle, jourTexte, joursTravaillesTexte, moisCourt, nombreTexte, numeroSemaine } from "./textes.js";
 
 /**
@@ -41,14 +43,17 @@ import { heuresTexte, intervalle, jourTexte, joursTravaillesTexte, moisCourt, no
  * @property {string} debut first displayed day
  * @property {string} fin last displayed day
  * @property {Set<string>} evidence keys of the highlighted cells (`cleCase`)
+ * @property {Set<string>} etroites the team's rest days, whose columns are narrow (day scale)
  */
 
 // A time column's track: its least width on screen, and its share of the
-// width left. On paper the whole period fits the sheet's width, so the print
-// keeps only the shares (`--modele-impression`).
-const PISTE_REPOS = { minimum: "5.5rem", part: "0.45fr" };
-const PISTE_JOUR = { minimum: "11rem", part: "1fr" };
-const PISTE_SEMAINE = { minimum: "16rem", part: "1fr" };
+// width left. The minimums are small enough for a whole week beside the panel
+// on a laptop screen, and what a cell holds never widens it (a post-it's title
+// wraps, then ends in an ellipsis). On paper the whole period fits the sheet's
+// width, so the print keeps only the shares (`--modele-impression`).
+const PISTE_REPOS = { minimum: "2.25rem", part: "0.45fr" };
+const PISTE_JOUR = { minimum: "5rem", part: "1fr" };
+const PISTE_SEMAINE = { minimum: "9rem", part: "1fr" };
 const TYPES_RETARD = new Set(["ECHEANCE_DEPASSEE", "APRES_ECHEANCE"]);
 
 /**
@@ -170,36 +175,84 @@ function ligneEntete(ctx, vue, periode) {
 // Person rows
 
 /**
- * @param {Personne} personne
- * @param {boolean} cliquable the Team view opens the person's view
- * @param {"jour" | "semaine"} echelle
- * @param {Planning} planning
+ * The name and the information line of a row head.
+ * @param {string} nom
+ * @param {...import("./dom.js").Enfant} lignes
  * @returns {HTMLElement}
  */
-function tetePersonne(personne, cliquable, echelle, planning) {
-  const reglages = reglagesEffectifs(planning, personne);
+const texteTete = (nom, ...lignes) => el("div", { class: "ligne-texte" }, el("div", { class: "ligne-nom", texte: nom }), lignes);
+
+/**
+ * A row head that opens its card, or closes it when it is open: the whole
+ * head is the button, and the row is marked while its card is open.
+ * @param {string} action
+ * @param {string} id
+ * @param {string} titre
+ * @param {boolean} choisie its card is open
+ * @param {string} classe the head's own classes
+ * @param {import("./dom.js").Enfant[]} contenu
+ * @param {HTMLElement | false} [vue] the button that shows the row's own view
+ * @returns {HTMLElement}
+ */
+function teteOuvrante(action, id, titre, choisie, classe, contenu, vue = false) {
   return el(
     "div",
-    {
-      class: classes("ligne-tete", echelle === "semaine" && "seule", cliquable && "cliquable"),
-      "data-action": cliquable && "voir-personne",
-      "data-ligne": cliquable && personne.id,
-      title: cliquable && t("grille.voirVue", { nom: personne.nom }),
-      // A button for the keyboard too: Enter or Space clicks it.
-      role: cliquable && "button",
-      tabindex: cliquable && "0",
-    },
+    { class: classes(classe, "ouvrante", choisie && "choisie") },
+    el("button", { type: "button", class: "tete-bouton", "data-action": action, "data-valeur": id, title: titre, "aria-expanded": String(choisie) }, contenu),
+    vue,
+  );
+}
+
+/**
+ * @param {Contexte} ctx
+ * @param {any} personne
+ * @param {string} vue the view drawn
+ * @param {"jour" | "semaine"} echelle
+ * @returns {HTMLElement}
+ */
+function tetePersonne(ctx, personne, vue, echelle) {
+  const reglages = reglagesEffectifs(ctx.planning, personne);
+  const contenu = [
     avatar(personne),
-    el(
-      "div",
-      { class: "ligne-texte" },
-      el("div", { class: "ligne-nom", texte: personne.nom }),
+    texteTete(
+      personne.nom,
       el("div", {
         class: "ligne-info",
         texte: t("grille.infoPersonne", { h: heuresTexte(reglages.heures_par_jour), jours: joursTravaillesTexte(reglages.jours_travailles) }),
       }),
     ),
-  );
+  ];
+  const classe = classes("ligne-tete", echelle === "semaine" && "seule");
+  const equipe = vue === "equipe";
+  if (ctx.lectureSeule === true) {
+    // Read-only there is no card: the Team view's head shows the person's view.
+    return el(
+      "div",
+      {
+        class: classes(classe, equipe && "cliquable"),
+        "data-action": equipe && "voir-personne",
+        "data-ligne": equipe && personne.id,
+        title: equipe && t("grille.voirVue", { nom: personne.nom }),
+        // A button for the keyboard too: Enter or Space clicks it.
+        role: equipe && "button",
+        tabindex: equipe && "0",
+      },
+      contenu,
+    );
+  }
+  const voir =
+    equipe &&
+    el("button", {
+      type: "button",
+      class: "bouton icone petite voir-vue",
+      "data-action": "voir-personne",
+      "data-ligne": personne.id,
+      title: t("grille.voirVue", { nom: personne.nom }),
+      "aria-label": t("grille.voirVue", { nom: personne.nom }),
+      texte: "→",
+    });
+  const choisie = ctx.ecran?.type === "carte-personne" && ctx.ecran.id === personne.id;
+  return teteOuvrante("carte-personne", personne.id, t("grille.ouvrirFiche", { nom: personne.nom }), choisie, classe, contenu, voir);
 }
 
 /**
@@ -232,6 +285,7 @@ function caseJourPersonne(ctx, personne, date, periode) {
         "case",
         indispo !== null && (indispo.partielle ? "demi" : "indispo"),
         date === ctx.jour && "aujourdhui",
+        periode.etroites.has(date) && "etroite",
         periode.evidence.has(cleCase("jour", personne.id, date)) && "evidence",
       ),
       "data-cible": "jour",
@@ -240,6 +294,7 @@ function caseJourPersonne(ctx, personne, date, periode) {
     },
     indispo !== null && etiquetteIndispo(texteIndispo(indispo, date)),
     contenu(ctx, "case-postits", ctx.index.jour(personne.id, date), calcule?.suites(personne.id, date) ?? [], {}),
+    champRapide(ctx, { cible: "jour", ligne: personne.id, date }),
     jauge(ctx.charge.jour(personne.id, date)),
   );
 }
@@ -291,6 +346,7 @@ function casesPersonne(ctx, personne, periode) {
           },
           etiquettesSemaine(ctx, personne, debut),
           contenu(ctx, "case-postits", ctx.index.semaine(id, debut), calcule?.suitesSemaine(id, debut) ?? [], { jour: true }),
+          champRapide(ctx, { cible: "semaine", ligne: id, debut }),
           jauge(ctx.charge.semaine(id, debut)),
         ),
       ),
@@ -308,6 +364,7 @@ function casesPersonne(ctx, personne, periode) {
       },
       el("span", { class: "bande-titre", texte: t("grille.dansSemaine") }),
       contenu(ctx, "bande-postits", ctx.index.bande(id, debut), [], { compact: true }),
+      champRapide(ctx, { cible: "bande", ligne: id, debut }),
       jauge(ctx.charge.semaine(id, debut), t("barre.semaine")),
     ),
     ...periode.colonnes.map((date) => caseJourPersonne(ctx, personne, date, periode)),
@@ -374,26 +431,27 @@ function heuresCase(ctx, taches, suites, de, a) {
 const champEnTete = (planning) => planning.champs_projet.find((c) => c.entete && c.visible);
 
 /**
+ * @param {Contexte} ctx
  * @param {Projet} projet
  * @param {ChampProjet | undefined} champ the field shown at the head of the rows, if any
  * @param {{ n: number, heures: number }} surPeriode
  * @param {"jour" | "semaine"} echelle
  * @returns {HTMLElement}
  */
-function teteProjet(projet, champ, surPeriode, echelle) {
+function teteProjet(ctx, projet, champ, surPeriode, echelle) {
   const valeur = champ === undefined ? "" : projet.champs[champ.id] ?? "";
-  return el(
-    "div",
-    { class: classes("ligne-tete", echelle === "semaine" && "seule", projet.archive && "inactif") },
+  const contenu = [
     el("span", { class: "pastille-projet", texte: projet.code, style: { background: projet.couleur } }),
-    el(
-      "div",
-      { class: "ligne-texte" },
-      el("div", { class: "ligne-nom", texte: projet.archive ? t("grille.inactif", { nom: projet.nom }) : projet.nom }),
+    texteTete(
+      projet.archive ? t("grille.inactif", { nom: projet.nom }) : projet.nom,
       champ !== undefined && valeur !== "" && el("div", { class: "ligne-champ", title: champ.nom, texte: champ.nom + t("ponct.deuxPoints") + valeur }),
       el("div", { class: "ligne-info", texte: t("grille.infoProjet", { n: surPeriode.n, h: heuresTexte(surPeriode.heures) }) }),
     ),
-  );
+  ];
+  const classe = classes("ligne-tete", echelle === "semaine" && "seule", projet.archive && "inactif");
+  if (ctx.lectureSeule === true) return el("div", { class: classe }, contenu);
+  const choisie = ctx.ecran?.type === "carte-projet" && ctx.ecran.id === projet.id;
+  return teteOuvrante("carte-projet", projet.id, t("grille.ouvrirFicheProjet", { nom: projet.nom }), choisie, classe, contenu);
 }
 
 /**
@@ -420,6 +478,7 @@ function casesProjet(ctx, projet, periode) {
       "data-ligne": id,
     },
     contenu(ctx, "case-postits", ctx.index.afaire(id), [], { compact: true, qui: true }),
+    champRapide(ctx, { cible: "afaire", ligne: id }),
   );
   if (periode.echelle === "semaine") {
     return [
@@ -466,6 +525,7 @@ function casesProjet(ctx, projet, periode) {
             "case",
             indispo !== null && "indispo",
             date === ctx.jour && "aujourdhui",
+            periode.etroites.has(date) && "etroite",
             periode.evidence.has(cleCase("jour", id, date)) && "evidence",
           ),
           "data-cible": "jour",
@@ -484,15 +544,16 @@ function casesProjet(ctx, projet, periode) {
 // The grid
 
 /**
+ * The message of a grid without rows. An editable planning without a member
+ * or an active project has the welcome instead; here rows are missing because
+ * the project filter hides them all, or the planning is read-only.
  * @param {Contexte} ctx
  * @param {string} vue
- * @returns {string} the message of a grid without rows
+ * @returns {string}
  */
 function messageVide(ctx, vue) {
-  const lecture = ctx.lectureSeule === true;
-  if (vue !== "projet") return t(lecture ? "grille.aucunePersonne" : "grille.aucunePersonneAide");
-  if (ctx.planning.projets.some((j) => !j.archive)) return t("grille.aucunProjetSel");
-  return t(lecture ? "grille.aucunProjet" : "grille.aucunProjetAide");
+  if (vue !== "projet") return t("grille.aucunePersonne");
+  return t(ctx.planning.projets.some((j) => !j.archive) ? "grille.aucunProjetSel" : "grille.aucunProjet");
 }
 
 /**
@@ -552,8 +613,9 @@ function disposer(ctx) {
   const echelle = ctx.affichage.echelle === "jour" ? "jour" : "semaine";
   const colonnes = colonnesDe(echelle, debut);
   const fin = ajouterJours(colonnes[colonnes.length - 1], echelle === "jour" ? 0 : 6);
+  const etroites = new Set(echelle === "jour" ? colonnes.filter((d) => indisponibiliteEquipe(ctx.planning, d)?.type === "repos") : []);
   /** @type {Periode} */
-  const periode = { echelle, colonnes, debut, fin, evidence: casesEnEvidence(ctx, echelle) };
+  const periode = { echelle, colonnes, debut, fin, evidence: casesEnEvidence(ctx, echelle), etroites };
   /** @type {Ligne[]} */
   const lignes = [];
   if (vue === "projet") {
@@ -565,7 +627,7 @@ function disposer(ctx) {
       if ((filtre !== null && !filtre.has(projet.id)) || (projet.archive && compte.n === 0)) continue;
       lignes.push({
         cle: projet.id,
-        tete: () => teteProjet(projet, champ, compte, echelle),
+        tete: () => teteProjet(ctx, projet, champ, compte, echelle),
         cases: () => casesProjet(ctx, projet, periode),
       });
     }
@@ -577,7 +639,7 @@ function disposer(ctx) {
     for (const personne of personnes) {
       lignes.push({
         cle: personne.id,
-        tete: () => tetePersonne(personne, vue === "equipe", echelle, ctx.planning),
+        tete: () => tetePersonne(ctx, personne, vue, echelle),
         cases: () => casesPersonne(ctx, personne, periode),
       });
     }
@@ -606,7 +668,8 @@ function lignesRetenues(ctx) {
 
 /**
  * The board's content: the dashboard when it is shown, the Kanban view,
- * else the grid of the Team, Person or Project view. Every row has its head;
+ * the welcome of a planning not set up yet, else the grid of the Team,
+ * Person or Project view. Every row has its head;
  * the rows outside the context's visible rows have, instead of their cells,
  * a placeholder of their estimated height (`data-rang` for `rendreLignes`).
  * @param {Contexte} ctx
@@ -616,8 +679,9 @@ export function rendreGrille(ctx) {
   // The dashboard's figures are in the context whenever it is shown.
   if (ctx.affichage.tableau) return rendreTableau({ ...ctx, indicateurs: /** @type {import("../noyau/indicateurs.js").Indicateurs} */ (ctx.indicateurs) });
   if (ctx.affichage.vue === "kanban") return rendreKanban(ctx);
+  if (accueilMontre(ctx)) return rendreAccueil(ctx);
   const { vue, periode, lignes } = disposer(ctx);
-  const { echelle, colonnes } = periode;
+  const { echelle, colonnes, etroites } = periode;
   const visibles = ctx.lignesVisibles;
   const retenues = visibles === undefined ? new Set() : lignesRetenues(ctx);
   /** @type {HTMLElement[]} */
@@ -640,7 +704,7 @@ export function rendreGrille(ctx) {
 
   const pistes =
     echelle === "jour"
-      ? colonnes.map((d) => (indisponibiliteEquipe(ctx.planning, d)?.type === "repos" ? PISTE_REPOS : PISTE_JOUR))
+      ? colonnes.map((d) => (etroites.has(d) ? PISTE_REPOS : PISTE_JOUR))
       : colonnes.map(() => PISTE_SEMAINE);
   const tetes = vue === "projet" ? ["var(--col-tete)", "var(--col-afaire)"] : ["var(--col-tete)"];
   const modele = (/** @type {(p: { minimum: string, part: string }) => string} */ piste) => [...tetes, ...pistes.map(piste)].join(" ");

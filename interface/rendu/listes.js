@@ -5,6 +5,7 @@
 import { t } from "../i18n/i18n.js";
 import { el, classes } from "./dom.js";
 import { postit } from "./postit.js";
+import { champRapide } from "./saisierapide.js";
 import { dateLongue, numeroSemaine } from "./textes.js";
 import { requis } from "./contexte.js";
 
@@ -162,7 +163,7 @@ export function listeAfaire(ctx) {
     el("p", { class: "tri", texte: t("pan.triAfaire") }),
     vide,
     postits,
-    el("button", { type: "button", class: "bouton-ajout", "data-action": "nouvelle-tache", texte: "+ " + t("pan.nouvelleTache") }),
+    champRapide(ctx, null) ?? el("button", { type: "button", class: "bouton-ajout", "data-action": "nouvelle-tache", texte: "+ " + t("pan.nouvelleTache") }),
   );
 }
 

@@ -26,8 +26,8 @@ export { fichePersonne, ficheProjet, ecranSauvegardes, libelleSauvegarde, ecranE
  * @typedef {{ type: "onglets" }} EcranOnglets the tab bar and the list of the current tab
  * @typedef {{ type: "fiche", id: string, decoupe: boolean }} EcranFiche a task's sheet, its split form open or not
  * @typedef {{ type: "reglages" }} EcranReglages
- * @typedef {{ type: "carte-projet", id: string }} EcranCarteProjet
- * @typedef {{ type: "carte-personne", id: string }} EcranCartePersonne
+ * @typedef {{ type: "carte-projet", id: string, depuisLigne?: boolean }} EcranCarteProjet
+ * @typedef {{ type: "carte-personne", id: string, depuisLigne?: boolean }} EcranCartePersonne
  * @typedef {import("./sauvegardes.js").EcranSauvegardes} EcranSauvegardes
  * @typedef {import("./ecranexport.js").EcranExport} EcranExport
  *
@@ -128,6 +128,14 @@ function liste(ctx, onglet) {
 }
 
 /**
+ * Escape from a card goes back where it was opened from: the settings' lists,
+ * or the tabs when its row head in the grid opened it.
+ * @param {EcranCarteProjet | EcranCartePersonne} ecran
+ * @returns {Ecran}
+ */
+const retourDeCarte = (ecran) => (ecran.depuisLigne ? ONGLETS : REGLAGES);
+
+/**
  * The panel's screens by type.
  * @type {{ [T in TypeEcran]: EntreeEcran<Extract<Ecran, { type: T }>> }}
  */
@@ -161,7 +169,7 @@ export const ECRANS = {
       const projet = ctx.projets.get(ecran.id);
       return projet === undefined ? null : [ficheProjet(ctx, projet)];
     },
-    retour: () => REGLAGES,
+    retour: retourDeCarte,
     bouton: "reglages",
   },
   "carte-personne": {
@@ -169,7 +177,7 @@ export const ECRANS = {
       const personne = ctx.personnes.get(ecran.id);
       return personne === undefined ? null : [fichePersonne(ctx, personne)];
     },
-    retour: () => REGLAGES,
+    retour: retourDeCarte,
     bouton: "reglages",
   },
   sauvegardes: {

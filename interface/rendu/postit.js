@@ -331,7 +331,8 @@ export function postit(ctx, tache, options = {}) {
       role: "button",
       "aria-label": nomAccessible([...avant, ...partiesPied, ...apres], projetVisible ? undefined : projet?.nom),
       "data-id": tache.id,
-      title: alertes.length > 0 && alertes.map((a) => ctx.texteAlerte(a)).join("\n"),
+      // The whole title, which the post-it may cut after two lines, then its alerts.
+      title: [tache.titre, ...alertes.map((a) => ctx.texteAlerte(a))].join("\n"),
       style: { ...couleurs(ctx, tache), "--rot": `${rotation(tache.id)}deg` },
     },
     espaces(contenu),

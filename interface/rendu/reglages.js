@@ -35,18 +35,22 @@ function boutonFichier(action, cle, titre, inactif = false) {
 
 /**
  * The desktop's recent plannings, each opened by one click: its name, and
- * its folder to tell two of one name apart.
+ * its folder to tell two of one name apart. Shown on the settings screen and
+ * on the welcome, which may be on the page together: each names its title
+ * by an id of its own.
  * @param {{ nom: string, chemin: string }[]} recents
+ * @param {string} [idTitre]
+ * @returns {HTMLElement | null} null when there is none
  */
-function planningsRecents(recents) {
+export function planningsRecents(recents, idTitre = "titre-recents") {
   if (recents.length === 0) return null;
   return el(
     "div",
     { class: "recents" },
-    el("p", { class: "recents-titre", id: "titre-recents", texte: t("cfg.recents") }),
+    el("p", { class: "recents-titre", id: idTitre, texte: t("cfg.recents") }),
     el(
       "ul",
-      { class: "liste-recents", "aria-labelledby": "titre-recents" },
+      { class: "liste-recents", "aria-labelledby": idTitre },
       recents.map(({ nom, chemin }) =>
         el(
           "li",

@@ -66,6 +66,26 @@ export function dateLongue(d) {
 }
 
 /**
+ * The long date with its year, for a date that may be far from today:
+ * "sam. 4 déc. 2027" / "Sat 4 Dec 2027".
+ * @param {string} d
+ * @returns {string}
+ */
+export function dateComplete(d) {
+  return t("date.complete", { js: jourCourt(d), j: jourDuMois(d), m: moisCourt(d), a: d.slice(0, 4) });
+}
+
+/**
+ * The date in digits, in the order in which the interface language writes
+ * and reads it (day first in French and in British English): "04/01/2027".
+ * @param {string} d
+ * @returns {string}
+ */
+export function dateChiffres(d) {
+  return t("date.chiffres", { j: d.slice(8, 10), m: d.slice(5, 7), a: d.slice(0, 4) });
+}
+
+/**
  * Day number and short month: "8 déc.".
  * @param {string} d
  * @returns {string}

@@ -154,6 +154,17 @@ Reponse ouvrir(Etat& etat, Dialogues& dialogues, Fenetre& fenetre) {
   return preparerOuverture(etat, *choisi);
 }
 
+// The demonstration planning of a language, read for an opening from the
+// program's folder: a language names one of the two files delivered there,
+// never a path.
+Reponse ouvrirDemonstration(Etat& etat, const std::string& langue) {
+  const char* nom = langue == "fr" ? "demonstration-atelier.tessel" : langue == "en" ? "demonstration-studio.tessel" : nullptr;
+  if (nom == nullptr) return Reponse::echec(argumentInvalide("ouvrir_demonstration", "langue", "langue"));
+  const auto programme = dossierProgramme();
+  if (!programme) return Reponse::echec(Echec{"dossier_programme_inconnu"});
+  return preparerOuverture(etat, *programme / nom);
+}
+
 // The desktop's recent plannings the page may offer: those still files, at
 // most RECENTS_AU_PLUS, the one this window shows left out.
 constexpr std::size_t RECENTS_AU_PLUS = 8;
@@ -385,6 +396,10 @@ void enregistrerCommandesFichiers(Repartiteur& repartiteur, Etat& etat, Dialogue
                         return ouvrir(etat, dialogues, fenetre);
                       }});
   repartiteur.ajouter("rouvrir_dernier", {{}, false, [&etat](const nlohmann::json&) { return rouvrirDernier(etat); }});
+  repartiteur.ajouter("ouvrir_demonstration",
+                      {{{"langue", TypeArgument::texte}}, false, [&etat](const nlohmann::json& a) {
+                         return ouvrirDemonstration(etat, a.at("langue").get_ref<const std::string&>());
+                       }});
   repartiteur.ajouter("reprise_apres_panne", {{}, false, [&etat](const nlohmann::json&) {
                         std::lock_guard garde(etat.mutex);
                         return Reponse::resultat(std::exchange(etat.reprise_apres_panne, false));

@@ -52,17 +52,6 @@ std::optional<std::filesystem::path> dossierRetenu(SorteDossier sorte) {
   return std::filesystem::path(std::move(*texte));
 }
 
-std::optional<std::filesystem::path> dossierProgramme() {
-  if (const char* image = std::getenv("APPIMAGE"); image != nullptr && *image != '\0') {
-    return std::filesystem::path(image).parent_path();
-  }
-  std::string cible(4096, '\0');
-  const ssize_t longueur = systeme().lireLien("/proc/self/exe", cible.data(), cible.size());
-  if (longueur <= 0 || static_cast<size_t>(longueur) >= cible.size()) return std::nullopt;
-  cible.resize(static_cast<size_t>(longueur));
-  return std::filesystem::path(cible).parent_path();
-}
-
 // The DOCUMENTS entry of the desktop's user-dirs.dirs.
 std::optional<std::filesystem::path> dossierDocuments() {
   const gchar* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
@@ -75,6 +64,17 @@ bool convient(const std::optional<std::filesystem::path>& candidat) {
 }
 
 }  // namespace
+
+std::optional<std::filesystem::path> dossierProgramme() {
+  if (const char* image = std::getenv("APPIMAGE"); image != nullptr && *image != '\0') {
+    return std::filesystem::path(image).parent_path();
+  }
+  std::string cible(4096, '\0');
+  const ssize_t longueur = systeme().lireLien("/proc/self/exe", cible.data(), cible.size());
+  if (longueur <= 0 || static_cast<size_t>(longueur) >= cible.size()) return std::nullopt;
+  cible.resize(static_cast<size_t>(longueur));
+  return std::filesystem::path(cible).parent_path();
+}
 
 std::optional<std::filesystem::path> dossierConfiguration() {
   auto base = baseConfiguration();

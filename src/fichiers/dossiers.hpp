@@ -17,6 +17,10 @@ std::optional<std::filesystem::path> dossierConfiguration();
 std::optional<std::string> lireMemoire(const char* nom);
 void ecrireMemoire(const char* nom, const std::filesystem::path& chemin);
 
+// The program's folder, where the demonstration plannings lie beside it: an
+// AppImage's own folder, else the executable's; none when it cannot be told.
+std::optional<std::filesystem::path> dossierProgramme();
+
 // The two kinds of file dialog, each with its remembered folder.
 enum class SorteDossier { plannings, exports };
 

@@ -152,6 +152,50 @@ describe("les plannings récents", () => {
   });
 });
 
+describe("les plannings récents après une opération sur les fichiers", () => {
+  const RECENTS = [{ nom: "Équipe.tessel", chemin: "/home/anne/Plannings/Équipe.tessel" }];
+  /** @type {Array<[string, (c: any) => void, string, any]>} what is done, how, the host's call answered, its answer */
+  const cas = [
+    ["Ctrl+O", (c) => taper(c, "o", { ctrlKey: true }), "ouvrir", ouverture(planningEssai({ nom: "Atelier" }).planning)],
+    ["Ctrl+N", (c) => taper(c, "n", { ctrlKey: true }), "enregistrerSous", "Semaine 2.tessel"],
+    ["Ctrl+Maj+S", (c) => taper(c, "S", { ctrlKey: true, shiftKey: true }), "enregistrerSous", "Copie.tessel"],
+    ["« Ouvrir… »", (c) => cliquer(c, "ouvrir"), "ouvrir", ouverture(planningEssai({ nom: "Atelier" }).planning)],
+    ["« Nouveau… »", (c) => cliquer(c, "nouveau-planning"), "enregistrerSous", "Semaine 2.tessel"],
+  ];
+  for (const [nom, faire, appel, reponse] of cas) {
+    test(`${nom} : la liste redemandée une fois le planning changé`, async () => {
+      const hote = pontEssai();
+      const c = await demarre(hote);
+      cliquer(c, "reglages");
+      await laisserRepondre();
+      hote.appels.length = 0;
+      hote.repondre(appel, reponse);
+      hote.repondre("planningsRecents", RECENTS);
+      faire(c);
+      await laisserRepondre();
+      assert.deepEqual(appelsParmi(hote, [appel, "planningsRecents"]), [appel, "planningsRecents"]);
+      assert.deepEqual(c.infos.recents, RECENTS);
+    });
+  }
+
+  test("l'accueil d'un nouveau planning les offre, chacun ouvert d'un clic", async () => {
+    const hote = pontEssai();
+    const c = await demarre(hote);
+    hote.repondre("enregistrerSous", "Semaine 2.tessel");
+    hote.repondre("planningsRecents", RECENTS);
+    taper(c, "n", { ctrlKey: true });
+    await laisserRepondre();
+    const offerts = () => [...c.page.plateau.querySelectorAll('.accueil [data-action="ouvrir-recent"]')].map((b) => b.getAttribute("data-valeur"));
+    assert.deepEqual(offerts(), ["/home/anne/Plannings/Équipe.tessel"]);
+    hote.repondre("ouvrirRecent", ouverture(planningEssai({ nom: "Équipe", personnes: { anne: {} } }).planning));
+    cliquer(c, "ouvrir-recent", "/home/anne/Plannings/Équipe.tessel");
+    await laisserRepondre();
+    assert.deepEqual(hote.appels.find((a) => a.nom === "ouvrirRecent")?.args, ["/home/anne/Plannings/Équipe.tessel"]);
+    assert.equal(c.planning.nom, "Équipe");
+    assert.equal(c.page.plateau.querySelector(".accueil"), null);
+  });
+});
+
 describe("les fichiers remis à la fenêtre", () => {
   test("un planning s'ouvre comme par « Ouvrir… », puis un CSV va à l'aperçu d'import de ce planning", async () => {
     const hote = pontEssai();

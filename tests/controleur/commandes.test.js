@@ -109,10 +109,10 @@ describe("keyboard", () => {
     ["z", "recherche", { ctrlKey: true }, "undoes typing in the search box", []],
     ["y", "menu", { ctrlKey: true }, "nothing in a menu", []],
     ["s", "page", { ctrlKey: true }, "save now", ["enregistrer"]],
-    ["S", "page", { ctrlKey: true, shiftKey: true }, "save as", ["enregistrerSous"]],
+    ["S", "page", { ctrlKey: true, shiftKey: true }, "save as, then the recent plannings asked again", ["enregistrerSous", "planningsRecents"]],
     ["s", "saisie", { ctrlKey: true }, "no save from an in-place input", []],
     ["s", "autre", { ctrlKey: true }, "no save from another input", []],
-    ["o", "page", { ctrlKey: true }, "open, the pending change saved first", ["enregistrer", "ouvrir"]],
+    ["o", "page", { ctrlKey: true }, "open, the pending change saved first, then the recent plannings asked again", ["enregistrer", "ouvrir", "planningsRecents"]],
     ["f", "page", { ctrlKey: true }, "to the search box", ["focus-recherche"]],
     ["f", "autre", { ctrlKey: true }, "to the search box from another input", ["focus-recherche"]],
     ["f", "saisie", { ctrlKey: true }, "not from an in-place input", []],
@@ -161,7 +161,9 @@ describe("keyboard", () => {
     assert.equal(taper(c, c.page.document.body, " "), false, "Space on the page scrolls it");
     assert.equal(taper(c, c.page.document.body, "Enter"), false);
 
-    // So is a row head of the Team view, which opens the person's view.
+    // So is a row head of the Team view while a past meeting is reviewed, which opens the person's view.
+    c.revue = { reunion: nouvelleReunion(c.planning, { nom: "Lundi", date: "2026-03-09", heure: "09:00" }), planning: c.planning };
+    rendre(c);
     const tete = /** @type {HTMLElement} */ (c.page.plateau.querySelector(`.ligne-tete[data-ligne="${taches.b.personne}"]`));
     assert.ok(taper(c, tete, " "));
     assert.deepEqual([c.etat.vue, c.etat.personneVue], ["personne", taches.b.personne]);
@@ -351,6 +353,34 @@ describe("commands of the display", () => {
     { nom: "onglet-licences ignores other values", avant: { ecranPlateau: { type: "licences", onglet: "tessel" } }, faire: (c) => action(c, "onglet-licences", "autre"), attendu: () => ({ ecranPlateau: { type: "licences", onglet: "tessel" } }) },
     { nom: "fermer-licences", avant: { ecranPlateau: { type: "licences", onglet: "composants" } }, faire: (c) => action(c, "fermer-licences", null), attendu: () => ({ ecranPlateau: { type: "vue" } }) },
     { nom: "an unknown name does nothing", faire: (c) => action(c, "inconnue", "x"), attendu: () => ({ vue: "equipe", onglet: "afaire" }) },
+    {
+      nom: "a row head opens its person's card over a task sheet, ending a review",
+      avant: { ecran: { type: "fiche", id: "x", decoupe: true } },
+      faire: (c, e) => {
+        c.revue = { reunion: nouvelleReunion(c.planning, { nom: "Lundi", date: "2026-03-09", heure: "09:00" }), planning: c.planning };
+        action(c, "carte-personne", e.personnes.bruno.id);
+        assert.equal(c.revue, null);
+      },
+      attendu: (c, e) => ({ ecran: { type: "carte-personne", id: e.personnes.bruno.id, depuisLigne: true }, panneauOuvert: true }),
+    },
+    {
+      nom: "the head of the row whose card is open closes it",
+      faire: (c, e) => {
+        action(c, "carte-projet", e.projets.four.id);
+        action(c, "carte-projet", e.projets.four.id);
+      },
+      attendu: () => ({ ecran: ONGLETS }),
+    },
+    {
+      nom: "another row's head switches to its card",
+      faire: (c, e) => {
+        action(c, "carte-projet", e.projets.four.id);
+        action(c, "carte-personne", e.personnes.alice.id);
+      },
+      attendu: (c, e) => ({ ecran: { type: "carte-personne", id: e.personnes.alice.id, depuisLigne: true } }),
+    },
+    { nom: "the panel's edge folds the panel, keeping what it shows", avant: { onglet: "alertes" }, faire: (c) => action(c, "replier-panneau", null), attendu: () => ({ panneauOuvert: false, onglet: "alertes" }) },
+    { nom: "and unfolds it", avant: { panneauOuvert: false, ecran: REGLAGES }, faire: (c) => action(c, "replier-panneau", null), attendu: () => ({ panneauOuvert: true, ecran: REGLAGES }) },
   ];
   for (const cas of TABLE) {
     test(cas.nom, async () => {
@@ -362,6 +392,60 @@ describe("commands of the display", () => {
       assert.deepEqual(Object.fromEntries(Object.keys(attendu).map((k) => [k, c.etat[k]])), attendu);
     });
   }
+
+  test("F9 folds the panel and unfolds it; the width its edge is moved to is kept as a preference", async (t) => {
+    const { c, hote } = await equipe();
+    assert.ok(taper(c, c.page.document.body, "F9"));
+    assert.equal(c.etat.panneauOuvert, false);
+    assert.ok(c.page.document.body.classList.contains("panneau-ferme"));
+    assert.equal(c.page.document.getElementById("replier-panneau").getAttribute("aria-expanded"), "false");
+    assert.ok(taper(c, c.page.document.body, "F9"));
+    assert.equal(c.etat.panneauOuvert, true);
+    assert.equal(taper(c, lieu(c, "autre"), "F9"), false, "not from an input");
+    const poignee = c.page.document.getElementById("poignee-panneau");
+    assert.equal(taper(c, poignee, "End"), true);
+    const largeur = c.etat.largeurPanneau;
+    assert.equal(typeof largeur, "number");
+    assert.equal(c.page.document.body.style.getPropertyValue("--largeur-panneau"), `${largeur}px`);
+    t.mock.timers.tick(1000);
+    const ecrite = JSON.parse(hote.appels.filter((a) => a.nom === "ecrirePreferences").at(-1)?.args[0]);
+    assert.deepEqual([ecrite.panneauOuvert, ecrite.largeurPanneau], [true, largeur]);
+  });
+
+  test("another screen of the panel starts at its top, though the drawing keeps the element that scrolled", async () => {
+    const { c, taches, personnes } = await equipe();
+    Object.assign(c.etat, { selection: taches.a.id, panneauOuvert: true });
+    rendre(c);
+    const contenu = c.page.panneau.querySelector(".panneau-contenu");
+    contenu.scrollTop = 200;
+    rendre(c);
+    assert.equal(c.page.panneau.querySelector(".panneau-contenu").scrollTop, 200, "the same screen keeps its place");
+    action(c, "carte-personne", personnes.alice.id);
+    assert.equal(c.page.panneau.querySelector(".panneau-contenu").scrollTop, 0);
+  });
+
+  test("each view of the board keeps its own scroll position, and a new one starts at its top", async () => {
+    const { c } = await equipe();
+    const plateau = c.page.plateau;
+    /** @param {number} haut @param {number} gauche */
+    const defiler = (haut, gauche = 0) => Object.assign(plateau, { scrollTop: haut, scrollLeft: gauche });
+    const position = () => [plateau.scrollTop, plateau.scrollLeft];
+    defiler(300, 40);
+    rendre(c);
+    assert.deepEqual(position(), [300, 40], "a display keeps the screen's place");
+    barre(c, '[data-action="vue"][data-valeur="kanban"]');
+    assert.deepEqual(position(), [0, 0], "the Kanban view opens at its top");
+    defiler(25);
+    barre(c, "#bouton-tableau");
+    assert.deepEqual(position(), [0, 0], "so does the dashboard");
+    barre(c, "#bouton-tableau");
+    assert.deepEqual(position(), [25, 0], "the Kanban view where it was left");
+    barre(c, '[data-action="vue"][data-valeur="equipe"]');
+    assert.deepEqual(position(), [300, 40], "the Team view where it was left");
+    adopter(c, planningEssai().planning);
+    rendre(c);
+    assert.deepEqual(position(), [0, 0], "another planning at the top");
+  });
 
   test("the mode buttons say what the mode does", async () => {
     const { c } = await equipe();
@@ -512,14 +596,40 @@ describe("double click on the board", () => {
   /** @param {any} c */
   const nouvelle = (c) => c.planning.taches.find((/** @type {any} */ t) => t.titre === "Nouvelle tâche");
 
-  test("a day cell of a person gets a new task there, its sheet open with the title in edit, as one undoable step", async () => {
+  /**
+   * Types a title in the quick entry, then Enter.
+   * @param {any} c
+   * @param {string} texte
+   */
+  function entrer(c, texte) {
+    const saisie = c.page.document.querySelector("[data-rapide]");
+    assert.ok(saisie, "a quick entry");
+    saisie.value = texte;
+    saisie.dispatchEvent(new c.page.document.defaultView.KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true }));
+  }
+
+  test("a day cell of a person opens a quick entry there: each title typed is a task of that day, one undoable step each", async () => {
     const { c, personnes, projets } = await equipe();
     c.etat.dernierProjet = projets.four.id;
-    assert.ok(doubleCliquer(c, { "data-cible": "jour", "data-ligne": personnes.bruno.id, "data-date": "2026-03-12" }));
-    const tache = nouvelle(c);
-    assert.deepEqual([tache.projet, tache.personne, tache.placement, tache.statut], [projets.four.id, personnes.bruno.id, { type: "jour", date: "2026-03-12" }, "a_faire"]);
-    assert.deepEqual([selectionDe(c.etat), c.etat.edition, c.etat.panneauOuvert], [tache.id, "titre", true]);
+    const cellule = { "data-cible": "jour", "data-ligne": personnes.bruno.id, "data-date": "2026-03-12" };
+    assert.ok(doubleCliquer(c, cellule));
+    const saisie = c.page.plateau.querySelector(`.case[data-ligne="${personnes.bruno.id}"][data-date="2026-03-12"] [data-rapide]`);
+    assert.ok(saisie, "the entry in that cell");
+    assert.equal(c.page.document.activeElement, saisie);
+    const actions = c.historique.passe.length;
+    entrer(c, "Devis 2h");
+    entrer(c, "Relance");
+    const creees = c.planning.taches.slice(-2);
+    assert.deepEqual(
+      creees.map((/** @type {any} */ x) => [x.titre, x.projet, x.personne, x.placement, x.duree_h]),
+      [
+        ["Devis", projets.four.id, personnes.bruno.id, { type: "jour", date: "2026-03-12" }, 2],
+        ["Relance", projets.four.id, personnes.bruno.id, { type: "jour", date: "2026-03-12" }, null],
+      ],
+    );
+    assert.equal(c.historique.passe.length, actions + 2);
     assert.equal(c.historique.dernierLibelle, "créer une tâche");
+    assert.ok(c.page.plateau.querySelector(`.case[data-date="2026-03-12"] [data-rapide]`), "still open in its cell");
   });
 
   test("a Kanban column gives its status, dated today, and the Kanban person", async () => {
@@ -530,16 +640,17 @@ describe("double click on the board", () => {
     assert.deepEqual([tache.statut, tache.statut_depuis, tache.personne, tache.placement], ["en_cours", "2026-03-11", personnes.alice.id, null]);
   });
 
-  test("the Project view puts it in the project's tasks to schedule and says so", async () => {
+  test("in the Project view a project's cell enters the project's tasks to schedule", async () => {
     const { c, projets } = await equipe();
     c.etat.vue = "projet";
     doubleCliquer(c, { "data-cible": "jour", "data-ligne": projets.four.id, "data-date": "2026-03-12" });
-    const tache = nouvelle(c);
-    assert.deepEqual([tache.projet, tache.personne, tache.placement], [projets.four.id, null, null]);
-    assert.match(c.page.message.textContent, /^Tâche créée dans « À planifier » de ce projet/);
+    assert.ok(c.page.plateau.querySelector(`.case-afaire[data-ligne="${projets.four.id}"] [data-rapide]`), "the entry in its to-schedule cell");
+    entrer(c, "Cuisson bis 4h");
+    const tache = c.planning.taches.at(-1);
+    assert.deepEqual([tache.titre, tache.projet, tache.personne, tache.placement, tache.duree_h], ["Cuisson bis", projets.four.id, null, null, 4]);
   });
 
-  test("nothing on a post-it, in a review, or on the panel; a message without a project", async () => {
+  test("nothing on a post-it, in a review, or on the panel; no cell without a project", async () => {
     const { c, personnes } = await equipe();
     const n = c.planning.taches.length;
     const jour = { "data-cible": "jour", "data-ligne": personnes.alice.id, "data-date": "2026-03-12" };
@@ -549,12 +660,12 @@ describe("double click on the board", () => {
     assert.equal(doubleCliquer(c, jour), false);
     assert.equal(c.planning.taches.length, n);
 
+    // Without a project the board has the welcome, no cell to enter a task in.
     const vide = planningEssai({ personnes: { alice: {} }, projets: {} });
     adopter(c, vide.planning);
     rendre(c);
-    doubleCliquer(c, { "data-cible": "jour", "data-ligne": vide.personnes.alice.id, "data-date": "2026-03-12" });
-    assert.equal(c.page.message.textContent, "Créez d'abord un projet (bouton ⚙, section Projets).");
-    assert.equal(c.planning.taches.length, 0);
+    assert.ok(c.page.plateau.querySelector(".accueil"));
+    assert.equal(c.page.plateau.querySelector("[data-cible]"), null);
   });
 });
 

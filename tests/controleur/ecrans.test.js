@@ -27,6 +27,7 @@ const B = "t-b00000000000000";
 const fiche = (/** @type {string} */ id, decoupe = false) => /** @type {Ecran} */ ({ type: "fiche", id, decoupe });
 const projet = /** @type {Ecran} */ ({ type: "carte-projet", id: "j-banc000000000000" });
 const personne = /** @type {Ecran} */ ({ type: "carte-personne", id: "p-alice00000000000" });
+const personneDeSaLigne = /** @type {Ecran} */ ({ type: "carte-personne", id: "p-alice00000000000", depuisLigne: true });
 const liste = /** @type {Ecran} */ ({ type: "sauvegardes", liste: [], choix: null, chargement: false });
 const copie = /** @type {Ecran} */ ({ type: "sauvegardes", liste: [], choix: /** @type {any} */ ({ sauvegarde: { nom: "x" } }), chargement: false });
 const exporterSur = (/** @type {Ecran} */ sous) => /** @type {Ecran} */ ({ type: "export", sorte: "equipe", personne: null, sous });
@@ -59,6 +60,7 @@ const TRANSITIONS = [
   ["the settings", REGLAGES, { "à planifier": ONGLETS, réglages: "fermé", exporter: exporterSur(REGLAGES), "post-it A": fiche(A), "post-it B": fiche(B), "Échap": ONGLETS }],
   ["a project's card", projet, { "à planifier": ONGLETS, réglages: "fermé", exporter: exporterSur(projet), "post-it A": fiche(A), "post-it B": fiche(B), "Échap": REGLAGES }],
   ["a person's card", personne, { "à planifier": ONGLETS, réglages: "fermé", exporter: exporterSur(personne), "post-it A": fiche(A), "post-it B": fiche(B), "Échap": REGLAGES }],
+  ["a person's card opened from her row", personneDeSaLigne, { "à planifier": ONGLETS, réglages: "fermé", exporter: exporterSur(personneDeSaLigne), "post-it A": fiche(A), "post-it B": fiche(B), "Échap": ONGLETS }],
   ["the backups", liste, { "à planifier": ONGLETS, réglages: "fermé", exporter: exporterSur(liste), "post-it A": fiche(A), "post-it B": fiche(B), "Échap": REGLAGES }],
   ["a chosen copy", copie, { "à planifier": ONGLETS, réglages: "fermé", exporter: exporterSur(copie), "post-it A": fiche(A), "post-it B": fiche(B), "Échap": liste }],
   ["the export over the tabs", exporterSur(ONGLETS), { "à planifier": ONGLETS, réglages: REGLAGES, exporter: ONGLETS, "post-it A": fiche(A), "post-it B": fiche(B), "Échap": ONGLETS }],

@@ -94,6 +94,7 @@ export function pontEssai() {
   const defauts = {
     ouvrir: null,
     rouvrirDernier: null,
+    ouvrirDemonstration: new Error("aucune démonstration"),
     repriseApresPanne: false,
     planningsRecents: [],
     ouvrirRecent: null,

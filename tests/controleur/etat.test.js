@@ -124,6 +124,19 @@ describe("les préférences d'affichage", () => {
     prendrePreferences(c, '{"couleurPar":{"equipe":"personne","projet":"rouge"},"champsProjetOuverts":false}');
     assert.deepEqual(c.etat.couleurPar, { equipe: "personne", personne: "projet", projet: "personne", kanban: "projet" });
     assert.equal(c.etat.champsProjetOuverts, false);
+    // The folded panel and its width, within what a screen can show.
+    /** @type {Array<[string, boolean, number | null]>} */
+    const panneaux = [
+      ['{"panneauOuvert":false,"largeurPanneau":420}', false, 420],
+      ['{"panneauOuvert":"non","largeurPanneau":12}', false, 420],
+      ['{"largeurPanneau":420.5}', false, 420],
+      ['{"panneauOuvert":true,"largeurPanneau":null}', true, null],
+      ['{"largeurPanneau":99999}', true, null],
+    ];
+    for (const [texte, ouvert, largeur] of panneaux) {
+      prendrePreferences(c, texte);
+      assert.deepEqual([c.etat.panneauOuvert, c.etat.largeurPanneau], [ouvert, largeur], texte);
+    }
   });
 
   test("lire les préférences n'en écrit pas ; un changement est écrit 500 ms après le dernier, en JSON compact ordonné", async (t) => {
@@ -147,7 +160,7 @@ describe("les préférences d'affichage", () => {
     const ecrites = hote.appels.filter((a) => a.nom === "ecrirePreferences");
     assert.deepEqual(
       ecrites.map((a) => a.args[0]),
-      ['{"langue":"fr","vue":"projet","echelle":"semaine","mode":"calcule","couleurPar":{"equipe":"projet","personne":"projet","projet":"personne","kanban":"projet"},"champsProjetOuverts":true,"theme":"systeme"}'],
+      ['{"langue":"fr","vue":"projet","echelle":"semaine","mode":"calcule","couleurPar":{"equipe":"projet","personne":"projet","projet":"personne","kanban":"projet"},"champsProjetOuverts":true,"theme":"systeme","panneauOuvert":true,"largeurPanneau":null}'],
     );
   });
 

@@ -5,12 +5,12 @@
 import { test, describe } from "node:test";
 import assert from "node:assert/strict";
 import { renommerPlanning } from "../../interface/noyau/historique.js";
+import { nomDepuisFichier } from "../../interface/noyau/modele.js";
 import { lirePlanning } from "../../interface/noyau/validation.js";
 import {
   adopterFichier,
   choisirSauvegarde,
   fermer,
-  nomDepuisFichier,
   nouveauPlanning,
   ouvrirFichier,
   ouvrirSauvegardes,
@@ -20,7 +20,7 @@ import { DELAI_ENREGISTREMENT, enregistrerMaintenant, enregistrerSous } from "..
 import { planningEssai } from "../commun/planning.js";
 import { controleurDemarre, detenteurIci, echecNatif, laisserRepondre, ouverture, pageParTest, pontEssai } from "./essai.js";
 
-pageParTest();
+const page = pageParTest();
 
 /**
  * A started controller on a planning opened from "Équipe.tessel".
@@ -312,6 +312,39 @@ describe("enregistrer sous et nouveau planning", () => {
     t.mock.timers.tick(DELAI_ENREGISTREMENT);
     await laisserRepondre();
     assert.deepEqual(ecrits(hote), ["Mes essais"]);
+  });
+
+  test("enregistrer sous nomme d'après son fichier un planning qui porte encore le nom par défaut, d'une modification annulable", async (t) => {
+    /** @type {Array<[string, string, string]>} name before, file chosen, name after */
+    const cas = [
+      ["Nouveau planning", "Agence-semaine1.tessel", "Agence-semaine1"],
+      // Created while the interface was in English.
+      ["New schedule", "Team  week.tessel", "Team week"],
+      ["Atelier", "Autre.tessel", "Atelier"],
+      ["Nouveau planning", ".tessel", "Nouveau planning"],
+    ];
+    for (const [avant, fichier, apres] of cas) {
+      page.renouveler();
+      const hote = pontEssai();
+      const c = await controleurDemarre(hote);
+      if (avant !== c.planning.nom) renommer(c, avant);
+      const actions = c.historique.passe.length;
+      hote.repondre("enregistrerSous", fichier);
+      await enregistrerSous(c);
+      assert.equal(c.planning.nom, apres, fichier);
+      assert.equal(c.page.nomPlanning.textContent, apres);
+      assert.match(String(c.page.message.textContent), /^Planning enregistré dans/);
+      if (avant === apres) {
+        assert.equal(c.historique.passe.length, actions, `${fichier}: nothing to undo`);
+        continue;
+      }
+      assert.equal(c.historique.dernierLibelle, "nommer le planning d'après son fichier");
+      t.mock.timers.tick(DELAI_ENREGISTREMENT);
+      await laisserRepondre();
+      assert.deepEqual(ecrits(hote), [apres], "the name is written to the file");
+      c.historique.annuler();
+      assert.equal(c.planning.nom, avant);
+    }
   });
 
   test("une modification faite pendant le dialogue d'un planning sans fichier est enregistrée ensuite", async (t) => {

@@ -302,6 +302,56 @@ const CAS = [
     libelle: "absence de Bruno Petit",
     message: "Absence ajoutée pour Bruno (Ctrl+Z pour annuler).",
   },
+  // Dates that look mistyped are applied all the same, the message saying why they look odd.
+  ...[
+    ["an absence on 4 December 2027, more than a year away", "04/12/2027", "04/12/2027", "Absence ajoutée pour Alice, sam. 4 déc. 2027 : à plus d'un an d'aujourd'hui. Vérifiez la date (Ctrl+Z pour annuler)."],
+    [
+      "an absence on a weekend only",
+      "14/03/2026",
+      "15/03/2026",
+      "Absence ajoutée pour Alice, du sam. 14 mars 2026 au dim. 15 mars 2026 : ces jours ne sont de toute façon pas travaillés. Vérifiez la date (Ctrl+Z pour annuler).",
+    ],
+  ].map(([nom, debut, fin, message]) => ({
+    nom,
+    avant: (/** @type {any} */ c, /** @type {any} */ e) => {
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.alice.id };
+      for (const [id, valeur] of [["absence-debut", debut], ["absence-fin", fin], ["absence-type", ""], ["absence-motif", ""]]) {
+        c.page.panneau.append(Object.assign(c.page.document.createElement("input"), { id, value: valeur }));
+      }
+    },
+    faire: (/** @type {any} */ c) => COMMANDES_REGLAGES["ajouter-absence"](c, ""),
+    lire: (/** @type {any} */ p, /** @type {any} */ e) => p.personnes.find((/** @type {any} */ x) => x.id === e.personnes.alice.id).absences.length,
+    attendu: 1,
+    libelle: "absence de Alice Martin",
+    message,
+  })),
+  {
+    nom: "a team day on a Saturday",
+    avant: (c) => {
+      cliquer(c, '[data-action="basculer-feries"]');
+      c.page.document.getElementById("ferie-date").value = "21/03/2026";
+      c.page.document.getElementById("ferie-nom").value = "Pont";
+    },
+    faire: (c) => cliquer(c, '[data-action="ajouter-jour"]'),
+    lire: (p) => p.reglages.equipe.feries_ajoutes.map((/** @type {any} */ a) => a.date),
+    attendu: ["2026-05-15", "2026-03-21"],
+    libelle: "ajouter un jour non travaillé",
+    message: "sam. 21 mars 2026 : « Pont » ajouté, mais ce jour n'est de toute façon pas travaillé. Vérifiez la date (Ctrl+Z pour annuler).",
+  },
+  {
+    nom: "a person's day more than a year away",
+    avant: (c, e) => {
+      c.etat.ecran = { type: "carte-personne", id: e.personnes.bruno.id };
+      cliquer(c, '[data-action="basculer-feries"]');
+      c.page.document.getElementById("ferie-date").value = "06/04/2027";
+      c.page.document.getElementById("ferie-nom").value = "Récupération";
+    },
+    faire: (c) => COMMANDES_REGLAGES["ajouter-jour-personne"](c, ""),
+    lire: (p, e) => p.personnes.find((/** @type {any} */ x) => x.id === e.personnes.bruno.id).feries_ajoutes.map((/** @type {any} */ a) => a.date),
+    attendu: ["2026-06-01", "2027-04-06"],
+    libelle: "jour non travaillé de Bruno Petit",
+    message: "mar. 6 avr. 2027 : « Récupération » ajouté, à plus d'un an d'aujourd'hui. Vérifiez la date (Ctrl+Z pour annuler).",
+  },
   {
     nom: "a former member",
     avant: (c, e) => (c.etat.ecran = { type: "carte-personne", id: e.personnes.alice.id }),
@@ -597,7 +647,8 @@ const EDITIONS = [
   ["personne.nom", "Alice Dupont", "the initials follow the name", false, (p, e) => p.personnes.find((/** @type {any} */ x) => x.id === e.personnes.alice.id).initiales, "AD", "modifier Alice Martin"],
   ["duree", "1,5 h", "a duration typed with its unit", true, (p) => p.taches[0].duree_h, 1.5, "modifier la durée"],
   ["duree", " ", "an empty duration is unknown", true, (p) => p.taches[0].duree_h, null, "modifier la durée"],
-  ["echeance", "2026-02-03", "a deadline from the date input", true, (p) => p.taches[0].echeance, "2026-02-03", "modifier l'échéance"],
+  ["echeance", "2026-02-03", "a deadline typed year first", true, (p) => p.taches[0].echeance, "2026-02-03", "modifier l'échéance"],
+  ["echeance", "04/01/2027", "a deadline typed day first", true, (p) => p.taches[0].echeance, "2027-01-04", "modifier l'échéance"],
   ["titre", " Monter  le banc ", "the task's title", true, (p) => p.taches[0].titre, "Monter le banc", "modifier le titre"],
   ["personne.heures", "", "empty hours follow the team", false, (p, e) => p.personnes.find((/** @type {any} */ x) => x.id === e.personnes.bruno.id).heures_par_jour, null, "modifier Bruno Petit"],
 ];
@@ -648,6 +699,25 @@ describe("in-place editing", () => {
     assert.equal(c.planning.reglages.alertes.bloquee_jours, 9);
   });
 
+  test("a deadline picked in its calendar applies at once; going to the calendar does not end the edit", async () => {
+    const { c, taches } = await reglages();
+    c.etat.ecran = { type: "fiche", id: taches.a.id, decoupe: false };
+    rendre(c);
+    cliquer(c, '[data-editer="echeance"]');
+    const fenetre = c.page.document.defaultView;
+    const saisie = c.page.panneau.querySelector('[data-saisie="echeance"]');
+    const bouton = saisie.closest(".saisie-date").querySelector(".saisie-date-bouton");
+    saisie.dispatchEvent(new fenetre.FocusEvent("focusout", { bubbles: true, relatedTarget: bouton }));
+    assert.equal(c.etat.edition, "echeance");
+    bouton.dispatchEvent(new fenetre.MouseEvent("click", { bubbles: true }));
+    const jour = c.page.panneau.querySelector('.calendrier td[data-date="2026-03-27"]');
+    assert.ok(jour, "the calendar opens on today's month");
+    jour.dispatchEvent(new fenetre.MouseEvent("click", { bubbles: true }));
+    assert.equal(c.planning.taches[0].echeance, "2026-03-27");
+    assert.equal(c.historique.dernierLibelle, "modifier l'échéance");
+    assert.equal(c.etat.edition, null);
+  });
+
   test("an invalid entry keeps the input open with its message and changes nothing", async () => {
     for (const [cle, texte, message] of [
       ["equipe.heures", "7,755", "Heures par jour de 0,25 à 24, au centième (ex. 7, 7,75 ou 8,25)."],
@@ -657,6 +727,7 @@ describe("in-place editing", () => {
       ["alertes.bloquee", "", "Nombre de jours de 1 à 365."],
       ["duree", "1,25", "Durée en heures, par pas de 0,5 (ex. 2 ou 1,5) ; laisser vide si elle n'est pas connue."],
       ["titre", "  ", "Le titre ne peut pas être vide."],
+      ["echeance", "2027/01/04", "Date attendue (calendrier, ou JJ/MM/AAAA)."],
     ]) {
       const { c, taches } = await reglages();
       if (!cle.includes(".")) {

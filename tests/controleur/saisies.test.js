@@ -8,6 +8,7 @@ import {
   initialesSaisies,
   joursSaisis,
   ligneSaisie,
+  titreEtDuree,
 } from "../../interface/controleur/saisies.js";
 
 /** @type {Array<[string, (texte: string) => unknown, string, unknown]>} reader, entry, value (undefined: invalid) */
@@ -61,4 +62,25 @@ const CAS = [
 
 test("typed values read by each reader", () => {
   for (const [nom, lire, texte, attendu] of CAS) assert.equal(lire(texte), attendu, `${nom} ‘${texte}’`);
+});
+
+test("a task typed on one line: its title and the duration typed after it", () => {
+  /** @type {Array<[string, unknown]>} */
+  const lignes = [
+    ["Maquette 3h", { titre: "Maquette", duree: 3 }],
+    ["Maquette 3,5 h", { titre: "Maquette", duree: 3.5 }],
+    ["  Revue   de code\t0.5H ", { titre: "Revue de code", duree: 0.5 }],
+    ["Maquette", { titre: "Maquette", duree: null }],
+    // A number without its unit, or glued to the title, belongs to the title.
+    ["Lot 3", { titre: "Lot 3", duree: null }],
+    ["Version 2h", { titre: "Version", duree: 2 }],
+    ["Étape3h", { titre: "Étape3h", duree: null }],
+    ["3h", { refus: "titre" }],
+    ["   ", { refus: "titre" }],
+    // The duration's own rule: steps of half an hour, above 0, at most 1000.
+    ["Maquette 1,25 h", { refus: "duree" }],
+    ["Maquette 0h", { refus: "duree" }],
+    ["Maquette 1001 h", { refus: "duree" }],
+  ];
+  for (const [texte, attendu] of lignes) assert.deepEqual(titreEtDuree(texte), attendu, `‘${texte}’`);
 });

@@ -9,6 +9,8 @@ import { selectionDe } from "../../interface/controleur/afficheur.js";
 import { ONGLETS } from "../../interface/rendu/panneau.js";
 import { ecrirePlanning } from "../../interface/noyau/validation.js";
 import { nouvelleReunion } from "../../interface/noyau/reunions.js";
+import { nouvelleTache } from "../../interface/noyau/modele.js";
+import { traduire } from "../../interface/i18n/i18n.js";
 import { planningEssai } from "../commun/planning.js";
 import { controleurDemarre, laisserRepondre, pageParTest, pontEssai } from "./essai.js";
 
@@ -70,6 +72,19 @@ function choisir(c, choix, valeur) {
   if (![...menu.options].some((/** @type {any} */ o) => o.value === valeur)) menu.append(Object.assign(c.page.document.createElement("option"), { value: valeur }));
   menu.value = valeur;
   menu.dispatchEvent(new (/** @type {any} */ (page.document.defaultView).Event)("change", { bubbles: true }));
+}
+
+/**
+ * Types a text in the quick entry, then a key.
+ * @param {any} c
+ * @param {string} texte
+ * @param {string} key
+ */
+function taper(c, texte, key) {
+  const saisie = c.page.document.querySelector("[data-rapide]");
+  assert.ok(saisie, "a quick entry");
+  saisie.value = texte;
+  saisie.dispatchEvent(new (/** @type {any} */ (page.document.defaultView).KeyboardEvent)("keydown", { key, bubbles: true, cancelable: true }));
 }
 
 /** @param {any} c @param {string} id */
@@ -147,6 +162,22 @@ const CAS = [
     },
     libelle: "supprimer « Pied »",
     message: "« Pied » est supprimée (Ctrl+Z pour annuler).",
+  },
+  {
+    nom: "duplicated beside itself, the sheet on the copy",
+    faire: (c) => cliquer(c, "dupliquer"),
+    attendu: (c, e) => {
+      const copie = c.planning.taches.at(-1);
+      assert.notEqual(copie.id, e.taches.a.id);
+      assert.deepEqual(
+        [copie.titre, copie.personne, copie.placement, copie.duree_h, copie.etiquettes, copie.dependances],
+        ["Pied", e.personnes.alice.id, { type: "jour", date: "2026-03-12" }, 4, ["x", "y"], []],
+      );
+      assert.equal(selectionDe(c.etat), copie.id);
+      assert.equal(c.page.panneau.querySelector('[data-editer="titre"]')?.textContent, "Pied");
+    },
+    libelle: "dupliquer « Pied »",
+    message: "« Pied » dupliquée, la copie à côté (Ctrl+Z pour annuler).",
   },
   {
     nom: "another project",
@@ -239,6 +270,74 @@ describe("task and meeting commands", () => {
 
   });
 
+  test("split over the following days Alice works: an absence skipped, one undo", async () => {
+    const { c, personnes } = await demarre();
+    personnes.alice.absences = [{ debut: "2026-03-13", fin: "2026-03-13", demi_journee: null, motif: null }];
+    const avant = ecrirePlanning(c.planning);
+    await cliquer(c, "decouper");
+    assert.equal(c.page.document.activeElement?.id, "decoupe-parts", "the form opens with the keyboard on its menu");
+    c.page.document.getElementById("decoupe-parts").value = "4";
+    await cliquer(c, "valider-decoupe", "jours");
+    assert.deepEqual(
+      c.planning.taches.filter((/** @type {any} */ x) => x.titre.startsWith("Pied")).map((/** @type {any} */ x) => [x.titre, x.placement?.date]),
+      [["Pied (1/4)", "2026-03-12"], ["Pied (2/4)", "2026-03-16"], ["Pied (3/4)", "2026-03-17"], ["Pied (4/4)", "2026-03-18"]],
+    );
+    assert.equal(c.historique.dernierLibelle, "découper « Pied » sur 4 jours");
+    assert.equal(c.page.message.textContent, "« Pied » découpée en 4 parts, une par jour où Alice travaille, du jeu. 12 mars au mer. 18 mars (Ctrl+Z pour annuler).");
+    c.historique.annuler();
+    assert.equal(ecrirePlanning(c.planning), avant);
+  });
+
+  test("the dependency menu adds one dependency per choice, however the keyboard moved through it", async () => {
+    const { c, taches, projets } = await demarre();
+    c.planning.taches.push(...["Dos", "Fond", "Tiroir"].map((titre) => nouvelleTache({ titre, projet: projets.banc.id })));
+    rendre(c);
+    const fenetre = /** @type {any} */ (page.document.defaultView);
+    const menu = () => c.page.panneau.querySelector('[data-choix="dependance.ajout"]');
+    menu().focus();
+    // As the web view does on a closed menu: each arrow changes its value at once.
+    for (const valeur of [...menu().options].slice(1, 3).map((/** @type {any} */ o) => o.value)) {
+      menu().dispatchEvent(new fenetre.KeyboardEvent("keydown", { key: "ArrowDown", bubbles: true }));
+      menu().value = valeur;
+      menu().dispatchEvent(new fenetre.Event("change", { bubbles: true }));
+      menu().dispatchEvent(new fenetre.KeyboardEvent("keyup", { key: "ArrowDown", bubbles: true }));
+    }
+    assert.deepEqual(tache(c, taches.a.id).dependances, [taches.b.id], "nothing added while moving");
+    const choisi = menu().value;
+    menu().dispatchEvent(new fenetre.KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true }));
+    assert.deepEqual(tache(c, taches.a.id).dependances, [taches.b.id, choisi]);
+    assert.equal(c.historique.passe.length, 1, "one undoable action");
+    assert.equal(c.page.document.activeElement, menu(), "the keyboard stays on the menu");
+    // A pick from the open list, with no key down, applies at once.
+    const autre = [...menu().options].at(-1).value;
+    menu().value = autre;
+    menu().dispatchEvent(new fenetre.Event("change", { bubbles: true }));
+    assert.deepEqual(tache(c, taches.a.id).dependances, [taches.b.id, choisi, autre]);
+  });
+
+  test("Ctrl+D on a post-it duplicates it and the keyboard goes to the copy; with nothing chosen it does nothing", async () => {
+    const { c, taches } = await demarre();
+    const fenetre = /** @type {any} */ (page.document.defaultView);
+    const ctrlD = (/** @type {Element} */ cible) => {
+      const evenement = new fenetre.KeyboardEvent("keydown", { key: "d", ctrlKey: true, bubbles: true, cancelable: true });
+      cible.dispatchEvent(evenement);
+      return evenement.defaultPrevented;
+    };
+    c.etat.ecran = ONGLETS;
+    rendre(c);
+    const original = c.page.plateau.querySelector(`.postit[data-id="${taches.a.id}"]`);
+    original.focus();
+    assert.equal(ctrlD(original), true);
+    const copie = c.planning.taches.at(-1);
+    assert.equal(copie.titre, "Pied");
+    assert.equal(c.page.document.activeElement?.getAttribute("data-id"), copie.id);
+    assert.equal(ctrlD(c.page.document.activeElement), true);
+    assert.equal(c.planning.taches.length, 6, "a copy of the copy");
+    c.page.document.activeElement.blur();
+    assert.equal(ctrlD(c.page.document.body), false, "no post-it and no sheet: the key keeps its use");
+    assert.equal(c.planning.taches.length, 6);
+  });
+
   test("refusals: a dependency loop, a split too short, any change during a meeting review", async () => {
     const { c, taches } = await demarre({ reunions: true });
     const avant = ecrirePlanning(c.planning);
@@ -298,14 +397,64 @@ describe("task and meeting commands", () => {
     assert.deepEqual(c.planning.reunions.map((/** @type {any} */ r) => r.nom), ["Réunion du 11 mars", "Réunion du 11 mars (14 h 05)"]);
   });
 
-  test("new task from the to-schedule list, in the only filtered project; none without a project", async () => {
+  test("quick entry in the to-schedule list: each title and Enter is a task of the only filtered project, the entry staying open", async () => {
     const { c, projets } = await demarre();
     c.etat.ecran = ONGLETS;
-    c.etat.onglet = "afaire";
     c.etat.projets = new Set([projets.four.id]);
     rendre(c);
     await cliquer(c, "nouvelle-tache");
-    const nouvelle = c.planning.taches.at(-1);
-    assert.deepEqual([nouvelle.titre, nouvelle.projet, selectionDe(c.etat), c.etat.edition], ["Nouvelle tâche", projets.four.id, nouvelle.id, "titre"]);
+    assert.equal(c.page.document.activeElement?.getAttribute("data-rapide"), "titre", "the entry has the keyboard");
+    const n = c.planning.taches.length;
+    for (const texte of ["Vis 2h", "Écrou 0,5 h", "Rondelle"]) taper(c, texte, "Enter");
+    assert.deepEqual(
+      c.planning.taches.slice(n).map((/** @type {any} */ x) => [x.titre, x.projet, x.duree_h, x.personne, x.placement]),
+      [["Vis", projets.four.id, 2, null, null], ["Écrou", projets.four.id, 0.5, null, null], ["Rondelle", projets.four.id, null, null, null]],
+    );
+    assert.equal(c.historique.passe.length, 3, "one undoable action each");
+    assert.equal(c.page.document.activeElement?.getAttribute("data-rapide"), "titre", "open for the next one");
+    assert.equal(c.page.panneau.querySelector("[data-rapide]")?.value, "");
+    taper(c, "Vis 1,25 h", "Enter");
+    assert.equal(c.page.message.textContent, "Durée en heures, par pas de 0,5 (ex. 2 ou 1,5) ; laisser vide si elle n'est pas connue.");
+    assert.equal(c.page.panneau.querySelector("[data-rapide]")?.value, "Vis 1,25 h", "refused, the text stays to be corrected");
+    taper(c, "", "Escape");
+    assert.equal(c.page.panneau.querySelector("[data-rapide]"), null);
+    assert.equal(c.page.document.activeElement?.getAttribute("data-action"), "nouvelle-tache");
+    assert.equal(c.planning.taches.length, n + 3);
+  });
+
+  test("leaving the entry with a title typed creates that task, then ends the entry", async () => {
+    const { c } = await demarre();
+    c.etat.ecran = ONGLETS;
+    rendre(c);
+    await cliquer(c, "nouvelle-tache");
+    const saisie = c.page.panneau.querySelector("[data-rapide]");
+    saisie.value = "Pied de table 3h";
+    saisie.dispatchEvent(new (/** @type {any} */ (page.document.defaultView).FocusEvent)("focusout", { bubbles: true }));
+    assert.deepEqual([c.planning.taches.at(-1).titre, c.planning.taches.at(-1).duree_h], ["Pied de table", 3]);
+    assert.equal(c.etat.saisieRapide, null);
+  });
+
+  test("without a project, the entry asks for its name first, and the first task creates both in one undoable change", async () => {
+    const c = /** @type {any} */ (await controleurDemarre(pontEssai()));
+    const { planning } = planningEssai({ personnes: { alice: {} }, projets: {} });
+    adopter(c, planning);
+    rendre(c);
+    await cliquer(c, "nouvelle-tache");
+    assert.equal(c.page.panneau.querySelector("[data-rapide]")?.getAttribute("data-rapide"), "projet");
+    taper(c, "  ", "Enter");
+    assert.equal(c.page.message.textContent, "Le nom du projet ne peut pas être vide.");
+    taper(c, "Agence Web", "Enter");
+    assert.equal(c.planning.projets.length, 0, "nothing created before a task is typed");
+    assert.equal(c.page.panneau.querySelector("[data-rapide]")?.getAttribute("data-rapide"), "titre");
+    const avant = ecrirePlanning(c.planning);
+    taper(c, "Maquette 3h", "Enter");
+    taper(c, "Intégration 5h", "Enter");
+    const [projet] = c.planning.projets;
+    assert.deepEqual([projet.nom, projet.code], ["Agence Web", "AGEN"]);
+    assert.deepEqual(c.planning.taches.map((/** @type {any} */ x) => [x.titre, x.projet, x.duree_h]), [["Maquette", projet.id, 3], ["Intégration", projet.id, 5]]);
+    assert.deepEqual(c.historique.passe.map((/** @type {any} */ a) => traduire(a.libelle)), ["créer le projet « Agence Web » et une tâche", "créer une tâche"]);
+    c.historique.annuler();
+    c.historique.annuler();
+    assert.equal(ecrirePlanning(c.planning), avant, "the project and its first task go together");
   });
 });

@@ -95,7 +95,7 @@ describe("the colour scheme", () => {
     await laisserRepondre();
     const ecrites = hote.appels.filter((a) => a.nom === "ecrirePreferences").map((a) => JSON.parse(a.args[0]));
     assert.equal(ecrites.length, 1);
-    assert.deepEqual(Object.keys(ecrites[0]), ["langue", "vue", "echelle", "mode", "couleurPar", "champsProjetOuverts", "theme"]);
+    assert.deepEqual(Object.keys(ecrites[0]), ["langue", "vue", "echelle", "mode", "couleurPar", "champsProjetOuverts", "theme", "panneauOuvert", "largeurPanneau"]);
     assert.deepEqual([ecrites[0].vue, ecrites[0].theme], ["kanban", "sombre"]);
     assert.equal(/** @type {HTMLSelectElement} */ (c.page.panneau.querySelector('[data-choix="theme"]')).value, "sombre");
   });

@@ -12,7 +12,7 @@ import { writeFile } from "node:fs/promises";
 import { dirname, join } from "node:path";
 import { attendre, binaire } from "./webdriver.js";
 import { dansLaPage, mettreEnFile, sessionAvecStatut } from "./tessel.js";
-import { auditer, decrire } from "./axe.js";
+import { ARRETE, auditer, decrire } from "./axe.js";
 import { busAvecPortail } from "./portail.js";
 
 // The interface in French, as the demonstration's texts are.
@@ -27,10 +27,6 @@ const CSV = ["Titre;Projet;Durée estimée (h)", "Gabarit de perçage;Nouveau ba
 /** Every element hidden by its attribute that a rule of the stylesheet draws all the same. */
 const CACHES_DESSINES = `
   return [...document.querySelectorAll("[hidden]")].filter((e) => e.getClientRects().length > 0).map((e) => e.outerHTML.slice(0, 160));`;
-
-/** Nothing moves on the page: no animation runs and the message line is fully shown or hidden. */
-const ARRETE = `return document.getAnimations().every((a) => a.playState !== "running")
-  && ["0", "1"].includes(getComputedStyle(document.getElementById("message")).opacity);`;
 
 /**
  * Everything back to the grid of the Team view, day scale, panel on the tasks
@@ -47,6 +43,7 @@ const REPOS = `
   Object.assign(c.etat, {
     vue: "equipe", echelle: "jour", mode: "postit", tableau: false, ecran: { type: "onglets" }, ecranPlateau: { type: "vue" },
     panneauOuvert: true, onglet: "afaire", evidence: null, edition: null, recherche: "", vueAvantPersonne: null, presentation: false,
+    saisieRapide: null,
   });
   rendre(c);`;
 
@@ -189,6 +186,35 @@ for (const { schema, portail } of SCHEMAS) describe(`accessibility, ${schema ===
         await attendreElement('#panneau [data-saisie="titre"]');
       },
     },
+    {
+      ecran: "task sheet, the deadline's calendar open",
+      atteindre: async () => {
+        await session.executer("const p = document.querySelector('#plateau .postit[data-id]'); p.focus(); p.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));");
+        await cliquer('#panneau [data-editer="echeance"]');
+        await cliquer("#panneau .saisie-date-bouton");
+        await attendreElement("#panneau .calendrier td[data-date]");
+      },
+    },
+    {
+      ecran: "task sheet, its split form open",
+      atteindre: async () => {
+        await session.executer("const p = document.querySelector('#plateau .postit[data-id]'); p.focus(); p.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));");
+        await cliquer('#panneau [data-action="decouper"]');
+        await attendreElement("#panneau .form-decoupe, #panneau .fiche-boutons + .aide");
+      },
+    },
+    {
+      ecran: "quick entry of tasks in the list to schedule",
+      atteindre: () => cliquer('#panneau [data-action="nouvelle-tache"]').then(() => attendreElement("#panneau [data-rapide]")),
+    },
+    {
+      ecran: "a person's card opened from her row, the row marked",
+      atteindre: async () => {
+        await session.executer("document.querySelector('#plateau .ligne-tete .tete-bouton').click();");
+        await attendreElement("#plateau .ligne-tete.choisie");
+      },
+    },
+    { ecran: "the panel folded", atteindre: () => cliquer("#replier-panneau").then(() => attendre(async () => (await dansLaPage(session, "return c.etat.panneauOuvert;")) === false, "panneau replié")) },
     { ecran: "settings", atteindre: () => cliquer("#reglages").then(() => attendreElement('#panneau [data-editer="planning.nom"]')) },
     {
       ecran: "person card",

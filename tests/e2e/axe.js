@@ -16,6 +16,14 @@ const AXE = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.mi
 export const IMPACTS_BLOQUANTS = ["moderate", "serious", "critical"];
 
 /**
+ * A script answering whether nothing moves on the page: no animation runs
+ * and the message line is fully shown or hidden. An audit waits for it, so
+ * that no colour is read halfway through a fading.
+ */
+export const ARRETE = `return document.getAnimations().every((a) => a.playState !== "running")
+  && ["0", "1"].includes(getComputedStyle(document.getElementById("message")).opacity);`;
+
+/**
  * @typedef {object} Violation
  * @property {string} regle axe's rule id
  * @property {string} impact

@@ -113,10 +113,10 @@ describe("le programme comme application de bureau", () => {
 
       await s.executer("document.getElementById('reglages').click();");
       await attendre(
-        async () => (await s.executer("return [...document.querySelectorAll('[data-action=\"ouvrir-recent\"]')].map((b) => b.dataset.valeur);")).join() === equipe,
+        async () => (await s.executer("return [...document.querySelectorAll('#panneau [data-action=\"ouvrir-recent\"]')].map((b) => b.dataset.valeur);")).join() === equipe,
         "le premier offert parmi les récents, sans celui qui est ouvert",
       );
-      await s.executer("document.querySelector('[data-action=\"ouvrir-recent\"]').click();");
+      await s.executer("document.querySelector('#panneau [data-action=\"ouvrir-recent\"]').click();");
       await attendreDansLaPage(s, "c.fichier.nom", "Équipe du lundi.tessel");
       assert.ok(existsSync(`${equipe}.verrou`), "ouvert comme par « Ouvrir… » : son verrou pris");
     } finally {

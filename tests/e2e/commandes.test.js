@@ -204,7 +204,7 @@ describe("la barre du haut et le clavier", () => {
 });
 
 describe("le double clic sur le plateau", () => {
-  test("un double clic sur une case de jour crée une tâche, sa fiche ouverte sur son titre", async () => {
+  test("un double clic sur une case de jour y ouvre la saisie rapide : chaque titre tapé, Entrée, est une tâche de ce jour", async () => {
     const jour = ajouterJours(SEMAINE, 1);
     const css = `.grille [data-cible="jour"][data-date="${jour}"]`;
     await session().executer("document.querySelector(arguments[0]).scrollIntoView({ block: 'center', inline: 'center' })", css);
@@ -222,15 +222,16 @@ describe("le double clic sur le plateau", () => {
         actions: [{ type: "pointerMove", origin: { [ELEMENT]: cellule }, x: 0, y: 30 }, ...clic, ...clic],
       },
     ]);
-    const lire = () =>
-      dansLaPage(session(), "const t = c.planning.taches.find((x) => x.titre === 'Nouvelle tâche'); return t && { placement: t.placement, ouverte: c.etat.ecran.type === 'fiche' && c.etat.ecran.id === t.id, edition: c.etat.edition };");
+    await attendre(async () => (await session().executer("return document.activeElement?.getAttribute('data-rapide')")) === "titre", "saisie rapide ouverte", 10000);
+    assert.equal(await session().executer("return document.activeElement.closest('[data-cible]').getAttribute('data-date')"), jour);
+    for (const touche of [..."Essai 2h", TOUCHES.Enter]) await taper(touche);
+    const lire = () => dansLaPage(session(), "const t = c.planning.taches.find((x) => x.titre === 'Essai'); return t && { placement: t.placement, duree: t.duree_h };");
     await attendre(lire, "tâche créée", 10000);
-    const tache = await lire();
-    assert.deepEqual(tache, { placement: { type: "jour", date: jour }, ouverte: true, edition: "titre" });
-    assert.equal(await session().executer("return document.activeElement.getAttribute('data-saisie')"), "titre");
+    assert.deepEqual(await lire(), { placement: { type: "jour", date: jour }, duree: 2 });
+    assert.equal(await session().executer("return document.activeElement?.getAttribute('data-rapide')"), "titre", "ouverte pour la suivante");
     await taper(TOUCHES.Escape);
     await taper("z", [CTRL]);
-    await attendre(() => dansLaPage(session(), "return !c.planning.taches.some((x) => x.titre === 'Nouvelle tâche');"), "création annulée");
+    await attendre(() => dansLaPage(session(), "return !c.planning.taches.some((x) => x.titre === 'Essai');"), "création annulée");
   });
 });
 

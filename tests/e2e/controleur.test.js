@@ -96,7 +96,7 @@ describe("un premier démarrage, puis les démonstrations", () => {
     assert.deepEqual([e.fichier, e.statut, e.texte], [null, "vide", "non enregistré"]);
     assert.match(e.message, /^Nouveau planning, pas encore enregistré .* Les fichiers de démonstration sont dans le dossier de Tessel'\.$/);
     const dessin = await tessel.session.executer(
-      "return [document.querySelector('#plateau .grille') !== null, document.querySelector('#panneau').children.length]",
+      "return [document.querySelector('#plateau .accueil') !== null, document.querySelector('#panneau').children.length]",
     );
     assert.deepEqual(dessin, [true, 2], "la grille au plateau, les onglets et leur liste au panneau");
     // Without meeting there is no count of changes: hidden, and not drawn.
@@ -314,7 +314,7 @@ describe("ouvrir des fichiers, enregistrer, créer, restaurer, fermer, redémarr
     assert.equal(nomDans(nord), "Nord, dernière main");
     assert.ok(!existsSync(`${nord}.verrou`), "verrou libéré");
     const preferences = JSON.parse(readFileSync(join(maison.env.XDG_CONFIG_HOME ?? "", "fr.velmora.tessel", "affichage.json"), "utf8"));
-    assert.deepEqual(Object.keys(preferences), ["langue", "vue", "echelle", "mode", "couleurPar", "champsProjetOuverts", "theme"]);
+    assert.deepEqual(Object.keys(preferences), ["langue", "vue", "echelle", "mode", "couleurPar", "champsProjetOuverts", "theme", "panneauOuvert", "largeurPanneau"]);
   });
 
   test("un second démarrage rouvre le dernier planning, sans message", async () => {

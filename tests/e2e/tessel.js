@@ -129,6 +129,26 @@ const APPELER = `
  */
 
 /**
+ * Real keys through the driver: each entry a text whose characters are
+ * pressed and released one after the other, or keys held together (a
+ * shortcut), released in the reverse order.
+ * @param {import("./webdriver.js").Session} session
+ * @param {(string | string[])[]} frappes
+ */
+export const taper = (session, frappes) =>
+  session.actions([
+    {
+      type: "key",
+      id: "clavier",
+      actions: frappes.flatMap((f) =>
+        Array.isArray(f)
+          ? [...f.map((value) => ({ type: "keyDown", value })), ...[...f].reverse().map((value) => ({ type: "keyUp", value }))]
+          : Array.from(f).flatMap((value) => [{ type: "keyDown", value }, { type: "keyUp", value }]),
+      ),
+    },
+  ]);
+
+/**
  * Calls a native command from the page, through the bridge.
  * @param {import("./webdriver.js").Session} session
  * @param {string} commande

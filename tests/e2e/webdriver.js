@@ -171,6 +171,8 @@ export async function busPrive(dossier) {
  * @property {(css: string) => Promise<string>} trouver an element's reference
  * @property {(element: string) => Promise<string>} texte
  * @property {() => Promise<string>} capture a screenshot of the window, PNG in Base64
+ * @property {(largeur: number, hauteur: number) => Promise<{ width: number, height: number }>} fenetre
+ *   resizes the window to that outer size, and gives the size it took
  * @property {(sources: any[]) => Promise<void>} actions performs W3C input sources' actions, tick by tick,
  *   then releases every key and button still held
  * @property {() => Promise<string[]>} fenetres the handles of the windows the driver sees
@@ -286,6 +288,7 @@ export async function ouvrirSession(options = {}) {
     trouver: async (css) => (await requete("POST", `/session/${id}/element`, { using: "css selector", value: css }))[ELEMENT],
     texte: (element) => requete("GET", `/session/${id}/element/${element}/text`),
     capture: () => requete("GET", `/session/${id}/screenshot`),
+    fenetre: (largeur, hauteur) => requete("POST", `/session/${id}/window/rect`, { width: largeur, height: hauteur }),
     actions: async (sources) => {
       await requete("POST", `/session/${id}/actions`, { actions: sources });
       await requete("DELETE", `/session/${id}/actions`);

@@ -24,6 +24,7 @@ using essais_fichiers::echecDe;
 using essais_fichiers::echoueAvec;
 using essais_fichiers::ecrireFichier;
 using essais_fichiers::entrees;
+using essais_fichiers::Environnement;
 using essais_fichiers::lireFichier;
 using essais_fichiers::PanneAuRang;
 using essais_fichiers::reussitAvec;
@@ -443,6 +444,37 @@ TEST_F(CommandesFichiersTest, RouvrirDernier) {
   ecrireFichier(planning(), "\xFF");
   ecrireFichier(configuration() / "dernier_fichier.txt", planning().string());
   EXPECT_TRUE(echoueAvec(appeler("rouvrir_dernier"), Echec{"pas_du_texte"}.avec("chemin", planning().string())));
+}
+
+// Each language opens its own demonstration from the program's folder (here
+// the folder of an AppImage); anything but a language is refused, so that no
+// argument can name another file.
+TEST_F(CommandesFichiersTest, OuvrirDemonstrationLitCelleDeLaLangueDansLeDossierDuProgramme) {
+  const auto programme = racine() / "Applications";
+  Environnement image("APPIMAGE", (programme / "Tessel.AppImage").string());
+  ecrireFichier(programme / "demonstration-atelier.tessel", "{\"atelier\":1}");
+  ecrireFichier(programme / "demonstration-studio.tessel", "{\"studio\":1}");
+  struct Cas {
+    const char* langue;
+    const char* nom;
+    const char* contenu;
+  };
+  const Cas cas[] = {{"fr", "demonstration-atelier.tessel", "{\"atelier\":1}"}, {"en", "demonstration-studio.tessel", "{\"studio\":1}"}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.langue);
+    EXPECT_TRUE(reussitAvec(appeler("ouvrir_demonstration", {{"langue", c.langue}}), ouverture(c.nom, c.contenu)));
+    EXPECT_EQ(etat.ouverture_en_attente, programme / c.nom);
+  }
+  etat.ouverture_en_attente.reset();
+  for (const char* langue : {"de", "", "../demonstration-atelier", "/etc/passwd"}) {
+    SCOPED_TRACE(langue);
+    EXPECT_TRUE(echoueAvec(appeler("ouvrir_demonstration", {{"langue", langue}}),
+                           Echec{"argument_invalide"}.avec("commande", "ouvrir_demonstration").avec("argument", "langue").avec("attendu", "langue")));
+    EXPECT_FALSE(etat.ouverture_en_attente);
+  }
+  std::filesystem::remove(programme / "demonstration-studio.tessel");
+  EXPECT_TRUE(echoueAvec(appeler("ouvrir_demonstration", {{"langue", "en"}}),
+                         echecDe("lecture_impossible", programme / "demonstration-studio.tessel", ENOENT)));
 }
 
 TEST_F(CommandesFichiersTest, RouvrirDernierLitUneFoisLePlanningProposeAuLieuDuDernier) {

@@ -19,6 +19,7 @@ import {
   capaciteJour,
   capaciteSemaine,
   joursOuvresEntre,
+  joursTravaillesApres,
 } from "../../interface/noyau/calendrier.js";
 import { planningVide, nouvellePersonne } from "../../interface/noyau/modele.js";
 import { choisirLangue } from "../../interface/i18n/i18n.js";
@@ -605,5 +606,22 @@ describe("joursOuvresEntre", () => {
       ["2025-06-20", "2025-06-13", 0, 0],
     ];
     for (const [de, a, plafond, attendu] of cas) assert.equal(joursOuvresEntre(p, de, a, plafond), attendu, `${de} → ${a} / ${plafond}`);
+  });
+});
+
+describe("joursTravaillesApres", () => {
+  test("the next days the person has working time, from the day after", () => {
+    // 2025-04-30 is a Wednesday; 2025-05-01 and 2025-05-08 are French holidays.
+    /** @type {[string, Record<string, any>, string, number, string[]][]} */
+    const cas = [
+      ["over a holiday and a weekend", {}, "2025-04-30", 3, ["2025-05-02", "2025-05-05", "2025-05-06"]],
+      ["a whole-day absence skipped, a half day kept", { absences: [absent("2025-05-05"), absent("2025-05-06", "2025-05-06", "apres_midi")] }, "2025-05-02", 2, ["2025-05-06", "2025-05-07"]],
+      ["her own working days", { jours_travailles: [6] }, "2025-05-02", 2, ["2025-05-03", "2025-05-10"]],
+      ["her own worked holiday", { feries_retires: ["2025-05-01"] }, "2025-04-30", 1, ["2025-05-01"]],
+      ["none asked", {}, "2025-04-30", 0, []],
+      // A year and a day ahead at most: what is found by then.
+      ["absent almost a year", { absences: [absent("2025-05-01", "2026-04-29")] }, "2025-04-30", 2, ["2026-04-30"]],
+    ];
+    for (const [nom, champs, date, n, attendu] of cas) assert.deepEqual(joursTravaillesApres(planning(), personne(champs), date, n), attendu, nom);
   });
 });

@@ -12,6 +12,8 @@ import {
   retirerDependance,
   supprimerTache,
   decouperTache,
+  decouperSurJours,
+  dupliquerTache,
   creerObjet,
   modifierProjet,
   valeurChampProjet,
@@ -200,6 +202,44 @@ describe("editing operations give lists the history accepts and can undo", () =>
       },
     },
     {
+      nom: "decouperSurJours gives each new part the next day Alice works, past an absence and a weekend",
+      libelle: () => t("h.decouperSurJours", { titre: "Préparer", n: 4 }),
+      changements: (p) => {
+        p.personnes[0].absences = [
+          { debut: "2026-03-11", fin: "2026-03-11", demi_journee: null, motif: null },
+          // A half day off still leaves working time.
+          { debut: "2026-03-12", fin: "2026-03-12", demi_journee: "matin", motif: null },
+        ];
+        return decouperSurJours(p, id(p, "Préparer"), 4);
+      },
+      verifier: (p) => {
+        const parts = [1, 2, 3, 4].map((i) => tache(p, `Préparer (${i}/4)`));
+        assert.deepEqual(
+          parts.map((x) => [x.placement.date, x.duree_h, x.personne]),
+          [["2026-03-10", 2, p.personnes[0].id], ["2026-03-12", 2, p.personnes[0].id], ["2026-03-13", 1.5, p.personnes[0].id], ["2026-03-16", 1.5, p.personnes[0].id]],
+        );
+        assert.equal(parts[0].id, p.taches[0].id);
+      },
+    },
+    {
+      nom: "dupliquerTache copies a task beside itself, without its status history or links",
+      libelle: () => t("h.dupliquer", { titre: "Préparer" }),
+      changements: (p) => {
+        Object.assign(tache(p, "Préparer"), { statut: "bloque", statut_depuis: "2026-03-05", etiquettes: ["usinage"], echeance: "2026-03-20", dependances: [id(p, "Rapport")] });
+        return dupliquerTache(p, id(p, "Préparer"));
+      },
+      verifier: (p, [creation]) => {
+        const original = p.taches[0];
+        const copie = p.taches.at(-1);
+        assert.equal(copie.id, creation.id);
+        assert.notEqual(copie.id, original.id);
+        assert.deepEqual(Object.keys(copie), Object.keys(original));
+        assert.deepEqual(copie, { ...original, id: copie.id, statut: "a_faire", statut_depuis: null, dependances: [] });
+        // Whoever waited for the task still waits for it, not for its copy.
+        assert.deepEqual(tache(p, "Essai").dependances, [original.id]);
+      },
+    },
+    {
       nom: "creerObjet appends a new person",
       libelle: () => t("h.ajouterPersonne"),
       changements: () => creerObjet("personnes", nouvellePersonne({ nom: "Chloé Roux" })),
@@ -304,6 +344,8 @@ describe("editing operations read the planning without changing it", () => {
     ["deplacerTache", (p) => deplacerTache(p, p.taches[0].id, p.personnes[1].id, placementJour("2026-03-12"))],
     ["deposerDansCase", (p) => deposerDansCase(p, p.taches[2].id, p.personnes[0].id, placementJour("2026-03-10"), [p.taches[2].id, p.taches[0].id])],
     ["decouperTache", (p) => decouperTache(p, p.taches[0].id, 4)],
+    ["decouperSurJours", (p) => decouperSurJours(p, p.taches[0].id, 3)],
+    ["dupliquerTache", (p) => dupliquerTache(p, p.taches[0].id)],
     ["supprimerTache", (p) => supprimerTache(p, p.taches[0].id)],
     ["ajouterDependance", (p) => ajouterDependance(p, p.taches[1].id, p.taches[2].id)],
     ["valeurChampProjet", (p) => valeurChampProjet(p, p.projets[0].id, p.champs_projet[0].id, "")],
@@ -425,6 +467,33 @@ describe("decouperTache titles and durations", () => {
     }
     choisirLangue("en");
     assert.throws(() => decouperTache(p, p.taches[0].id, 1), { message: "split into 2 to 10 parts" });
+  });
+
+  test("decouperSurJours needs a task on a day with its person, and enough days she works", () => {
+    /** @type {Array<[string, (p: any) => string, string]>} */
+    const refus = [
+      ["a task placed in the week", (p) => id(p, "Essai"), "pour répartir les parts, la tâche doit être posée sur un jour, avec sa personne"],
+      [
+        "a task without a person",
+        (p) => {
+          Object.assign(tache(p, "Préparer"), { personne: null, placement: null });
+          return id(p, "Préparer");
+        },
+        "pour répartir les parts, la tâche doit être posée sur un jour, avec sa personne",
+      ],
+      [
+        "a person absent for the whole year after the task",
+        (p) => {
+          p.personnes[0].absences = [{ debut: "2026-03-11", fin: "2027-06-30", demi_journee: null, motif: null }];
+          return id(p, "Préparer");
+        },
+        "Alice Martin n'a pas assez de jours travaillés dans l'année qui suit",
+      ],
+    ];
+    for (const [nom, tacheDe, message] of refus) {
+      const p = fixture();
+      assert.throws(() => decouperSurJours(p, tacheDe(p), 2), { message }, nom);
+    }
   });
 
   /** @type {Array<[string, string, number, string[]]>} */

@@ -58,7 +58,7 @@ function ctxDe(planning, affichage = {}, panneau = {}) {
 }
 
 /** @type {import("../../interface/rendu/barres.js").EtatBarres} */
-const BARRES = { panneauOuvert: true, ongletAffiche: "afaire", annulable: null, retablissable: false, presentation: false, vueAvantPersonne: null };
+const BARRES = { panneauOuvert: true, largeurPanneau: null, ongletAffiche: "afaire", annulable: null, retablissable: false, presentation: false, vueAvantPersonne: null };
 
 /** @param {string} id */
 const bouton = (id) => /** @type {HTMLButtonElement} */ (doc.getElementById(id));
@@ -136,6 +136,31 @@ describe("dessinerBarre", () => {
       assert.deepEqual(boutons(".barre .ouvert").map((b) => b.id), ouverts, JSON.stringify(barres));
       assert.equal(doc.body.classList.contains("panneau-ferme"), barres.panneauOuvert === false);
     }
+  });
+
+  test("the panel's edge: its button folds or unfolds it, and the width dragged is the page's", () => {
+    const { planning } = equipe();
+    const replier = bouton("replier-panneau");
+    /** @type {Array<[boolean, number | null, string, string, string]>} open, width, sign, label, width property */
+    const table = [
+      [true, null, "›", "Replier le panneau (F9)", ""],
+      [false, 420, "‹", "Déplier le panneau (F9)", "420px"],
+      [true, null, "›", "Replier le panneau (F9)", ""],
+    ];
+    for (const [panneauOuvert, largeurPanneau, signe, libelle, largeur] of table) {
+      dessinerBarre(doc, ctxDe(planning), { ...BARRES, panneauOuvert, largeurPanneau });
+      assert.deepEqual(
+        [replier.textContent, replier.title, replier.getAttribute("aria-label"), replier.getAttribute("aria-expanded")],
+        [signe, libelle, libelle, String(panneauOuvert)],
+      );
+      assert.equal(doc.body.style.getPropertyValue("--largeur-panneau"), largeur);
+    }
+  });
+
+  test("the period's whole text is its tooltip, its place being fixed", () => {
+    const { planning } = equipe();
+    dessinerBarre(doc, ctxDe(planning, { echelle: "semaine" }), BARRES);
+    assert.equal(bouton("periode").title, "S11–S14 · 9 mars – 5 avr.");
   });
 
   test("undo names the last action, and is off with nothing to undo or in a review; redo likewise", () => {

@@ -102,7 +102,9 @@ describe("person card", () => {
 
     const form = un(e, ".form-absence");
     assert.deepEqual(attributs(form, "input", "id"), ["absence-debut", "absence-fin", "absence-motif"]);
-    assert.deepEqual(attributs(form, 'input[type="date"]', "value"), ["2026-03-11", "2026-03-11"]);
+    // Both dates on today, written day first whatever the system's locale, each with its calendar.
+    assert.deepEqual(attributs(form, '.saisie-date input[type="text"]', "value"), ["11/03/2026", "11/03/2026"]);
+    assert.equal(form.querySelectorAll(".saisie-date .saisie-date-bouton").length, 2);
     assert.deepEqual(attributs(form, "#absence-type option", "value"), ["", "matin", "apres_midi"]);
     assert.deepEqual(textes(form, "#absence-type option"), ["journées entières", "matin (un seul jour)", "après-midi (un seul jour)"]);
     const motif = /** @type {HTMLInputElement} */ (un(form, "#absence-motif"));

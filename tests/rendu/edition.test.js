@@ -142,7 +142,8 @@ describe("joursFeriesEquipe", () => {
     assert.equal(retraits[1].closest(".ligne-absence")?.className, "ligne-absence");
     assert.equal(retraits[1].getAttribute("aria-label"), "Retirer Pont de l'Ascension");
     const date = /** @type {HTMLInputElement} */ (un(liste, "#ferie-date"));
-    assert.equal(date.value, JOUR);
+    assert.deepEqual([date.type, date.value, date.getAttribute("aria-label")], ["text", "11/03/2026", "Date du jour non travaillé"]);
+    assert.ok(date.closest(".saisie-date")?.querySelector(".saisie-date-bouton"), "with its calendar");
     assert.equal(un(liste, "#ferie-nom").getAttribute("placeholder"), "nom (ex. pont de l'Ascension)");
     assert.equal(un(liste, '.form-absence [data-action="ajouter-jour"]').textContent, "Ajouter le jour");
     assert.equal(liste.querySelector(".aide"), null);

@@ -193,12 +193,13 @@ describe("sheet of a task", () => {
     assert.deepEqual(textes(f, ".alerte-ligne"), []);
 
     const boutons = un(f, ".fiche-boutons");
-    assert.deepEqual(textes(boutons, "button"), ["Déplacer…", "Retirer la date", "Découper…", "Supprimer"]);
-    assert.deepEqual(attributs(boutons, "button", "data-action"), ["planifier", "remettre", "decouper", "supprimer"]);
+    assert.deepEqual(textes(boutons, "button"), ["Déplacer…", "Retirer la date", "Découper…", "Dupliquer", "Supprimer"]);
+    assert.deepEqual(attributs(boutons, "button", "data-action"), ["planifier", "remettre", "decouper", "dupliquer", "supprimer"]);
     assert.deepEqual(attributs(boutons, "button", "title"), [
       "Prendre le post-it en main, puis cliquer sur une case du planning",
       "Retirer la date ; la personne est gardée",
       null,
+      "Une copie à côté : même projet, même personne, même durée, mêmes étiquettes (Ctrl+D)",
       null,
     ]);
     assert.equal(un(boutons, '[data-action="decouper"]').getAttribute("aria-expanded"), "false");
@@ -230,7 +231,7 @@ describe("sheet of a task", () => {
     // The discreet markers are in the sheet, drawn apart.
     assert.deepEqual(textes(f, ".alerte-ligne"), ["Durée non renseignée", "Pas d'échéance"]);
     assert.deepEqual(attributs(f, ".alerte-ligne", "class"), ["alerte-ligne statique info", "alerte-ligne statique info"]);
-    assert.deepEqual(textes(f, ".fiche-boutons button"), ["Planifier…", "Découper…", "Supprimer"]);
+    assert.deepEqual(textes(f, ".fiche-boutons button"), ["Planifier…", "Découper…", "Dupliquer", "Supprimer"]);
 
     // A former member is offered only on her own task, marked as such.
     const sienne = dessiner(planning, taches.pas_ici);
@@ -274,7 +275,7 @@ describe("values edited in place", () => {
     const cas = [
       ["titre", "input.saisie.saisie-titre", "Essai moteur", { maxlength: "200", "aria-label": "Titre de la tâche" }],
       ["duree", "input.saisie.saisie-courte", "1,5", { inputmode: "decimal", placeholder: "ex. 2 ou 1,5", "aria-label": "Durée en heures" }],
-      ["echeance", "input.saisie", "2026-03-20", { type: "date" }],
+      ["echeance", ".saisie-date > input.saisie", "20/03/2026", { type: "text", placeholder: "JJ/MM/AAAA", "aria-label": "Échéance" }],
       ["etiquette", "input.saisie.saisie-courte", "", { maxlength: "200", placeholder: "ex. achat, client", "aria-label": "Nouvelles étiquettes (séparées par des virgules)", list: "suggestions-etiquettes" }],
       ["description", "textarea.saisie.saisie-desc", "Ligne 1\nLigne 2", { rows: "5", maxlength: "5000", "aria-label": "Description" }],
     ];
@@ -432,6 +433,23 @@ describe("split form", () => {
     }
   });
 
+  test("a task on a day with its person may also be split over her following days", () => {
+    const { personnes } = planningEssai({ personnes: { alice: { nom: "Alice Martin" } } });
+    /** @type {Array<[string, any, any, string[]]>} */
+    const cas = [
+      ["on a day, with its person", { type: "jour", date: "2026-03-10" }, personnes.alice, ["Découper", "Découper sur ses jours suivants", "Annuler"]],
+      ["in a week", { type: "semaine", debut: "2026-03-09" }, personnes.alice, ["Découper", "Annuler"]],
+      ["without a person", null, undefined, ["Découper", "Annuler"]],
+    ];
+    for (const [nom, placement, personne, boutons] of cas) {
+      const form = formulaireDecoupe({ duree_h: 3, placement }, personne);
+      assert.deepEqual(textes(form, "button"), boutons, nom);
+    }
+    const repartir = un(formulaireDecoupe({ duree_h: 3, placement: { type: "jour", date: "2026-03-10" } }, personnes.alice), '[data-valeur="jours"]');
+    assert.equal(repartir.getAttribute("data-action"), "valider-decoupe");
+    assert.equal(repartir.getAttribute("title"), "Une part par jour où Alice travaille, à partir du mar. 10 mars : absences et jours non travaillés sont sautés");
+  });
+
   test("under one hour: the hint instead of the form", () => {
     for (const duree of [0.5, 0.25]) {
       const indice = formulaireDecoupe({ duree_h: duree });
@@ -545,7 +563,7 @@ describe("hostile texts and English", () => {
     assert.equal(un(champ(f, "Duration"), "button").textContent, "1.5 h");
     assert.deepEqual(textes(champ(f, "Priority"), "button"), ["▲ High", "● Medium", "▼ Low"]);
     assert.deepEqual(textes(champ(f, "Status"), "button"), ["To do", "◔ In progress", "⛔ Blocked", "✓ Done"]);
-    assert.deepEqual(textes(f, ".fiche-boutons button"), ["Move…", "Remove the date", "Split…", "Delete"]);
+    assert.deepEqual(textes(f, ".fiche-boutons button"), ["Move…", "Remove the date", "Split…", "Duplicate", "Delete"]);
     assert.equal(un(f, ".details-bascule").textContent, "▾ Project details");
     assert.equal(un(f, '[data-action="fermer-fiche"]').title, "Close (Esc)");
     const lecture = dessiner(planning, { ...taches.essai, description: "" }, { lectureSeule: true });

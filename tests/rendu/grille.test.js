@@ -101,8 +101,8 @@ describe("Team view, day scale", () => {
     const { planning } = essai();
     const g = grille(planning);
     assert.equal(g.className, "grille jour vue-equipe");
-    const plein = "minmax(11rem, 1fr)";
-    const etroit = "minmax(5.5rem, 0.45fr)";
+    const plein = "minmax(5rem, 1fr)";
+    const etroit = "minmax(2.25rem, 0.45fr)";
     assert.equal(g.style.getPropertyValue("--modele"), ["var(--col-tete)", plein, plein, plein, plein, plein, etroit, etroit].join(" "));
     // On paper the week fits the sheet: the same shares, without the screen's least widths.
     const [partPleine, partEtroite] = ["minmax(0, 1fr)", "minmax(0, 0.45fr)"];
@@ -122,28 +122,55 @@ describe("Team view, day scale", () => {
     ]);
   });
 
-  test("rows of the active people, with their clickable heads", () => {
+  test("rows of the active people; each head opens the person's card, beside the button of her view", () => {
     const { planning, personnes } = essai();
-    const g = grille(planning);
+    const g = grille(planning, {}, { ecran: { type: "carte-personne", id: personnes.bruno.id } });
     const tetes = [...g.querySelectorAll(".ligne-tete")].map((e) => /** @type {HTMLElement} */ (e));
     assert.deepEqual(
-      tetes.map((e) => [
-        e.className,
-        e.dataset.action,
-        e.dataset.ligne,
-        e.title,
-        e.getAttribute("role"),
-        e.tabIndex,
-        e.querySelector(".ligne-nom")?.textContent,
-        e.querySelector(".ligne-info")?.textContent,
-      ]),
+      tetes.map((e) => {
+        const bouton = /** @type {HTMLElement} */ (e.querySelector(".tete-bouton"));
+        const vue = /** @type {HTMLElement} */ (e.querySelector(".voir-vue"));
+        return [
+          e.className,
+          e.hasAttribute("data-action"),
+          [bouton.dataset.action, bouton.dataset.valeur, bouton.title, bouton.getAttribute("aria-expanded")],
+          [vue.dataset.action, vue.dataset.ligne, vue.getAttribute("aria-label")],
+          bouton.querySelector(".ligne-nom")?.textContent,
+          bouton.querySelector(".ligne-info")?.textContent,
+        ];
+      }),
       [
-        ["ligne-tete cliquable", "voir-personne", personnes.alice.id, "Voir la vue de Alice Martin", "button", 0, "Alice Martin", "7 h/j · lun.–ven."],
-        ["ligne-tete cliquable", "voir-personne", personnes.bruno.id, "Voir la vue de Bruno Roux", "button", 0, "Bruno Roux", "7 h/j · sauf ven."],
+        [
+          "ligne-tete ouvrante",
+          false,
+          ["carte-personne", personnes.alice.id, "Ouvrir la fiche de Alice Martin", "false"],
+          ["voir-personne", personnes.alice.id, "Voir la vue de Alice Martin"],
+          "Alice Martin",
+          "7 h/j · lun.–ven.",
+        ],
+        [
+          "ligne-tete ouvrante choisie",
+          false,
+          ["carte-personne", personnes.bruno.id, "Ouvrir la fiche de Bruno Roux", "true"],
+          ["voir-personne", personnes.bruno.id, "Voir la vue de Bruno Roux"],
+          "Bruno Roux",
+          "7 h/j · sauf ven.",
+        ],
       ],
     );
-    assert.equal(tetes[0].querySelector(".avatar")?.textContent, "AM");
+    assert.equal(tetes[0].querySelector(".tete-bouton .avatar")?.textContent, "AM");
     assert.equal(g.querySelector(`[data-ligne="${personnes.chloe.id}"]`), null, "a former member has no row");
+  });
+
+  test("read-only (a meeting reviewed, the exported page), there is no card: a head shows the person's view", () => {
+    const { planning, personnes } = essai();
+    const g = grille(planning, {}, { lectureSeule: true });
+    const tete = /** @type {HTMLElement} */ (g.querySelector(".ligne-tete"));
+    assert.deepEqual(
+      [tete.className, tete.dataset.action, tete.dataset.ligne, tete.title, tete.getAttribute("role"), tete.tabIndex],
+      ["ligne-tete cliquable", "voir-personne", personnes.alice.id, "Voir la vue de Alice Martin", "button", 0],
+    );
+    assert.equal(g.querySelectorAll("button").length, 0);
   });
 
   test("post-its in their cells and the band, in the index's order, with the gauges", () => {
@@ -179,7 +206,8 @@ describe("Team view, day scale", () => {
       { ligne: bruno, date: "2026-03-12", classe: "case indispo", labels: ["Férié · Fermeture"] },
       { ligne: alice, date: "2026-03-13", classe: "case", labels: [] },
       { ligne: bruno, date: "2026-03-13", classe: "case indispo", labels: ["Non travaillé"] },
-      { ligne: bruno, date: "2026-03-14", classe: "case indispo", labels: ["Week-end"] },
+      // The column of a day the team rests is narrow, its cells marked so.
+      { ligne: bruno, date: "2026-03-14", classe: "case indispo etroite", labels: ["Week-end"] },
       { ligne: bruno, date: "2026-03-10", classe: "case demi", labels: ["Absent le matin"] },
     ];
     for (const { ligne, date, classe, labels } of cas) {
@@ -206,7 +234,8 @@ describe("Team view, day scale", () => {
       ["entete repos", "Thu 12 | Fermeture"],
     ]);
     const bruno = personnes.bruno.id;
-    assert.equal(g.querySelector(".ligne-tete")?.getAttribute("title"), "Show Alice Martin's view");
+    assert.equal(g.querySelector(".tete-bouton")?.getAttribute("title"), "Open Alice Martin's card");
+    assert.equal(g.querySelector(".voir-vue")?.getAttribute("title"), "Show Alice Martin's view");
     assert.equal(g.querySelectorAll(".ligne-info")[1].textContent, "7 h/day · except Fri");
     assert.equal(g.querySelector(".bande-titre")?.textContent, "During the week");
     assert.equal(g.querySelector(".bande .jauge-libelle")?.textContent, "Week");
@@ -226,7 +255,7 @@ describe("Team view, week scale", () => {
     const { planning, personnes, taches } = essai();
     const g = grille(planning, { echelle: "semaine" });
     assert.equal(g.className, "grille semaine vue-equipe");
-    assert.equal(g.style.getPropertyValue("--modele"), "var(--col-tete) " + Array(4).fill("minmax(16rem, 1fr)").join(" "));
+    assert.equal(g.style.getPropertyValue("--modele"), "var(--col-tete) " + Array(4).fill("minmax(9rem, 1fr)").join(" "));
     assert.deepEqual(entetes(g), [
       ["entete aujourdhui", "Semaine 11 | 9 – 15 mars"],
       ["entete", "Semaine 12 | 16 – 22 mars"],
@@ -263,7 +292,7 @@ describe("Team view, week scale", () => {
 });
 
 describe("Person view", () => {
-  test("one row, not clickable, under its own corner", () => {
+  test("one row under its own corner, whose head opens the card and has no button to its own view", () => {
     const { planning, personnes, taches } = essai();
     for (const echelle of ["jour", "semaine"]) {
       const g = grille(planning, { vue: "personne", echelle, personneVue: personnes.bruno.id });
@@ -271,11 +300,14 @@ describe("Person view", () => {
       assert.equal(g.querySelector(".entete-coin")?.textContent, "Personne");
       const tetes = g.querySelectorAll(".ligne-tete");
       assert.equal(tetes.length, 1);
-      assert.equal(tetes[0].className, echelle === "jour" ? "ligne-tete" : "ligne-tete seule");
-      assert.equal(tetes[0].hasAttribute("data-action"), false);
-      assert.equal(tetes[0].hasAttribute("title"), false);
+      assert.equal(tetes[0].className, echelle === "jour" ? "ligne-tete ouvrante" : "ligne-tete seule ouvrante");
+      assert.equal(tetes[0].querySelector(".tete-bouton")?.getAttribute("data-action"), "carte-personne");
+      assert.equal(tetes[0].querySelector(".voir-vue"), null);
       assert.deepEqual(ids(g), [taches.c.id]);
     }
+    const lecture = grille(planning, { vue: "personne", personneVue: personnes.bruno.id }, { lectureSeule: true });
+    const tete = /** @type {HTMLElement} */ (lecture.querySelector(".ligne-tete"));
+    assert.deepEqual([tete.className, tete.hasAttribute("data-action"), tete.hasAttribute("title")], ["ligne-tete", false, false], "read-only: not clickable");
   });
 });
 
@@ -284,19 +316,26 @@ describe("Project view", () => {
     const { planning, projets, taches } = essai();
     const g = grille(planning, { vue: "projet", couleurPar: "personne" });
     assert.equal(g.className, "grille jour vue-projet");
-    assert.ok(g.style.getPropertyValue("--modele").startsWith("var(--col-tete) var(--col-afaire) minmax(11rem, 1fr)"));
+    assert.ok(g.style.getPropertyValue("--modele").startsWith("var(--col-tete) var(--col-afaire) minmax(5rem, 1fr)"));
     assert.equal(g.querySelector(".entete-coin")?.textContent, "Projets");
     assert.equal(g.querySelector(".entete-afaire")?.textContent, "À planifier");
     const tetes = [...g.querySelectorAll(".ligne-tete")];
     assert.deepEqual(
       tetes.map((e) => [e.className, e.querySelector(".pastille-projet")?.textContent, e.querySelector(".ligne-nom")?.textContent, e.querySelector(".ligne-info")?.textContent]),
       [
-        ["ligne-tete", "BANC", "Banc moteur", "4 tâches · 16 h sur la période"],
-        ["ligne-tete", "LIGNE", "Ligne pilote", "1 tâche · 3 h sur la période"],
+        ["ligne-tete ouvrante", "BANC", "Banc moteur", "4 tâches · 16 h sur la période"],
+        ["ligne-tete ouvrante", "LIGNE", "Ligne pilote", "1 tâche · 3 h sur la période"],
       ],
       "an inactive project without task on the period has no row",
     );
-    assert.ok(tetes.every((e) => !e.hasAttribute("data-action")));
+    // Each head opens its project's card; there is no view of a project's own.
+    assert.deepEqual(
+      tetes.map((e) => [e.querySelector(".tete-bouton")?.getAttribute("data-action"), e.querySelector(".tete-bouton")?.getAttribute("data-valeur"), e.querySelector(".voir-vue")]),
+      [["carte-projet", projets.banc.id, null], ["carte-projet", projets.ligne.id, null]],
+    );
+    assert.equal(tetes[0].querySelector(".tete-bouton")?.getAttribute("title"), "Ouvrir la fiche du projet Banc moteur");
+    const lecture = grille(planning, { vue: "projet" }, { lectureSeule: true });
+    assert.ok([...lecture.querySelectorAll(".ligne-tete")].every((e) => !e.hasAttribute("data-action") && e.querySelector("button") === null), "read-only: not clickable");
     const banc = projets.banc.id;
     const afaire = cellule(g, "afaire", banc);
     assert.equal(afaire.className, "case case-afaire");
@@ -312,7 +351,7 @@ describe("Project view", () => {
     assert.deepEqual(etiquettes(jeudi), ["Férié · Fermeture"]);
     assert.equal(jeudi.querySelector(".total")?.className, "total vide");
     const samedi = cellule(g, "jour", banc, "2026-03-14");
-    assert.equal(samedi.className, "case indispo");
+    assert.equal(samedi.className, "case indispo etroite");
     assert.deepEqual(etiquettes(samedi), [], "a rest day has no label in a project row");
     const bande = cellule(g, "bande", banc, LUNDI);
     assert.deepEqual(ids(bande), [taches.b.id]);
@@ -329,9 +368,9 @@ describe("Project view", () => {
     champ.entete = true;
     projets.banc.champs[champ.id] = "Alice";
     const g = grille(planning, { vue: "projet", echelle: "semaine" });
-    assert.equal(g.style.getPropertyValue("--modele"), "var(--col-tete) var(--col-afaire) " + Array(4).fill("minmax(16rem, 1fr)").join(" "));
+    assert.equal(g.style.getPropertyValue("--modele"), "var(--col-tete) var(--col-afaire) " + Array(4).fill("minmax(9rem, 1fr)").join(" "));
     const tetes = [...g.querySelectorAll(".ligne-tete")];
-    assert.deepEqual(tetes.map((e) => e.className), ["ligne-tete seule", "ligne-tete seule", "ligne-tete seule inactif"]);
+    assert.deepEqual(tetes.map((e) => e.className), ["ligne-tete seule ouvrante", "ligne-tete seule ouvrante", "ligne-tete seule inactif ouvrante"]);
     assert.equal(tetes[2].querySelector(".ligne-nom")?.textContent, "Ancien (inactif)");
     assert.equal(tetes[2].querySelector(".ligne-info")?.textContent, "1 tâche · 2 h sur la période");
     const ligneChamp = /** @type {HTMLElement} */ (tetes[0].querySelector(".ligne-champ"));
@@ -445,15 +484,13 @@ describe("highlighted alert", () => {
 });
 
 describe("empty grid", () => {
-  test("one message across the grid, with the hint unless read only", () => {
+  test("one message across the grid, read-only or when the project filter hides every project", () => {
     const vide = planningEssai({ projets: {} }).planning;
     const sansActif = planningEssai({ projets: { vieux: { archive: true } } }).planning;
     const { planning, projets } = essai();
     const cas = [
-      { planning: vide, affichage: {}, lecture: false, texte: "Aucune personne dans ce planning : bouton ⚙, section Équipe, « + Nouvelle personne »." },
       { planning: vide, affichage: {}, lecture: true, texte: "Aucune personne dans ce planning." },
-      { planning: vide, affichage: { vue: "personne", personneVue: "p-inconnue0000000" }, lecture: false, texte: "Aucune personne dans ce planning : bouton ⚙, section Équipe, « + Nouvelle personne »." },
-      { planning: vide, affichage: { vue: "projet" }, lecture: false, texte: "Aucun projet dans ce planning : bouton ⚙, section Projets, « + Nouveau projet »." },
+      { planning: vide, affichage: { vue: "personne", personneVue: "p-inconnue0000000" }, lecture: true, texte: "Aucune personne dans ce planning." },
       { planning: sansActif, affichage: { vue: "projet" }, lecture: true, texte: "Aucun projet dans ce planning." },
       { planning, affichage: { vue: "projet", projets: new Set(["j-autre00000000000"]) }, lecture: false, texte: "Aucun projet sélectionné." },
       { planning, affichage: { vue: "projet", projets: new Set([projets.vieux.id]) }, lecture: false, texte: "Aucun projet sélectionné." },
@@ -467,6 +504,19 @@ describe("empty grid", () => {
     }
     choisirLangue("en");
     assert.equal(grille(vide, {}, { lectureSeule: true }).querySelector(".vide-grille")?.textContent, "No one in this schedule.");
+  });
+
+  test("an editable planning without a member or an active project has the welcome instead, in every view of the grid", () => {
+    const vide = planningEssai({ projets: {} }).planning;
+    const sansProjet = planningEssai({ personnes: { alice: {} }, projets: { vieux: { archive: true } } }).planning;
+    const sansMembre = planningEssai({ personnes: { chloe: { archivee: true } } }).planning;
+    for (const [nom, p] of [["empty", vide], ["no active project", sansProjet], ["no member", sansMembre]]) {
+      for (const vue of ["equipe", "personne", "projet"]) {
+        assert.equal(grille(p, { vue }).className, "accueil", `${nom}, ${vue}`);
+      }
+      assert.equal(grille(p, { vue: "kanban" }).className, "kanban", `${nom}: the Kanban view stays`);
+      assert.equal(grille(p, { tableau: true }).className, "tableau", `${nom}: the dashboard stays`);
+    }
   });
 });
 

@@ -213,7 +213,8 @@ describe("import preview", () => {
     await importer(c);
     c.page.document.body.dispatchEvent(new (/** @type {any} */ (page.document.defaultView).KeyboardEvent)("keydown", { key: "Escape", bubbles: true }));
     assert.equal(importEnCours(c), null);
-    assert.ok(c.page.plateau.querySelector(".grille"));
+    // The board is the planning's again: this one, with no member yet, has its welcome.
+    assert.ok(c.page.plateau.querySelector(".grille, .accueil"));
     const messages = [];
     for (let i = 0; i < 4; i++) {
       c.page.message.textContent = "";

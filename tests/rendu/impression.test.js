@@ -75,7 +75,8 @@ describe("decouper", () => {
     assert.deepEqual(decoupe.avant, [resume]);
     assert.equal(decoupe.colonnes[0].length, 1);
 
-    const vide = decouper([rendreGrille(contexte(planningEssai({ personnes: {} }).planning))]);
+    // Read-only, as every printed grid is drawn.
+    const vide = decouper([rendreGrille({ ...contexte(planningEssai({ personnes: {} }).planning), lectureSeule: true })]);
     assert.deepEqual(vide.colonnes[0].map((morceau) => morceau.map((e) => e.className)), [["aide vide-grille"]]);
   });
 

@@ -90,7 +90,7 @@ describe("tilt", () => {
 });
 
 describe("post-it", () => {
-  test("attributes: role, focus, accessible label (what it shows, then its project), identifier; no tooltip without alerts", () => {
+  test("attributes: role, focus, accessible label (what it shows, then its project), identifier; the whole title as tooltip", () => {
     const { planning, taches } = essai();
     const p = postit(contexte(planning), taches.simple);
     assert.equal(p.className, "postit");
@@ -98,7 +98,7 @@ describe("post-it", () => {
     assert.equal(p.getAttribute("role"), "button");
     assert.equal(p.getAttribute("aria-label"), "Câbler BANC 3,5 h 08/12, Priorité moyenne, Échéance : mar. 8 déc., Banc moteur");
     assert.equal(p.dataset.id, taches.simple.id);
-    assert.equal(p.hasAttribute("title"), false);
+    assert.equal(p.getAttribute("title"), "Câbler");
     assert.equal(p.querySelector(".badge"), null);
   });
 
@@ -190,20 +190,20 @@ describe("post-it", () => {
     assert.equal(postit(contexte(planning), taches.simple).querySelector(".postit-etiquettes"), null);
   });
 
-  test("alerts: a badge with their number and a tooltip of one line each; discreet markers do not count", () => {
+  test("alerts: a badge with their number and a tooltip line each after the title; discreet markers do not count", () => {
     const { planning, taches } = essai();
     const ctx = contexte(planning);
     const p = postit(ctx, taches.retard);
     const badge = /** @type {HTMLElement} */ (p.querySelector(".badge"));
     assert.equal(badge.textContent, "2");
     assert.equal(badge.getAttribute("aria-label"), "2 alertes");
-    assert.equal(p.title.split("\n").length, 2);
-    assert.deepEqual(p.title.split("\n"), ctx.alertesDe(taches.retard.id).map((a) => ctx.texteAlerte(a)));
+    assert.equal(p.title.split("\n").length, 3);
+    assert.deepEqual(p.title.split("\n"), [taches.retard.titre, ...ctx.alertesDe(taches.retard.id).map((a) => ctx.texteAlerte(a))]);
     // Only "no duration" and "no deadline": markers, not alerts.
     assert.equal(ctx.alertesDe(taches.sans.id, true).length, 2);
     const sans = postit(ctx, taches.sans);
     assert.equal(sans.querySelector(".badge"), null);
-    assert.equal(sans.hasAttribute("title"), false);
+    assert.equal(sans.getAttribute("title"), taches.sans.titre, "markers stay out of the tooltip");
     const une = postit(ctx, taches.liee);
     assert.equal(ctx.alertesDe(taches.liee.id).length, 1);
     assert.equal(une.querySelector(".badge")?.textContent, "!");

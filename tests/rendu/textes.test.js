@@ -5,6 +5,8 @@ import {
   court,
   jourTexte,
   dateLongue,
+  dateComplete,
+  dateChiffres,
   jourMois,
   moisCourt,
   nombreTexte,
@@ -46,6 +48,9 @@ describe("dates, hours and numbers", () => {
     ["jourTexte has no leading zero", () => jourTexte("2026-01-05"), "lun. 5", "Mon 5"],
     ["jourTexte of a Sunday", () => jourTexte("2026-12-13"), "dim. 13", "Sun 13"],
     ["dateLongue", () => dateLongue("2026-12-08"), "mar. 8 déc.", "Tue 8 Dec"],
+    ["dateComplete has the year", () => dateComplete("2027-12-04"), "sam. 4 déc. 2027", "Sat 4 Dec 2027"],
+    // Day first in both languages, whatever the system's locale says.
+    ["dateChiffres of 4 January", () => dateChiffres("2027-01-04"), "04/01/2027", "04/01/2027"],
     ["jourMois", () => jourMois("2026-02-01"), "1 févr.", "1 Feb"],
     ["moisCourt", () => moisCourt("2026-08-31"), "août", "Aug"],
     ["nombreTexte rounds to the hundredth", () => nombreTexte(7.754), "7,75", "7.75"],
