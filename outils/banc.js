@@ -75,12 +75,13 @@ export function arbre(pid) {
 }
 
 /**
- * The proportional set size of a process tree, in MiB: each page shared by n
- * processes counts 1/n to each, so the sum is what the tree costs the machine.
+ * One figure of /proc/PID/smaps_rollup summed over a process tree, in MiB.
  * @param {number[]} pids
+ * @param {string} champ e.g. "Pss"
  * @returns {number}
  */
-export function pss(pids) {
+function somme(pids, champ) {
+  const motif = new RegExp(`^${champ}:\\s+(\\d+) kB`, "m");
   let ko = 0;
   for (const pid of pids) {
     let texte = "";
@@ -89,11 +90,29 @@ export function pss(pids) {
     } catch {
       continue;
     }
-    const trouve = /^Pss:\s+(\d+) kB/m.exec(texte);
+    const trouve = motif.exec(texte);
     if (trouve) ko += Number(trouve[1]);
   }
   return ko / 1024;
 }
+
+/**
+ * The proportional set size of a process tree, in MiB: each page shared by n
+ * processes counts 1/n to each, so the sum is what the tree costs the machine.
+ * @param {number[]} pids
+ * @returns {number}
+ */
+export const pss = (pids) => somme(pids, "Pss");
+
+/**
+ * The anonymous memory of a process tree, in MiB: its heaps, which the pages
+ * of libraries shared with other processes leave out. The proportional size
+ * of those pages changes with what else runs on the machine, so a growth is
+ * read on this figure too.
+ * @param {number[]} pids
+ * @returns {number}
+ */
+export const anonyme = (pids) => somme(pids, "Anonymous");
 
 const SONDE = fileURLToPath(new URL("sonde-ecran.py", import.meta.url));
 

@@ -10,7 +10,9 @@
 // (the walk of outils/session-aleatoire.js, PAS steps, 1,000 by default, no
 // drawn restart) is read after its planning is in place and after its last
 // step, each time after 10 s idle: the page cannot force a collection, and
-// JavaScriptCore collects on its own when the page is idle.
+// JavaScriptCore collects on its own when the page is idle. The session is
+// read as anonymous memory too: the proportional share of the libraries'
+// pages moves with the other processes the machine runs meanwhile.
 // Targets: at most 200 MiB above the blank view with the largest planning,
 // 50 MiB with the empty one; no growth over the session.
 import { mkdtemp, rm } from "node:fs/promises";
@@ -19,7 +21,7 @@ import { join } from "node:path";
 import { binaire, pause } from "../tests/e2e/webdriver.js";
 import { marcher } from "../tests/e2e/marche.js";
 import { aujourdhui } from "../interface/noyau/calendrier.js";
-import { SANS_COMPOSITION, charge, demarrages, ecrireGrandPlanning, mediane, pss } from "./banc.js";
+import { SANS_COMPOSITION, anonyme, charge, demarrages, ecrireGrandPlanning, mediane, pss } from "./banc.js";
 
 const TOURS = Number(process.env.TOURS ?? 3);
 const PAS = Number(process.env.PAS ?? 1000);
@@ -55,11 +57,15 @@ try {
     observer: async (moment, session) => {
       await pause(10000);
       releves[moment] = pss(session.processus());
+      releves[`${moment}Anonyme`] = anonyme(session.processus());
     },
   });
   console.log(`session aléatoire (graine ${GRAINE}, ${PAS} pas, ${Math.round((Date.now() - debut) / 1000)} s) ; ${charge()}`);
   console.log(`  au départ (pilote, démonstration ouverte)   ${mio(releves.depart)}   ${mio(releves.depart - base)} au-dessus de la base`);
   console.log(`  après le dernier pas                        ${mio(releves.fin)}   ${mio(releves.fin - releves.depart)} de plus qu'au départ (cible : 0)`);
+  console.log(
+    `  mémoire anonyme (tas, sans les bibliothèques partagées) : ${mio(releves.departAnonyme)} au départ, ${mio(releves.finAnonyme)} à la fin, ${mio(releves.finAnonyme - releves.departAnonyme)} de plus`,
+  );
 } finally {
   await rm(dossier, { recursive: true, force: true });
 }
