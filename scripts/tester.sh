@@ -41,7 +41,7 @@ TESSEL_BINAIRE="$PWD/build-asan/tessel" \
   ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:log_path=$rapports/asan" \
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$rapports/ubsan" \
   GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1600x1000x24" \
-  node --test tests/e2e/fichiers.test.js tests/e2e/fichiers-speciaux.test.js || statut=$?
+  node --test tests/e2e/fichiers.test.js tests/e2e/autour-du-planning.test.js || statut=$?
 if compgen -G "$rapports/*" >/dev/null; then
   cat "$rapports"/* >&2
   statut=1
